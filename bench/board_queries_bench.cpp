@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 #include "support/bench_solve.h"
 #include "support/public_problems.h"
 

@@ -9,7 +9,7 @@
 #include <deque>
 #include <vector>
 
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 #include "support/legal_moves.h"
 #include "support/public_problems.h"
 

@@ -14,11 +14,11 @@
 
 #include "app/file_utils.h"
 #include "app/settings.h"
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 #include "codecs/random_access_lzw_buffer.h"
 #include "registers/global/position_index.h"
 #include "registers/global/position_types.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 namespace {
 

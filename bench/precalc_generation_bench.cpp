@@ -13,9 +13,9 @@
 
 #include "app/file_utils.h"
 #include "app/settings.h"
-#include "engine/precalc_generation.h"
+#include "engine/precalc/precalc_generation.h"
 #include "problems/problem.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 namespace fs = std::filesystem;
 

@@ -14,11 +14,11 @@
 
 #include "app/file_utils.h"
 #include "app/settings.h"
-#include "engine/precalc_generation.h"
-#include "engine/precalc_verification.h"
+#include "engine/precalc/precalc_generation.h"
+#include "engine/precalc/precalc_verification.h"
 #include "platform/system.h"
 #include "problems/problem.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "problems/problem_file.h"
+#include "problems/files/problem_file.h"
 #include "view/dialogs/problem_search.h"
 #include "view/dialogs/search_result.h"
 

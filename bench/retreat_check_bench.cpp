@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 #include "support/bench_solve.h"
 #include "support/legal_moves.h"
 

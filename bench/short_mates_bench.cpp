@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 #include "problems/problem.h"
 #include "registers/aggregated_temporary_register.h"
 #include "support/legal_moves.h"

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "board/chessboard.h"
-#include "board/chessboard_id.h"
-#include "board/move.h"
-#include "board/owned_chessboard.h"
-#include "board/position_text.h"
+#include "board/text/chessboard_id.h"
+#include "board/moves/move.h"
+#include "board/record/owned_chessboard.h"
+#include "board/text/position_text.h"
 #include "board/types.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "app/file_utils.h"
 #include "app/settings.h"
 #include "registers/global/position_types.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ set(CHAPTER_HOST "board/chessboard.h")
 set(ALLOWED_UPWARD_INCLUDES
   # The host's default answer to AskMove is an empty std::optional of the
   # board's move record, which needs the record whole.
-  "app/host.cpp -> board/move.h"
+  "app/host.cpp -> board/moves/move.h"
   # The root chapter declares the online tablebase query of a root position
   # with the callback type through which the query answers: one alias, no
   # further includes.
@@ -30,7 +30,7 @@ set(ALLOWED_UPWARD_INCLUDES
   # The blocked-figure list is counted against the thread's search root,
   # except in the problem's auxiliary mate search (m_bAuxMateSearch), where
   # the root is the top of the line.
-  "board/heuristic_parameters_key.cpp -> problems/problem.h"
+  "board/record/heuristic_parameters_key.cpp -> problems/problem.h"
   # Tracing a black pawn's move back above the search root is allowed only
   # in the problem's auxiliary mate search (m_bAuxMateSearch).
   "chess/patterns/position_predicates.cpp -> problems/problem.h"
@@ -59,7 +59,7 @@ set(ALLOWED_UPWARD_INCLUDES
   # The temporary register keeps everything in safe mode and saves itself
   # on its problem's auto-save schedule, into the auto-save files.
   "registers/temporary_register.cpp -> problems/problem.h"
-  "registers/temporary_register.cpp -> problems/auto_save.h"
+  "registers/temporary_register.cpp -> problems/solving/auto_save.h"
   # With two or more threads the problem's start position is the pass
   # driver's multithreaded root, which the problem builds and owns.
   "problems/problem.cpp -> search/threads/pass_driver.h"

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "board/move.h"  // AskMove's default answer is an empty optional of the move record
+#include "board/moves/move.h"  // AskMove's default answer is an empty optional of the move record
 #include "platform/text.h"
 
 namespace {

@@ -28,8 +28,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/bitboards.h"
-#include "board/move.h"
+#include "board/squares/bitboards.h"
+#include "board/moves/move.h"
 #include "board/results.h"
 #include "board/types.h"
 #include "online/tablebase_answer.h"
@@ -198,14 +198,14 @@ class TChessboard {
 #include "chess/pawns/pawns_chapter.h"
 #include "chess/material/material_chapter.h"
 #include "chess/threats/threats_chapter.h"
-#include "chess/screening/screening_chapter.h"
+#include "chess/screening/screening_tests_chapter.h"
 #include "chess/patterns/patterns_chapter.h"
 #include "registers/registers_chapter.h"
 #include "problems/problems_chapter.h"
 #include "heuristics/heuristics_chapter.h"
 #include "search/nodes/nodes_chapter.h"
 #include "search/probes/probes_chapter.h"
-#include "search/screening/screening_chapter.h"
+#include "search/screening/defence_screening_chapter.h"
 #include "search/analysis/analysis_chapter.h"
 #include "search/candidates/candidates_chapter.h"
 #include "search/evaluator/evaluator_chapter.h"

@@ -145,7 +145,7 @@ uint8_t ListEnPassantCapturersOfDoubleStep(const TMove& move, TSquare* pSquares)
 // Position identity: whether the 64 squares identify a position, and
 // repetitions along its line. The temporary register keys positions by their
 // squares alone; castling and en-passant rights follow from the line
-// (board/line_rights.h), so positions whose rights the squares do not show
+// (board/record/line_rights.h), so positions whose rights the squares do not show
 // are kept out of it.
 
 // The castling rights the side (WHITE or BLACK) keeps by its line: 2 for the

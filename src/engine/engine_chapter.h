@@ -18,7 +18,7 @@ int CollectThreats(uint16_t maxPlies, TThreatMap& threats);
 int CollectThreatsAfterKeyMove(const TMove& keyMove, TThreatMap& threats);
 
 // Black's defence: the choice of a reply without, or before, a full search
-// (engine/defence_selection.cpp). Black to move; each plays Black's moves on
+// (engine/threads/defence_selection.cpp). Black to move; each plays Black's moves on
 // copies in the next ply slot.
 
 // A best-looking defence, and whether White's only key after it is the
@@ -56,7 +56,7 @@ bool HasBlackReplyWithUniqueMainLine();
 // White to move: after the move some reply leaves White a unique main line.
 bool IsUniqueMainLineAfterWhiteMove(const TMove& move);
 
-// The move of a problem without stipulation (engine/move_by_material.cpp):
+// The move of a problem without stipulation (engine/threads/move_by_material.cpp):
 // material with a capture look-ahead, and the centre in the first moves.
 
 // Appends the move chosen for the side to move (none when it has no move).

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "board/move.h"
+#include "board/moves/move.h"
 #include "platform/sync.h"
 
 // The status lock: the status text and its panel state. Black's-defence

@@ -120,7 +120,7 @@ uint32_t PackSquaresWithUnattackedNeighbourhood();
 bool IsSingleQueenMatingSquare(int file, int rank);
 
 // Texts of the special heuristics (the whole list is written beside the
-// problem's heuristics snapshot, problems/heuristics_snapshot.cpp)
+// problem's heuristics snapshot, problems/solving/heuristics_snapshot.cpp)
 
 // The parameter text of one special heuristic ("STRICT", "E7,D5", ...); empty
 // when it has none.

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "board/chessboard.h"
-#include "board/material.h"
-#include "board/move.h"
-#include "board/search_data.h"
-#include "board/special_heuristic_names.h"
+#include "board/record/material_counts.h"
+#include "board/moves/move.h"
+#include "board/record/search_data.h"
+#include "board/text/special_heuristic_names.h"
 #include "problems/problem.h"
 
 // The parameter text of one special heuristic, shown in brackets behind its

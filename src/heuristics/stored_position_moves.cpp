@@ -11,7 +11,7 @@
 #include <set>
 
 #include "board/chessboard.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 
 namespace {

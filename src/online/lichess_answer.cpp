@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/settings.h"
-#include "board/move.h"
+#include "board/moves/move.h"
 #include "board/types.h"
 
 namespace {

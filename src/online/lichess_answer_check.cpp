@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "board/owned_chessboard.h"
-#include "board/search_data.h"
+#include "board/record/owned_chessboard.h"
+#include "board/record/search_data.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "app/host.h"
 #include "app/settings.h"
-#include "board/position_text.h"
+#include "board/text/position_text.h"
 #include "board/types.h"
 #include "online/lichess_answer_check.h"
 #include "online/tablebase_budget.h"

@@ -38,7 +38,7 @@
 #include <string_view>
 
 #include "board/chessboard.h"
-#include "board/chessboard_id.h"
+#include "board/text/chessboard_id.h"
 #include "online/lichess_answer.h"
 #include "online/tablebase_answer.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "board/chessboard_id.h"
-#include "board/material.h"
+#include "board/text/chessboard_id.h"
+#include "board/record/material_counts.h"
 #include "online/lichess_cache.h"
 #include "online/tablebase_budget.h"
 #include "platform/clock.h"

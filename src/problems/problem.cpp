@@ -9,8 +9,8 @@
 #include <mutex>
 
 #include "app/settings.h"
-#include "board/geometry.h"
-#include "board/search_data.h"
+#include "board/squares/geometry.h"
+#include "board/record/search_data.h"
 #include "platform/clock.h"
 #include "platform/system.h"
 #include "registers/register_map.h"

@@ -36,13 +36,13 @@
 #include <vector>
 
 #include "board/chessboard.h"
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 #include "platform/clock.h"
 #include "platform/sync.h"
-#include "problems/heuristics_snapshot.h"
-#include "problems/sort_indications.h"
-#include "problems/variant.h"
-#include "problems/worker_id_pool.h"
+#include "problems/solving/heuristics_snapshot.h"
+#include "problems/variants/sort_indications.h"
+#include "problems/variants/variant.h"
+#include "problems/solving/worker_id_pool.h"
 #include "registers/aggregated_temporary_register.h"
 #include "registers/chessboard_register.h"
 #include "registers/move_list.h"
@@ -488,7 +488,7 @@ class TProblem {
   // The move-count selector's index i: a mate in i + 1.
   void SetMoveCountIndex(int index) { SetMoves(index + 1); }
   // Adds a saved register file (".tmpReg") to the problem's temporary
-  // register (engine/tmpreg_load.cpp). A file that cannot be read or is
+  // register (engine/solving/tmpreg_load.cpp). A file that cannot be read or is
   // damaged adds nothing and is reported even when bQuiet; bQuiet keeps
   // only the report of a good load back. False when nothing was read.
   bool LoadTmpRegFile(const std::string& path, bool bQuiet);
@@ -496,7 +496,7 @@ class TProblem {
   // throws for another type.
   std::string GetStipulationText() const;
   // Lengthens (shortens, for negative moves) the stipulation, 1 to 599 plies
-  // (engine/position_tests.cpp).
+  // (engine/threads/position_tests.cpp).
   void AddMovesToStipulation(int moves);
 
   // The solving board: the start position with a search data record of its
@@ -505,7 +505,7 @@ class TProblem {
   // from the start position and the navigation from it need. A problem at
   // rest holds its start position as a plain record without one: the file
   // reader reads its problems at rest, and a problem goes back to rest after
-  // a console or regression run (TProblemUse, problems/problem_file.h).
+  // a console or regression run (TProblemUse, problems/files/problem_file.h).
   bool HasSolvingBoard() const { return m_pRestPosition == nullptr; }
   // Builds the solving board from the position at rest (every member of the
   // record kept), for the thread count the problem was last built for. The
@@ -526,7 +526,7 @@ class TProblem {
   // The multithreaded start position, null when the problem runs one thread.
   TMultithreadedRootChessboard* GetMultithreadedRoot() const { return m_pOwnedMultithreadedRoot.get(); }
   // The thread count the multithreaded start position had before its last
-  // change; 0 for one thread (engine/position_tests.cpp).
+  // change; 0 for one thread (engine/threads/position_tests.cpp).
   uint32_t GetPreviousThreadCount() const;
 
   // Solving state.
@@ -615,7 +615,7 @@ class TProblem {
   void ClearAnalysedCountStatistics();
   void IncrementFinishedPassWorkers();
 
-  // Solving: the solving driver of one problem (engine/solve_problem.cpp and
+  // Solving: the solving driver of one problem (engine/solving/solve_problem.cpp and
   // the files beside it).
   // Solves the problem from its start position and returns the key moves
   // found. Throws the text of an illegal start position and of search errors,

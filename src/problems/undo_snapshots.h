@@ -13,7 +13,7 @@
 #include <string>
 
 #include "board/types.h"
-#include "problems/variant.h"
+#include "problems/variants/variant.h"
 
 class TChessboard;
 class TProblem;

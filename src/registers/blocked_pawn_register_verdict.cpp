@@ -8,11 +8,11 @@
 // below; the first is accepted as the price of the rule.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/material.h"
-#include "board/search_data.h"
-#include "registers/global_register.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
+#include "registers/global/global_register.h"
 
 namespace {
 

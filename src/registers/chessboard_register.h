@@ -21,8 +21,8 @@
 #include <map>
 #include <string>
 
-#include "board/chessboard_id.h"
-#include "board/move.h"
+#include "board/text/chessboard_id.h"
+#include "board/moves/move.h"
 #include "board/results.h"
 #include "board/types.h"
 #include "registers/move_list.h"

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 TGenerationErrors g_GenerationErrors;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/move.h"
+#include "board/moves/move.h"
 
 class TMoveList : public std::vector<TMove> {
  public:

@@ -6,10 +6,10 @@
 #include <array>
 
 #include "board/chessboard.h"
-#include "board/line_rights.h"
+#include "board/record/line_rights.h"
 #include "problems/problem.h"
 #include "registers/aggregated_temporary_register.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 // Probes of a position in its problem's temporary register, by the engine
 // threads.

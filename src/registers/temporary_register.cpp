@@ -14,9 +14,9 @@
 #include "app/host.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "board/material.h"
-#include "board/search_data.h"
-#include "problems/auto_save.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
+#include "problems/solving/auto_save.h"
 #include "problems/problem.h"
 #include "registers/aggregated_temporary_register.h"
 

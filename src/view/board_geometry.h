@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "board/move.h"
+#include "board/moves/move.h"
 
 // A rectangle in client pixels. The hit test counts the right edge outside
 // and the bottom edge inside, as the window's tools were laid out.

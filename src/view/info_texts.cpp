@@ -2,7 +2,7 @@
 
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "board/chessboard_id.h"
+#include "board/text/chessboard_id.h"
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
 

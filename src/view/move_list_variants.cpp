@@ -7,7 +7,7 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "problems/problem.h"
-#include "problems/variant.h"
+#include "problems/variants/variant.h"
 #include "view/view_state.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "board/move.h"
+#include "board/moves/move.h"
 
 class TChessboard;
 class TProblem;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "board/move.h"
-#include "engine/move_annotation.h"
+#include "board/moves/move.h"
+#include "engine/precalc/move_annotation.h"
 #include "online/lichess_answer.h"
 
 // Results of a move for the side that makes it: d > 0 mates in d plies,

@@ -7,7 +7,7 @@
 #include "app/host.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "heuristics/heuristics_text.h"

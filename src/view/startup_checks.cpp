@@ -12,7 +12,7 @@
 #include "engine/run_state.h"
 #include "platform/ini.h"
 #include "platform/system.h"
-#include "problems/auto_save.h"
+#include "problems/solving/auto_save.h"
 #include "problems/problem.h"
 #include "view/dialogs/options_apply.h"
 

@@ -5,7 +5,7 @@
 #include "engine/run_state.h"
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
-#include "problems/variant.h"
+#include "problems/variants/variant.h"
 #include "view/command_table.h"
 #include "view/progress_panel.h"
 #include "view/view_state.h"

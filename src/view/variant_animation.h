@@ -7,7 +7,7 @@
 // (g_bVariantAnimationPending 2) without touching the window's events.
 
 #include "platform/clock.h"
-#include "problems/variant.h"
+#include "problems/variants/variant.h"
 
 class TProblem;
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "problems/variant.h"
+#include "problems/variants/variant.h"
 
 class TProblem;
 

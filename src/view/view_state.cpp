@@ -11,7 +11,7 @@
 #include "engine/status_texts.h"
 #include "online/lichess_cache.h"
 #include "platform/system.h"
-#include "problems/auto_save.h"
+#include "problems/solving/auto_save.h"
 #include "problems/problem.h"
 #include "search/current_line.h"
 #include "view/progress_panel.h"

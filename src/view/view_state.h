@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "board/move.h"
-#include "problems/problem_file.h"
-#include "problems/variant.h"
+#include "board/moves/move.h"
+#include "problems/files/problem_file.h"
+#include "problems/variants/variant.h"
 
 class TChessboard;
 

@@ -11,7 +11,7 @@
 #include "app/settings.h"
 #include "platform/ini.h"
 #include "platform/system.h"
-#include "problems/auto_save.h"
+#include "problems/solving/auto_save.h"
 #include "view/exchange/server_messages.h"
 #include "view/startup_checks.h"
 #include "view/view_state.h"

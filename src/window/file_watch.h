@@ -7,7 +7,7 @@
 #include <atomic>
 #include <memory>
 
-#include "problems/problem_file.h"
+#include "problems/files/problem_file.h"
 
 class TQtChangeWatch final : public TChangeWatch {
  public:

@@ -13,7 +13,7 @@
 #include <iterator>
 
 #include "app/settings.h"
-#include "engine/engine_control.h"
+#include "engine/threads/engine_control.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "problems/problem.h"

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "problems/variant.h"
+#include "problems/variants/variant.h"
 #include "view/command_table.h"
 #include "view/move_list_variants.h"
 #include "view/ui_state.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "board/chessboard.h"
-#include "engine/solve_report.h"
+#include "engine/solving/solve_report.h"
 #include "platform/clock.h"
 #include "support/test_folder.h"
 

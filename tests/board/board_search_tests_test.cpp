@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/positions.h"
 
 TEST(BoardSearchTests, ListedFiguresNextToASquare) {

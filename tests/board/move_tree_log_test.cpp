@@ -1,4 +1,4 @@
-#include "search/analysis/move_tree_log.h"
+#include "search/analysis/move_lists/move_tree_log.h"
 
 #include <gtest/gtest.h>
 

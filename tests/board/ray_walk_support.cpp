@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 
 namespace ray_walk {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "board/move.h"
+#include "board/moves/move.h"
 #include "board/types.h"
 #include "platform/sync.h"
 #include "support/positions.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/types.h"
-#include "engine/position_tests.h"
+#include "engine/threads/position_tests.h"
 #include "engine/run_state.h"
 #include "problems/problem.h"
 #include "search/threads/pass_driver.h"

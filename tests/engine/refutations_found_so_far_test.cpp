@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "search/screening/defence_screening.h"
 #include "engine/status_texts.h"
 #include "problems/problem.h"

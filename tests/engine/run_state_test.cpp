@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/host.h"
-#include "engine/engine_control.h"
+#include "engine/threads/engine_control.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "problems/problem.h"

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "problems/problem_file.h"
+#include "problems/files/problem_file.h"
 #include "solving_support.h"
 
 namespace {

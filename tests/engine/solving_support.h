@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/host.h"
-#include "engine/solve_problem.h"
+#include "engine/solving/solve_problem.h"
 #include "problems/problem.h"
 #include "support/public_problems.h"
 

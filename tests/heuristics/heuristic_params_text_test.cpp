@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "board/search_data.h"
-#include "board/special_heuristic_names.h"
+#include "board/record/search_data.h"
+#include "board/text/special_heuristic_names.h"
 #include "problems/problem.h"
 #include "support/positions.h"
 

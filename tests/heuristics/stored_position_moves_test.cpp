@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "support/positions.h"
 

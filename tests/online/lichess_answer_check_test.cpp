@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/positions.h"
 #include "support/tablebase_answers.h"
 

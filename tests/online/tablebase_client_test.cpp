@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "board/chessboard_id.h"
+#include "board/text/chessboard_id.h"
 #include "engine/solving_support.h"
 #include "online/canned_http_server_support.h"
 #include "online/lichess_cache.h"

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "board/chessboard.h"
-#include "board/move.h"
-#include "problems/problem_file.h"
+#include "board/moves/move.h"
+#include "problems/files/problem_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/host.h"
-#include "problems/problem_file.h"
+#include "problems/files/problem_file.h"
 
 // Every member of a problem that a problem file holds, as text, so that two
 // reads of a file can be compared whole.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "platform/system.h"
 #include "search/threads/pass_driver.h"
 

@@ -5,7 +5,7 @@
 #include "app/settings.h"
 #include "platform/system.h"
 #include "register_support.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 namespace {
 

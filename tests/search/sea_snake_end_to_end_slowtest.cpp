@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "search/threads/pass_problem_support.h"
 #include "problems/problem.h"
 #include "search/solve_support.h"

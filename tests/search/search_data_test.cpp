@@ -1,8 +1,8 @@
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 
 #include <gtest/gtest.h>
 
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 #include "search/current_line.h"
 
 TEST(SearchData, CloneBelongsToTheWorkerBoardWhateverTheParentHad) {

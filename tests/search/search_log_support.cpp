@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/current_line.h"
 

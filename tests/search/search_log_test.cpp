@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "board/chessboard_id.h"
-#include "board/owned_chessboard.h"
-#include "board/search_data.h"
+#include "board/text/chessboard_id.h"
+#include "board/record/owned_chessboard.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/positions.h"
 
 TSearchProblem::TSearchProblem(const std::string& fen, uint16_t plies, uint8_t passKind)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/chessboard.h"
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 #include "problems/problem.h"
 
 class TSearchProblem {

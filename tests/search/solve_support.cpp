@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "app/settings.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/positions.h"
 
 std::unique_ptr<TSearchProblem> TryMakeSearchProblem(const std::string& fen, uint16_t plies) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/settings.h"
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 #include "problems/problem.h"
 #include "search/threads/pass_driver.h"
 #include "support/legal_moves.h"

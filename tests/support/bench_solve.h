@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 
 // Solves White's mate in `moves` from the FEN text; returns the positions the
 // engine counts as searched (white nodes with at most 3 plies left) and

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "board/move.h"
-#include "board/search_data.h"
+#include "board/moves/move.h"
+#include "board/record/search_data.h"
 
 std::string PlacementOfSquares(const char* squares) {
   std::string placement;

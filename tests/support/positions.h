@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/chessboard.h"
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 #include "support/legal_moves.h"
 
 // The position of the FEN text owning its search data, as the start position

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "board/owned_chessboard.h"
-#include "board/search_data.h"
+#include "board/record/owned_chessboard.h"
+#include "board/record/search_data.h"
 #include "support/legal_moves.h"
 
 namespace {

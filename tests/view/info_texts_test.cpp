@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
-#include "board/chessboard_id.h"
+#include "board/text/chessboard_id.h"
 #include "problems/problem.h"
 
 namespace {

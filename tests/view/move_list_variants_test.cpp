@@ -5,7 +5,7 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "problems/problem.h"
-#include "problems/variant.h"
+#include "problems/variants/variant.h"
 #include "view/answering_host.h"
 #include "view/exchange/clipboard_exchange.h"
 #include "view/shown_problem_support.h"

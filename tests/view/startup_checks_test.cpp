@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "app/file_utils.h"
-#include "problems/auto_save.h"
+#include "problems/solving/auto_save.h"
 #include "support/test_folder.h"
 
 TEST(StartupChecks, ProcessorRuleOfLargeMachines) {

@@ -11,7 +11,7 @@
 
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "engine/engine_control.h"
+#include "engine/threads/engine_control.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "platform/ini.h"

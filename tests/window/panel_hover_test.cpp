@@ -15,7 +15,7 @@
 
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "platform/clock.h"

@@ -4,7 +4,7 @@
 // single-queen-mate pattern ask them with the white queen lifted.
 
 #include "board/chessboard.h"
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

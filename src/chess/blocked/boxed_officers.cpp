@@ -4,7 +4,7 @@
 // officer can move, which the mate search uses to judge Black's resources.
 
 #include "board/chessboard.h"
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

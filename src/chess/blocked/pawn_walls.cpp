@@ -4,8 +4,8 @@
 // tested against the board's edges before its square is read.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

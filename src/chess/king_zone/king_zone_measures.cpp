@@ -10,9 +10,9 @@
 #include <array>
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/search_data.h"
 #include "chess/material/exchange_rules.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "board/chessboard.h"
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 
-#include "board/bitboards.h"
+#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

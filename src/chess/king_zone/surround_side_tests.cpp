@@ -5,9 +5,9 @@
 #include <bit>
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/search_data.h"
 
 bool TChessboard::CanWhiteKingStepLeaveBlackWithoutMoves() {
   const int whiteKing = m_WhiteKing.Square(), blackKing = m_BlackKing.Square();

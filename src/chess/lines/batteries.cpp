@@ -6,8 +6,8 @@
 // Black's next move.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "board/chessboard.h"
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // white pawns hold a square so that nothing Black puts there survives.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

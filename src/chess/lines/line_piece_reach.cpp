@@ -5,8 +5,8 @@
 // uncovers onto a square, and the black knight's checking jumps.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cassert>
 
 #include "board/chessboard.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 
 namespace {
 

@@ -105,7 +105,7 @@ uint8_t ListBlackInterpositionsAfterMove(int lineSquare, int square, int from, i
 // Black rescues and safe black captures (black_rescues.cpp). A landing
 // square is safe when White cannot take the figure there at once.
 
-// Line tests of White's heavy figures (heavy_figure_lines.cpp).
+// Line tests of White's heavy figures (heavy_figure_square_lines.cpp).
 // A white queen (2) or else a white rook (1) bears on the square along an
 // open line and may move there; 0 for neither.
 uint8_t CanWhiteHeavyFigureReachSquareLine(int square);

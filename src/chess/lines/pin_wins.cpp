@@ -3,8 +3,8 @@
 // white pawns that can come to attack the pinned figure or advance safely.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "chess/material/exchange_rules.h"
 
 using namespace exchange;

@@ -4,8 +4,8 @@
 // queen or rook that White cannot take back.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 
 // White cannot take the figure on its landing square at once: no white figure
 // but the king attacks the square once the mover has left its own, and the

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 
 namespace exchange {
 

@@ -4,8 +4,8 @@
 // counts at full value, and only the king needs the target unguarded.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 #include "chess/material/exchange_rules.h"
 
 using namespace exchange;

@@ -6,8 +6,8 @@
 // departed square; and whether White takes a checker that has just moved.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 #include "chess/material/exchange_rules.h"
 
 using namespace exchange;

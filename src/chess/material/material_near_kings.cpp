@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "board/chessboard.h"
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 #include "chess/material/exchange_rules.h"
 
 using namespace exchange;

@@ -11,8 +11,8 @@
 #include <initializer_list>
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 #include "platform/scoped_value.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // it; and whether a move threatens at least what it captures.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 #include "board/results.h"
 #include "chess/material/exchange_rules.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "board/chessboard.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 
 namespace {
 

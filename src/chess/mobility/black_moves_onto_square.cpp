@@ -6,7 +6,7 @@
 // the lists come out the same on every call.
 
 #include "board/chessboard.h"
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // the moved figure at once.
 
 #include "board/chessboard.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // a king's shortest walk over a set of allowed squares.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 
 uint8_t TChessboard::FillSafeDiagonalDistanceMap(uint8_t* pDistances, TSquareList64& frontier, int target) {
   constexpr int8_t steps[4][2] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};

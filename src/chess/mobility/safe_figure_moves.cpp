@@ -5,9 +5,9 @@
 // every figure lifted for a question is back before the answer.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/search_data.h"
 #include "platform/scoped_value.h"
 
 namespace {

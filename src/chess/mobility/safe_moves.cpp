@@ -4,7 +4,7 @@
 // material with every move.
 
 #include "board/chessboard.h"
-#include "board/move.h"
+#include "board/moves/move.h"
 
 template <uint8_t Side>
 bool TChessboard::HasSafeMoveOf(int square, TKingSteps kingSteps) {

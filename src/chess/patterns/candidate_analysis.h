@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "board/move.h"
+#include "board/moves/move.h"
 #include "board/types.h"
 
 class TChessboard;

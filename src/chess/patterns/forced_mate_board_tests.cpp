@@ -5,9 +5,9 @@
 // whether a forced-mate run should open with a threat.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/material.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/material_counts.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // second square lies on its own lines, and where the white king should head
 // when a black figure beside the black king hangs by a single guard.
 
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/search_data.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "board/chessboard.h"
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

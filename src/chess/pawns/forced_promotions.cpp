@@ -6,7 +6,7 @@
 // not answered.
 
 #include "board/chessboard.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "board/types.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // the pattern evaluator try to deflect such a guard.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 #include "board/types.h"
 
 namespace {

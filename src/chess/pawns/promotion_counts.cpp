@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 #include "board/types.h"
 
 namespace {

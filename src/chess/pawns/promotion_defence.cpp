@@ -5,8 +5,8 @@
 // pawn's way to the first rank is shut for good.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 // first move that passes. The new figure is taken to be a queen.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/search_data.h"
 #include "board/types.h"
 
 namespace {

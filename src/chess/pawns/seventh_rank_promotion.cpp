@@ -4,10 +4,10 @@
 // positions after Black's replies. Figures are lifted and put back; the
 // position is unchanged on return.
 
-#include "board/bitboards.h"
+#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

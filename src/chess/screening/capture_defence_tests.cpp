@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/search_data.h"
 
 namespace {
 

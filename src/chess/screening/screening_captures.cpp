@@ -3,7 +3,7 @@
 // square at once, and does a pin on the white king forbid a pawn's move.
 
 #include "board/chessboard.h"
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // locked apart from White's only queen.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/material.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/material_counts.h"
 
 // Black's mobile figures.
 

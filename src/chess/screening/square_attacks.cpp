@@ -9,7 +9,7 @@
 #include <initializer_list>
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
+#include "board/record/figure_guards.h"
 
 bool TChessboard::IsSquareAttackedByBlackWithSquareEmptied(int file, int rank, int emptied) {
   TEmptiedSquare empty(*this, emptied);

@@ -4,9 +4,9 @@
 // king. Moves tried in place are undone; the position is unchanged on return.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "chess/material/material.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "chess/material/static_exchange.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // the one-move threat plays every black reply.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/record/search_data.h"
 
 namespace {
 

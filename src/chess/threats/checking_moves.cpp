@@ -8,7 +8,7 @@
 // check. One body serves both colours: Side is the side that checks.
 
 #include "board/chessboard.h"
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "board/bitboards.h"
+#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // candidate; none looks deeper than a short mate test.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/record/search_data.h"
 
 bool TChessboard::DoesWhiteThreatenMateInOne2() {
   return m_BlackKingChecker == CHECKER_NONE && HasWhiteMateInOneAfterBlackPass();

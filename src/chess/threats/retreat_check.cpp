@@ -5,8 +5,8 @@
 // step off the key figure's line, so it must stay cheap.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/record/search_data.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // king, every other check as it comes. The screening judges Black's king
 // replies by how many of these White keeps.
 
-#include "board/bitboards.h"
+#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/search_data.h"
 
 namespace {
 

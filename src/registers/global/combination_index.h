@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 // Binomial coefficients C(n, r) for n <= 64, r <= 5: every count the set
 // numbering needs.

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "board/material.h"
+#include "board/record/material_counts.h"
 #include <string>
 
 #include "registers/global/position_index.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "board/chessboard.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 // The custom key (bit 63 set), 0 with more than seven mobile men.
 TPositionTypeCode BuildCustomPositionTypeCode(const TChessboard& position, const TSquareList64& fixed,

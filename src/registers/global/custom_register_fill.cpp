@@ -19,7 +19,7 @@
 #include "app/file_utils.h"
 #include "app/host.h"
 #include "app/settings.h"
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -29,7 +29,7 @@
 #include "registers/global/packed_copies.h"
 #include "registers/global/position_index.h"
 #include "registers/global/position_types.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "board/chessboard.h"
-#include "board/geometry.h"
-#include "board/search_data.h"
+#include "board/squares/geometry.h"
+#include "board/record/search_data.h"
 #include "registers/global/position_types.h"
 #include "codecs/random_access_lzw_buffer.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 namespace {
 

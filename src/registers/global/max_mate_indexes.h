@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/chessboard.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 enum class TStepDirection : uint8_t { Forward, Backward };
 

@@ -16,7 +16,7 @@
 #include "codecs/lz4_codec.h"
 #include "codecs/random_access_lzw_buffer.h"
 #include "platform/files.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 // Creates the square-set numberings for the runs of equal letters of a
 // register of six men or more; true when one was made. The caller sets the

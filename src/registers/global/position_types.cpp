@@ -9,8 +9,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "board/types.h"
 #include "problems/problem.h"
 #include "registers/global/custom_register.h"

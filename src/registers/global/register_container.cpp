@@ -9,13 +9,13 @@
 
 #include "app/host.h"
 #include "app/settings.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "registers/global/custom_register.h"
 #include "registers/global/position_types.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 namespace {
 

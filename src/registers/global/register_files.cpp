@@ -21,7 +21,7 @@
 #include "platform/system.h"
 #include "registers/global/position_index.h"
 #include "registers/global/position_types.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 namespace {
 

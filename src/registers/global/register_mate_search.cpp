@@ -6,9 +6,9 @@
 #include <string>
 
 #include "board/chessboard.h"
-#include "board/geometry.h"
-#include "board/search_data.h"
-#include "registers/global_register.h"
+#include "board/squares/geometry.h"
+#include "board/record/search_data.h"
+#include "registers/global/global_register.h"
 
 namespace {
 

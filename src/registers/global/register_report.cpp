@@ -6,7 +6,7 @@
 
 #include "app/host.h"
 #include "app/settings.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 namespace {
 

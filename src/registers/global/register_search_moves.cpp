@@ -9,9 +9,9 @@
 
 #include "app/host.h"
 #include "board/chessboard.h"
-#include "board/geometry.h"
-#include "board/search_data.h"
-#include "registers/global_register.h"
+#include "board/squares/geometry.h"
+#include "board/record/search_data.h"
+#include "registers/global/global_register.h"
 #include "registers/global/register_search_moves.h"
 
 namespace {

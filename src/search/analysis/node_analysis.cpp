@@ -13,14 +13,14 @@
 #include <optional>
 
 #include "app/settings.h"
-#include "board/figure_guards.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "online/lichess_cache.h"
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
-#include "registers/global_register.h"
-#include "search/analysis/tablebase_groups.h"
+#include "registers/global/global_register.h"
+#include "search/analysis/move_lists/tablebase_groups.h"
 
 namespace {
 

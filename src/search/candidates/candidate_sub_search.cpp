@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "board/figure_guards.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "chess/patterns/candidate_analysis.h"
 #include "problems/problem.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 namespace {
 

@@ -190,7 +190,7 @@ int8_t LookupStepPositionInTemporaryRegister(uint16_t depth);
 // kinds, the node analysis for deep lists, the verified screening; a reply
 // after a white capture cycle gets a second chance from the single-thread
 // forced-mate search. Stops, pauses and redirects honoured at every move;
-// stores only mates (search/probes/mate_in_n.cpp, the family's one body).
+// stores only mates (search/probes/shallow_mates/mate_in_n.cpp, the family's one body).
 template <int VerifyHeuristics>
 bool FindMateInMoves(uint16_t nMoves);
 //

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 #include "registers/temporary_register.h"
 #include "search/nodes/node_control.h"
 

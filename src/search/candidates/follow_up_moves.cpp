@@ -4,7 +4,7 @@
 // white figure hanging and Black's spare moves matching the king's flights.
 
 #include "board/chessboard.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 
 namespace {
 

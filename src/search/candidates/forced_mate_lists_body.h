@@ -8,7 +8,7 @@
 // table of src/search/instances/ffm_candidate_cells.h.
 
 #include "board/chessboard.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 
 namespace ffm_lists_detail {
 

@@ -5,8 +5,8 @@
 // one way to win that the walk itself never tries.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/record/search_data.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // between its squares and must not count as a guard of the king's route.
 
 #include "board/chessboard.h"
-#include "board/figure_guards.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/record/search_data.h"
 #include "search/screening/board_pattern_cache.h"
 
 std::pair<TSquare, TFigureCode> TChessboard::LiftPendulumFigure() {

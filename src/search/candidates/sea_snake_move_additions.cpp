@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-#include "board/figure_guards.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // its last move into a repetition that would hold the line forever.
 
 #include "board/chessboard.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/search_data.h"
 #include "search/nodes/node_control.h"
 #include "search/screening/board_pattern_cache.h"
 

@@ -4,7 +4,7 @@
 
 #include "board/chessboard.h"
 #include "board/results.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // deeper search.
 
 #include "board/chessboard.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 
 namespace {
 

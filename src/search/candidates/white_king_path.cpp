@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 #include "search/nodes/node_control.h"
 
 namespace {

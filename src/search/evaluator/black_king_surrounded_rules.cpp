@@ -6,10 +6,10 @@
 // the king, and the others of the general form below. Figures lifted for a
 // test are always put back.
 
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 // remaining officers unable to move. Every trial move is played on a ply
 // copy; lifted figures go back on every path.
 
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // White keeps enough of a grip on the black king to go on (the reply is
 // marked), or it is doubtful.
 
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 
 namespace {

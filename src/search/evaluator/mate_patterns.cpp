@@ -11,7 +11,7 @@
 // passes may prune with them and the last pass, without heuristics, never
 // sees them.
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 
 namespace {
 

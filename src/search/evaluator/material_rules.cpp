@@ -12,10 +12,10 @@
 
 #include <algorithm>
 
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 
 // What the rules measure once per call; the lifted flight count (the black
 // king's flight squares counted with the king off its square, so that a line

@@ -3,7 +3,7 @@
 // through the register protocol of the short searches, so that the same
 // question asked in another branch or by another thread costs one lookup.
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 
 namespace {
 

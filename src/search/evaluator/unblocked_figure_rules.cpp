@@ -12,10 +12,10 @@
 // go before it asks short mate probes; a probe that finds a mate "but for
 // quiet escapes" only ranks the reply lower.
 
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 
 namespace {

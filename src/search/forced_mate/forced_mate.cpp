@@ -8,7 +8,7 @@
 #include <cassert>
 #include <stdexcept>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "search/threads/level_spawner.h"
 
 // The node's store into the register's own table.

@@ -43,10 +43,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "board/figure_guards.h"
-#include "board/material.h"
-#include "board/geometry.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/record/material_counts.h"
+#include "board/squares/geometry.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/forced_mate.h"
 #include "search/forced_mate/probe_heuristics.h"

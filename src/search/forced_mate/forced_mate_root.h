@@ -14,7 +14,7 @@
 //
 // Included only by the instance files in search/instances/.
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "search/forced_mate/forced_mate_node.h"
 #include "search/instances/ffm_root_cells.h"
 #include "search/nodes/node_control.h"

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "board/figure_guards.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/record/search_data.h"
 
 namespace forced_mate {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/probes/deepening_probes.h"
+#include "search/probes/deepening/deepening_probes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <utility>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/forced_mate.h"
 

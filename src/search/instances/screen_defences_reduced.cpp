@@ -3,7 +3,7 @@
 // shortcut searches and the black node of the white node of kind 2, and
 // without for the shortcut searches of the search nodes.
 
-#include "search/screening/reduced_screening.h"
+#include "search/screening/reduced/reduced_screening.h"
 
 template int TChessboard::ScreenDefencesReduced<0, 0>(uint8_t, TMove*, uint8_t*);
 template int TChessboard::ScreenDefencesReduced<0, 1>(uint8_t, TMove*, uint8_t*);

@@ -19,12 +19,12 @@
 #include <thread>
 #include <type_traits>
 
-#include "board/material.h"
-#include "board/figure_guards.h"
-#include "board/search_data.h"
-#include "problems/best_defence.h"
+#include "board/record/material_counts.h"
+#include "board/record/figure_guards.h"
+#include "board/record/search_data.h"
+#include "problems/solving/best_defence.h"
 #include "problems/problem.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 #include "search/nodes/edge_retry.h"
 #include "search/nodes/node_control.h"
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 
 bool TChessboard::IsBlackKingCaughtOnTheEdge() {

@@ -6,8 +6,8 @@
 // search/instances/node_retries.cpp.
 
 #include "board/chessboard.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 
 // A search of a node with the black king held strictly on the edge: the
 // node's heuristics word and parameters and the thread's strict flag come

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
-#include "board/geometry.h"
-#include "board/line_rights.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/squares/geometry.h"
+#include "board/record/line_rights.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 
 // What a node asks about Black's officers and about its place in the line.

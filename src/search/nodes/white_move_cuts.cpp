@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/nodes/edge_retry.h"
 

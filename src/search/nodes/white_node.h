@@ -16,11 +16,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 #include "search/current_line.h"
 #include "search/nodes/node_control.h"
 #include "search/root/solve_position.h"

@@ -93,7 +93,7 @@ bool AreBlackPawnsFrozen() const;
 // list; the inner level answers 1 for a mate.
 uint8_t ProbeForcedMateWithDynamicDLFU(int16_t whiteMoves, uint8_t top);
 
-// The iterative-deepening probes (the loop: search/probes/deepening_probes.h)
+// The iterative-deepening probes (the loop: search/probes/deepening/deepening_probes.h)
 
 // White to move: true as soon as the white node mates with a horizon of 1,
 // 3, 5 ... plies, at most the plies the name gives and at most the plies
@@ -349,7 +349,7 @@ void FindWhiteMoveWithKnownMate(TMove& out);
 void FindMatingMovesFromTemporaryRegister(TMove& out, TMoveList* pList, int& count);
 
 // The black-queen check trial of the special-heuristics selection
-// (search/probes/queen_check_trial.cpp)
+// (search/probes/trials/queen_check_trial.cpp)
 
 // Root position: 1 when SH_DONTLETBLACKQUEENCHECKTWICE should stay, 0 when
 // Black is too weak for the queen's checks to matter or when a short trial
@@ -360,7 +360,7 @@ uint8_t IsBlackQueenCheckHeuristicNeeded();
 // It reads and writes the register the search data names for the trial.
 bool SearchMateWithBlackQueenCheckLimit();
 
-// The black king's safe route (search/probes/black_king_route.cpp)
+// The black king's safe route (search/probes/king_walks/black_king_route.cpp)
 
 // The king steps from `from` to a square next to target over squares White
 // does not attack (the king lifted), nearest candidates first, detours

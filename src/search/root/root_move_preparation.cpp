@@ -14,18 +14,18 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "chess/patterns/candidate_analysis.h"
 #include "engine/run_state.h"
 #include "online/lichess_cache.h"
 #include "platform/scoped_value.h"
-#include "problems/move_notation.h"
+#include "problems/notation/move_notation.h"
 #include "problems/problem.h"
-#include "search/analysis/root_move_measures.h"
-#include "search/analysis/tablebase_groups.h"
+#include "search/analysis/move_lists/root_move_measures.h"
+#include "search/analysis/move_lists/tablebase_groups.h"
 #include "search/root/sea_snake_root_list.h"
 
 namespace {

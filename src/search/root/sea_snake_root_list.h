@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
-#include "board/move.h"
+#include "board/moves/move.h"
 
 // The score of the first entry (lowest score first) whose vector holds the
 // move (from, to and promotion kind compared); throws ChessException

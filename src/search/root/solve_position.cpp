@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/settings.h"
-#include "board/material.h"
-#include "board/move.h"
-#include "board/search_data.h"
+#include "board/record/material_counts.h"
+#include "board/moves/move.h"
+#include "board/record/search_data.h"
 #include "board/types.h"
 #include "platform/clock.h"
 #include "problems/problem.h"

@@ -20,8 +20,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/move.h"
-#include "board/search_data.h"
+#include "board/moves/move.h"
+#include "board/record/search_data.h"
 #include "board/types.h"
 #include "platform/clock.h"
 #include "problems/problem.h"

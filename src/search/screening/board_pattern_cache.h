@@ -22,7 +22,7 @@
 
 #include "board/chessboard.h"
 #include "board/types.h"
-#include "search/probes/king_step_cache.h"
+#include "search/probes/king_walks/king_step_cache.h"
 
 
 // The analysis of one pattern. The three tables start at -1 (255): nothing

@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "board/chessboard.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 
 namespace screening {
 

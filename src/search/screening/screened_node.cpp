@@ -9,10 +9,10 @@
 #include <optional>
 #include <utility>
 
-#include "board/figure_guards.h"
-#include "board/geometry.h"
-#include "board/material.h"
-#include "chess/material/material.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
+#include "board/record/material_counts.h"
+#include "chess/material/static_exchange.h"
 #include "search/screening/reply_stages.h"
 
 namespace screening {

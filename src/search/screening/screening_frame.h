@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 
 #include "board/chessboard.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "search/screening/reply_stages.h"
 
 namespace screening {

@@ -8,11 +8,11 @@
 #include <cassert>
 #include <mutex>
 
-#include "board/geometry.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/squares/geometry.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 namespace screening {
 namespace {

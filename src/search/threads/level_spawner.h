@@ -51,10 +51,10 @@
 #include <vector>
 
 #include "board/chessboard.h"
-#include "board/move.h"
-#include "board/owned_chessboard.h"
+#include "board/moves/move.h"
+#include "board/record/owned_chessboard.h"
 #include "board/results.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "platform/sync.h"
 #include "platform/thread.h"
 #include "problems/problem.h"

@@ -11,8 +11,8 @@
 #include <type_traits>
 
 #include "board/chessboard.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "search/nodes/node_control.h"

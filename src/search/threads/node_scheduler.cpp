@@ -4,8 +4,8 @@
 #include <mutex>
 #include <new>
 
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
 #include "search/nodes/node_control.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "board/types.h"
 #include "engine/run_state.h"
 #include "platform/sync.h"

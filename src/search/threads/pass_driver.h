@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "board/chessboard.h"
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 #include "board/results.h"
 #include "platform/clock.h"
 #include "platform/sync.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "board/types.h"
 #include "problems/problem.h"
 #include "search/current_line.h"

@@ -14,8 +14,8 @@
 #include <algorithm>
 
 #include "app/settings.h"
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
 #include "problems/problem.h"

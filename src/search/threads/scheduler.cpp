@@ -12,7 +12,7 @@
 #include <new>
 
 #include "app/settings.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
 #include "problems/problem.h"

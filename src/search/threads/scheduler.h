@@ -41,7 +41,7 @@
 #include <span>
 #include <vector>
 
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 #include "board/results.h"
 #include "platform/sync.h"
 #include "search/threads/scheduler_pool.h"

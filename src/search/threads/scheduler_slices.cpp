@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
 #include "problems/problem.h"

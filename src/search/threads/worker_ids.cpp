@@ -9,7 +9,7 @@
 #include <limits>
 #include <mutex>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "platform/system.h"
 #include "platform/thread.h"
 #include "problems/problem.h"

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "problems/worker_id_pool.h"
+#include "problems/solving/worker_id_pool.h"
 
 class TProblem;
 

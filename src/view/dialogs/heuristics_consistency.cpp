@@ -7,8 +7,8 @@
 
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "board/search_data.h"
-#include "problems/move_notation.h"
+#include "board/record/search_data.h"
+#include "problems/notation/move_notation.h"
 #include "problems/problem.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <mutex>
 
-#include "problems/heuristics_snapshot.h"
+#include "problems/solving/heuristics_snapshot.h"
 
 class TClock;
 class TProblem;

@@ -7,7 +7,7 @@
 #include "app/settings.h"
 #include "app/string_utils.h"
 #include "problems/problem.h"
-#include "problems/problem_file.h"
+#include "problems/files/problem_file.h"
 #include "search/threads/scheduler_pool.h"
 #include "view/view_state.h"
 

@@ -8,9 +8,9 @@
 #include "app/settings.h"
 #include "app/string_utils.h"
 #include "board/chessboard.h"
-#include "board/chessboard_id.h"
-#include "board/position_text.h"
-#include "board/special_heuristic_names.h"
+#include "board/text/chessboard_id.h"
+#include "board/text/position_text.h"
+#include "board/text/special_heuristic_names.h"
 #include "problems/problem.h"
 #include "view/dialogs/search_result.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "board/types.h"
-#include "problems/problem_file.h"
+#include "problems/files/problem_file.h"
 
 // The twelve counts of men, in the order they are tested.
 enum class TMenCount : uint8_t {

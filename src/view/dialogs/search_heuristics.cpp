@@ -6,11 +6,11 @@
 
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "board/chessboard_id.h"
-#include "board/search_data.h"
+#include "board/text/chessboard_id.h"
+#include "board/record/search_data.h"
 #include "engine/status_texts.h"
 #include "problems/problem.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 #include "registers/solved_problems_summary.h"
 #include "view/dialogs/problem_search.h"
 

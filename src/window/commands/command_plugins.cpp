@@ -8,7 +8,7 @@
 
 
 #include "app/settings.h"
-#include "engine/engine_control.h"
+#include "engine/threads/engine_control.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "view/progress_panel.h"

@@ -7,10 +7,10 @@
 #include "board/chessboard.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
-#include "problems/move_notation.h"
+#include "problems/notation/move_notation.h"
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 #include "view/view_state.h"
 #include "window/dialogs/prompts.h"
 

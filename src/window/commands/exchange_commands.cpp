@@ -17,7 +17,7 @@
 #include "board/chessboard.h"
 #include "engine/run_state.h"
 #include "problems/problem.h"
-#include "problems/problem_text.h"
+#include "problems/files/problem_text.h"
 #include "view/exchange/diagram_recognition.h"
 #include "view/view_state.h"
 #include "window/dialogs/prompts.h"

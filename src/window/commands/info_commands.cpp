@@ -6,7 +6,7 @@
 #include "board/chessboard.h"
 #include "engine/run_state.h"
 #include "problems/problem.h"
-#include "problems/problem_file.h"
+#include "problems/files/problem_file.h"
 #include "view/exchange/fen_scan.h"
 #include "view/info_texts.h"
 #include "view/view_state.h"

@@ -11,7 +11,7 @@
 
 #include "app/settings.h"
 #include "platform/text.h"
-#include "problems/theme_tags.h"
+#include "problems/files/theme_tags.h"
 #include "window/dialogs/prompts.h"
 
 namespace {

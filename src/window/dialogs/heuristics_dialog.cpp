@@ -14,8 +14,8 @@
 
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "board/search_data.h"
-#include "problems/move_notation.h"
+#include "board/record/search_data.h"
+#include "problems/notation/move_notation.h"
 #include "problems/problem.h"
 #include "view/dialogs/heuristics_consistency.h"
 #include "window/dialogs/dialog_controls.h"

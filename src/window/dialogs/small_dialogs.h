@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "board/move.h"
+#include "board/moves/move.h"
 
 class QCheckBox;
 class QLineEdit;

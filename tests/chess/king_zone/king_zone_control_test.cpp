@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/positions.h"
 
 // The black king's zone, flight squares and escape measures on the positions

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "board/figure_guards.h"
-#include "board/geometry.h"
+#include "board/record/figure_guards.h"
+#include "board/squares/geometry.h"
 #include "support/positions.h"
 
 namespace {

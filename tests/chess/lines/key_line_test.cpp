@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/positions.h"
 
 // The key-line slider of SH_KEYWHITEFIGURE and the black queen patterns.

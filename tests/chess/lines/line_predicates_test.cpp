@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 #include "support/positions.h"
 
 TEST(PseudoLegalMoves, StoredMovesAgainstThePosition) {

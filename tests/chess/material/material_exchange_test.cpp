@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/positions.h"
 
 // The static exchange rules: what White wins, what the side to move wins at

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <random>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "platform/scoped_value.h"
 #include "support/check_fixture.h"
 #include "support/legal_moves.h"

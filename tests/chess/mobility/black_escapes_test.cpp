@@ -3,7 +3,7 @@
 #include <cstring>
 #include <set>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/check_fixture.h"
 #include "support/positions.h"
 

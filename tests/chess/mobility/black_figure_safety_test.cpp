@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "board/move.h"
+#include "board/moves/move.h"
 #include "support/positions.h"
 
 namespace {

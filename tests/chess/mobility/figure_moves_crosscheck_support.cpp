@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 #include "support/positions.h"
 
 namespace {

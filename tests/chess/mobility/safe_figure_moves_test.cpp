@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/check_fixture.h"
 #include "support/legal_moves.h"
 #include "support/positions.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 #include "support/positions.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "chess/patterns/candidate_analysis.h"
 #include "support/positions.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/check_fixture.h"
 #include "support/positions.h"
 

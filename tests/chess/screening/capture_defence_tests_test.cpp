@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/check_fixture.h"
 #include "support/legal_moves.h"
 #include "support/positions.h"

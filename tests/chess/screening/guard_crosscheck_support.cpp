@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "board/figure_guards.h"
+#include "board/record/figure_guards.h"
 #include "support/positions.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/positions.h"
 
 // Black's threat to end White's attack at once: a mate, or a move that

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/positions.h"
 
 namespace {

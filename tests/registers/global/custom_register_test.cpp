@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "board/owned_chessboard.h"
-#include "board/search_data.h"
+#include "board/record/owned_chessboard.h"
+#include "board/record/search_data.h"
 #include "global_register_support.h"
 #include "platform/clock.h"
 #include "registers/global/position_index.h"

@@ -4,7 +4,7 @@
 
 #include "board/chessboard.h"
 #include "registers/global/position_types.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "board/owned_chessboard.h"
-#include "board/position_text.h"
-#include "board/special_heuristic_names.h"
+#include "board/record/owned_chessboard.h"
+#include "board/text/position_text.h"
+#include "board/text/special_heuristic_names.h"
 #include "support/positions.h"
 
 TEST(GeneratorSetup, InitForGeneratorCountsLettersAndGuardsTheLists) {

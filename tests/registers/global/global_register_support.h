@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 #include "registers/register_support.h"
 
 // A scratch folder that is the start directory for the length of a test,

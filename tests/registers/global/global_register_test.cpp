@@ -1,4 +1,4 @@
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 #include <gtest/gtest.h>
 

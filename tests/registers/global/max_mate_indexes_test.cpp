@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 #include "global_register_support.h"
 #include "registers/global/position_types.h"
 #include "support/positions.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 #include "registers/global/position_types.h"
 #include "support/positions.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 #include "support/positions.h"
 
 TEST(PositionTypes, KeysPackLettersAndUnpackBack) {

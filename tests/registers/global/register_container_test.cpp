@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "board/owned_chessboard.h"
-#include "board/search_data.h"
+#include "board/record/owned_chessboard.h"
+#include "board/record/search_data.h"
 #include "global_register_support.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "registers/global/custom_register.h"
 #include "registers/global/position_types.h"
 #include "registers/global/register_report.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 #include "support/positions.h"
 
 namespace {

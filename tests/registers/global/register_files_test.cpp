@@ -8,7 +8,7 @@
 #include "codecs/random_access_lzw_buffer.h"
 #include "global_register_support.h"
 #include "registers/global/position_types.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "board/owned_chessboard.h"
+#include "board/record/owned_chessboard.h"
 #include "global_register_support.h"
-#include "registers/global_register.h"
+#include "registers/global/global_register.h"
 #include "support/positions.h"
 
 namespace {

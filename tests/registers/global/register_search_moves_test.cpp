@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "board/owned_chessboard.h"
-#include "board/search_data.h"
-#include "registers/global_register.h"
+#include "board/record/owned_chessboard.h"
+#include "board/record/search_data.h"
+#include "registers/global/global_register.h"
 #include "support/positions.h"
 
 namespace {

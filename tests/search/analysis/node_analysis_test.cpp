@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "app/settings.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "online/lichess_cache.h"
 #include "search/analysis/analysis_utilities.h"
 #include "search/analysis/node_analysis.h"

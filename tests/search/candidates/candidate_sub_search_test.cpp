@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "board/owned_chessboard.h"
-#include "board/search_data.h"
+#include "board/record/owned_chessboard.h"
+#include "board/record/search_data.h"
 #include "chess/patterns/candidate_analysis.h"
 #include "search/search_problem_support.h"
 #include "search/solve_support.h"

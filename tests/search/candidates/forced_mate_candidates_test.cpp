@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "search/reference_solver_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/screening/board_pattern_cache.h"
 #include "search/search_problem_support.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "board/query_crosscheck_support.h"
 #include "chess/patterns/candidate_analysis.h"
 #include "search/search_problem_support.h"

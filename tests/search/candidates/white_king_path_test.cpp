@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/geometry.h"
+#include "board/squares/geometry.h"
 #include "support/positions.h"
 
 // The white king's path toward a square over squares Black does not attack.

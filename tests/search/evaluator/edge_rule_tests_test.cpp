@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/bitboards.h"
+#include "board/squares/bitboards.h"
 #include "board/results.h"
 #include "support/positions.h"
 

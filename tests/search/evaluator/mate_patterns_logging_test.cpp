@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/current_line.h"
 #include "support/positions.h"

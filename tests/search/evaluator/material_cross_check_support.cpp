@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/legal_moves.h"
 #include "support/positions.h"
 

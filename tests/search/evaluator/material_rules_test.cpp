@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "search/evaluator/material_cross_check_support.h"
 #include "support/positions.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "board/material.h"
-#include "board/search_data.h"
+#include "board/record/material_counts.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "support/positions.h"
 

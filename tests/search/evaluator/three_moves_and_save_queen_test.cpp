@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/positions.h"
 
 namespace {

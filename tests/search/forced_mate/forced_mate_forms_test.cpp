@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/current_line.h"
 #include "search/forced_mate/forced_mate.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <tuple>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "registers/tmpreg_file.h"
 #include "search/forced_mate/forced_mate_support.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "registers/tmpreg_file.h"
 #include "search/current_line.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/forced_mate.h"
 #include "search/current_line.h"

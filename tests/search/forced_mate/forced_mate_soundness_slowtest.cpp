@@ -15,7 +15,7 @@
 #include <string>
 #include <tuple>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "search/forced_mate/forced_mate_support.h"
 #include "search/search_problem_support.h"
 #include "support/legal_moves.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "registers/tmpreg_file.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "search/forced_mate/forced_mate.h"
 #include "search/forced_mate/probe_heuristics.h"
 #include "search/screening/defence_screening.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 #include "support/public_problems.h"

@@ -6,7 +6,7 @@
 #include <thread>
 #include <utility>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "search/search_log_support.h"
 #include "search/search_problem_support.h"
 #include "search/solve_support.h"

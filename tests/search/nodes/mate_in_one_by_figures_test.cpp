@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/positions.h"
 #include "support/public_problems.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "board/owned_chessboard.h"
-#include "board/search_data.h"
-#include "chess/material/material.h"
-#include "registers/global_register.h"
+#include "board/record/owned_chessboard.h"
+#include "board/record/search_data.h"
+#include "chess/material/static_exchange.h"
+#include "registers/global/global_register.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/nodes/node_control.h"
 #include "search/search_problem_support.h"

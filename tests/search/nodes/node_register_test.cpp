@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "registers/temporary_register.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"

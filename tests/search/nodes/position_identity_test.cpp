@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "board/line_rights.h"
-#include "board/search_data.h"
+#include "board/record/line_rights.h"
+#include "board/record/search_data.h"
 #include "support/positions.h"
 
 TEST(PositionIdentity, EnPassantCaptureMakesSquaresAmbiguous) {

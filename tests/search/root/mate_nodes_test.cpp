@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "search/reference_solver_support.h"
 #include "search/root/solve_position.h"
 #include "search/search_problem_support.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "engine/run_state.h"
 #include "problems/problem.h"
 #include "search/search_problem_support.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/screening/board_pattern_cache.h"
 #include "support/positions.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "search/current_line.h"
 #include "search/root/solve_position.h"
 #include "search/solve_support.h"

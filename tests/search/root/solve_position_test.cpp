@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "search/reference_solver_support.h"
 #include "search/root/solve_position.h"
 #include "search/threads/worker_ids.h"

@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "registers/aggregated_temporary_register.h"
 #include "registers/temporary_register.h"
-#include "search/probes/king_walk_table.h"
+#include "search/probes/king_walks/king_walk_table.h"
 #include "support/positions.h"
 
 namespace {

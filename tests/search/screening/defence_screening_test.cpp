@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "registers/temporary_register.h"
 #include "search/screening/defence_screening.h"
 #include "search/search_log_support.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "registers/temporary_register.h"
 #include "search/screening/defence_screening.h"
-#include "search/screening/reduced_screening.h"
+#include "search/screening/reduced/reduced_screening.h"
 #include "search/search_log_support.h"
 #include "search/search_problem_support.h"
 #include "support/legal_moves.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "registers/temporary_register.h"
 #include "search/screening/defence_screening.h"

@@ -1,6 +1,6 @@
 #include "search/threads/level_keys_support.h"
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/positions.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <vector>
 
-#include "board/owned_chessboard.h"
-#include "board/search_data.h"
+#include "board/record/owned_chessboard.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/threads/level_spawner.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/threads/scheduler_fakes_support.h"
 #include "search/threads/node_scheduler.h"

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/settings.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "engine/run_state.h"
 #include "search/threads/pass_problem_support.h"
 #include "search/nodes/node_control.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "support/positions.h"
 
 TPassProblem::TPassProblem(const std::string& fen, uint16_t plies, int threads) {

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "board/types.h"
 #include "problems/problem.h"
 #include "search/current_line.h"

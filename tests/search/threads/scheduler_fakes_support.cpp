@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
 #include "search/nodes/node_control.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "board/chessboard.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "problems/problem_file.h"
+#include "problems/files/problem_file.h"
 #include "support/positions.h"
 #include "view/fake_fields.h"
 

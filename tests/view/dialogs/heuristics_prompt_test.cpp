@@ -8,7 +8,7 @@
 #include "engine/run_state.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
-#include "problems/problem_file.h"
+#include "problems/files/problem_file.h"
 
 TEST(HeuristicsPrompt, OnePromptAtATimeAndAnOkHoldsForTheSolve) {
   TProblemCollection problems;

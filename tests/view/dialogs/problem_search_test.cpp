@@ -7,7 +7,7 @@
 #include "app/settings.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "board/chessboard_id.h"
+#include "board/text/chessboard_id.h"
 #include "engine/status_texts.h"
 #include "platform/thread.h"
 #include "problems/problem.h"

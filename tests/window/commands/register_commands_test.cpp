@@ -12,7 +12,7 @@
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "platform/system.h"
-#include "problems/auto_save.h"
+#include "problems/solving/auto_save.h"
 #include "problems/problem.h"
 #include "view/command_table.h"
 #include "view/view_state.h"

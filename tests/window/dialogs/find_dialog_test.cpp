@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "problems/problem_file.h"
+#include "problems/files/problem_file.h"
 #include "view/dialogs/search_result.h"
 #include "window/window_fixture.h"
 

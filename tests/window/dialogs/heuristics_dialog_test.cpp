@@ -9,9 +9,9 @@
 #include <QRadioButton>
 
 #include "board/chessboard.h"
-#include "board/search_data.h"
+#include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "problems/problem_file.h"
+#include "problems/files/problem_file.h"
 #include "view/dialogs/heuristics_consistency.h"
 #include "window/window_fixture.h"
 

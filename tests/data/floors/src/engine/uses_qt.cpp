@@ -1,3 +1,3 @@
-#include "engine/engine_control.h"
+#include "engine/threads/engine_control.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
 #pragma once
 #include <QMainWindow>
 
-#include "engine/engine_control.h"
+#include "engine/threads/engine_control.h"

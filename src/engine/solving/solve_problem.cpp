@@ -1,0 +1,432 @@
+// TProblem::SolveProblem: one problem from the start of solving to the key
+// moves found. This file holds the set-up of the run, its attempts with the
+// search, and the brute-force modes; the report follows in solve_report.cpp.
+
+#include "engine/solving/solve_problem.h"
+
+#include <climits>
+#include <mutex>
+#include <string>
+
+#include "app/host.h"
+#include "app/settings.h"
+#include "board/record/search_data.h"
+#include "engine/threads/engine_threads.h"
+#include "engine/solving/online_root_queries.h"
+#include "engine/run_state.h"
+#include "online/tablebase_budget.h"
+#include "platform/clock.h"
+#include "platform/scoped_value.h"
+#include "problems/solving/auto_save.h"
+#include "problems/problem.h"
+#include "registers/global/global_register.h"
+#include "registers/rw_spin_lock.h"
+#include "registers/temp_register_capacity.h"
+#include "search/current_line.h"
+#include "search/threads/pass_driver.h"
+
+// The set-up of a run: fresh run state, the memory of the registers, the
+// problem's start position and what the solved-problems database knows.
+TSolveRun::TSolveRun(TProblem& problem, const TSolveRequest& request)
+    : m_Problem(problem),
+      m_Request(request),
+      m_Clock(request.pClock ? *request.pClock : SystemClock()),
+      m_bTimeLimitHit(request.pbTimeLimitHit ? *request.pbTimeLimitHit : g_bTimeLimitHit),
+      m_nPlies(problem.m_nPlies) {}
+
+namespace {
+
+constexpr uint64_t MIB = uint64_t{1} << 20;
+
+// Fresh run state: nothing of an earlier run may stop, steer or count in
+// this one.
+void ClearRunState(TProblem& problem, const TClock& clock) {
+  problem.m_bStopRequested = 0;
+  problem.m_bThreadChangeRequested = 0;
+  problem.m_bStopRelaxingHeuristics = 0;
+  problem.m_bKingWalkPattern = 0;
+  problem.m_bExactPassReached = 0;
+  problem.m_bFinalPassSkipped = 0;
+  problem.m_bExactPassLastRootMoveTaken = 0;
+  problem.m_nProgressDone = 0;
+  problem.m_nProgressTotal = 1;
+  problem.m_vKeyMovesFound.clear();
+  g_nTimeLimitAllowanceMs = 0;
+  problem.ClearGuardedSet();
+  problem.m_nLastAutoSaveTick = clock.NowMs();
+  problem.ClearAnalysedCountStatistics();
+  StartTablebaseQueryRun();
+}
+
+// The database files of the start position are read when a window first
+// shows it; a run nobody watches reads them itself, so that it finds and
+// records its results there.
+void LoadPendingSolvedProblemsDatabase(TProblem& problem) {
+  if (!problem.m_bSolvedProblemsDBLoadPending) return;
+  problem.m_bSolvedProblemsDBLoadPending = 0;
+  TChessboardRegister<bool>& database = problem.m_solvedProblemsRegister;
+  database.NameDatabaseFiles();
+  database.LoadSolvedProblemsDBRecords();
+  database.LoadSolvedProblemsDBHeader();
+}
+
+// A register file the problem names, or a brute-force run that must keep
+// what the heuristic phase stored, keeps the register's content. So does a
+// window's run while ClearRegisterOnStartSolving is off: the window empties
+// the register itself when the setting is on, and a register read from a
+// file, or the one of a resumed analysis, is there to be used.
+bool MustKeepTempRegister(const TProblem& problem, const TSolveRequest& request) {
+  if (request.bWithWindow && !request.bRegression && !g_bClearRegisterOnStartSolving) return true;
+  const TRunOverrides* overrides = problem.GetSolvingRunRecord();
+  return !problem.m_wsTmpRegFile.empty() || (overrides && overrides->m_aDriverBytes[0] == 0);
+}
+
+void SizeTempRegister(TProblem& problem, const TSolveRequest& request, uint16_t plies) {
+  const bool bKeep = MustKeepTempRegister(problem, request);
+  if (!bKeep) problem.m_tempRegister.Clear(0);
+  problem.m_tempRegister.Resize(TempRegisterCapacity(plies), bKeep);
+}
+
+void SetPrecalculatedDataQuota(const TProblem& problem) {
+  uint64_t quota;
+  if (problem.GetFlags() & ProblemOption::NoGlobReg)
+    quota = 0;
+  else if (problem.m_nGlobRegMB >= 0)
+    quota = uint64_t(problem.m_nGlobRegMB) * MIB;
+  else
+    quota = g_nPrecalculatedDataMemoryLimit.load();
+  g_nPrecalculatedDataQuotaBytes = quota;
+}
+
+bool IsSafeModeRun(const TProblem& problem) {
+  const TRunOverrides* overrides = problem.GetSolvingRunRecord();
+  return !g_bQuickMode.load() || (problem.GetFlags() & ProblemOption::SafeMode) ||
+         (overrides && static_cast<int8_t>(overrides->m_aDriverBytes[1]) > 0);
+}
+
+void RememberMainVariant(TSolveRun& run) {
+  const TVariant* main = run.m_Problem.FindMainVariant();
+  run.m_bHasMainVariant = main != nullptr;
+  if (main && !main->m_vMoves.empty()) run.m_MainVariantKey = main->m_vMoves.front().m_Move;
+}
+
+bool IsAllSolutionsRun(const TProblem& problem) { return problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS; }
+
+void WarnNoFoundKeyMovesSlot() {
+  CurrentHost().MessageBox(SelectLangText("Ostrzeżenie", "Warning", "Увага"),
+                           "Too many problems being solved at the same time.", TMessageButtons::Ok,
+                           TMessageAnswer::Ok);
+}
+
+}  // namespace
+
+std::vector<TMove> TProblem::SolveProblem(const TSolveRequest& request) {
+  // The engine searches directmates only: a selfmate solved as one would be
+  // judged by the wrong rules.
+  if (m_nType != PROBLEM_DIRECTMATE) throw ChessException("Only mate problems (type=1) supported currently.");
+  TSolveRun run(*this, request);
+  TScopedValue underDriver(m_bRunActive, uint8_t{1});
+  ClearRunState(*this, run.m_Clock);
+  LoadPendingSolvedProblemsDatabase(*this);
+
+  if (g_bSkipAutoSaveBackupOnce.exchange(0) == 0) MoveAutoSaveTmpRegToBackup(true);
+  SizeTempRegister(*this, request, run.m_nPlies);
+  SetPrecalculatedDataQuota(*this);
+  // Without a window the run prepares the problem itself; the window's
+  // solving thread has done so already.
+  if (!request.bWithWindow || request.bRegression) PrepareForSolving(0);
+
+  // The pass over the position as it stands. A MirrorOnly problem is solved
+  // as given too: its mirrored run exists only in the regression tests.
+  m_runSortIndications.Clear();
+  TFoundKeyMovesSlot slot;
+  if (IsAllSolutionsRun(*this) && !slot.Acquire(&m_pFoundKeyMoves) && request.bWithWindow) WarnNoFoundKeyMovesSlot();
+  m_bSafeMode = IsSafeModeRun(*this);
+  m_bStopRequested = 0;
+  m_bThreadChangeRequested = 0;
+  m_bStopRelaxingHeuristics = 0;
+  m_bKingWalkPattern = 0;
+  RememberMainVariant(run);
+  run.m_bMirrored = m_bMirroredRun;
+  TScopedValue plainPass(m_bMirroredRun, uint8_t{0});
+  run.m_nStartMs = run.m_Clock.NowMs();
+
+  RunSolvingAttempts(run);
+  return FinishSolvingRun(run);
+}
+
+// The attempts of a solving run: the start of the search at the root, the
+// search itself under its watchdog, and the negotiation of the thread count
+// when the search asks for another.
+namespace {
+
+// The largest id marks a problem made for an auxiliary analysis, no part of
+// the file.
+bool IsAuxiliary(const TProblem& problem) { return problem.GetId() == MAX_PROBLEM_ID; }
+
+bool IsStoppedForAll(const TProblem& problem) {
+  return problem.GetSolvingState() == TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL};
+}
+
+void ChooseSchedulerLevels(TProblem& problem, const TChessboard& root) {
+  const TRunOverrides* overrides = problem.GetSolvingRunRecord();
+  int16_t levels;
+  if (overrides && overrides->m_nSchedulerLevels >= 0) {
+    levels = overrides->m_nSchedulerLevels;
+  } else {
+    levels = root.LimitSchedulerLevels(g_nSchedulerLevels.load());
+    if (problem.m_shSchedulerLevelsOption >= 0) levels = root.LimitSchedulerLevels(problem.m_shSchedulerLevelsOption);
+  }
+  problem.m_nSchedulerLevels = static_cast<uint8_t>(levels);
+  if (levels == 0) problem.m_bCustomScheduler = 0;
+}
+
+uint8_t ChooseSortIndicationMode(const TProblem& problem) {
+  const uint8_t setting = g_nUseMainVariantAsSortIndications.load();
+  if (setting > 1 || (problem.GetFlags() & ProblemOption::UseVariantsAsSortIndications)) return 2;
+  if (setting == 1 || (problem.GetFlags() & ProblemOption::UseMainVariantAsSortIndications)) return 1;
+  return 0;
+}
+
+// The indications the search works with: the problem's own, after the moves
+// of its main variant (mode 1) or of all its variants (mode 2), and the
+// built-in lines of a known position.
+void GatherSortIndications(TProblem& problem) {
+  TSortIndications& working = problem.m_runSortIndications;
+  const uint8_t mode = problem.m_nUseMainVariantAsSortIndications;
+  const TVariant* main = problem.FindMainVariant();
+  if (mode == 0 || (mode == 1 && !main)) {
+    working = problem.m_sortIndications;
+  } else {
+    if (mode == 1)
+      working.AddVariant(*main);
+    else
+      for (const auto& [name, variant] : problem.m_mapVariants) working.AddVariant(variant);
+    for (const auto& [number, indications] : problem.m_sortIndications.m_mapIndications)
+      for (const TSortIndication& indication : indications) working.Add(indication);
+  }
+  if (g_nUsePredefinedIndications.load() || problem.UsesPredefinedSettings()) problem.ApplyPredefinedSortIndications();
+}
+
+// A stored result that answers the question ends the run without a search.
+bool TakeStoredResult(TSolveRun& run, const TChessboard& root) {
+  const auto& record = run.m_Problem.m_solvedProblemsRegister;
+  const TSolvedProblemSummary& summary = record.GetSummary();
+  const int16_t plies = static_cast<int16_t>(root.m_nRootMoves);
+  TSolvedProblemInfo info;
+  if (record.HasAllSolutionsSummary(plies)) {
+    run.m_Result = record.m_KeyMoves;
+    info = {int32_t(summary.m_nAllDate), int32_t(summary.m_nAllTime), int32_t(summary.m_nAllVersion),
+            int32_t(summary.m_nAllMilliseconds)};
+  } else if (record.HasBestResultSummary(plies)) {
+    if (summary.m_bKeyMoveStored) run.m_Result.push_back(summary.m_KeyMove);
+    info = {int32_t(summary.m_nBestDate), int32_t(summary.m_nBestTime), int32_t(summary.m_nBestVersion),
+            int32_t(summary.m_nBestMilliseconds)};
+  } else {
+    return false;
+  }
+  if (run.m_Request.pInfo) *run.m_Request.pInfo = info;
+  run.m_bFromDatabase = true;
+  return true;
+}
+
+int8_t RunEngineSearch(TProblem& problem, TChessboard& root, uint16_t plies, TMoveList& keyMoves, bool bNegotiate,
+                       std::atomic<uint8_t>* pbTimedOut, bool bWithWindow) {
+  const bool bLog = g_bLogMoves.load();
+  TMultithreadedRootChessboard* multithreaded = problem.GetMultithreadedRoot();
+  if (problem.m_nThreads <= 1 || !multithreaded) {
+    const TChessboard::TSolvePositionOptions options{
+        .bMainRun = bNegotiate, .bClearRegister = g_bClearRegisterOnStartSolving.load() != 0, .bReportEnd = true};
+    return bLog ? root.SolveProblemPosition<1>(plies, &keyMoves, options)
+                : root.SolveProblemPosition<0>(plies, &keyMoves, options);
+  }
+  // The pass drivers by search log and window.
+  using TPassDriver = int8_t (*)(TMultithreadedRootChessboard&, uint16_t, TMoveList&, bool, std::atomic<uint8_t>*);
+  static constexpr TPassDriver drivers[2][2] = {{&RunPassDriver<0, 0>, &RunPassDriver<0, 1>},
+                                                {&RunPassDriver<1, 0>, &RunPassDriver<1, 1>}};
+  return drivers[bLog][bWithWindow](*multithreaded, plies, keyMoves, bNegotiate, pbTimedOut);
+}
+
+int8_t Search(TSolveRun& run, bool bNegotiate) {
+  TProblem& problem = run.m_Problem;
+  TChessboard& root = *problem.m_pStartChessboard;
+  run.m_Result.clear();
+  if (run.m_Request.fnSearch)
+    return run.m_Request.fnSearch(root, run.m_nPlies, run.m_Result, bNegotiate, &run.m_bTimeLimitHit);
+  return RunEngineSearch(problem, root, run.m_nPlies, run.m_Result, bNegotiate, &run.m_bTimeLimitHit,
+                         run.m_Request.bWithWindow);
+}
+
+// Console runs, regression tests and a resumed analysis take the change;
+// with a window the user is asked.
+bool AcceptThreadCount(TSolveRun& run, int threads) {
+  if (!run.m_Request.bWithWindow || run.m_Request.bRegression || g_bAcceptThreadCountOnce.load()) return true;
+  const std::string count = std::to_string(threads);
+  const std::string question =
+      SelectLangText<std::string>("Silnik chce wymusić inną liczbę wątków (" + count + "). Czy akceptujesz?",
+                                  "Engine wants to force a different number of threads (" + count +
+                                      "). Do you accept it?",
+                                  "Двигун хоче форсувати різну кількість потоків (" + count + "). Ви приймаєте? ");
+  const uint64_t askedMs = run.m_Clock.NowMs();
+  const TMessageAnswer answer = CurrentHost().MessageBox(SelectLangText("Pytanie", "Question", "Питання"), question,
+                                                         TMessageButtons::YesNo, TMessageAnswer::Yes);
+  if (answer != TMessageAnswer::Yes) return false;
+  run.SetExcludedMs(run.ExcludedMs() + (run.m_Clock.NowMs() - askedMs));
+  return true;
+}
+
+std::FILE* ProgressStream(const TSolveRun& run) {
+  return run.m_Request.bWithWindow || !g_bConsoleProgress.load(std::memory_order_relaxed) ? nullptr : stderr;
+}
+
+enum class TSearchEnd { Done, RestartAttempt };
+
+// The search under its watchdog. A request for another thread count is met
+// at most once per call: accepted, the search runs again with that count
+// (several threads: at once; one thread: from the attempt's start);
+// declined, it runs once more with the old count. Either way the rerun may
+// ask for nothing more.
+TSearchEnd SearchWithNegotiation(TSolveRun& run) {
+  TProblem& problem = run.m_Problem;
+  bool bNegotiate = problem.m_nThreadsOption < 0 && problem.m_nHybridBruteForcePhase != HYBRID_BRUTE_FORCE_PHASE &&
+                    !run.m_bThreadChangeDone;
+  const uint8_t bPromptHeuristics = g_bPromptHeuristicsBeforeStart.load();
+  for (;;) {
+    {
+      TSolveWatchdog watchdog(problem, run.m_bTimeLimitHit, run.m_Clock, ProgressStream(run));
+      run.m_nCode = Search(run, bNegotiate);
+    }
+    // Below DRIVER_DONE the driver asks for a thread count: the engine's
+    // runs neither prepare only nor start with keys known, which the other
+    // negative results answer.
+    if (run.m_nCode >= DRIVER_DONE || !bNegotiate || IsStoppedForAll(problem)) return TSearchEnd::Done;
+    const int threads = RequestedThreads(run.m_nCode);
+    g_bPromptHeuristicsBeforeStart = bPromptHeuristics;
+    run.m_bThreadChangeDone = true;
+    bNegotiate = false;
+    if (!AcceptThreadCount(run, threads)) {
+      problem.m_bThreadChangeRequested = 0;
+      run.m_nStartMs = run.m_Clock.NowMs();
+      run.SetExcludedMs(0);
+      continue;
+    }
+    g_bAcceptThreadCountOnce = 0;
+    if (TMultithreadedRootChessboard* root = problem.GetMultithreadedRoot(); root && problem.m_nThreads > 1) {
+      root->SetThreadCount(threads);
+      problem.m_nThreads = static_cast<uint8_t>(threads);
+      continue;
+    }
+    run.SetExcludedMs(0);
+    run.m_nForcedThreads = static_cast<uint8_t>(threads);
+    return TSearchEnd::RestartAttempt;
+  }
+}
+
+// The start of an attempt up to the search.
+void StartAttempt(TSolveRun& run) {
+  TProblem& problem = run.m_Problem;
+  if (run.m_nForcedThreads) problem.PrepareForSolving(run.m_nForcedThreads);
+  if (!IsAuxiliary(problem)) {
+    SetCurrentLineCallback(PrintConsoleCurrentLine);
+    if (run.m_Request.bWithWindow) CurrentHost().OnRootPositionChanged(problem);
+  }
+  g_nProgressProblemId = problem.GetId();
+  g_bProgressMirrored = run.m_bMirrored;
+  g_nProgressSeconds = 0;
+
+  problem.m_nFinishedPassWorkers = 0;
+  TChessboard& root = *problem.m_pStartChessboard;
+  if (TSearchData* data = root.m_pSearchData) {
+    data->m_pRootChessboard = &root;
+    data->m_nStartTick = run.m_Clock.NowMs();
+  }
+  root.InitSearchAtStartPosition(run.m_nPlies, true, nullptr);
+  run.m_nOnlineWaitMs += QueryOnlineTablebaseAtRoot(problem, root, run.m_nPlies, run.m_Request.bWithWindow,
+                                                    run.m_Clock);
+  ChooseSchedulerLevels(problem, root);
+  problem.m_nUseMainVariantAsSortIndications = ChooseSortIndicationMode(problem);
+  run.m_Result.clear();
+  GatherSortIndications(problem);
+  if (run.m_Request.bUseStoredResults && TakeStoredResult(run, root)) return;
+  root.MarkGlobalRegisterPosition();
+  std::lock_guard lock(problem.m_spinSolvingState);
+  problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
+}
+
+}  // namespace
+
+void RunSolvingAttempts(TSolveRun& run) {
+  for (;;) {
+    // The run is unfinished for as long as an attempt lasts; a stop waits
+    // for this flag, which every way out of the attempt sets back.
+    TScopedValue unfinished(run.m_Problem.m_bIdle, uint8_t{0});
+    StartAttempt(run);
+    if (run.m_bFromDatabase || SearchWithNegotiation(run) == TSearchEnd::Done) return;
+  }
+}
+
+// The brute-force modes: a run without special heuristics over every first
+// move, preceded in the hybrid mode by a heuristic phase whose result it
+// replaces.
+namespace {
+
+// The heuristic phase: first solution, safe mode, the problem's own levels
+// and thread count.
+constexpr TRunOverrides HYBRID_PHASE_OVERRIDES{{0xFF, 1}, -1, -1, -1, -1, 0};
+// The brute-force run: the register kept, safe mode, two multithreading
+// levels, no scheduler, half the logical processors, no special heuristics,
+// quicker mates within 2 moves.
+constexpr TRunOverrides BRUTE_FORCE_OVERRIDES{{0, 1}, 2, 0, INT64_MAX, 1, 2};
+
+// What the heuristic phase kept under its heuristics is of no use without them.
+void DropHeuristicRecords(TAggregatedTemporaryChessboardRegister& reg) {
+  TWriterLockGuard writer(reg.m_Lock);
+  reg.m_mapUseCounts.clear();
+  reg.m_mapSubRegisters.clear();
+  reg.m_nSubRegisterElements = 0;
+}
+
+}  // namespace
+
+std::vector<TMove> TProblem::SolveCurrentProblem(const TSolveRequest& request) {
+  const bool bHybrid = g_bBruteForce.load() > 1 || (m_nOptions & ProblemOption::HybridBruteForce);
+  m_nHybridBruteForcePhase = bHybrid ? HYBRID_HEURISTIC_PHASE : HYBRID_OFF;
+  // The window's solving thread prepared the problem for a normal run; each
+  // phase is prepared for its own (a console run prepares itself).
+  auto prepareWindowRun = [&] {
+    if (!request.bWithWindow || request.bRegression) return;
+    if (g_pSolvingProblem.load() == this)
+      PrepareSolvingRunDisplay(GetId());
+    else
+      PrepareForSolving(0);
+  };
+
+  std::vector<TMove> result;
+  uint64_t heuristicPhaseMs = 0;
+  if (bHybrid) {
+    m_nSolveMode = (SOLVE_SINGLE_SOLUTION | SOLVE_MULTITHREADED) | SOLVE_KEEP_MODE;
+    TRunOverrides overrides = HYBRID_PHASE_OVERRIDES;
+    TScopedValue lent(m_pRunOverrides, &overrides);
+    prepareWindowRun();
+    TSolveRequest phase = request;
+    phase.pnTimeMs = &heuristicPhaseMs;
+    result = SolveProblem(phase);
+    DropHeuristicRecords(m_tempRegister);
+  }
+  if (bHybrid && (m_bStopRequested.load() || (request.pbTimeLimitHit && request.pbTimeLimitHit->load()))) return result;
+
+  m_bBruteForceRun = 1;
+  if (m_nHybridBruteForcePhase == HYBRID_HEURISTIC_PHASE) m_nHybridBruteForcePhase = HYBRID_BRUTE_FORCE_PHASE;
+  m_nSolveMode = (SOLVE_ALL_SOLUTIONS | SOLVE_MULTITHREADED) | SOLVE_KEEP_MODE;
+  m_nRequestedSolveMode = SOLVE_ALL_SOLUTIONS;
+  TRunOverrides overrides = BRUTE_FORCE_OVERRIDES;
+  TScopedValue lent(m_pRunOverrides, &overrides);
+  prepareWindowRun();
+  m_pStartChessboard->m_SpecialHeuristics = 0;
+  m_pStartChessboard->m_HeurParams = m_pStartChessboard->ComputeHeurParams();
+  TSolveRequest run = request;
+  run.pnExcludedMs = nullptr;
+  result = SolveProblem(run);
+  if (request.pnTimeMs) *request.pnTimeMs += heuristicPhaseMs;
+  return result;
+}

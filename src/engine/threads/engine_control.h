@@ -1,0 +1,36 @@
+#pragma once
+// The window's control of the engine: start a thread for the shown position,
+// stop, pause, resume and redirect the current problem's run, stop every run
+// when the window closes. Called on the window's thread.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "problems/files/problem_file.h"
+
+// Starts the engine thread that suits the current problem and the shown
+// position (the main solving thread at the start position, the mate search
+// or Black's defence further on). bruteForce: 0 normal, 1 brute force,
+// 2 hybrid brute force. Returns 0; nothing relies on it.
+int StartSolving(bool bAllSolutions, uint8_t bruteForce);
+// Stops the current problem's run and waits, working off the window's
+// messages, until its engine thread has finished.
+void StopSolving();
+// Pauses every thread, or with bOneThread the worker the progress panel
+// observes.
+void PauseSolving(bool bOneThread);
+void ResumeSolving();
+// Redirects the search at the level (in moves; WHOLE_STIPULATION_LEVEL the
+// root of the whole stipulation):
+// mode 0 goes on with the next root move, 1 swaps the order with the next,
+// 2 moves the current root move to the end. count 0 or less asks the window
+// for the move to go to.
+constexpr uint16_t WHOLE_STIPULATION_LEVEL = 599;
+void RedirectSolving(uint16_t level, int16_t owner, uint8_t mode, int8_t count);
+// Stops every problem of the collection and forgets the running set.
+void StopAllProblems(TProblemCollection& problems);
+
+// The stack of the main solving thread and the move thread: 2048 bytes per
+// ply of the largest odd stipulation not above the plies, at least 1 MiB.
+size_t EngineThreadStackBytes(uint16_t plies);
+

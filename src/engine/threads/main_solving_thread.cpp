@@ -1,0 +1,470 @@
+// The main solving thread: the problem shown at its start position solved by
+// the solving driver, and its result presented (status text, program log,
+// message boxes, the first key move played on the board). Beside it: what
+// every engine thread of the window shares (clock, waits, the animation of a
+// move, the run's callbacks) and the result texts they write.
+
+#include <cstdio>
+#include <mutex>
+
+#include "app/host.h"
+#include "app/program_log.h"
+#include "app/settings.h"
+#include "board/record/search_data.h"
+#include "engine/threads/engine_control.h"
+#include "engine/threads/engine_threads.h"
+#include "engine/solving/regression.h"
+#include "engine/run_state.h"
+#include "engine/solving/solve_problem.h"
+#include "engine/solving/solve_report.h"
+#include "engine/status_texts.h"
+#include "platform/clock.h"
+#include "platform/scoped_value.h"
+#include "platform/sync.h"
+#include "platform/text.h"
+#include "problems/notation/move_notation.h"
+#include "problems/problem.h"
+#include "registers/tmpreg_file.h"
+#include "search/current_line.h"
+
+// The shared parts of the engine threads.
+namespace {
+
+std::atomic<const TClock*> g_pEngineThreadClock{nullptr};
+
+constexpr uint32_t ANIMATION_PAUSE_MS = 800;
+constexpr uint32_t REGRESSION_ANIMATION_PAUSE_MS = 100;
+// A counter lowered between a waiter's look and its wait is seen at the
+// waiter's next look at the latest.
+constexpr uint32_t COUNTER_WAIT_STEP_MS = 15;
+
+TEvent g_evEngineCounterLowered(TEvent::TReset::Manual);
+
+bool AreAllZero(std::initializer_list<const std::atomic<int64_t>*> counters) {
+  for (const std::atomic<int64_t>* counter : counters)
+    if (counter->load() != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+void SetEngineThreadClock(const TClock* clock) { g_pEngineThreadClock = clock; }
+
+const TClock& EngineThreadClock() {
+  const TClock* clock = g_pEngineThreadClock.load();
+  return clock ? *clock : SystemClock();
+}
+
+uint32_t AnimationPauseMs() { return g_bRegressionTestsPending ? REGRESSION_ANIMATION_PAUSE_MS : ANIMATION_PAUSE_MS; }
+
+void LowerEngineCounter(std::atomic<int64_t>& counter) {
+  counter.fetch_sub(1);
+  g_evEngineCounterLowered.Set();
+}
+
+void WaitUntilCountersAreZero(std::initializer_list<const std::atomic<int64_t>*> counters) {
+  while (!AreAllZero(counters)) {
+    g_evEngineCounterLowered.Reset();
+    if (AreAllZero(counters)) return;
+    g_evEngineCounterLowered.Wait(COUNTER_WAIT_STEP_MS);
+  }
+}
+
+void ShowOnBoard(TChessboard& position) {
+  if (CurrentHost().ShowPosition(position)) return;
+  if (TProblem* problem = g_pCurrentProblem.load()) problem->m_pCurrentChessboard = &position;
+  g_pCurrentChessboard = &position;
+}
+
+void PrepareSolvingRunDisplay(int32_t /*problemId*/) {
+  TProblem& problem = *g_pSolvingProblem.load();
+  ShowOnBoard(*problem.PrepareForSolving(0));
+  g_bPreparingChessboard = 0;
+}
+
+void AnimateSolutionMove(const TMove& move, uint32_t ms, std::atomic<uint8_t>* pbDone) {
+  TEngineHost& host = CurrentHost();
+  TEngineCounterHold pending(AnimateSolutionMove_pending, TEngineCounterHold::TStart::Raise);
+  const TClock& clock = EngineThreadClock();
+  try {
+    g_bHighlightMove = 1;
+    g_nHighlightedSquare = move.m_From;
+    host.Redraw(TRedrawArea::Board);
+    clock.Sleep(ms);
+    g_nHighlightedSquare = move.m_To;
+    TChessboard* shown = g_pCurrentChessboard.load();
+    TChessboard& next = shown->CopyToNextPly();
+    ShowOnBoard(next);
+    TMove played = move;
+    bool bPlayed = true;
+    if (IsWhite(shown->m_Board[move.m_From])) {
+      next.MakeWhiteMove_Ctl(played);
+    } else if (!next.MakeBlackMove_Ctl(played, false)) {
+      ShowOnBoard(*shown);
+      bPlayed = false;
+    }
+    if (pbDone) *pbDone = 0;
+    if (bPlayed && g_pCurrentProblem.load()) host.TrimUndoneMoves(g_pCurrentProblem.load()->GetId(), move);
+    host.Redraw();
+    host.RefreshCommands();
+    g_bHighlightMove = 0;
+    clock.Sleep(ms);
+    uint8_t expected = move.m_To;
+    g_nHighlightedSquare.compare_exchange_strong(expected, NO_HIGHLIGHT);
+    host.Redraw(TRedrawArea::Board);
+  } catch (...) {
+    g_bHighlightMove = 0;
+  }
+}
+
+struct TRunCallbacks::TSaved {
+  TProgressCallback m_Progress;
+  TPrepareRootCallback m_PrepareRoot;
+  TCurrentLineHook m_CurrentLine;
+};
+
+TRunCallbacks::TRunCallbacks(TProblem& problem)
+    : m_Problem(problem),
+      m_pSaved(new TSaved{problem.m_pfnProgress, problem.m_pfnPrepareRoot, CurrentLineHook.load()}) {
+  problem.m_pfnProgress = GetFoundSoFarText;
+  problem.m_pfnPrepareRoot = [](TProblem& prompted, TChessboard& root, uint8_t, const TMove*) {
+    return CurrentHost().PromptHeuristics(prompted, root);
+  };
+  if (TCurrentLineHook hook = CurrentHost().CurrentLineHook()) SetCurrentLineCallback(hook);
+}
+
+TRunCallbacks::~TRunCallbacks() {
+  m_Problem.m_pfnProgress = m_pSaved->m_Progress;
+  m_Problem.m_pfnPrepareRoot = m_pSaved->m_PrepareRoot;
+  SetCurrentLineCallback(m_pSaved->m_CurrentLine);
+  delete m_pSaved;
+}
+
+// The result texts.
+
+void GetThreatText(std::string& text, const TChessboard::TThreatMap& threats, bool bSeparator) {
+  for (const auto& [plies, entries] : threats) {
+    if (entries.empty()) continue;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (text.empty()) {
+        if (bSeparator) text += "; ";
+        text += SelectLangText("grozi ", "threat: ", "загроза: ");
+      } else if (i > 0) {
+        text += ", ";
+      }
+      text += entries[i].m_Text;
+    }
+    text += " (#" + std::to_string(plies / 2 + 1) + ")";
+  }
+}
+
+std::string ElapsedTimeText(uint64_t milliseconds) { return " (" + FormatSolvingTimeText(milliseconds) + ")"; }
+
+int LogModeOf(const TProblem& problem) {
+  if (problem.m_bBruteForceRun)
+    return problem.m_nHybridBruteForcePhase != HYBRID_OFF ? LOG_MODE_HYBRID_BRUTE_FORCE : LOG_MODE_BRUTE_FORCE;
+  return problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS ? LOG_MODE_ALL_SOLUTIONS : LOG_MODE_PLAIN;
+}
+
+namespace {
+
+void WriteResultToProgramLog(const TChessboard& root, const std::string& text, bool bStopped, bool bFound,
+                             int logMode) {
+  if (bStopped && !bFound) return;
+  GetSolveModeLogTags(root, bStopped ? "Engine stopped: %s" : "Engine has completed: %s", Utf8ToCp1250(text),
+                      logMode);
+}
+
+std::string StoredRecordDateText(const TSolvedProblemInfo& info) {
+  char text[64];
+  std::snprintf(text, sizeof text, " (%d-%02d-%02d, %02d:%02d", info.m_nDate / 10000, info.m_nDate / 100 % 100,
+                info.m_nDate % 100, info.m_nTime / 10000, info.m_nTime / 100 % 100);
+  std::string date = text;
+  if (info.m_nBuild != static_cast<int32_t>(PROGRAM_BUILD_NUMBER))
+    date += SelectLangText(", wersja: ", ", version: ", ", версія: ") + std::to_string(info.m_nBuild);
+  return date + ")";
+}
+
+std::string CompletionMovesText(const TProblem& problem, const std::vector<TMove>& moves,
+                                const TChessboard* position) {
+  const TChessboard* before = position && position->m_pParent ? position->m_pParent : problem.GetStartChessboard();
+  std::string text;
+  for (const TMove& move : moves) text += (text.empty() ? "" : ", ") + KeyMoveText(*before, move);
+  return text;
+}
+
+}  // namespace
+
+void LogEngineResult(const std::vector<TMove>& moves, const TSolvedProblemInfo& info, const std::string& extra,
+                     bool bStopped, const TChessboard& root, int logMode) {
+  std::string text = GetSolutionsText(moves, nullptr, nullptr, false);
+  if (info.m_nDate) text += StoredRecordDateText(info) + extra;
+  WriteResultToProgramLog(root, text, bStopped, !moves.empty(), logMode);
+  SetStatusText(text);
+}
+
+void ShowCompletionMessage(const TProblem& problem, const std::vector<TMove>& moves, const TChessboard* position) {
+  const std::string id = std::to_string(problem.GetId());
+  const std::string caption = SelectLangText<std::string>("Wątek rozwiązujący problem " + id + " zakończył działanie sukcesem.",
+                                                          "Thread solving problem " + id + " has completed successfully.",
+                                                          "Потік, який вирішує проблему " + id + " успішно завершено.");
+  std::string text;
+  if (!moves.empty())
+    text = std::to_string(moves.size()) + " solution(s) found of the problem " + id + ". " + problem.m_wsDescription +
+           ": " + CompletionMovesText(problem, moves, position);
+  else
+    text = SelectLangText<std::string>("Nie znaleziono rozwiązania problemu ", "No solution found of the problem ",
+                                       "Не знайдено рішення проблеми ") +
+           id + ". " + problem.m_wsDescription;
+  const int logMode = problem.m_bBruteForceRun ? LogModeOf(problem) : LOG_MODE_ALL_SOLUTIONS;
+  GetSolveModeLogTags(*problem.GetStartChessboard(), "Engine has completed: %s\n", Utf8ToCp1250(text), logMode);
+  CurrentHost().Inform(caption, text);
+}
+
+void ShowThreadError(const TProblem& problem, const std::string& text) {
+  CurrentHost().Inform("Thread solving problem " + std::to_string(problem.GetId()) + " completed with error.",
+                       ThreadErrorText(problem, text));
+}
+
+void ShowEngineError(const std::string& text) { CurrentHost().Inform("An error occurred", text); }
+
+void ReportAnalysisThreadError(const TProblem& problem, const std::string& text) {
+  SetProblemRunning(false, problem.GetId());
+  g_bIsCurrentProblemRunningOrFinalizing = 0;
+  SetStatusText("");
+  if (g_pCurrentProblem.load() == &problem) {
+    CurrentHost().Redraw();
+    ShowEngineError(text);
+  } else {
+    ShowThreadError(problem, text);
+  }
+}
+
+void PlayKeyMoveOnBoard(TProblem& problem, const TMove& key, bool bWholeSolution) {
+  TEngineHost& host = CurrentHost();
+  const TClock& clock = EngineThreadClock();
+  const uint32_t pause = AnimationPauseMs();
+  g_bHighlightMove = 1;
+  g_nHighlightedSquare = key.m_From;
+  host.Redraw(TRedrawArea::Board);
+  clock.Sleep(pause);
+  g_nHighlightedSquare = key.m_To;
+  TChessboard& copy = g_pCurrentChessboard.load()->CopyToNextPly();
+  TMove played = key;
+  copy.MakeWhiteMove_Ctl(played);
+  ShowOnBoard(copy);
+  host.TrimUndoneMoves(problem.GetId(), key);
+  g_bHighlightMove = 0;
+  g_bIsCurrentProblemRunningOrFinalizing = 0;
+  host.Redraw();
+  host.RefreshCommands();
+  clock.Sleep(pause);
+  uint8_t expected = key.m_To;
+  g_nHighlightedSquare.compare_exchange_strong(expected, NO_HIGHLIGHT);
+  host.Redraw(TRedrawArea::Board);
+
+  if (!bWholeSolution || g_bShowWholeSolution != 1 || g_pCurrentProblem.load() != &problem) return;
+  if (g_pCurrentChessboard.load()->m_nMoves > 0) {
+    clock.Sleep(WHOLE_SOLUTION_HANDOVER_MS);
+    host.StartSolvingLater(false, 0);
+  } else {
+    g_bShowWholeSolution = 0;
+    host.Redraw();
+  }
+}
+
+// The main solving thread.
+namespace {
+
+const char* InitialCheckText() {
+  return SelectLangText("Wstępna analiza pozycji...", "Initial position type check...", "Початковий аналіз позиції...");
+}
+
+const char* MateSearchResultCaption() {
+  return SelectLangText("Wynik poszukiwania mata", "Mate search result", "Результат пошуку мат");
+}
+
+std::string SeveralSolutionsText(const TProblem& problem, size_t count) {
+  const uint32_t options = problem.GetFlags();
+  if (options & ProblemOption::StopOnDual)
+    return SelectLangText("Poszukiwanie rozwiązań przerwane po wykryciu dualu.",
+                          "Search for solutions has been stopped after detection of dual.",
+                          "Пошук рішень зупинено після виявлення подвійного/dual.");
+  if (options & ProblemOption::StopOn3Sol)
+    return SelectLangText("Poszukiwanie rozwiązań przerwane po wykryciu 3 rozwiązań.",
+                          "Search for solutions has been stopped after finding 3 solutions",
+                          "Пошук рішень зупинено після того, як знайдено 3 рішення");
+  if (options & ProblemOption::StopOn4Sol)
+    return SelectLangText("Poszukiwanie rozwiązań przerwane po wykryciu 4 rozwiązań.",
+                          "Search for solutions has been stopped after finding 4 solutions",
+                          "Пошук рішень зупинено після того, як знайдено 4 рішення");
+  return SelectLangText<std::string>("Znaleziono więcej niż jedno rozwiązanie: ", "More than one solution found: ",
+                                     "Знайдено більше одного рішення: ") +
+         std::to_string(count);
+}
+
+std::string NoSolutionText(const TProblem& problem, const TChessboard& root) {
+  std::string text = SelectLangText<std::string>("Nie znaleziono rozwiązań #", "Not found any solutions for #",
+                                                 "Не знайдено жодних рішень для #") +
+                     std::to_string(problem.m_nPlies / 2 + 1);
+  const std::string header = SelectLangText("\n\nUwaga:\n", "\n\nNote:\n", "\n\nПримітка:\n");
+  bool bHeader = false;
+  if (root.m_pSearchData && !root.m_pSearchData->m_bRelaxationAllowed) {
+    text += header;
+    bHeader = true;
+    text += SelectLangText(
+        "\t* wykonany został tylko jeden przebieg heurystyczny (rozluźnianie heurystyk zostało wyłączone na żądanie "
+        "użytkownika)\n",
+        "\t* there was only one pass with heuristcs (relaxation of heuristics was switched off by user's request)\n",
+        "\t* був лише один прохід з евристичною діяльністю (розслаблення евристики було вимкнено за запитом "
+        "користувача) \n");
+  }
+  if (problem.m_bFinalPassSkipped) {
+    if (!bHeader) text += header;
+    text += SelectLangText("\t* pominięty został przebieg bez heurystyk (na żądanie użytkownika)\n",
+                           "\t* pass without heuristics has been skipped (on user's request)\n",
+                           "\t* перехід без евристики пропущено (за запитом користувача)\n");
+  }
+  return text;
+}
+
+bool IsStillCurrent(const TProblem& problem) { return g_pCurrentProblem.load() == &problem; }
+
+void LeaveRunningSets(int32_t problemId) { SetProblemRunning(false, problemId); }
+
+// The run's result for a problem that is no longer shown: its key move on its
+// own board, and a message.
+void FinishInBackground(TProblem& problem, const std::vector<TMove>& keys) {
+  LeaveRunningSets(problem.GetId());
+  TChessboard* after = nullptr;
+  if (!keys.empty()) {
+    TChessboard& copy = problem.GetStartChessboard()->CopyToNextPly();
+    TMove key = keys[0];
+    if (copy.MakeWhiteMove_Ctl(key)) {
+      CurrentHost().TrimUndoneMoves(problem.GetId(), keys[0]);
+      problem.m_pCurrentChessboard = after = &copy;
+    }
+  }
+  ShowCompletionMessage(problem, keys, after);
+}
+
+// The status text of a run's result: the key moves with their mates, the
+// time and the threats after the first key move.
+std::string ResultText(TProblem& problem, const std::vector<TMove>& keys, const TSolvedProblemInfo& info,
+                       uint64_t ms, bool bStopped) {
+  TChessboard& root = *problem.GetStartChessboard();
+  std::string threats;
+  if (!keys.empty() && problem.m_nType == PROBLEM_DIRECTMATE && !g_bRegressionTestsPending) {
+    TChessboard::TThreatMap map;
+    if (root.CollectThreatsAfterKeyMove(keys[0], map) > 0) GetThreatText(threats, map, true);
+  }
+  const int logMode = LogModeOf(problem);
+  if (g_bUseStoredResults && info.m_nDate) {
+    LogEngineResult(keys, info, threats, bStopped, root, logMode);
+    return GetStatusText();
+  }
+  std::vector<uint8_t> qualities;
+  for (const TMove& key : keys) qualities.push_back(GetMateQualityAfterMove(root, key));
+  const std::string text = GetSolutionsText(keys, &qualities, &root, !bStopped) + ElapsedTimeText(ms) + threats;
+  WriteResultToProgramLog(root, text, bStopped, !keys.empty(), logMode);
+  SetStatusText(text);
+  return text;
+}
+
+void PresentResult(TProblem& problem, const std::vector<TMove>& keys, const TSolvedProblemInfo& info, uint64_t ms,
+                   uint8_t wholeSolution) {
+  TEngineHost& host = CurrentHost();
+  const bool bStopped = problem.m_bStopRequested.load();
+  ResultText(problem, keys, info, ms, bStopped);
+  LeaveRunningSets(problem.GetId());
+  host.Redraw();
+  if (g_bTimeLimitHit && g_bRegressionTestsPending && g_nSolvingTimeLimitSeconds != NO_SOLVING_TIME_LIMIT)
+    AppendToRegressionTestLog("Solving time limit hit: " + std::to_string(g_nSolvingTimeLimitSeconds.load()) +
+                              " seconds\n");
+  if (!keys.empty()) {
+    if (keys.size() >= 2 && !g_bRegressionTestsPending)
+      host.MessageBox(MateSearchResultCaption(), SeveralSolutionsText(problem, keys.size()), TMessageButtons::Ok,
+                      TMessageAnswer::Ok);
+    PlayKeyMoveOnBoard(problem, keys[0], wholeSolution == 1);
+    return;
+  }
+  g_bIsCurrentProblemRunningOrFinalizing = 0;
+  if (!bStopped && !g_bRegressionTestsPending)
+    host.MessageBox(MateSearchResultCaption(), NoSolutionText(problem, *problem.GetStartChessboard()),
+                    TMessageButtons::Ok, TMessageAnswer::Ok);
+}
+
+void ReportRunError(TProblem& problem, const std::string& text) {
+  SetStatusText("");
+  if (IsStillCurrent(problem)) {
+    SetCurrentProblemRunning(false);
+    g_bIsCurrentProblemRunningOrFinalizing = 0;
+    CurrentHost().Redraw();
+    ShowEngineError(text);
+  } else {
+    SetProblemRunning(false, problem.GetId());
+    ShowThreadError(problem, text);
+  }
+}
+
+}  // namespace
+
+void EngineThreadProc() {
+  TEngineHost& host = CurrentHost();
+  g_bIsCurrentProblemRunningOrFinalizing = 1;
+  TScopedValue running(g_bEngineThreadProcRunning, uint8_t{1});
+  const uint8_t wholeSolution = g_bShowWholeSolution;
+  TProblem& problem = *g_pSolvingProblem.load();
+  g_nExcludedSolvingTimeMs = 0;
+  host.BeginSolve();
+  try {
+    TChessboard& root = *problem.PrepareForSolving(0);
+    ShowOnBoard(root);
+    g_bPreparingChessboard = 0;
+    TRunCallbacks callbacks(problem);
+    GetFoundSoFarText(TMove{}, std::string(), problem.GetId(), nullptr);
+    problem.m_solvedProblemsRegister.SetRootPosition(root, &problem);
+    TSolvedProblemInfo info;
+
+    SetStatusText(InitialCheckText());
+    host.SetIconAnimation(1);
+    host.ResetSolvingClock(problem.GetId());
+    host.StartSolvingClock(problem.GetId());
+    g_bTimeLimitHit = 0;
+    problem.m_nHybridBruteForcePhase = HYBRID_OFF;
+
+    uint64_t ms = 0;
+    TSolveRequest request;
+    request.bWithWindow = true;
+    request.pnTimeMs = &ms;
+    request.bUseStoredResults = g_bUseStoredResults;
+    request.pInfo = &info;
+    request.pnExcludedMs = &g_nExcludedSolvingTimeMs;
+    request.bRegression = g_bRegressionTestsPending;
+    request.fnResetClock = [](int32_t id) {
+      CurrentHost().ResetSolvingClock(id);
+      return g_bRegressionTestsPending != 0;
+    };
+    request.pbTimeLimitHit = &g_bTimeLimitHit;
+    request.pClock = &EngineThreadClock();
+    std::vector<TMove> keys;
+    try {
+      const uint32_t bruteForce = ProblemOption::BruteForce | ProblemOption::HybridBruteForce;
+      keys = g_bBruteForce || (problem.GetFlags() & bruteForce) ? problem.SolveCurrentProblem(request)
+                                                                 : problem.SolveProblem(request);
+    } catch (...) {
+      host.StopSolvingClock(problem.GetId());
+      host.SetIconAnimation(0);
+      throw;
+    }
+    host.StopSolvingClock(problem.GetId());
+    host.SetIconAnimation(0);
+    if (!IsStillCurrent(problem)) {
+      FinishInBackground(problem, keys);
+      return;
+    }
+    PresentResult(problem, keys, info, ms, wholeSolution);
+  } catch (...) {
+    ReportRunError(problem, RunErrorText(std::current_exception()));
+  }
+}

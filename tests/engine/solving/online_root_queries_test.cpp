@@ -1,0 +1,46 @@
+#include "engine/solving/online_root_queries.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "platform/clock.h"
+#include "engine/solving_support.h"
+
+TEST(OnlineRootQueries, AnswerReleasesTheFirstProblemWithThatRoot) {
+  auto first = MakeFenProblem("8/8/8/8/8/5k2/8/5K1Q w - - 0 1", 8);
+  auto second = MakeFenProblem("8/8/8/8/8/5k2/8/5K1Q w - - 0 1", 8);
+  auto other = MakeFenProblem("8/8/8/8/8/6k1/8/5K1Q w - - 0 1", 8);
+  for (TProblem* problem : {other.get(), first.get(), second.get()}) {
+    g_PendingOnlineRootQueries.m_Problems.push_back(problem);
+    problem->m_shOnlineQueriesInFlight = 1;
+  }
+  RemovePendingPositionsByKeyPrefix("8/8/8/8/8/5k2/8/5K1Q_w_-_-_0_1");
+  EXPECT_EQ(first->m_shOnlineQueriesInFlight.load(), 0);
+  EXPECT_EQ(second->m_shOnlineQueriesInFlight.load(), 1);
+  EXPECT_EQ(other->m_shOnlineQueriesInFlight.load(), 1);
+  EXPECT_EQ(g_PendingOnlineRootQueries.m_Problems.size(), 2u);
+  g_PendingOnlineRootQueries.m_Problems.clear();
+}
+
+TEST(OnlineRootQueries, QueriesOffLeaveNothingQueued) {
+  auto problem = MakeFenProblem("8/8/8/8/8/5k2/8/5K1Q w - - 0 1", 8);
+  const int16_t levels = g_shLichessLevels.exchange(-1);
+  TManualClock clock;
+  EXPECT_EQ(QueryOnlineTablebaseAtRoot(*problem, *problem->m_pStartChessboard, 15, false, clock), 0u);
+  EXPECT_TRUE(g_PendingOnlineRootQueries.m_Problems.empty());
+  EXPECT_EQ(problem->m_shOnlineQueriesInFlight.load(), 0);
+  g_shLichessLevels = levels;
+}
+
+TEST(OnlineRootQueries, WaitEndsWhenTheCountIsReachedOrTimeIsUp) {
+  auto problem = MakeFenProblem("8/8/8/8/8/5k2/8/5K1Q w - - 0 1", 8);
+  TManualClock clock;
+  problem->m_shOnlineQueriesInFlight = 1;
+  EXPECT_FALSE(problem->WaitForOnlineQueries(20, 0, clock));  // nobody answers: after 20 ms
+  EXPECT_EQ(clock.NowMs(), 20u);
+  // At or below the count: at once.
+  EXPECT_FALSE(problem->WaitForOnlineQueries(1500, 1, clock));
+  problem->m_shOnlineQueriesInFlight = 0;
+  EXPECT_TRUE(problem->WaitForOnlineQueries(1500, 0, clock));
+  EXPECT_EQ(clock.NowMs(), 20u);
+}

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/settings.h"
+#include "board/chessboard.h"
+#include "registers/tmpreg_file.h"
+#include "engine/solving_support.h"
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A problem whose register holds three results of its position type.
+class TmpRegLoad : public ::testing::Test {
+ protected:
+  TmpRegLoad() : m_pProblem(MakeFenProblem("7k/8/6K1/8/8/8/8/R7 w - - 0 1", 3)) {
+    g_nLanguageId = 1;
+    TFigureCode board[64];
+    std::copy(std::begin(Start().m_Board), std::end(Start().m_Board), board);
+    Register().Resize(0x100, false);
+    for (int square : {0, 1, 2}) {
+      std::fill(board, board + 8, EMPTY);
+      board[square] = WHITE_ROOK;
+      Register().InsertLoadedRecords(uint16_t(5 + 2 * square), board, square != 1);
+    }
+  }
+  ~TmpRegLoad() override { g_bClearRegisterOnStartSolving = m_bClearOnStart; }
+  TChessboard& Start() { return *m_pProblem->GetStartChessboard(); }
+  TAggregatedTemporaryChessboardRegister& Register() { return m_pProblem->m_tempRegister; }
+  std::string Save(const std::string& path) {
+    EXPECT_EQ(Register().SaveToFile(path, 9, 16, false, true), 1);
+    return ReadBytes(path);
+  }
+
+  const uint8_t m_bClearOnStart = g_bClearRegisterOnStartSolving;
+  TTempWorkingDirectory m_Folder;
+  TRecordingHost m_Host{TMessageAnswer::Ok};
+  std::unique_ptr<TProblem> m_pProblem;
+};
+
+TEST_F(TmpRegLoad, AGoodFileAddsItsRecordsAndIsReportedUnlessQuiet) {
+  Save("saved.tmpReg");
+  Register().Clear(0);
+  g_bClearRegisterOnStartSolving = 1;
+  ASSERT_TRUE(m_pProblem->LoadTmpRegFile("saved.tmpReg", false));
+  EXPECT_EQ(Register().GetCount(), 3u);
+  ASSERT_EQ(m_Host.m_vTexts.size(), 1u);
+  EXPECT_EQ(m_Host.m_vTexts[0],
+            "Information: File has been read: saved.tmpReg\n\nTotal number of positions: 3\n#n range: #3-#5\n"
+            "Total number of 'mate' positions: 2\nTotal number of 'no mate' positions: 1\n"
+            "Total number of 'mate doubtful' positions: 0\nTotal number of 'mate not doubtful' positions: 0"
+            "\n\nNote: Option to clear temporary data on start of analysis (first move) is on");
+  // A pinned register survives the start of the analysis: no note.
+  m_pProblem->m_wsTmpRegFile = "saved.tmpReg";
+  ASSERT_TRUE(m_pProblem->LoadTmpRegFile("saved.tmpReg", false));
+  EXPECT_EQ(m_Host.m_vTexts.back().find("Note:"), std::string::npos);
+  EXPECT_EQ(Register().GetCount(), 3u);  // the same records again
+  ASSERT_TRUE(m_pProblem->LoadTmpRegFile("saved.tmpReg", true));
+  EXPECT_EQ(m_Host.m_vTexts.size(), 2u);
+}
+
+TEST_F(TmpRegLoad, ABadFileIsReportedEvenWhenQuietAndChangesNothing) {
+  const std::string good = Save("good.tmpReg");
+  std::string invalid = good;
+  invalid[TMPREG_HEADER_BYTES + 4 + 30] = char(0x85);  // a black figure of no kind
+  WriteBytes("invalid.tmpReg", invalid);
+  WriteBytes("truncated.tmpReg", good.substr(0, good.size() - 5));
+  std::filesystem::create_directory("folder.tmpReg");
+  const struct {
+    const char* path;
+    const char* report;
+  } cases[] = {
+      {"missing.tmpReg", "Information: Error reading file missing.tmpReg"},
+      {"folder.tmpReg", "Information: Error reading file folder.tmpReg"},
+      {"invalid.tmpReg",
+       "Information: Error reading file invalid.tmpReg\n\nError - the data file holds an invalid position."},
+      {"truncated.tmpReg",
+       "Information: Error reading file truncated.tmpReg\n\nError reading file in "
+       "TAggregatedTemporaryChessboardRegister::Load"},
+  };
+  Register().Clear(1);
+  TFigureCode kept[64] = {};
+  kept[7] = WHITE_KING, kept[63] = BLACK_KING;
+  Register().InsertLoadedRecords(7, kept, true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    m_Host.m_vTexts.clear();
+    const std::string before = std::filesystem::is_regular_file(c.path) ? ReadBytes(c.path) : "";
+    EXPECT_FALSE(m_pProblem->LoadTmpRegFile(c.path, true));
+    EXPECT_EQ(m_Host.m_vTexts, std::vector<std::string>{c.report});
+    EXPECT_EQ(Register().GetCount(), 1u);
+    if (!before.empty()) {
+      EXPECT_EQ(ReadBytes(c.path), before);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "board/record/line_rights.h"
+#include "engine/threads/engine_control.h"
+#include "engine/threads/engine_threads.h"
+#include "engine/threads/engine_threads_support.h"
+#include "engine/run_state.h"
+#include "engine/status_texts.h"
+#include "app/file_utils.h"
+#include "app/settings.h"
+#include "registers/global/position_types.h"
+#include "registers/global/global_register.h"
+#include "search/search_problem_support.h"
+#include "support/positions.h"
+
+namespace {
+
+constexpr const char* ROOK_MATE = "7k/8/6K1/8/8/8/8/R7 w - - 0 1";  // 1.Ra7 Kg8 2.Ra8 mate
+
+TEST(AuxMateDepths, ShortDepthsFirstThinnedAboveFive) {
+  struct TCase {
+    uint16_t plies;
+    int16_t registerDepth;
+    bool bThirteen;
+    std::set<uint16_t> depths;
+  };
+  const TCase cases[] = {
+      {1, 0, true, {1}},
+      {9, 0, true, {1, 3, 5, 9}},
+      {9, 7, true, {1, 3, 5, 7, 9}},  // the register's shortest mate joins
+      {15, 0, true, {1, 3, 5, 7, 9, 11, 15}},
+      {17, 0, true, {1, 3, 5, 7, 9, 11, 13, 17}},
+      {17, 0, false, {1, 3, 5, 7, 9, 11, 17}},
+  };
+  for (const TCase& test : cases)
+    EXPECT_EQ(AuxMateDepths(test.plies, test.registerDepth, test.bThirteen), test.depths) << test.plies;
+}
+
+TEST(AuxMateTimeText, FractionDigitsByTheSeconds) {
+  const std::pair<uint64_t, const char*> cases[] = {
+      {500, " (0.500 sec.)"}, {5, " (0.005 sec.)"},   {12345, " (12.34 sec.)"},
+      {65900, " (65.9 sec.)"}, {700400, " (700 sec.)"}, {12004, " (12 sec.)"},
+  };
+  for (const auto& [ms, text] : cases) EXPECT_EQ(ElapsedTimeText(ms), text) << ms;
+}
+
+// The temporary register proves the mate in 2 of the rook at 11 plies: the
+// root and the position after Ra7 Kg8 are stored as mates.
+TEST(RegisteredMatingMoves, WhiteMovesWhoseEveryReplyIsARegisteredMate) {
+  const auto listed = [](bool bRootStored, uint16_t plies) {
+    TSearchProblem problem(ROOK_MATE, plies);
+    TChessboard& root = problem.Root();
+    root.m_nRootMoves = plies;
+    if (bRootStored) problem.Problem().m_tempRegister.Insert(plies, root, true);
+    problem.Problem().m_tempRegister.Insert(plies - 2, PlayLine(root, {"a1a7", "h8g8"}), true);
+    std::vector<std::string> moves;
+    for (const TMove& move : ListRegisteredMatingMoves(root, plies)) moves.push_back(MoveText(move));
+    return moves;
+  };
+  EXPECT_EQ(listed(true, 11), (std::vector<std::string>{"a1a7", "a1a8"}));  // the mate at once too
+  EXPECT_TRUE(listed(false, 11).empty()) << "the position itself is no registered mate";
+  EXPECT_TRUE(listed(true, 9).empty()) << "below ten plies the register is not asked";
+}
+
+// The lookup walk names each depth by the mate length of the one before.
+TEST(RegisteredMatingMoves, TheLookupTextLabelsEachDepthByTheOneBefore) {
+  std::string text;
+  AppendRegisteredKeyText(text, "Ra1-a8", 11, 0);
+  AppendRegisteredKeyText(text, "Rb1-b8", 11, 11);
+  AppendRegisteredKeyText(text, "Rc1-c8", 13, 11);
+  AppendRegisteredKeyText(text, "Rd1-d8", 15, 13);
+  EXPECT_EQ(text, "Ra1-a8, Rb1-b8 (#6 or less)  | Rc1-c8 (#7 or less)  | Rd1-d8");
+}
+
+// The register knows the mate only with the black bishop traded for Black's
+// right to pass on the light squares: the lookup finds it by that trade, and
+// the searched position comes back whole.
+TEST(RegisteredMatingMoves, TheLookupTradesASpareBlackBishopForThePass) {
+  TSearchProblem problem("4k3/8/2b5/8/8/8/8/K1B5 w - - 0 1", 13, 1);
+  TChessboard& root = problem.Root();
+  problem.Problem().m_bAuxMateSearch = 1;
+  root.m_SpecialHeuristics |= SH_ONECOLORPLAYPOSSIBLE;
+  root.m_HeurParams = root.ComputeHeurParams();
+  const auto storeMate = [&](TChessboard& position) {
+    TBlackPassMarker marker(position);
+    problem.Problem().m_tempRegister.Insert(position.m_nMoves, position, true);
+  };
+  {
+    TChessboard reduced = root;
+    ASSERT_TRUE(reduced.TryBishopPassReduction());
+    storeMate(reduced);
+    TChessboard& afterKey = PlayLine(reduced, {"c1g5"});
+    TMove replies[256];
+    const int count = afterKey.GenerateBlackMovesOrEvasions(replies);
+    for (int i = 0; i < count; ++i) {
+      TChessboard& afterReply = afterKey.CopyToNextPly();
+      TMove reply = replies[i];
+      if (afterReply.MakeBlackMove(reply, false) != MM_NOTMADE) storeMate(afterReply);
+    }
+  }
+  ASSERT_TRUE(ListRegisteredMatingMoves(root, 13).empty()) << "the position with its bishop is not registered";
+  std::vector<std::string> keys;
+  for (const TMove& key : ListRegisteredKeysAtDepth(root, 13, &root)) keys.push_back(MoveText(key));
+  EXPECT_EQ(keys, std::vector<std::string>{"c1g5"});
+  EXPECT_EQ(root.m_Board[SquareOf("c6")], BLACK_BISHOP);
+  EXPECT_EQ(root.m_OneColorPlayMode, 0);
+}
+
+class DisplayedPositionSearch : public EngineThreadTest {
+ protected:
+  // As the solve command starts the thread for the shown position.
+  void Run() {
+    TChessboard* shown = g_pCurrentChessboard.load();
+    shown->m_nRootMoves = shown->m_nMoves;
+    g_pAuxMateChessboard = shown;
+    SetCurrentProblemRunning(true);
+    EngineThreadProc_AuxMate_pending.fetch_add(1);
+    EngineThreadProc_AuxMate();
+  }
+};
+
+TEST_F(DisplayedPositionSearch, FindsThePlayedLinesMateAndPlaysIt) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 2);
+  PlayOnBoard({"a1a7", "h8g8"});
+  Run();
+  EXPECT_EQ(GetStatusText().rfind("Ra7-a8x ideal mate (", 0), 0u) << GetStatusText();
+  EXPECT_TRUE(g_pCurrentChessboard.load()->m_LastMove.IsSameMove(MakeMove("a7a8")));
+  EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 0);
+  EXPECT_EQ(problem.m_nPlies, 3);
+  EXPECT_EQ(problem.m_bAuxMateSearch, 0);
+  EXPECT_EQ(EngineThreadProc_AuxMate_pending, 0);
+  EXPECT_FALSE(IsCurrentProblemRunning());
+  EXPECT_TRUE(m_Host.Messages().empty());
+}
+
+// The progress shown is that of the depth searched, over the root moves of
+// the shown position (20 here), not those of an earlier run.
+TEST_F(DisplayedPositionSearch, TheProgressCountsTheShownPositionsRootMoves) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 3);
+  PlayOnBoard({"g6f6", "h8g8"});
+  problem.m_nProgressFactor = 3;
+  Run();
+  EXPECT_EQ(GetStatusText().rfind("Ra1-h1", 0), 0u) << GetStatusText();
+  EXPECT_EQ(problem.m_nProgressFactor, 20);
+}
+
+TEST_F(DisplayedPositionSearch, NoMateLeftIsTold) {
+  ShowProblem(ROOK_MATE, 2);
+  PlayOnBoard({"g6f6", "h8h7"});
+  Run();
+  EXPECT_EQ(m_Host.Messages(), std::vector<std::string>{"Result of analysis: No solution found"});
+  EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 1) << "nothing played";
+}
+
+// Precalculated data of king and rook against king that claim a mate in 3
+// plies everywhere: the shown position is answered from them alone.
+class PreScreenedPosition : public DisplayedPositionSearch {
+ protected:
+  void ShowWithData(const std::string& fen) {
+    m_PreviousStart = g_wszStartDirectory;
+    m_nPreviousQuota = g_nPrecalculatedDataQuotaBytes.load();
+    g_wszStartDirectory = m_Directory.Path();
+    g_nPrecalculatedDataQuotaBytes = uint64_t(1) << 30;
+    g_bGlobalRegisterForceDiskAccess = 1;
+    g_nUseDataPackedForRandomAccess = 2;
+    g_nAskForGlobalRegisterRecompression = 0;
+    std::filesystem::create_directories(m_Directory.Path() / "Precalc");
+    std::vector<uint8_t> values(40960, 2);  // one officer without pawns; the header byte first
+    values[0] = 0;
+    std::ofstream(m_Directory.Path() / "Precalc" / (GetPositionTypeFileName("R") + ".precalc"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(values.data()), std::streamsize(values.size()));
+    ShowProblem(fen, 2);
+    g_pGlobalRegisterContainer->ReleaseRegisters(false);  // earlier searches found no data
+    // The data are loaded as a search of more plies would load them.
+    TGlobalRegister* reg = g_pGlobalRegisterContainer->GetRegisterOfPosition(*g_pCurrentChessboard.load());
+    ASSERT_TRUE(reg);
+    TGlobalRegister::TouchLastUse(g_pGlobalRegisterContainer, reg, false);
+  }
+  void TearDown() override {
+    g_pGlobalRegisterContainer->ReleaseRegisters(false);
+    if (!m_PreviousStart.empty()) g_wszStartDirectory = m_PreviousStart;
+    g_nPrecalculatedDataQuotaBytes = m_nPreviousQuota;
+    DisplayedPositionSearch::TearDown();
+  }
+  std::filesystem::path m_PreviousStart;
+  uint64_t m_nPreviousQuota = 0;
+};
+
+TEST_F(PreScreenedPosition, MatesWithinThePliesAreKeysTheLongerOnesFollow) {
+  ShowWithData("k7/7R/1K6/8/8/8/8/8 w - - 0 1");  // Rh8 mates, Rb7 stalemates
+  Run();
+  const std::string status = GetStatusText();
+  EXPECT_EQ(status.rfind("Rh7-h8x", 0), 0u) << status;
+  EXPECT_NE(status.find(" >> #3 "), std::string::npos) << status;
+  EXPECT_EQ(status.find("h7-b7"), std::string::npos) << "a stalemate is no mate: " << status;
+  EXPECT_NE(status.find(" (from register)"), std::string::npos) << status;
+  EXPECT_EQ(status.find("sec.)"), std::string::npos) << "no search ran: " << status;
+  EXPECT_TRUE(g_pCurrentChessboard.load()->m_LastMove.IsSameMove(MakeMove("h7h8")));
+}
+
+TEST_F(PreScreenedPosition, MatesBeyondThePliesAloneAreNoSolution) {
+  ShowWithData("7k/8/5K2/8/8/8/8/R7 w - - 0 1");
+  Run();
+  const std::vector<std::string> messages = m_Host.Messages();
+  ASSERT_EQ(messages.size(), 1u) << GetStatusText();
+  EXPECT_EQ(messages[0].rfind("Result of analysis: No solution found ( >> #3 Ra1-a2, ", 0), 0u) << messages[0];
+  EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 3) << "nothing played";
+}
+
+// The whole solution of a mate in 2 from the public set, one engine thread
+// after the other: the key, Black's defence, the mate.
+TEST_F(DisplayedPositionSearch, TheWholeSolutionWalksTheLine) {
+  TProblem& problem = ShowProblem("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 2);
+  g_bShowWholeSolution = 1;
+  StartSolving(false, 0);
+  for (int requests = 0;; ++requests) {
+    ASSERT_TRUE(g_pEngineThread);
+    g_pEngineThread->Join();
+    if (m_Host.StartRequests() == requests) break;
+    StartSolving(false, 0);
+  }
+  const TChessboard* shown = g_pCurrentChessboard.load();
+  ASSERT_EQ(shown->m_nMoves, 0) << "the line is played to the mate";
+  EXPECT_TRUE(shown->m_pParent->m_pParent->m_LastMove.IsSameMove(MakeMove("f8g7")));
+  EXPECT_EQ(shown->m_pParent->m_pParent->m_pParent, problem.GetStartChessboard());
+  EXPECT_EQ(m_Host.StartRequests(), 2);
+  EXPECT_EQ(g_bShowWholeSolution, 0);
+  EXPECT_FALSE(IsCurrentProblemRunning());
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/program_log.h"
+#include "engine/threads/engine_threads.h"
+#include "engine/threads/engine_threads_support.h"
+#include "engine/run_state.h"
+#include "engine/solving/solve_problem.h"
+#include "engine/solving/solve_report.h"
+#include "engine/status_texts.h"
+#include "support/positions.h"
+
+namespace {
+
+constexpr const char* DUAL_MATE_IN_2 = "8/3Q4/5k2/8/8/3PB1P1/8/K2B4 w - - 0 1";  // Bd1-b3 and Bd1-h5
+constexpr const char* NO_MATE_IN_1 = "1Q4n1/1K5B/1B2Pp2/1N3r2/2P1kN1p/1P1pPn2/3bpPP1/3Rq3 w - - 0 1";
+
+class MainSolvingThread : public EngineThreadTest {
+ protected:
+  void SetUp() override {
+    EngineThreadTest::SetUp();
+    m_SavedLogPath = g_wsProgramLogPath;
+    g_wsProgramLogPath = m_Directory.Path() / "program.log";
+  }
+  void TearDown() override {
+    g_wsProgramLogPath = m_SavedLogPath;
+    EngineThreadTest::TearDown();
+  }
+  void Run() {
+    SetCurrentProblemRunning(true);
+    EngineThreadProc();
+  }
+  std::string ProgramLog() const {
+    std::ifstream file(g_wsProgramLogPath);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  std::filesystem::path m_SavedLogPath;
+};
+
+TEST_F(MainSolvingThread, StopOnDualTellsWhyAndPlaysTheFirstKey) {
+  TProblem& problem = ShowProblem(DUAL_MATE_IN_2, 2, SOLVE_ALL_SOLUTIONS);
+  problem.m_nOptions |= ProblemOption::StopOnDual;
+  Run();
+  EXPECT_EQ(m_Host.Messages(),
+            std::vector<std::string>{"Mate search result: Search for solutions has been stopped after detection of dual."});
+  const TChessboard* shown = g_pCurrentChessboard.load();
+  ASSERT_EQ(shown->m_pParent, problem.GetStartChessboard()) << "the first key is on the board";
+  EXPECT_EQ(shown->m_LastMove.m_From, MakeMove("d1b3").m_From);
+  const std::string status = GetStatusText();
+  EXPECT_EQ(status.substr(0, 4), "Bd1-") << status;
+  EXPECT_NE(status.find(", Bd1-"), std::string::npos) << status;
+  EXPECT_NE(status.find(" sec.)"), std::string::npos) << status;
+  EXPECT_FALSE(IsCurrentProblemRunning());
+  EXPECT_EQ(g_bIsCurrentProblemRunningOrFinalizing, 0);
+  EXPECT_EQ(g_nHighlightedSquare, NO_HIGHLIGHT);
+  EXPECT_EQ(m_Clock.NowMs(), 1600u) << "two highlight pauses of 800 ms";
+  EXPECT_NE(ProgramLog().find("Engine has completed: Bd1-"), std::string::npos);
+}
+
+TEST_F(MainSolvingThread, DuringRegressionTestsNoBoxAndAShortHighlight) {
+  ShowProblem(DUAL_MATE_IN_2, 2, SOLVE_ALL_SOLUTIONS);
+  g_bRegressionTestsPending = 1;
+  Run();
+  EXPECT_TRUE(m_Host.Messages().empty());
+  EXPECT_EQ(m_Clock.NowMs(), 200u);
+  EXPECT_EQ(GetStatusText().find("threat"), std::string::npos) << "no threats during regression tests";
+}
+
+TEST_F(MainSolvingThread, NoSolutionIsToldAndLogged) {
+  ShowProblem(NO_MATE_IN_1, 1);
+  Run();
+  EXPECT_EQ(m_Host.Messages(), std::vector<std::string>{"Mate search result: Not found any solutions for #1"});
+  EXPECT_EQ(GetStatusText().substr(0, 13), "no solution (");
+  EXPECT_EQ(g_pCurrentChessboard.load(), m_pProblem->GetStartChessboard());
+  EXPECT_NE(ProgramLog().find("Engine has completed: no solution"), std::string::npos);
+}
+
+TEST_F(MainSolvingThread, AStoppedRunWithoutKeyMoveNeitherLogsNorTells) {
+  ShowProblem("8/8/8/7Q/2k4p/4P3/P6K/2N5 w - - 0 1", 5);
+  g_bPromptHeuristicsBeforeStart = 1;
+  m_Host.m_nPromptAnswer = 0;  // the user stops at the heuristics prompt
+  Run();
+  EXPECT_TRUE(m_Host.Messages().empty());
+  EXPECT_EQ(ProgramLog(), "");
+  EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 9) << "no move played";
+  EXPECT_FALSE(IsCurrentProblemRunning());
+}
+
+TEST_F(MainSolvingThread, AWholeSolutionAsksForTheNextMove) {
+  ShowProblem(DUAL_MATE_IN_2, 2);
+  g_bShowWholeSolution = 1;
+  Run();
+  EXPECT_EQ(m_Host.StartRequests(), 1);
+  EXPECT_EQ(m_Clock.NowMs(), 1700u) << "the next move 100 ms after the key";
+}
+
+TEST_F(MainSolvingThread, AnErrorIsShownAndEndsTheRun) {
+  ShowProblem("8/8/8/8/8/8/8/K6k w - - 0 1", 2);
+  m_pProblem->m_nType = PROBLEM_SELFMATE;
+  Run();
+  EXPECT_EQ(m_Host.Messages(),
+            std::vector<std::string>{"An error occurred: Only mate problems (type=1) supported currently."});
+  EXPECT_FALSE(IsCurrentProblemRunning());
+  EXPECT_EQ(GetStatusText(), "");
+}
+
+TEST(StoredResultText, ShowsTheDateAndAForeignBuild) {
+  TOwnedChessboard root = FENPosition(DUAL_MATE_IN_2, 3);
+  const std::vector<TMove> keys{MakeMove("d1b3")};
+  g_pCurrentChessboard = &*root;
+  const std::pair<int32_t, std::string> cases[] = {
+      {1004, "Bd1-b3 (2024-03-05, 14:07); threat"},
+      {1003, "Bd1-b3 (2024-03-05, 14:07, version: 1003); threat"},
+  };
+  for (const auto& [build, text] : cases) {
+    TSolvedProblemInfo info{20240305, 140759, build, 12};
+    LogEngineResult(keys, info, "; threat", false, *root, LOG_MODE_PLAIN);
+    EXPECT_EQ(GetStatusText(), text);
+  }
+  SetStatusText("");
+  g_pCurrentChessboard = nullptr;
+}
+
+TEST(ThreatText, ListsTheThreatsByLength) {
+  TChessboard::TThreatMap threats;
+  threats[1] = {{MakeMove("a1a8"), "Qa1-a8"}};
+  threats[3] = {{MakeMove("b1b8"), "Rb1-b8"}, {MakeMove("c1c8"), "Rc1-c8"}};
+  std::string text = "Bd1-b3 (1 sec.)";
+  GetThreatText(text, threats, true);
+  EXPECT_EQ(text, "Bd1-b3 (1 sec.)Qa1-a8 (#1)Rb1-b8, Rc1-c8 (#2)") << "a text already begun takes no heading";
+  std::string alone;
+  GetThreatText(alone, threats, true);
+  EXPECT_EQ(alone, "; threat: Qa1-a8 (#1)Rb1-b8, Rc1-c8 (#2)");
+}
+
+TEST(FoundSoFarText, NamesEachMoveOnceUntilEmptied) {
+  GetFoundSoFarText(MakeMove("d1b3"), "Bd1-b3", 77, nullptr);
+  GetFoundSoFarText(MakeMove("d1h5"), "Bd1-h5", 77, nullptr);
+  GetFoundSoFarText(MakeMove("d1b3"), "Bd1-b3", 77, nullptr);
+  EXPECT_EQ(GetFoundSoFarTextOf(77), "Solutions found so far: Bd1-b3, Bd1-h5");
+  EXPECT_EQ(GetFoundSoFarMoves(77).size(), 2u);
+  GetFoundSoFarText(TMove{}, "", 77, nullptr);
+  EXPECT_EQ(GetFoundSoFarTextOf(77), "");
+  EXPECT_TRUE(GetFoundSoFarMoves(77).empty());
+}
+
+}  // namespace
