@@ -225,7 +225,7 @@ class MainWindow final : public QMainWindow {
 };
 
 // The handlers the other areas of the window add to the dispatch, one place
-// for each (window/command_plugins.cpp).
+// for each (window/commands/command_plugins.cpp).
 void AddPlugInCommands(MainWindow& window);
 
 // The program's icons: idle, running (animated through eight frames), paused.

@@ -303,7 +303,7 @@ TSquare FindUnlistedWhitePawnAttacker(int file, int rank, const TSquareSet& list
 bool IsSquareAttackedByWalledInWhiteOfficer(int file, int rank) const;
 
 // White figures near the black king and Black's promotion square
-// (chess/king_approach.cpp).
+// (chess/king_zone/king_approach.cpp).
 
 // The white bishops, then queens, that see the square along a diagonal over
 // empty squares, into pSquares; their number.

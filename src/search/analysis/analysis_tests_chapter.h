@@ -180,7 +180,7 @@ bool HasUnattackedBlackKingNeighbourInCentre() const;
 // Stalemate and locked positions (stalemate_tests.cpp);
 // DoAllWhiteCapturesOnSquareStalemateBlack is declared with the node
 // analysis, and the plain stalemate test IsBlackStalemated with the board
-// predicates (chess/mobility.cpp).
+// predicates (chess/mobility/mobility.cpp).
 
 // Black has king and pawns and one pawn move left, by the pawn on (file,
 // rank): 1 when a listed white figure stepping in front of it leaves the
@@ -317,8 +317,8 @@ bool CanWhiteFigureStopBlackPawn(int pawn, int figure, int budget);
 // The white king and one officer deal with the two black pawns of the set.
 bool CanWhiteStopTwoBlackPawns(const TSquareSet& set);
 
-// Neighbouring services the tests above call (the analysis's pending.cpp holds
-// the stand-ins of those not built yet).
+// Neighbouring services the tests above call (tactics/checkers_and_captures.cpp,
+// pawns/king_and_pawn_endings.cpp and kings/rook_nets.cpp).
 
 // The first white knight, queen, rook or bishop attacking the empty square
 // along a clear line; its file and rank written out.

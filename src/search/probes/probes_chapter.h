@@ -169,7 +169,7 @@ bool IsQueenPinningRookBesideBlackKing() const;
 // temporary register under K plies.
 bool FindMateWithShortcutBelow5Plies();
 bool FindMateWithShortcutBelow7Plies();
-// The screened short mate probes (screened_mate_probes.cpp), scoring terms
+// The screened short mate probes (shallow_mates/shortcut_searches.cpp), scoring terms
 // that answer quickly rather than exactly: Black's replies are first thinned
 // by the reduced screening, and the answers are shared through the temporary
 // register under 5 and 7 plies.

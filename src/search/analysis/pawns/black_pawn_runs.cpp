@@ -2,7 +2,7 @@
 // without search, and the two classifiers that sort every black pawn by it:
 // the node analysis and the defence screening weigh a running pawn before
 // they trust a mating attempt. The test shares its steps with the pawn
-// threat of the board predicates (chess/black_pawn_threat.cpp).
+// threat of the board predicates (chess/pawns/black_pawn_threat.cpp).
 
 #include "board/record/figure_guards.h"
 #include "board/squares/geometry.h"
