@@ -1,9 +1,9 @@
 #pragma once
 // The fixed geometry of the main window's board view and the small texts its
 // painters share: rectangles and their hit test, where a square is drawn,
-// the move texts of the progress panel's move list, and the compact counts
-// and sizes of the registers. No window library: the painters of the window
-// and the tests use the same rules.
+// the colours of the layout, the move texts of the progress panel's move
+// list, and the compact counts and sizes of the registers. No window
+// library: the painters of the window and the tests use the same rules.
 
 #include <cstdint>
 #include <optional>
@@ -47,6 +47,68 @@ struct TPoint {
 TPoint SquareOrigin(int square, bool bFlipped);
 // The square under a point of the board; none off the board.
 std::optional<int> SquareAtPoint(int32_t x, int32_t y, bool bFlipped);
+
+// A colour of the layout as red, green and blue bytes; the window turns it
+// into its own colour type.
+struct TRgb {
+  uint8_t r = 0;
+  uint8_t g = 0;
+  uint8_t b = 0;
+  bool operator==(const TRgb&) const = default;
+};
+
+// The colours the board view and its pictures paint with. The board view's
+// came from 0x00BBGGRR values of the window's design: TAB_PANEL was
+// 0x00EBE3C3. STRIP holds the same three bytes in the other order.
+namespace LayoutColour {
+// The squares: a1 is dark.
+constexpr TRgb LIGHT_SQUARE{238, 238, 210};
+constexpr TRgb DARK_SQUARE{118, 150, 86};
+// The figures' shape and outline.
+constexpr TRgb FIGURE_INK{20, 20, 20};
+// Labels, arrows and the glyphs of the buttons, the description's plain text.
+constexpr TRgb INK{52, 58, 64};
+// The title, the solving clock, the peeked thread and the status text.
+constexpr TRgb DARK_TEXT{30, 34, 38};
+// The coordinate strips and the figure palette in play mode, lightened by 4%.
+constexpr TRgb STRIP{0xEB, 0xE3, 0xC3};
+// The tool buttons.
+constexpr TRgb BUTTON_FACE{246, 246, 244};
+constexpr TRgb BUTTON_EDGE{170, 176, 182};
+// The take-back and forward arrows, the setting mode's hand and stipulation
+// arrows, the threads that can be set and the peeked thread.
+constexpr TRgb ACCENT{53, 132, 228};
+// The start button and the main-variant marks.
+constexpr TRgb GO_GREEN{46, 160, 67};
+constexpr TRgb STOP_RED{214, 57, 48};
+constexpr TRgb PAUSE_AMBER{226, 160, 36};
+constexpr TRgb DEFENCE_DARK{60, 64, 70};
+constexpr TRgb INACTIVE_GREY{150, 156, 162};
+// A changed problem and a line off the main variant.
+constexpr TRgb WARNING_ORANGE{226, 112, 36};
+// The tag button and the comment mark.
+constexpr TRgb TAG_AMBER{228, 170, 40};
+// The frames of the title and status bands, the move list and the enlarged
+// progress panel.
+constexpr TRgb BAND_FRAME{0xC8, 0xCD, 0xD2};
+// The start screen behind its picture.
+constexpr TRgb START_SCREEN_BACKGROUND{178, 194, 72};
+// The tabs of the right panel and the panel behind them.
+constexpr TRgb TAB_PANEL{0xC3, 0xE3, 0xEB};
+constexpr TRgb TAB_SELECTED_FRAME{62, 176, 247};
+constexpr TRgb TAB_SELECTED_TEXT{247, 176, 62};
+constexpr TRgb TAB_FRAME{160, 174, 184};
+constexpr TRgb TAB_TEXT{184, 174, 160};
+// Counters, the percentage, the move searched, a title under predefined
+// settings.
+constexpr TRgb TEXT_GREEN{0, 128, 0};
+// Move numbers, moves done and the register text of the progress panel.
+constexpr TRgb TEXT_GREY{0x80, 0x80, 0x80};
+// The setting mode's board frame and its hint in the move list.
+constexpr TRgb SETTING_BLUE{50, 117, 168};
+// Behind the pass text and the move of the line under the pointer.
+constexpr TRgb HOVER_YELLOW{0xFF, 0xFF, 0x00};
+}  // namespace LayoutColour
 
 // What a board code is drawn as: one of the twelve figures or the empty
 // square. A black pawn with the 0x20 flag is a black pawn; any other code

@@ -47,19 +47,6 @@ std::string Square2String(unsigned square, const char* fallback) {
 
 namespace {
 
-// The letter of a figure kind in move texts; a pawn has none.
-char KindLetter(uint8_t kind) {
-  switch (kind) {
-    case KING: return 'K';
-    case PAWN: return ' ';
-    case BISHOP: return 'B';
-    case ROOK: return 'R';
-    case QUEEN: return 'Q';
-    case KNIGHT: return 'N';
-    default: return 'E';
-  }
-}
-
 char* WriteSquare(char* out, TSquare square) {
   *out++ = static_cast<char>('a' + FileOf(square));
   *out++ = static_cast<char>('1' + RankOf(square));
@@ -86,11 +73,11 @@ char* Move2String(const TMove& move, char* buffer, TFigureCode figure, bool bCap
       const char* castling = FileOf(move.m_To) == 6 ? "0-0" : "0-0-0";
       while (*castling) *out++ = *castling++;
     } else {
-      if (move.PromotedKind() == 0 && kind != PAWN) *out++ = KindLetter(kind);
+      if (move.PromotedKind() == 0 && kind != PAWN) *out++ = FigureKindLetter(kind);
       out = WriteSquare(out, move.m_From);
       *out++ = bCapture ? ':' : '-';
       out = WriteSquare(out, move.m_To);
-      if (move.PromotedKind() != 0) *out++ = KindLetter(move.PromotedKind());
+      if (move.PromotedKind() != 0) *out++ = FigureKindLetter(move.PromotedKind());
     }
   }
   *out = '\0';

@@ -197,6 +197,21 @@ inline constexpr std::array<char, 256> g_abFigureToLetter = [] {
   return letters;
 }();
 
+// The letter of a figure kind in the move texts of the board, the pass lists
+// and the sort indications: K Q R B N, a blank for a pawn, 'E' for anything
+// else.
+constexpr char FigureKindLetter(uint8_t kind) {
+  switch (kind) {
+    case KING: return 'K';
+    case QUEEN: return 'Q';
+    case ROOK: return 'R';
+    case BISHOP: return 'B';
+    case KNIGHT: return 'N';
+    case PAWN: return ' ';
+    default: return 'E';
+  }
+}
+
 // The figure kind of an English or Polish figure letter, either case:
 // K king; P pawn; B or G bishop; R or W rook; Q or H queen; N or S knight.
 // Throws the text "Unknown figure letter: " followed by the character (a

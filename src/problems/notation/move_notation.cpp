@@ -369,22 +369,6 @@ uint8_t CountLetters(std::string_view text) {
 }
 
 // The move text of the pass lists.
-namespace {
-
-char ListFigureLetter(uint8_t kind) {
-  switch (kind) {
-    case KING: return 'K';
-    case PAWN: return ' ';
-    case BISHOP: return 'B';
-    case ROOK: return 'R';
-    case QUEEN: return 'Q';
-    case KNIGHT: return 'N';
-    default: return 'E';
-  }
-}
-
-}  // namespace
-
 void WriteMoveText(const TMove& move, char* buffer, const TFigureCode* squares) {
   char text[MOVE_LIST_TEXT_SIZE + 8] = {};
   const TFigureCode figure = squares ? squares[move.m_From] : EMPTY;
@@ -394,10 +378,10 @@ void WriteMoveText(const TMove& move, char* buffer, const TFigureCode* squares) 
   } else {
     const bool bCapture = (squares && squares[move.m_To] != EMPTY) || (bPawn && FileOf(move.m_From) != FileOf(move.m_To));
     int length = 0;
-    if (squares && !bPawn) text[length++] = ListFigureLetter(KindOf(figure));
+    if (squares && !bPawn) text[length++] = FigureKindLetter(KindOf(figure));
     length += std::snprintf(text + length, sizeof text - length, "%c%d%c%c%d", 'a' + FileOf(move.m_From),
                             RankOf(move.m_From) + 1, bCapture ? ':' : '-', 'a' + FileOf(move.m_To), RankOf(move.m_To) + 1);
-    if (move.PromotedKind()) text[length] = ListFigureLetter(move.PromotedKind());
+    if (move.PromotedKind()) text[length] = FigureKindLetter(move.PromotedKind());
   }
   // The longest text, a promotion with capture ("a7:b8Q"), and a figure move
   // with capture ("Ra1:a8") fit the buffer with their terminating zero.

@@ -119,26 +119,6 @@ namespace {
 constexpr const char* TOO_LONG =
     "Move description too long (note that moves should be separated with a comma or semicolon)";
 
-// The letter of a figure kind; a blank for a pawn, "E" for anything else.
-char KindLetter(uint8_t kind) {
-  switch (kind) {
-    case KING:
-      return 'K';
-    case QUEEN:
-      return 'Q';
-    case ROOK:
-      return 'R';
-    case BISHOP:
-      return 'B';
-    case KNIGHT:
-      return 'N';
-    case PAWN:
-      return ' ';
-    default:
-      return 'E';
-  }
-}
-
 void AppendSquare(std::string& text, uint8_t square) {
   if (square >= 64) return;
   text += static_cast<char>('a' + FileOf(square));
@@ -174,7 +154,7 @@ std::string TSortIndication::ToText() const {
   std::string text;
   if (m_bStrong) text += '~';
   if (m_nNumber != 0) text += std::to_string(m_nNumber) + '.';
-  if (m_Figure != 0) text += m_Figure == WHITE_PAWN ? 'p' : KindLetter(KindOf(m_Figure));
+  if (m_Figure != 0) text += m_Figure == WHITE_PAWN ? 'p' : FigureKindLetter(KindOf(m_Figure));
   AppendSquare(text, m_From);
   if (m_Capture == 1)
     text += ':';
@@ -183,7 +163,7 @@ std::string TSortIndication::ToText() const {
   else if (m_From != NO_SQUARE)
     text += '-';
   AppendSquare(text, m_To);
-  if (m_Promotion != 0) text += KindLetter(m_Promotion);
+  if (m_Promotion != 0) text += FigureKindLetter(m_Promotion);
   if (m_bGuarded) text += '*';
   if (m_Checks == 1) text += '+';
   if (m_Checks == 2) text += "++";

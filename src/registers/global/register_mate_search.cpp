@@ -9,6 +9,7 @@
 #include "board/squares/geometry.h"
 #include "board/record/search_data.h"
 #include "registers/global/global_register.h"
+#include "registers/global/register_search_moves.h"
 
 namespace {
 
@@ -29,16 +30,6 @@ bool HasMobileWhiteFigure(const TChessboard& position, const TSquareList64& fixe
 
 bool IsCheckmated(TChessboard& position) {
   return position.m_BlackKingChecker != CHECKER_NONE && !position.HasBlackAnswerToCheck();
-}
-
-// White to move with plies left: a mate within three (one when fewer are left).
-bool HasMateWithinThreePliesLeft(TChessboard& position) {
-  if (position.m_nMoves <= 1) return position.HasWhiteMateInOneForGlobalRegister();
-  if (position.m_nMoves <= 3) return position.HasMateWithinThreePliesForGlobalRegister();
-  TChessboard& shortened = position.CopyToNextPly();
-  shortened.m_pParent = position.m_pParent;
-  shortened.m_nMoves = 3;
-  return shortened.HasMateWithinThreePliesForGlobalRegister();
 }
 
 // How the material after a black reply is decided.

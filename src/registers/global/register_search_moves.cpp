@@ -78,16 +78,6 @@ bool IsWhiteMinorOnlyMaterial(const uint8_t* c) {
          !c[FC_WHITE_BISHOPS] && c[FC_WHITE_KNIGHTS] <= 2;
 }
 
-// White to move: a mate within three plies (one when fewer are left).
-bool HasMateWithinThreePliesLeft(TChessboard& position) {
-  if (position.m_nMoves <= 1) return position.HasWhiteMateInOneForGlobalRegister();
-  if (position.m_nMoves <= 3) return position.HasMateWithinThreePliesForGlobalRegister();
-  TChessboard& shortened = position.CopyToNextPly();
-  shortened.m_pParent = position.m_pParent;
-  shortened.m_nMoves = 3;
-  return shortened.HasMateWithinThreePliesForGlobalRegister();
-}
-
 int BlackFiguresAroundKing(const TChessboard& position) {
   const int file = position.m_BlackKing.m_File, rank = position.m_BlackKing.m_Rank;
   int count = 0;
@@ -160,6 +150,15 @@ uint8_t TChessboard::MakeBlackMoveForRegisterSearch(TMove& move) {
   const bool whiteCaptured =
       parent && parent->m_pParent && whiteMove.m_From != whiteMove.m_To && IsCapture(*parent, whiteMove);
   return WhiteMatingChancesAfterBlackMove(*this, captured || whiteCaptured);
+}
+
+bool HasMateWithinThreePliesLeft(TChessboard& position) {
+  if (position.m_nMoves <= 1) return position.HasWhiteMateInOneForGlobalRegister();
+  if (position.m_nMoves <= 3) return position.HasMateWithinThreePliesForGlobalRegister();
+  TChessboard& shortened = position.CopyToNextPly();
+  shortened.m_pParent = position.m_pParent;
+  shortened.m_nMoves = 3;
+  return shortened.HasMateWithinThreePliesForGlobalRegister();
 }
 
 uint8_t WhiteMatingChancesAfterBlackMove(TChessboard& position, bool bCaptureBefore) {

@@ -1,6 +1,7 @@
 #pragma once
-// What the register searches and the move annotation share of the light
-// move makers of the searches by global register.
+// What the register searches, the mate search over fixed squares and the
+// move annotation share of the light move makers of the searches by global
+// register.
 
 #include <cstdint>
 
@@ -11,3 +12,7 @@ class TChessboard;
 // White's move before it captured (two knights against a bare king on the
 // edge keep their chance only then).
 uint8_t WhiteMatingChancesAfterBlackMove(TChessboard& position, bool bCaptureBefore);
+
+// White to move with plies left: a mate within three plies (one when fewer
+// are left); more plies left are cut to three on a ply copy.
+bool HasMateWithinThreePliesLeft(TChessboard& position);

@@ -26,6 +26,8 @@
 #include "window/board/board_input.h"
 #include "window/board/pictures.h"
 
+using namespace LayoutColour;
+
 namespace {
 
 // The moves of the shown position annotated from the precalculated data of
@@ -40,19 +42,6 @@ std::vector<TDetailEntry> RegisterDetailEntries(TChessboard& shown) {
   const bool complete = AnnotateMovesFromGlobalRegister(shown, *reg, annotated);
   return GlobalRegisterDetailEntries(annotated, complete, shown.m_nMoves % 2 == 1, (shown.m_nMoves + 1) / 2);
 }
-
-// Colours of the layout; 0x00BBGGRR values of the window's design become
-// QColor(r, g, b).
-const QColor PANEL_COLOUR(0xC3, 0xE3, 0xEB);
-const QColor BAND_FRAME(0xC8, 0xCD, 0xD2);
-const QColor START_SCREEN_COLOUR(178, 194, 72);
-const QColor COUNTER_GREEN(0, 128, 0);
-const QColor GREY(0x80, 0x80, 0x80);
-const QColor TAB_SELECTED_FRAME(62, 176, 247);
-const QColor TAB_SELECTED_TEXT(247, 176, 62);
-const QColor TAB_FRAME(160, 174, 184);
-const QColor TAB_TEXT(184, 174, 160);
-const QColor HOVER_YELLOW(0xFF, 0xFF, 0x00);
 
 constexpr int TITLE_SCALING_LIMIT = 18;
 constexpr int PREPARING_REPAINT_MS = 10;
@@ -175,7 +164,7 @@ void BoardView::paintEvent(QPaintEvent*) {
   const bool bRunning = IsShownProblemRunning();
   m_rcMainVariantMark = m_rcThreadPeek = TRect{};
   try {
-    painter.setPen(BAND_FRAME);
+    painter.setPen(ToQColor(BAND_FRAME));
     painter.drawRect(0, 0, 639, 29);
     if (!m_bPanelEnlarged) painter.drawRect(0, 470, 639, 29);
     PaintTitle(painter, problem);
@@ -184,7 +173,7 @@ void BoardView::paintEvent(QPaintEvent*) {
     PaintBoard(painter, shown);
     PaintTools(painter, problem, shown, bRunning);
     painter.fillRect(QRect(QPoint(435, 130), QPoint(624, 466)), Qt::white);
-    painter.setPen(BAND_FRAME);
+    painter.setPen(ToQColor(BAND_FRAME));
     painter.drawRect(QRect(QPoint(435, 130), QPoint(624, 466)));
     const TRect panel = ProgressPanelArea();
     PaintProgressPanel(painter, ToQRect(panel));
@@ -206,7 +195,7 @@ void BoardView::paintEvent(QPaintEvent*) {
 }
 
 void BoardView::PaintStartScreen(QPainter& painter) {
-  painter.fillRect(rect(), START_SCREEN_COLOUR);
+  painter.fillRect(rect(), ToQColor(START_SCREEN_BACKGROUND));
   painter.setFont(TextFont(14));
   painter.setPen(Qt::black);
   const QString text = QString::fromUtf8(SelectLangText("Inicjalizacja... ", "Initialization... ", "Ініціалізація... ")) +
@@ -221,7 +210,7 @@ void BoardView::PaintTitle(QPainter& painter, TProblem* problem) {
   painter.setFont(TextFont(15));
   const QFontMetrics metrics(painter.font());
   const bool bPredefined = g_nUsePredefinedIndications > 1 && problem->UsesPredefinedSettings();
-  painter.setPen(bPredefined ? QColor(0, 128, 0) : QColor(30, 34, 38));
+  painter.setPen(bPredefined ? ToQColor(TEXT_GREEN) : ToQColor(DARK_TEXT));
   const QString number = QString::number(problem->GetId()) + ".";
   const QString title = number + " " + QString::fromStdString(problem->GetStipulationText());
   const QRect titleBox(31, 0, 609, 30);
@@ -255,7 +244,7 @@ void BoardView::PaintTitle(QPainter& painter, TProblem* problem) {
     QFont font = TextFont(13);
     font.setUnderline(!segment.m_sLink.empty());
     painter.setFont(font);
-    painter.setPen(segment.m_sLink.empty() ? QColor(52, 58, 64) : QColor(20, 70, 190));
+    painter.setPen(segment.m_sLink.empty() ? ToQColor(INK) : QColor(20, 70, 190));
     painter.drawText(QRect(x, 0, width + 1, 30), Qt::AlignLeft | Qt::AlignVCenter, text);
     if (!segment.m_sLink.empty()) m_vLinkAreas.push_back({QRect(x, 6, width, 18), segment.m_sLink});
     x += width;
@@ -330,7 +319,7 @@ void BoardView::PaintBoard(QPainter& painter, const TChessboard* shown) {
   painter.drawPixmap(0, 430, BoardPicture(bFlipped ? Picture::FILES_STRIP_FLIPPED : Picture::FILES_STRIP));
   painter.drawPixmap(400, 30, BoardPicture(bFlipped ? Picture::RANKS_STRIP_FLIPPED : Picture::RANKS_STRIP));
   if (!g_bPlayMode) {
-    painter.setPen(QPen(QColor(50, 117, 168), 1, Qt::DashLine));
+    painter.setPen(QPen(ToQColor(SETTING_BLUE), 1, Qt::DashLine));
     painter.drawRect(0, 30, 399, 399);
   }
 }
@@ -355,7 +344,7 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
   if (bRunning && problem) {
     painter.fillRect(QRect(QPoint(427, 92), QPoint(493, 128)), palette().window());
     painter.setFont(TextFont(15));
-    painter.setPen(QColor(30, 34, 38));
+    painter.setPen(ToQColor(DARK_TEXT));
     painter.drawText(QRect(431, 95 + 5, 59, 30), Qt::AlignCenter,
                      QString::fromStdString(SolvingClockText(SolvingClockSeconds(problem->GetId()))));
   } else if (problem && shown) {
@@ -393,21 +382,21 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
     m_rcThreadPeek = SetRectLTRB(610, 477, 640, 497);
     const int16_t observed = g_nObservedThread;
     painter.setFont(SmallFont());
-    painter.setPen(QColor(30, 34, 38));
+    painter.setPen(ToQColor(DARK_TEXT));
     painter.drawText(QRect(620, 477, 20, 20), Qt::AlignLeft | Qt::AlignVCenter,
                      observed == -1 ? QString("A") : QString::number(observed));
   }
 }
 
 void BoardView::PaintTabs(QPainter& painter) {
-  painter.fillRect(QRect(QPoint(429, 30), QPoint(622, 84)), PANEL_COLOUR);
+  painter.fillRect(QRect(QPoint(429, 30), QPoint(622, 84)), ToQColor(TAB_PANEL));
   const QRect tabs[2] = {QRect(QPoint(430, 37), QPoint(525, 76)), QRect(QPoint(527, 37), QPoint(621, 76))};
   const char* captions[2] = {SelectLangText("Dotychczasowe ruchy", "Moves made so far", "Зроблені ходи"),
                              SelectLangText("Szczegóły pozycji", "Position details", "Деталі позиції")};
   painter.setFont(SmallFont());
   for (int tab = 0; tab < 2; ++tab) {
     const bool bSelected = tab == g_nRightPanelMode;
-    painter.setPen(bSelected ? TAB_SELECTED_FRAME : TAB_FRAME);
+    painter.setPen(bSelected ? ToQColor(TAB_SELECTED_FRAME) : ToQColor(TAB_FRAME));
     const QRect& box = tabs[tab];
     if (bSelected) {
       painter.drawLine(box.bottomLeft(), box.topLeft());
@@ -416,7 +405,7 @@ void BoardView::PaintTabs(QPainter& painter) {
     } else {
       painter.drawRect(box);
     }
-    painter.setPen(bSelected ? TAB_SELECTED_TEXT : TAB_TEXT);
+    painter.setPen(bSelected ? ToQColor(TAB_SELECTED_TEXT) : ToQColor(TAB_TEXT));
     painter.drawText(box.adjusted(2, 2, -2, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                      QString::fromUtf8(captions[tab]));
   }
@@ -427,7 +416,7 @@ void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard*
   if (!problem) return;
   if (!g_bPlayMode) {
     painter.fillRect(QRect(QPoint(436, 131), QPoint(609, 446)), QColor(244, 248, 252));
-    painter.setPen(QColor(50, 117, 168));
+    painter.setPen(ToQColor(SETTING_BLUE));
     painter.setFont(SmallFont());
     painter.drawText(QRect(440, 134, 166, 308), Qt::AlignCenter | Qt::TextWordWrap,
                      SelectLangText("Tryb ustawiania pozycji\n\nPrzeciągaj bierki z palety powyżej na szachownicę; "
@@ -531,7 +520,7 @@ void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard*
     const int column = int(cell % 2);
     const int y = 130 + row * rowHeight;
     if (column == 0) {
-      painter.setPen(GREY);
+      painter.setPen(ToQColor(TEXT_GREY));
       painter.drawText(QRect(440, y, 33, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, QString::number(cell / 2 + 1) + ".");
     }
     if (cell < offset) continue;
@@ -558,8 +547,8 @@ void BoardView::PaintPlyMoveList(QPainter& painter, const TPlyMoveList& list) {
     const TRect cell = MoveListCell(row, LIST_X, LIST_Y);
     if (cell.right > AREA_RIGHT) break;
     switch (PlyMoveState(row, list)) {
-      case TPlyMoveState::Done: painter.setPen(GREY); break;
-      case TPlyMoveState::Searched: painter.setPen(COUNTER_GREEN); break;
+      case TPlyMoveState::Done: painter.setPen(ToQColor(TEXT_GREY)); break;
+      case TPlyMoveState::Searched: painter.setPen(ToQColor(TEXT_GREEN)); break;
       case TPlyMoveState::Between: painter.setPen(QColor(0xFF, 0x80, 0x00)); break;
       case TPlyMoveState::Ahead: painter.setPen(Qt::black); break;
     }
@@ -570,7 +559,7 @@ void BoardView::PaintPlyMoveList(QPainter& painter, const TPlyMoveList& list) {
 
 void BoardView::PaintProgressPanel(QPainter& painter, const QRect& area) {
   if (m_bPanelEnlarged) {
-    painter.setPen(BAND_FRAME);
+    painter.setPen(ToQColor(BAND_FRAME));
     painter.drawRect(area.adjusted(-1, -1, 0, 0));
   }
   const TProgressPanel panel = GetProgressPanel();
@@ -578,7 +567,7 @@ void BoardView::PaintProgressPanel(QPainter& painter, const QRect& area) {
   painter.setFont(TextFont(12));
   const QRect inner = area.adjusted(3, 2, -3, -1);
   if (panel.m_bStatusMode) {
-    painter.setPen(QColor(30, 34, 38));
+    painter.setPen(ToQColor(DARK_TEXT));
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(panel.m_sStatusText));
     PublishProgressPanelLayout(std::move(layout));
     return;
@@ -594,11 +583,11 @@ void BoardView::PaintProgressPanel(QPainter& painter, const QRect& area) {
   const bool bHeuristicsList = IsHeuristicsListShown();
   flow.Add(QString::fromStdString(PanelPassText(panel.m_nPass, panel.m_nPassLetter, panel.m_nHeuristics,
                                                 panel.m_bSafeModeShown)),
-           Qt::black, 5, bHeuristicsList ? HOVER_YELLOW : QColor());
+           Qt::black, 5, bHeuristicsList ? ToQColor(HOVER_YELLOW) : QColor());
   layout.m_rcPassText = FromQRect(flow.LastBox());
   flow.Add(QString::fromStdString(PanelRegisterText(panel.m_nRegisterCount, panel.m_nRegisterHits) +
                                   (g_bCleaningTempReg ? " cleaning" : "") + panel.m_sThreadsText),
-           GREY);
+           ToQColor(TEXT_GREY));
   if (bHeuristicsList)
     for (const TPanelHeuristic& heuristic : panel.m_vHeuristicItems)
       if (!flow.Add(QString::fromStdString(heuristic.m_sText), FromRgb(heuristic.m_nRgb))) return;
@@ -608,13 +597,13 @@ void BoardView::PaintProgressPanel(QPainter& painter, const QRect& area) {
     QString text = QString::fromStdString(entry.m_sText);
     if (i % 2 == 0)
       text = QString::number(g_bShowRemainingMoves ? (entry.m_nPliesLeft + 1) / 2 : (entry.m_nDepth + 1) / 2) + "." + text;
-    if (!flow.Add(text, Qt::black, 5, int(i) == hovered ? HOVER_YELLOW : QColor())) return;
+    if (!flow.Add(text, Qt::black, 5, int(i) == hovered ? ToQColor(HOVER_YELLOW) : QColor())) return;
     layout.m_vMoves.push_back(FromQRect(flow.LastBox()));
   }
   if (!panel.m_bDefenceAnalysis) {
     char percent[32];
     std::snprintf(percent, sizeof percent, "%0.1f%%", double(panel.m_fPercent));
-    if (!flow.Add(percent, COUNTER_GREEN)) return;
+    if (!flow.Add(percent, ToQColor(TEXT_GREEN))) return;
   }
   flow.Add(QString::number(qulonglong(panel.m_nCounter)), Qt::black);
 }
@@ -624,6 +613,6 @@ void BoardView::PaintRegisterCounter(QPainter& painter, TProblem* problem) {
   const std::string count = FormatRegisterCount(problem->m_tempRegister.GetCount());
   if (count.empty()) return;
   painter.setFont(SmallFont());
-  painter.setPen(COUNTER_GREEN);
+  painter.setPen(ToQColor(TEXT_GREEN));
   painter.drawText(QRect(QPoint(1, 492), QPoint(99, 507)), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(count));
 }

@@ -7,18 +7,13 @@
 #include <QRawFont>
 #include <functional>
 
+using namespace LayoutColour;
+
 namespace {
 
 std::map<int, QPixmap> g_mapPictures;
 // By square colour (0 dark, 1 light), the figures by code.
 std::map<TFigureCode, QPixmap> g_mapFigures[2];
-
-const QColor INK(52, 58, 64);
-const QColor BUTTON_FACE(246, 246, 244);
-const QColor BUTTON_EDGE(170, 176, 182);
-const QColor ACCENT(53, 132, 228);
-const QColor GO_GREEN(46, 160, 67);
-const QColor STOP_RED(214, 57, 48);
 
 using TPainterFunction = std::function<void(QPainter&, const QRectF&)>;
 
@@ -67,10 +62,10 @@ void DrawFigure(QPainter& painter, const QRectF& box, TFigureCode figure) {
     painter.fillPath(shape, Qt::white);
     QPainterPath edge;
     edge.addText(origin, painter.font(), outline);
-    painter.fillPath(edge, QColor(20, 20, 20));
+    painter.fillPath(edge, ToQColor(FIGURE_INK));
   } else {
     painter.strokePath(shape, QPen(QColor(245, 245, 245, 160), 1.2));
-    painter.fillPath(shape, QColor(20, 20, 20));
+    painter.fillPath(shape, ToQColor(FIGURE_INK));
   }
 }
 
@@ -84,8 +79,8 @@ bool CanDrawChessGlyphs() {
 
 void Button(QPainter& painter, const QRectF& box) {
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(BUTTON_EDGE, 1));
-  painter.setBrush(BUTTON_FACE);
+  painter.setPen(QPen(ToQColor(BUTTON_EDGE), 1));
+  painter.setBrush(ToQColor(BUTTON_FACE));
   painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
 }
 
@@ -142,24 +137,27 @@ void LetterMark(QPainter& painter, const QRectF& disc, const QString& text) {
   Label(painter, disc, text, Qt::white, 13, true);
 }
 
+// Behind the coordinate strips and the figure palette in play mode.
+QColor StripBackground() { return ToQColor(STRIP).lighter(104); }
+
 void FilesStrip(QPainter& painter, const QRectF& box, bool bFlipped) {
-  painter.fillRect(box, QColor(0xEB, 0xE3, 0xC3).lighter(104));
+  painter.fillRect(box, StripBackground());
   for (int file = 0; file < 8; ++file) {
     const QChar letter('a' + (bFlipped ? 7 - file : file));
-    Label(painter, QRectF(50 * file, 0, 50, 22), letter, INK, 14);
+    Label(painter, QRectF(50 * file, 0, 50, 22), letter, ToQColor(INK), 14);
   }
 }
 
 void RanksStrip(QPainter& painter, const QRectF& box, bool bFlipped) {
-  painter.fillRect(box, QColor(0xEB, 0xE3, 0xC3).lighter(104));
+  painter.fillRect(box, StripBackground());
   for (int rank = 0; rank < 8; ++rank) {
     const int shown = bFlipped ? rank + 1 : 8 - rank;
-    Label(painter, QRectF(0, 50 * rank, 22, 50), QString::number(shown), INK, 14);
+    Label(painter, QRectF(0, 50 * rank, 22, 50), QString::number(shown), ToQColor(INK), 14);
   }
 }
 
 void Palette(QPainter& painter, const QRectF& box, bool bSetting) {
-  painter.fillRect(box, bSetting ? QColor(232, 240, 250) : QColor(0xEB, 0xE3, 0xC3).lighter(104));
+  painter.fillRect(box, bSetting ? QColor(232, 240, 250) : StripBackground());
   static constexpr uint8_t KINDS[] = {KING, QUEEN, ROOK, BISHOP, KNIGHT, PAWN};
   for (int column = 0; column < 6; ++column)
     for (int row = 0; row < 2; ++row)
@@ -170,17 +168,17 @@ void Hand(QPainter& painter, const QRectF& box, bool bSetting) {
   Button(painter, box);
   if (bSetting) {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(ACCENT.red(), ACCENT.green(), ACCENT.blue(), 60));
+    painter.setBrush(QColor(ACCENT.r, ACCENT.g, ACCENT.b, 60));
     painter.drawRoundedRect(box.adjusted(2, 2, -2, -2), 3, 3);
   }
-  Label(painter, box, QString(QChar(0x261D)), bSetting ? ACCENT : INK, 24);
+  Label(painter, box, QString(QChar(0x261D)), bSetting ? ToQColor(ACCENT) : ToQColor(INK), 24);
 }
 
 void Disk(QPainter& painter, const QRectF& box, bool bChanged) {
   Button(painter, box);
   const QRectF body = box.adjusted(7, 7, -7, -7);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(bChanged ? QColor(226, 112, 36) : QColor(96, 110, 124));
+  painter.setBrush(bChanged ? ToQColor(WARNING_ORANGE) : QColor(96, 110, 124));
   painter.drawRoundedRect(body, 2, 2);
   painter.setBrush(Qt::white);
   painter.drawRect(QRectF(body.left() + 4, body.top() + 1, body.width() - 8, body.height() * 0.35));
@@ -189,7 +187,7 @@ void Disk(QPainter& painter, const QRectF& box, bool bChanged) {
 
 void Threads(QPainter& painter, const QRectF& box, bool bAdjustable) {
   Button(painter, box);
-  painter.setPen(QPen(bAdjustable ? ACCENT : BUTTON_EDGE, 1.2));
+  painter.setPen(QPen(bAdjustable ? ToQColor(ACCENT) : ToQColor(BUTTON_EDGE), 1.2));
   painter.setBrush(Qt::NoBrush);
   painter.drawRoundedRect(box.adjusted(4, 5, -4, -5), 3, 3);
 }
@@ -202,7 +200,7 @@ void TagButton(QPainter& painter, const QRectF& box) {
   tag << QPointF(b.left(), b.top()) << QPointF(b.right() - 6, b.top()) << QPointF(b.right(), b.center().y())
       << QPointF(b.right() - 6, b.bottom()) << QPointF(b.left(), b.bottom());
   painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(228, 170, 40));
+  painter.setBrush(ToQColor(TAG_AMBER));
   painter.drawPolygon(tag);
   painter.setBrush(Qt::white);
   painter.drawEllipse(QPointF(b.right() - 7, b.center().y()), 2, 2);
@@ -210,7 +208,7 @@ void TagButton(QPainter& painter, const QRectF& box) {
 
 void Gear(QPainter& painter, const QRectF& box) {
   Button(painter, box);
-  Label(painter, box, QString(QChar(0x2699)), INK, 18);
+  Label(painter, box, QString(QChar(0x2699)), ToQColor(INK), 18);
 }
 
 void StartScreen(QPainter& painter, const QRectF& box) {
@@ -227,7 +225,7 @@ void StartScreen(QPainter& painter, const QRectF& box) {
     painter.fillRect(QRectF(board.left() + 100 * (i % 2), board.top() + 100 * (i / 2), 100, 100),
                      (i % 2 == i / 2) ? LightSquareColour() : DarkSquareColour());
   DrawFigure(painter, board, WHITE_KNIGHT);
-  Label(painter, QRectF(box.left(), 340, box.width(), 50), "Corvanel", INK, 38, true);
+  Label(painter, QRectF(box.left(), 340, box.width(), 50), "Corvanel", ToQColor(INK), 38, true);
   Label(painter, QRectF(box.left(), 390, box.width(), 30), "chess problem solver", QColor(110, 118, 126), 16);
 }
 
@@ -265,45 +263,45 @@ std::vector<TPictureRecipe> Recipes() {
       {PALETTE, 193, 55, [](QPainter& p, const QRectF& b) { Palette(p, b, false); }},
       {PALETTE_SETTING, 193, 55, [](QPainter& p, const QRectF& b) { Palette(p, b, true); }},
       {354, 29, 29, Button},
-      {NEXT_PROBLEM, 29, 29, [](QPainter& p, const QRectF& b) { Button(p, b); Arrow(p, b, false, INK); }},
-      {TAKE_BACK, 29, 29, [](QPainter& p, const QRectF& b) { Button(p, b); Arrow(p, b, true, ACCENT); }},
-      {PREVIOUS_PROBLEM, 29, 29, [](QPainter& p, const QRectF& b) { Button(p, b); Arrow(p, b, true, INK); }},
+      {NEXT_PROBLEM, 29, 29, [](QPainter& p, const QRectF& b) { Button(p, b); Arrow(p, b, false, ToQColor(INK)); }},
+      {TAKE_BACK, 29, 29, [](QPainter& p, const QRectF& b) { Button(p, b); Arrow(p, b, true, ToQColor(ACCENT)); }},
+      {PREVIOUS_PROBLEM, 29, 29, [](QPainter& p, const QRectF& b) { Button(p, b); Arrow(p, b, true, ToQColor(INK)); }},
       {368, 29, 29, Button},
       {BRANCH, 13, 13, mark(QColor(150, 100, 200), "+")},
-      {MAIN_VARIANT_START, 16, 16, mark(QColor(150, 156, 162), "·")},
-      {IS_MAIN_VARIANT, 16, 16, mark(GO_GREEN, "✓")},
-      {NOT_MAIN_VARIANT, 16, 16, mark(QColor(226, 112, 36), "!")},
+      {MAIN_VARIANT_START, 16, 16, mark(ToQColor(INACTIVE_GREY), "·")},
+      {IS_MAIN_VARIANT, 16, 16, mark(ToQColor(GO_GREEN), "✓")},
+      {NOT_MAIN_VARIANT, 16, 16, mark(ToQColor(WARNING_ORANGE), "!")},
       {360, 10, 10, Nothing},
       {HAND_PLAY, 34, 38, [](QPainter& p, const QRectF& b) { Hand(p, b, false); }},
       {HAND_SETTING, 34, 38, [](QPainter& p, const QRectF& b) { Hand(p, b, true); }},
       {OPTIONS, 26, 26, Gear},
       {371, 11, 11, Nothing},
-      {FORWARD, 31, 31, [](QPainter& p, const QRectF& b) { Button(p, b); Arrow(p, b, false, ACCENT); }},
-      {NO_MOVE, 51, 39, startButton(QColor(150, 156, 162), letter("–"))},
+      {FORWARD, 31, 31, [](QPainter& p, const QRectF& b) { Button(p, b); Arrow(p, b, false, ToQColor(ACCENT)); }},
+      {NO_MOVE, 51, 39, startButton(ToQColor(INACTIVE_GREY), letter("–"))},
       {TAG, 33, 33, TagButton},
       {SAVED, 33, 33, [](QPainter& p, const QRectF& b) { Disk(p, b, false); }},
-      {START, 51, 39, startButton(GO_GREEN, PlayMark)},
-      {STOP, 51, 39, startButton(STOP_RED, StopMark)},
-      {PAUSE, 51, 39, startButton(QColor(226, 160, 36), PauseMark)},
+      {START, 51, 39, startButton(ToQColor(GO_GREEN), PlayMark)},
+      {STOP, 51, 39, startButton(ToQColor(STOP_RED), StopMark)},
+      {PAUSE, 51, 39, startButton(ToQColor(PAUSE_AMBER), PauseMark)},
       {SOLVED, 51, 39, startButton(QColor(32, 120, 56), letter("✓"))},
       {KNOWN, 51, 39, startButton(QColor(60, 140, 180), PlayMark)},
-      {DEFENCE_UNKNOWN, 51, 39, startButton(QColor(60, 64, 70), letter("?"))},
-      {DEFENCE_KNOWN, 51, 39, startButton(QColor(60, 64, 70), letter("!"))},
+      {DEFENCE_UNKNOWN, 51, 39, startButton(ToQColor(DEFENCE_DARK), letter("?"))},
+      {DEFENCE_KNOWN, 51, 39, startButton(ToQColor(DEFENCE_DARK), letter("!"))},
       {CHANGED, 34, 34, [](QPainter& p, const QRectF& b) { Disk(p, b, true); }},
       {THREADS_ADJUSTABLE, 28, 33, [](QPainter& p, const QRectF& b) { Threads(p, b, true); }},
       {THREADS_FIXED, 28, 33, [](QPainter& p, const QRectF& b) { Threads(p, b, false); }},
-      {THREAD_PEEK, 10, 11, [](QPainter& p, const QRectF& b) { p.fillRect(b, ACCENT); }},
+      {THREAD_PEEK, 10, 11, [](QPainter& p, const QRectF& b) { p.fillRect(b, ToQColor(ACCENT)); }},
       {STIPULATION_ARROWS, 22, 30,
        [](QPainter& p, const QRectF& b) {
-         Arrow(p, QRectF(b.left(), b.top() + 1, b.width(), 14), false, INK);
-         Arrow(p, QRectF(b.left(), b.top() + 15, b.width(), 14), true, INK);
+         Arrow(p, QRectF(b.left(), b.top() + 1, b.width(), 14), false, ToQColor(INK));
+         Arrow(p, QRectF(b.left(), b.top() + 15, b.width(), 14), true, ToQColor(INK));
        }},
       {STIPULATION_ARROWS_SETTING, 22, 30,
        [](QPainter& p, const QRectF& b) {
-         Arrow(p, QRectF(b.left(), b.top() + 1, b.width(), 14), false, ACCENT);
-         Arrow(p, QRectF(b.left(), b.top() + 15, b.width(), 14), true, ACCENT);
+         Arrow(p, QRectF(b.left(), b.top() + 1, b.width(), 14), false, ToQColor(ACCENT));
+         Arrow(p, QRectF(b.left(), b.top() + 15, b.width(), 14), true, ToQColor(ACCENT));
        }},
-      {COMMENT, 18, 15, mark(QColor(228, 170, 40), "…")},
+      {COMMENT, 18, 15, mark(ToQColor(TAG_AMBER), "…")},
       {START_SCREEN, 332, 480, StartScreen},
   };
 }
@@ -318,8 +316,8 @@ QPixmap Draw(int width, int height, const TPainterFunction& paint) {
 
 }  // namespace
 
-QColor LightSquareColour() { return QColor(238, 238, 210); }
-QColor DarkSquareColour() { return QColor(118, 150, 86); }
+QColor LightSquareColour() { return ToQColor(LIGHT_SQUARE); }
+QColor DarkSquareColour() { return ToQColor(DARK_SQUARE); }
 
 bool LoadBoardBitmaps() {
   g_mapPictures.clear();

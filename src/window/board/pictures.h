@@ -3,12 +3,15 @@
 // the figures on both square colours (the chess glyphs of DejaVu Sans), the
 // coordinate strips, the buttons of the tool bar and of the start button,
 // the figure palette and the start-up picture. Each is kept under its
-// number, in the size the layout expects.
+// number, in the size the layout expects. The layout's colours reach the
+// painters through ToQColor.
 
+#include <QColor>
 #include <QPixmap>
 #include <map>
 
 #include "board/types.h"
+#include "view/board_geometry.h"
 
 // Picture numbers the painters use.
 namespace Picture {
@@ -29,6 +32,9 @@ constexpr int THREAD_PEEK = 395;
 constexpr int STIPULATION_ARROWS = 396, STIPULATION_ARROWS_SETTING = 397;
 constexpr int START_SCREEN = 399;
 }  // namespace Picture
+
+// A colour of the layout as the painters take it.
+constexpr QColor ToQColor(TRgb rgb) { return QColor(rgb.r, rgb.g, rgb.b); }
 
 // The two square colours: a1 is dark.
 QColor LightSquareColour();
