@@ -97,6 +97,7 @@ void RunLevelWorkerBody(TRecord& worker, const TLevelWorkerSearch<TRecord>& sear
   // worker ends; the spawner claims it again for its own thread.
   if (data.m_bWonStop) worker.m_bWonStop = 1;
   slot.GiveBackWonStop();
+  worker.m_LiveEntry.Leave();
   worker.m_nPlyValue.exchange(uint16_t(data.m_ashPlyValue[slot.m_nMoves]));
   worker.m_nResult.exchange(result);
   worker.m_nState.exchange(LEVEL_WORKER_FINISHED);
