@@ -177,6 +177,12 @@ class TSharedMoveList {
   std::mutex m_Mutex;
 };
 
+// The shared list that a level worker's search takes its moves from, for a
+// root-list state of 3 or more: the worker's thread records the list with
+// that state. A state that comes without a list is a fault of whoever set
+// it, never a list to search: it throws std::logic_error.
+TSharedMoveList& SharedMoveListOf(const TSearchData& data);
+
 // Orders the mate cut-offs of the plain levels of the process.
 extern TCriticalSection g_csLevelStopHandover;
 

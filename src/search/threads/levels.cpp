@@ -279,6 +279,12 @@ template int8_t TChessboard::HandOffToLevelWorkers<2, 1>(uint8_t, TMove*, bool, 
 
 // The shared move list.
 
+TSharedMoveList& SharedMoveListOf(const TSearchData& data) {
+  if (!data.m_pSharedMoveList)
+    throw std::logic_error("A search was told to take its moves from a shared list, but no list was given.");
+  return *data.m_pSharedMoveList;
+}
+
 uint8_t TSharedMoveList::TakeNextMoveIndex() {
   std::lock_guard<std::mutex> lock(m_Mutex);
   if (m_nNext >= m_nCount) return m_nCount;
