@@ -15,7 +15,9 @@
 // run may take before it counts as a hang (default 60); CORVANEL_SOAK_DUMPS,
 // the folder of the hang reports (default soak-hangs in the current folder);
 // CORVANEL_SOAK_CLI, another build's corvanel-cli to soak (default: this
-// build's).
+// build's); CORVANEL_SOAK_PROBLEMS=all, every public problem instead of the
+// heavy ones (give it a longer bound); CORVANEL_SOAK_MINUTES, a time budget
+// after which no further run starts (the runs done are reported).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -51,7 +53,9 @@ int EnvNumber(const char* name, int fallback) {
   return value > 0 ? value : fallback;
 }
 
-bool IsHeavy(const std::string& id) {
+bool IsSoaked(const std::string& id) {
+  const char* set = std::getenv("CORVANEL_SOAK_PROBLEMS");
+  if (set && std::string(set) == "all") return true;
   for (const char* heavy : HEAVY_PROBLEMS)
     if (id == heavy || id == std::string(heavy) + "-short") return true;
   return false;
@@ -60,13 +64,13 @@ bool IsHeavy(const std::string& id) {
 // "e5f3" as the problem file writes an answer, "e5-f3"; "c7c8q", "c7-c8q".
 std::string AnswerMove(const std::string& key) { return key.substr(0, 2) + "-" + key.substr(2); }
 
-// The heavy entries as a problem file: placement, stipulation, every key
+// The soaked entries as a problem file: placement, stipulation, every key
 // asked, and the listed keys as the answer the verdict is checked against.
 std::string HeavyProblemFile(int& entries) {
   std::string text = "UTF-8\r\n\r\n";
   entries = 0;
   for (const TPublicProblem& problem : LoadPublicProblems()) {
-    if (!IsHeavy(problem.m_sId)) continue;
+    if (!IsSoaked(problem.m_sId)) continue;
     ++entries;
     std::string answer;
     for (const std::string& key : problem.m_Keys) answer += (answer.empty() ? " " : ", ") + AnswerMove(key);
@@ -191,12 +195,16 @@ void HeavySoak(benchmark::State& state) {
   const int runs = EnvNumber("CORVANEL_SOAK_RUNS", 5);
   const int threads = EnvNumber("CORVANEL_SOAK_THREADS", 32);
   const int bound = EnvNumber("CORVANEL_SOAK_BOUND_S", 60);
+  const int minutes = EnvNumber("CORVANEL_SOAK_MINUTES", 0);
+  const auto soakStart = std::chrono::steady_clock::now();
   int entries = 0;
   const std::string problemFile = HeavyProblemFile(entries);
-  int hangs = 0, wrong = 0;
+  int done = 0, hangs = 0, wrong = 0;
   double total = 0, longest = 0;
   for (auto _ : state) {
     for (int run = 1; run <= runs; ++run) {
+      if (minutes && std::chrono::steady_clock::now() - soakStart > std::chrono::minutes(minutes)) break;
+      ++done;
       const TRunOutcome outcome = SoakRun(problemFile, entries, threads, bound, run);
       hangs += outcome.bHung;
       wrong += outcome.bWrong;
@@ -208,10 +216,10 @@ void HeavySoak(benchmark::State& state) {
                    outcome.bHung ? ", HUNG, stacks in " : outcome.bWrong ? ", WRONG: " : "", outcome.sNote.c_str());
     }
   }
-  const int ended = runs - hangs;
+  const int ended = done - hangs;
   state.counters["entries"] = entries;
   state.counters["threads"] = threads;
-  state.counters["runs"] = runs;
+  state.counters["runs"] = done;
   state.counters["hangs"] = hangs;
   state.counters["wrong"] = wrong;
   state.counters["mean_s"] = ended > 0 ? total / ended : 0;
