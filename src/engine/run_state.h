@@ -106,10 +106,12 @@ std::string RunErrorText(std::exception_ptr error);
 // the text, ending with a line end.
 std::string ThreadErrorText(const TProblem& problem, const std::string& text);
 
-// The engine threads the window starts: the main solving thread, the mate
-// search from the shown position, Black's best defence and the move of a
-// problem of type 4. Each reads what it works on from the run state
-// (g_pSolvingProblem, g_pAuxMateChessboard, the shown position).
+// The engine threads the window starts: the main solving thread
+// (threads/main_solving_thread.cpp), the mate search from the shown position
+// (threads/displayed_position_search.cpp), Black's best defence
+// (threads/black_defence_thread.cpp) and the move of a problem of type 4
+// (threads/move_by_material.cpp). Each reads what it works on from the run
+// state (g_pSolvingProblem, g_pAuxMateChessboard, the shown position).
 void EngineThreadProc();
 void EngineThreadProc_AuxMate();
 void EngineThreadProc_BlackMoves();

@@ -101,7 +101,8 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   // Removes the results of n plies and fewer from the own table and every
   // sub-register (bounds by kind: TTemporaryChessboardRegister::RemoveNMovers).
   uint32_t RemoveNMovers(uint16_t n);
-  // Frees room under the quota; false at once when another clean-up runs.
+  // Frees room under the quota; false at once when another clean-up runs
+  // (temporary_register.cpp).
   bool EmptySomeDataWhenRegisterFull(bool bFromScheduler);
 
   // mode >= 0: the own table (slot array kept unless mode is 0);
@@ -115,10 +116,11 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   void Swap(TAggregatedTemporaryChessboardRegister& other);
 
   void CollectStatistics(TRegisterStatistics& statistics);
-  // Two lines in "registerInfo.log" when the setting RegisterInfoLog is on.
+  // Two lines in "registerInfo.log" when the setting RegisterInfoLog is
+  // on (tmpreg_file.cpp).
   void WriteRegisterInfoLog(const char* message, int parameter1, int parameter2);
 
-  // Register files (".tmpReg").
+  // Register files, ".tmpReg" (tmpreg_file.cpp).
 
   // Writes the sections of move count n: own table, then every sub-register
   // in key order. False when the limit was reached; throws a text on a
@@ -140,6 +142,8 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   TSubRegister::TStore CreateSubRegisterAndStore(uint64_t key, uint16_t n, const TFigureCode* board, bool bMate);
   TSubRegister* FindSubRegister(uint64_t key) const;
   bool IsStoppedForAllThreads() const;
+  // The run's timed save of the register (temporary_register.cpp).
   void AutoSaveIfDue(uint64_t now);
+  // A step of SaveToFile (tmpreg_file.cpp).
   void FillSaveBuffer(uint8_t* buffer, uint64_t size, uint64_t& bytes, int top, int& stopCount);
 };
