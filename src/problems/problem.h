@@ -97,6 +97,15 @@ constexpr uint8_t SOLVING_REDIRECT = 2;
 constexpr uint8_t SOLVING_STOP = 3;
 constexpr int16_t SOLVING_OWNER_ALL = -1;
 
+// What a redirect does with the root move it interrupts
+// (TProblem::m_nRedirectParam): the search goes on with the next move, the
+// interrupted move changes places with the next one, or it goes last.
+constexpr uint8_t REDIRECT_GO_ON = 0;
+constexpr uint8_t REDIRECT_SWAP_WITH_NEXT = 1;
+constexpr uint8_t REDIRECT_MOVE_TO_END = 2;
+// TProblem::m_nRedirectAction of a redirect to the move the user chose.
+constexpr int8_t REDIRECT_TO_CHOSEN_MOVE = 0;
+
 // TProblem::m_nHybridBruteForcePhase
 constexpr uint8_t HYBRID_OFF = 0;
 constexpr uint8_t HYBRID_HEURISTIC_PHASE = 1;
@@ -393,8 +402,9 @@ class TProblem {
   std::atomic<uint8_t> m_nRedirectSavedState{0};
   std::atomic<int16_t> m_shRedirectSavedOwner{SOLVING_OWNER_ALL};
   std::atomic<int16_t> m_shRedirectMoves{0};
-  std::atomic<uint8_t> m_nRedirectParam{0};
-  std::atomic<int8_t> m_nRedirectAction{0};  // 0 go to the move, 1 stay, n advance n-1 moves
+  std::atomic<uint8_t> m_nRedirectParam{REDIRECT_GO_ON};  // REDIRECT_GO_ON, _SWAP_WITH_NEXT or _MOVE_TO_END
+  // REDIRECT_TO_CHOSEN_MOVE go to the move, 1 stay, n advance n-1 moves.
+  std::atomic<int8_t> m_nRedirectAction{REDIRECT_TO_CHOSEN_MOVE};
   std::atomic<TMove> m_RedirectMove{TMove{}};
   // The analysed-position counter: while Black's defence is analysed, the
   // positions of the proofs only (the white nodes below the analysed

@@ -48,6 +48,11 @@ inline uint64_t SubRegisterKey(TSpecialHeuristics word, uint32_t heurParams) {
   return (uint64_t(heurParams) << 32) | word;
 }
 
+// The modes of TAggregatedTemporaryChessboardRegister::Clear.
+constexpr int8_t TEMPREG_CLEAR_ALL = 0;             // the own table, its slot array freed, and every sub-register
+constexpr int8_t TEMPREG_CLEAR_OWN_TABLE = 1;       // the own table only, its slot array kept
+constexpr int8_t TEMPREG_CLEAR_SUB_REGISTERS = -1;  // every sub-register only
+
 class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegister<TEMP_REGISTER_OWN_TABLE> {
  public:
   using TOwnTable = TTemporaryChessboardRegister<TEMP_REGISTER_OWN_TABLE>;
@@ -105,8 +110,9 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   // (temporary_register.cpp).
   bool EmptySomeDataWhenRegisterFull(bool bFromScheduler);
 
-  // mode >= 0: the own table (slot array kept unless mode is 0);
-  // mode <= 0: every sub-register, deleted. Use counts stay.
+  // mode >= 0: the own table (slot array kept unless mode is
+  // TEMPREG_CLEAR_ALL); mode <= 0: every sub-register, deleted. Use counts
+  // stay.
   void Clear(int8_t mode, bool bNoRepaint = false);
   void Resize(uint32_t capacity, bool bKeep);
   // Exchanges every member but the locks and critical sections.

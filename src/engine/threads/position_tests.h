@@ -85,8 +85,9 @@ const TChessboard::TDefenceCandidate& PreferMostSearchedDefence(std::vector<TChe
 // The answer of the precalculated data for every legal reply
 // (defence_selection.cpp), as TChessboard::FindDefenceByGlobalRegister reads
 // it: mateLengthAfter gives the stored mate length in plies of the position
-// after a reply (0 none, 0xFFFF unknown, NO_REGISTER_ANSWER without data for
-// it). 0xFFFF undecided, 0 a reply escapes, else the longest mate.
+// after a reply (0 none, REGISTER_LENGTH_UNKNOWN unknown, NO_REGISTER_ANSWER
+// without data for it). REGISTER_LENGTH_UNKNOWN undecided, 0 a reply escapes,
+// else the longest mate.
 constexpr uint16_t NO_REGISTER_ANSWER = 0xFFFE;
 uint16_t FindDefenceByRegisterAnswers(TChessboard& position, std::vector<TMoveWithText>& moves, bool bThorough,
                                       const std::function<uint16_t(const TChessboard& after)>& mateLengthAfter);

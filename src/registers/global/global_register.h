@@ -60,6 +60,15 @@ constexpr int MAX_GLOBAL_REGISTER_FIGURES = 8;   // two kings and up to six figu
 // generated. Read in plies: 2n - 1, 0, and this for an unknown value.
 constexpr int16_t REGISTER_VALUE_UNKNOWN = -1;  // 0xFFFF
 constexpr uint8_t REGISTER_BYTE_UNKNOWN = 255;
+// The unknown value as an unsigned length in plies.
+constexpr uint16_t REGISTER_LENGTH_UNKNOWN = uint16_t(REGISTER_VALUE_UNKNOWN);
+
+// The files of a type (TGlobalRegister::GetFileName): the value file and its
+// packed copies.
+constexpr int REGISTER_FILE_VALUES = 0;
+constexpr int REGISTER_FILE_LZ4 = 1;         // ".lz4"
+constexpr int REGISTER_FILE_PACKED_LZW = 2;  // ".packed.lzw"
+constexpr int REGISTER_FILE_PACKED_LZ4 = 3;  // ".packed.lz4"
 
 class TGlobalRegister {
  public:
@@ -147,10 +156,9 @@ class TGlobalRegister {
   // The data are held in memory as a plain array, not packed.
   bool IsPlainArray() const;
 
-  // The path of one of the type's files: kind 0 the value file, 1 ".lz4",
-  // 2 ".packed.lzw", 3 ".packed.lz4"; bDetails the generator's ".details";
-  // bPrecalcPath in the folder of the setting PrecalcPath, empty when unset
-  // (register_files.cpp).
+  // The path of one of the type's files, kind a REGISTER_FILE_; bDetails the
+  // generator's ".details"; bPrecalcPath in the folder of the setting
+  // PrecalcPath, empty when unset (register_files.cpp).
   std::string GetFileName(int kind, bool bDetails, bool bPrecalcPath) const;
   // Decodes a ".lz4" file into the plain array (register_files.cpp).
   bool LoadFromLZ4File(const std::string& path);
@@ -377,6 +385,10 @@ uint64_t GeneratorIndexCount();
 // The first byte of a file, -1 when it cannot be opened or is empty
 // (register_files.cpp).
 int ReadFirstByte(const std::string& path);
+// The bits of the first byte of a value or details file.
+constexpr uint8_t HEADER_PAWNS_ON_48 = 0x1;   // the pawns' squares are numbered over 48 squares
+constexpr uint8_t HEADER_COMBINATIONS = 0x2;  // equal figures are numbered by combination mappings
+constexpr uint8_t HEADER_TWO_BYTES = 0x4;     // two-byte values
 
 // The number of register types being loaded (register_container.cpp).
 uint64_t GlobalRegisterLoadsPending();
