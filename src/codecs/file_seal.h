@@ -15,8 +15,9 @@
 // files fix the offset of every value, and those stay as they were.
 //
 // A checksum catches damage and careless edits, not a forger who computes
-// it anew: a key still never rests on a file's word alone (the searches
-// prove what the data claim).
+// it anew: where the data alone would give an answer (the pre-screen of the
+// mate search from a shown position), the search proves it before it is
+// shown.
 
 #include <array>
 #include <cstddef>
