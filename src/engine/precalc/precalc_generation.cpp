@@ -25,6 +25,7 @@
 #include "board/chessboard.h"
 #include "board/record/owned_chessboard.h"
 #include "board/record/search_data.h"
+#include "codecs/file_seal.h"
 #include "codecs/random_access_lzw_buffer.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -456,8 +457,16 @@ uint8_t TGenerationDriver::Resume() {
   std::error_code error;
   if (!fs::exists(m_sDataFile, error)) return GENERATION_DONE;
   std::string content;
-  const TFileReadLimits limits{.m_nMaxBytes = DataBytes(), .m_Links = TLinkPolicy::Refuse};
-  if (ReadRegularFile(m_sDataFile, limits, content) != TFileRead::Done || content.size() != DataBytes()) {
+  const TFileReadLimits limits{.m_nMaxBytes = DataBytes() + FILE_SEAL_BYTES, .m_Links = TLinkPolicy::Refuse};
+  if (ReadRegularFile(m_sDataFile, limits, content) != TFileRead::Done) {
+    Inform(InformationCaption(), "The data file " + m_sDataFile + " is not the one of a generation of this type.");
+    return GENERATION_FAILED;
+  }
+  if (const TSealCheck seal = TakeOffSeal(content); seal != TSealCheck::Sealed) {
+    Inform(InformationCaption(), SealRefusalText(m_sDataFile, seal) + "\nThe generation cannot be continued from it.");
+    return GENERATION_FAILED;
+  }
+  if (content.size() != DataBytes()) {
     Inform(InformationCaption(), "The data file " + m_sDataFile + " is not the one of a generation of this type.");
     return GENERATION_FAILED;
   }
@@ -534,14 +543,20 @@ uint8_t TGenerationDriver::RunLevel(uint64_t& resolved, bool& allResolved) {
 }
 
 // Writes one file whole beside its name and renames it into place: an
-// interrupted write leaves the previous content.
-bool WriteWholeFile(const std::string& path, const uint8_t* data, uint64_t size) {
+// interrupted write leaves the previous content. The data files are sealed.
+enum class TSealing : uint8_t { Sealed, Plain };
+
+bool WriteWholeFile(const std::string& path, const uint8_t* data, uint64_t size, TSealing sealing) {
   std::error_code error;
   if (fs::exists(fs::symlink_status(path, error)) && !fs::is_regular_file(fs::symlink_status(path, error)))
     return false;
   TPartialFile file{fs::path(path)};
   if (!file.IsOpen()) return false;
   file.Stream().write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  if (sealing == TSealing::Sealed) {
+    const TFileSeal seal = FileSealOf(data, size_t(size));
+    file.Stream().write(reinterpret_cast<const char*>(seal.data()), std::streamsize(seal.size()));
+  }
   return file.Commit();
 }
 
@@ -557,13 +572,13 @@ uint8_t TGenerationDriver::SaveLevel() {
     return GENERATION_FAILED;
   }
   std::fclose(marker);
-  if (!WriteWholeFile(m_sDataFile, m_pLookup->m_pData, DataBytes())) {
+  if (!WriteWholeFile(m_sDataFile, m_pLookup->m_pData, DataBytes(), TSealing::Sealed)) {
     fs::remove(pending, error);
     Inform(ErrorCaption(), "Error writing to file: " + m_sDataFile);
     return GENERATION_FAILED;
   }
   const uint8_t iter[4] = {uint8_t(m_nLevel), uint8_t(m_nLevel >> 8), 0, 0};
-  if (!WriteWholeFile(m_sDataFile + ".iter", iter, sizeof iter)) {
+  if (!WriteWholeFile(m_sDataFile + ".iter", iter, sizeof iter, TSealing::Plain)) {
     fs::remove(pending, error);
     Inform(ErrorCaption(), "Error writing to file: " + m_sDataFile + ".iter");
     return GENERATION_FAILED;
@@ -597,8 +612,8 @@ uint8_t TGenerationDriver::SaveTwoBitLevel() {
   reg.m_pData[0] = uint8_t((reg.m_pData[0] & ~3) | (m_Reg.m_bCombinationIndex ? HEADER_COMBINATIONS : 0) |
                            (m_Reg.m_bPawnsOn48Squares ? HEADER_PAWNS_ON_48 : 0));
   const uint8_t iter[4] = {uint8_t(m_nLevel), uint8_t(m_nLevel >> 8), 0, 0};
-  const bool saved = WriteWholeFile(m_sDataFile, reg.m_pData, DataBytes()) &&
-                     WriteWholeFile(m_sDataFile + ".iter", iter, sizeof iter) &&
+  const bool saved = WriteWholeFile(m_sDataFile, reg.m_pData, DataBytes(), TSealing::Sealed) &&
+                     WriteWholeFile(m_sDataFile + ".iter", iter, sizeof iter, TSealing::Plain) &&
                      (reg.m_nValueWidth != 1 || (m_nLevel != 509 && m_nLevel != 510) ||
                       WidenDetailsFile(reg, m_Reg.GetFileName(REGISTER_FILE_VALUES, true, false),
                                        DetailsHeader(m_Reg, true)));
@@ -619,6 +634,11 @@ uint8_t TGenerationDriver::FinishTwoBit() {
   GiveBackLookup();
   if (Container()) Container()->DropRegisterOfPosition(*m_pStart);
   const std::string details = m_Reg.GetFileName(REGISTER_FILE_VALUES, true, false);
+  // The values file, written in place level by level, is sealed once whole.
+  if (!SealFile(details)) {
+    Inform(ErrorCaption(), "Error writing to file: " + details);
+    return GENERATION_FAILED;
+  }
   if (!RenameFileWithRetry(m_sDataFile, m_sDataFile + ".BIT_DATA", 3) || !RenameFileWithRetry(details, m_sDataFile, 3))
     return GENERATION_DONE;
   PackForRandomAccess();

@@ -25,8 +25,10 @@
 #include "board/chessboard.h"
 #include "board/record/owned_chessboard.h"
 #include "board/record/search_data.h"
+#include "codecs/file_seal.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
@@ -102,13 +104,14 @@ void BackUpDataFileOnce(TPrecalcCheck& check) {
                              std::filesystem::copy_options::skip_existing, error);
 }
 
+// One line appended with one write, never through a link planted at the
+// log's name.
 void AppendFailureLine(const TPrecalcCheck& check, uint64_t index, const std::string& fen, int16_t stored,
                        int16_t computed) {
-  const std::string name = PrecalcFailureLogName(check.m_sLetters, check.m_bSecondPass);
-  if (FILE* log = std::fopen(name.c_str(), "a")) {
-    std::fprintf(log, "%" PRIu64 ",%s,%d,%d\n", index, fen.c_str(), stored, computed);
-    std::fclose(log);
-  }
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, ",%d,%d\n", stored, computed);
+  AppendToFile(PrecalcFailureLogName(check.m_sLetters, check.m_bSecondPass),
+               std::to_string(index) + "," + fen + numbers);
 }
 
 // Writes one repaired value into the data file; false when any step failed.
@@ -414,7 +417,16 @@ TPrecalcVerifyResult VerifyAndFixPrecalculatedData(TProblem& problem, TChessboar
                                TMessageAnswer::Ok);
   }
 
-  if (check.m_nFixed) SetAsideStaleCopies(*reg);
+  // The repaired values file gets its seal anew; without it the file would
+  // be refused at the next load.
+  if (check.m_pDataFile) {
+    std::fclose(check.m_pDataFile);
+    check.m_pDataFile = nullptr;
+  }
+  if (check.m_nFixed) {
+    SetAsideStaleCopies(*reg);
+    if (!SealFile(check.m_sDataName) && !batch) Inform("Error writing to file: " + check.m_sDataName);
+  }
   char status[160];
   if (IsStopped(problem))
     std::snprintf(status, sizeof status, "Cancelled");

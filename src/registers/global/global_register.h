@@ -98,6 +98,7 @@ class TGlobalRegister {
   std::vector<uint8_t> m_vecRunLengths;
   std::vector<uint64_t> m_vecRunCounts;
   FILE* m_pDataFile = nullptr;  // open while the values are read from disk
+  uint64_t m_nDataFileBytes = 0;  // the values' bytes in the data file: its seal after them is no value
   std::atomic<uint8_t> m_bGenerating{0};  // the generator fills this register
   uint8_t m_bTwoBitStore = 0;  // the data are the generator's 2-bit array
   FILE* m_pDetailsFile = nullptr;  // the generator's value file, open for update
