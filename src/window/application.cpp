@@ -33,7 +33,8 @@ std::string CommandLinePath(int argc, char** argv) {
 
 void CheckSecondInstance() {
   g_bSecondInstance = !TakeInstanceLock(InstanceLockPath());
-  if (!g_bSecondInstance || g_nWarnAboutSecondInstanceOfProgram <= 1) return;
+  // The settings are not loaded yet: the key comes from the file.
+  if (!g_bSecondInstance || ReadWarnAboutSecondInstanceOfProgram() <= 1) return;
   // Read before the settings are: 0 (Polish) when the key is missing.
   const int32_t language = ReadProfileInt(GetOptionsIniPath(), "chess", "LanguageId", 0);
   const char* caption = language == 0 ? "Informacja" : language == 2 ? "Інформація" : "Information";
