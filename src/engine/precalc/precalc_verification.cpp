@@ -50,7 +50,6 @@ constexpr uint32_t VERIFY_TEMP_REGISTER_SLOTS = 16384;
 constexpr uint8_t VERIFY_MAX_TEMP_RATIO = 3;
 constexpr double VERIFY_PRECALC_MEMORY_SHARE = 0.9;
 constexpr uint64_t PROGRESS_INDEXES = 500000;
-constexpr int HEADER_TWO_BYTE_VALUES = 4;
 constexpr int HEADER_NO_FILE = 255;
 constexpr int FAILURE_LINE_LIMIT = 1024;
 
@@ -283,7 +282,7 @@ void ShrinkMemoryForTheRun(TProblem& problem) {
 // old values, so they are moved aside as ".BAK" and the next load reads the
 // repaired file.
 void SetAsideStaleCopies(const TGlobalRegister& reg) {
-  for (int kind = 1; kind <= 3; ++kind) {
+  for (const int kind : {REGISTER_FILE_LZ4, REGISTER_FILE_PACKED_LZW, REGISTER_FILE_PACKED_LZ4}) {
     const std::string copy = reg.GetFileName(kind, false, false);
     if (std::filesystem::exists(copy)) BackupFileAsBak(copy, false);
   }
@@ -357,9 +356,9 @@ TPrecalcVerifyResult VerifyAndFixPrecalculatedData(TProblem& problem, TChessboar
   check.m_pRegister = reg;
   check.m_nCount = reg->GetPositionCount();
   check.m_sLetters = PositionTypeLetters(reg->m_Type);
-  check.m_sDataName = reg->GetFileName(0, false, false);
+  check.m_sDataName = reg->GetFileName(REGISTER_FILE_VALUES, false, false);
   const int header = ReadFirstByte(check.m_sDataName);
-  check.m_bTwoByte = header != -1 && (header & HEADER_TWO_BYTE_VALUES);
+  check.m_bTwoByte = header != -1 && (header & HEADER_TWO_BYTES);
 
   const std::string firstLog = PrecalcFailureLogName(check.m_sLetters, false);
   std::error_code error;
@@ -557,9 +556,9 @@ void VerifyShownPositionType(TPrecalcVerifyMode mode) {
   TChessboard* displayed = g_pCurrentChessboard.load();
   if (!problem || !displayed || !g_pGlobalRegisterContainer) return;
   g_bPrecalcVerifyBatch = 0;
-  CurrentHost().SetIconAnimation(1);
+  CurrentHost().SetIconAnimation(ICON_ANIMATION_START);
   VerifyAsRunningProblem(*problem, displayed->GetPositionType(), mode);
-  CurrentHost().SetIconAnimation(0);
+  CurrentHost().SetIconAnimation(ICON_ANIMATION_STOP);
   CurrentHost().Redraw(TRedrawArea::Window);
 }
 

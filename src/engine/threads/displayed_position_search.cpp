@@ -175,7 +175,7 @@ void TDisplayedPositionSearch::SetUp() {
   data.m_nRelaxationStep = 0;
   if (TChessboard* shown = g_pCurrentChessboard.load(); shown && shown->m_pSearchData)
     shown->m_pSearchData->m_bRunFinalPass = 1;
-  m_Problem.m_tempRegister.Clear(0);
+  m_Problem.m_tempRegister.Clear(TEMPREG_CLEAR_ALL);
   m_Problem.m_tempRegister.Resize(TempRegisterCapacity(m_Problem.GetStartChessboard()->m_nRootMoves), false);
   m_Problem.m_bAuxMateSearch = 1;
   m_Problem.m_nSearchPlies = m_nPlies;
@@ -480,7 +480,7 @@ void TDisplayedPositionSearch::Run() {
 
 void TDisplayedPositionSearch::Search(const std::set<uint16_t>& depths) {
   TEngineHost& host = CurrentHost();
-  host.SetIconAnimation(1);
+  host.SetIconAnimation(ICON_ANIMATION_START);
   host.ResetSolvingClock(m_Problem.GetId());
   host.StartSolvingClock(m_Problem.GetId());
   {
@@ -496,7 +496,7 @@ void TDisplayedPositionSearch::Search(const std::set<uint16_t>& depths) {
   if (!m_Problem.m_bSnapshotRestored) m_Problem.m_bAuxFlag1 = 1;
   LookupWalk(depths);
   SearchWalk(depths);
-  host.SetIconAnimation(0);
+  host.SetIconAnimation(ICON_ANIMATION_STOP);
   host.StopSolvingClock(m_Problem.GetId());
 }
 

@@ -94,11 +94,13 @@ class TProblemUse {
 };
 
 // TProblemFile: the open collection, the problems of one problem file by id.
-// The problem-file reader fills one; the window keeps the open one.
+// The problem-file reader fills one; the window keeps the open one. Its
+// members are defined in problem_file_watch.cpp.
 using TProblemCollection = std::map<int32_t, TProblemEntry>;
 
-// The watch of the open file's folder: the window's file watcher behind it.
-// Signalled once something in the folder changed, until re-armed.
+// The watch of the open file's folder (problem_file_watch.cpp): the window's
+// file watcher behind it. Signalled once something in the folder
+// changed, until re-armed.
 class TChangeWatch {
  public:
   virtual ~TChangeWatch() = default;
@@ -106,7 +108,7 @@ class TChangeWatch {
   virtual void Rearm() = 0;
 };
 // Makes the watch of a folder and a file; without one installed (the
-// console) no file is watched.
+// console) no file is watched (problem_file_watch.cpp).
 using TChangeWatchFactory = std::unique_ptr<TChangeWatch> (*)(const std::string& folder, const std::string& file);
 void SetChangeWatchFactory(TChangeWatchFactory factory);
 
@@ -137,7 +139,8 @@ class TProblemFile {
   bool TakeOutsideChange();
 };
 
-// The last-write time of a file in nanoseconds; 0 when it cannot be read.
+// The last-write time of a file in nanoseconds; 0 when it cannot be read
+// (problem_file_watch.cpp).
 int64_t FileLastWriteTime(const std::string& path);
 
 // The collection open in the window.
@@ -203,7 +206,7 @@ std::string ToFileLine(std::string_view text);
 bool IsSingleLexeme(std::string_view text);
 
 // The two halves of one entry of a problem file, read by the problem-file
-// reader: the header options and the body in braces.
+// reader (problem_file_reader.cpp): the header options and the body in braces.
 
 // Reads header options from the current lexeme on, up to the lexeme that ends
 // the header ("{", "//#TAGS", "//!VARIANTS" or a special line "//@..."),
@@ -214,10 +217,11 @@ std::string ReadHeaderOptions(TProblem& problem, const char*& cursor, std::strin
 // position, played moves and the answer section.
 void ReadProblemBody(TProblem& problem, const char*& cursor, bool bUtf8);
 
-// The problem-file reader: the text of a ".cp" file into problems of a
-// collection. One bad entry refuses the whole file with a message that names
-// the problem and the file; problems read before it stay in the collection,
-// so callers that must not lose the open collection read into a scratch one.
+// The problem-file reader (problem_file_reader.cpp): the text of a ".cp" file
+// into problems of a collection. One bad entry refuses the whole file with
+// a message that names the problem and the file; problems read before it
+// stay in the collection, so callers that must not lose the open collection
+// read into a scratch one.
 
 // The option words of the default clauses ("//!default #n word") by n.
 using TDefaultOptionMap = std::map<int, std::set<std::string>>;
@@ -260,10 +264,10 @@ std::unique_ptr<TProblem> ReadProblemEntry(const std::string& text, TProblemEntr
 // lexeme is no move.
 bool ParsePlayedMove(const char*& cursor, TMove& move, bool bWhiteToMove);
 
-// The problem-file writer: the open collection into a ".cp" file in the
-// layout the reader reads back unchanged, and new files with one default
-// problem. A save keeps the previous file as ".BAK" and replaces the file
-// only once the new text is complete on the disk.
+// The problem-file writer (problem_file_writer.cpp): the open collection into
+// a ".cp" file in the layout the reader reads back unchanged, and new files
+// with one default problem. A save keeps the previous file as ".BAK" and
+// replaces the file only once the new text is complete on the disk.
 
 // Modes of CreateNewProblemFile.
 constexpr int NEW_FILE_NEVER_OVERWRITE = 0;

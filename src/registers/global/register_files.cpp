@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 using RandomAccessLZWBuffer::CRandomAccessLZWBuffer;
 
 constexpr const char* KIND_EXTENSIONS[] = {"", ".lz4", ".packed.lzw", ".packed.lz4"};
-constexpr uint8_t HEADER_PAWNS_ON_48 = 0x1, HEADER_COMBINATIONS = 0x2, HEADER_TWO_BYTES = 0x4;
 constexpr uint32_t PACKED_HEADER = 32;
 constexpr uint64_t PLAIN_DICTIONARY_BIT = uint64_t(1) << 63;
 constexpr int TWO_BYTE_MIN_LETTERS = 4;
