@@ -18,6 +18,7 @@
 #include "app/file_utils.h"
 #include "platform/files.h"
 #include "board/record/owned_chessboard.h"
+#include "codecs/file_seal.h"
 #include "codecs/random_access_lzw_buffer.h"
 #include "registers/global/custom_register.h"
 #include "registers/global/position_types.h"
@@ -37,6 +38,14 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The values of a data file, its seal checked and taken off.
+std::vector<uint8_t> SealedValues(const fs::path& path) {
+  std::vector<uint8_t> bytes = ReadBytes(path);
+  EXPECT_EQ(CheckSealedBytes(bytes.data(), bytes.size()), TSealCheck::Sealed) << path;
+  if (bytes.size() >= FILE_SEAL_BYTES) bytes.resize(bytes.size() - FILE_SEAL_BYTES);
+  return bytes;
+}
+
 // Generations into a scratch start directory, the questions answered by a
 // recording host.
 class PrecalcGeneration : public ::testing::Test {
@@ -48,11 +57,12 @@ class PrecalcGeneration : public ::testing::Test {
                    uint8_t randomAccessMinMen = 5) {
     std::unique_ptr<TProblem> problem = MakeFenProblem(fen, 2);
     TProblem* stopped = problem.get();
-    TGenerationProgress progress;
-    if (stopAtMoves)
-      progress = [stopped, stopAtMoves](uint16_t moves, double, bool black, uint16_t) {
-        if (moves == stopAtMoves && !black) stopped->StopAllSolving();
-      };
+    // The window shows the problem's stipulation while the levels run.
+    m_vStipulationsSeen.clear();
+    const TGenerationProgress progress = [this, stopped, stopAtMoves](uint16_t moves, double, bool black, uint16_t) {
+      m_vStipulationsSeen.push_back(stopped->GetStipulationText());
+      if (stopAtMoves && moves == stopAtMoves && !black) stopped->StopAllSolving();
+    };
     TGlobalRegister reg;
     const uint8_t result = GeneratePrecalculatedData(reg, *problem, progress,
                                                      {.m_nWorkers = workers,
@@ -61,11 +71,12 @@ class PrecalcGeneration : public ::testing::Test {
     m_sDataFile = reg.GetFileName(0, false, false);
     return result;
   }
-  std::vector<uint8_t> Data() const { return ReadBytes(m_sDataFile); }
+  std::vector<uint8_t> Data() const { return SealedValues(m_sDataFile); }
 
   TGenerationFolder m_Folder;
   TRecordingHost m_Host{TMessageAnswer::Yes};
   std::string m_sDataFile;
+  std::vector<std::string> m_vStipulationsSeen;
 };
 
 constexpr int NO_MATE = 1000;
@@ -148,6 +159,9 @@ TEST_F(PrecalcGeneration, LongestMatesOfQueenAndRookAndByteIdenticalFilesForAnyW
               fs::exists(fs::path(m_sDataFile).replace_extension(".lz4")) || fs::exists(m_sDataFile + ".lz4"));
 
   ASSERT_EQ(Generate(KRK, 1), GENERATION_DONE);
+  ASSERT_FALSE(m_vStipulationsSeen.empty());
+  EXPECT_TRUE(std::ranges::all_of(m_vStipulationsSeen, [](const std::string& seen) { return seen == "#2"; }))
+      << "the levels' plies are the searches' own";
   const std::vector<uint8_t> rookOne = Data();
   EXPECT_EQ(*std::max_element(rookOne.begin(), rookOne.end()), 16);
   fs::remove(m_sDataFile);
@@ -217,7 +231,7 @@ TEST_F(PrecalcGeneration, TwoBitStoreGivesTheValuesOfTheByteStore) {
   // 48 squares); the last bit file stays beside it.
   pawn[0] = 1;
   EXPECT_EQ(Data(), pawn);
-  EXPECT_EQ(fs::file_size(m_sDataFile + ".BIT_DATA"), pawn.size() / 4);
+  EXPECT_EQ(fs::file_size(m_sDataFile + ".BIT_DATA"), pawn.size() / 4 + FILE_SEAL_BYTES);
 }
 
 // The copy packed for random access gives back every value of the data
@@ -417,7 +431,7 @@ TEST_F(PrecalcGeneration, FillOfARegisterOverFixedSquares) {
   EXPECT_TRUE(fs::exists(reg.GetFileName(1, false, false)));
   EXPECT_FALSE(fs::exists(file + ".iter"));
   EXPECT_FALSE(fs::exists(file + ".SAVE_PENDING"));
-  const std::vector<uint8_t> data = ReadBytes(file);
+  const std::vector<uint8_t> data = SealedValues(file);
   ASSERT_EQ(data.size(), 56u * 56u);
 
   TSquareList64 fixed{};
@@ -454,7 +468,7 @@ TEST_F(PrecalcGeneration, FillOfARegisterOverFixedSquares) {
   ASSERT_FALSE(m_Host.m_vTexts.empty());
   EXPECT_NE(m_Host.m_vTexts.back().find("contains up to #" + std::to_string(longest) + "."), std::string::npos)
       << m_Host.m_vTexts.back();
-  EXPECT_EQ(ReadBytes(file), data);
+  EXPECT_EQ(SealedValues(file), data);
 }
 
 // The locked corner with a black pawn stopped by a white one, but free to

@@ -6,6 +6,7 @@
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "problems/solving/best_defence.h"
+#include "registers/global/global_register.h"
 #include "support/positions.h"
 
 namespace {
@@ -133,10 +134,10 @@ TEST_F(BlackDefenceThread, TheRegistersAnswerDecidesOnlyWhenItCoversEveryReply) 
     const char* answer;
   };
   const TCase cases[] = {
-      {3, NO_REGISTER_ANSWER, 0xFFFF, nullptr},  // one reply unknown, none escapes
-      {3, 0xFFFF, 0xFFFF, nullptr},
-      {0, NO_REGISTER_ANSWER, 0, "Kh8-g8"},      // an escape decides whatever the rest
-      {3, 5, 5, "Kh8-h7"},                       // the longest resistance
+      {3, NO_REGISTER_ANSWER, REGISTER_LENGTH_UNKNOWN, nullptr},  // one reply unknown, none escapes
+      {3, REGISTER_LENGTH_UNKNOWN, REGISTER_LENGTH_UNKNOWN, nullptr},
+      {0, NO_REGISTER_ANSWER, 0, "Kh8-g8"},  // an escape decides whatever the rest
+      {3, 5, 5, "Kh8-h7"},                   // the longest resistance
   };
   for (const TCase& test : cases) {
     std::vector<TMoveWithText> moves;
@@ -176,6 +177,20 @@ TEST_F(BlackDefenceThread, ALongRunStoresItsAnswerInTheDatabase) {
   EXPECT_EQ(problem.m_solvedProblemsRegister.FindEntryAcrossMoveCounts(analysed.m_nMoves, analysed.m_Board, &stored),
             0) << "stored as a mate";
   EXPECT_TRUE(g_pCurrentChessboard.load()->m_LastMove.IsSameMove(stored)) << "the answer played is the one stored";
+}
+
+// The window shows, compares and saves the stipulation while the analysis
+// runs on the shown position's plies: it sees the user's #4 throughout.
+TEST_F(BlackDefenceThread, TheStipulationStaysTheUsersWhileTheAnalysisRuns) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 4);
+  PlayOnBoard({"g6f6"});
+  std::vector<std::string> seen;
+  m_Host.m_fnOnClockStart = [&](int32_t) { seen.push_back(problem.GetStipulationText()); };
+  Run();
+  EXPECT_EQ(seen, std::vector<std::string>{"#4"});
+  EXPECT_EQ(Status().rfind("Not found any defence against mate. The best looks: ", 0), 0u) << Status();
+  EXPECT_EQ(problem.m_nPlies, 7);
+  EXPECT_EQ(problem.SearchPlies(), 7) << "the search's own plies are cleared";
 }
 
 TEST_F(BlackDefenceThread, AStopEndsTheAnalysisWithTheMovesFoundSoFar) {
