@@ -20,8 +20,10 @@ void StopSolving();
 // observes.
 void PauseSolving(bool bOneThread);
 void ResumeSolving();
-// Redirects the search at the level (in moves; WHOLE_STIPULATION_LEVEL the
-// root of the whole stipulation):
+// Redirects the search at the level, in plies left as the search counts
+// them: the node with that many plies left carries the redirect out, every
+// node below it gives up its move. WHOLE_STIPULATION_LEVEL stands for the
+// stipulation's plies, so that the root gives up its current first move:
 // mode 0 goes on with the next root move, 1 swaps the order with the next,
 // 2 moves the current root move to the end. count 0 or less asks the window
 // for the move to go to.
