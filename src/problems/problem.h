@@ -626,8 +626,9 @@ class TProblem {
   // heuristics, each one call of SolveProblem.
   std::vector<TMove> SolveCurrentProblem(const TSolveRequest& request);
   // Records a key move proven by any search thread of the run; stops the run
-  // when the problem's stop-on-n-solutions option is met.
-  void AddSolutionKeyMove(const TMove& move);
+  // when the problem's stop-on-n-solutions option is met. False when the run
+  // had recorded the move already.
+  bool AddSolutionKeyMove(const TMove& move);
   // Waits until at most count online queries of the problem are in flight or
   // the time is over on the clock; true when none is in flight.
   bool WaitForOnlineQueries(uint32_t timeoutMs, int16_t count, const TClock& clock = SystemClock());
