@@ -20,6 +20,10 @@ build: configure
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE slow
 
+# The default build leaves the benchmarks out: this builds them.
+bench: build
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+
 test-slow: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L slow
 

@@ -46,7 +46,8 @@ void StartSearches(TProblemCollection& collection) {
   }
 }
 
-// What a collection writes is read back into a collection that writes the
+// A collection saved unchanged writes the text it was read from. Written
+// by the writer whole, it is read back into a collection that writes the
 // same text: nothing the reader took is lost or changed by the writer.
 void ReadWriteRead(std::string_view text) {
   TProblemCollection first;
@@ -55,6 +56,8 @@ void ReadWriteRead(std::string_view text) {
   } catch (const std::string&) {
     return;
   }
+  if (WriteProblemFileText(first, true) != text) abort();
+  first.m_pLayout.reset();
   const std::string written = WriteProblemFileText(first, true);
   TProblemCollection second;
   try {
@@ -63,6 +66,7 @@ void ReadWriteRead(std::string_view text) {
     std::fprintf(stderr, "written text refused: %s\n%s\n", message.c_str(), written.c_str());
     abort();
   }
+  second.m_pLayout.reset();
   if (WriteProblemFileText(second, true) != written) abort();
   StartSearches(first);
 }

@@ -53,6 +53,24 @@ void BackupProblemFileAsBak(const std::string& path) {
   fs::copy_file(path, FreeBackupName(backup), error);
 }
 
+void BackupReadBackFileAsBak(const std::string& path, const TFileReadLimits& limits,
+                             bool (*accept)(const std::string& content)) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (error || !fs::exists(status) || fs::is_directory(status)) return;
+  std::string content;
+  const TFileRead read = ReadRegularFile(path, limits, content);
+  if (read == TFileRead::Missing) return;
+  const fs::path backup = path + ".BAK";
+  fs::remove(backup, error);
+  const fs::path target = FreeBackupName(backup);
+  if (read == TFileRead::Done && accept(content)) {
+    ReplaceFileText(target, content);
+    return;
+  }
+  fs::rename(path, target, error);
+}
+
 bool RenameFileWithRetry(const std::string& from, const std::string& to, int retries) {
   std::error_code error;
   fs::rename(from, to, error);

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 // Replacing files without losing the old content: backups as ".BAK" and
 // renames that retry while another program holds the file.
 
@@ -24,6 +26,15 @@ bool BackupFileAsBak(const std::string& path, bool bDeleteOlder);
 // until its replacement is complete, so a failed save loses nothing. Errors
 // are ignored.
 void BackupProblemFileAsBak(const std::string& path);
+
+// The ".BAK" of a file the program reads back whole (a database), replacing
+// an older one: a regular file within the reader's limits whose content
+// `accept` takes is copied, as by BackupProblemFileAsBak; anything else at
+// the name (a larger file, a link, a pipe, a content the reader refuses) is
+// renamed to the ".BAK" name unread or as read, never copied, so that a
+// refused file costs no copy. A folder stays where it is.
+void BackupReadBackFileAsBak(const std::string& path, const TFileReadLimits& limits,
+                             bool (*accept)(const std::string& content));
 
 // Renames, replacing an existing target; a failed try is repeated up to
 // `retries` times, sleeping i * 100 ms before try i. True on success.

@@ -21,6 +21,14 @@ enum class TMessageAnswer { Ok, Yes, No, Cancel };
 // below the board, the board itself, or the line of the status text.
 enum class TRedrawArea { Window, ProgressPanel, Board, StatusLine };
 
+// The states a run gives the animated window icon (SetIconAnimation): a run
+// starts or stops the animation; a pause shows the icon paused until the
+// run resumes.
+constexpr int ICON_ANIMATION_STOP = 0;
+constexpr int ICON_ANIMATION_START = 1;
+constexpr int ICON_ANIMATION_RESUME = 2;
+constexpr int ICON_ANIMATION_PAUSE = -1;
+
 // The search's current-line display (search/current_line.h).
 using TCurrentLineHook = void (*)(TChessboard* position, const char* note, const TChessboard* plyStack);
 
@@ -102,7 +110,7 @@ class TEngineHost {
   // The problem's one-second solving clock of the progress panel.
   virtual void StartSolvingClock(int32_t /*problemId*/) {}
   virtual void StopSolvingClock(int32_t /*problemId*/) {}
-  // The animated window icon: 1 start, 2 resume, -1 pause, 0 stop.
+  // The animated window icon: one of the ICON_ANIMATION_ states.
   virtual void SetIconAnimation(int /*state*/) {}
 };
 

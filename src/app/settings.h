@@ -38,11 +38,20 @@ extern std::atomic<uint8_t> g_bLetAnalyzeTheSameMoveInTwoThreads;
 // in full under the name with an "x" appended, which is the one read.
 extern std::atomic<uint8_t> g_bCommentCompatibilityMode;
 extern std::atomic<uint8_t> g_bShowMainVariant;
-extern std::atomic<uint8_t> g_nUseMainVariantAsSortIndications;  // 0, 1 or 2 (all variants)
+extern std::atomic<uint8_t> g_nUseMainVariantAsSortIndications;  // VARIANT_INDICATIONS_*
+// The variants whose moves are added to a problem's own sort indications
+// (the setting above and TProblem::m_nUseMainVariantAsSortIndications).
+constexpr uint8_t VARIANT_INDICATIONS_OFF = 0;
+constexpr uint8_t VARIANT_INDICATIONS_MAIN = 1;  // the main variant
+constexpr uint8_t VARIANT_INDICATIONS_ALL = 2;   // every variant
 extern std::atomic<uint8_t> g_bLogMoves;                         // full search log
 extern std::atomic<uint8_t> g_bRegisterInfoLog;                  // "registerInfo.log"
 extern std::atomic<uint8_t> g_bTryRelaxSpecialHeuristicsLog;
-extern std::atomic<uint8_t> g_nMinimizeToTray;  // 0 never, 1 always, other values only while Ctrl is held
+extern std::atomic<uint8_t> g_nMinimizeToTray;  // MINIMIZE_TO_TRAY_*
+// Whether minimising the window puts it in the tray.
+constexpr uint8_t MINIMIZE_TO_TRAY_NEVER = 0;
+constexpr uint8_t MINIMIZE_TO_TRAY_ALWAYS = 1;
+constexpr uint8_t MINIMIZE_TO_TRAY_WITH_CTRL = 2;  // as every other value: only while Ctrl is held
 extern std::atomic<uint8_t> g_nAskForGlobalRegisterRecompression;  // never above the packing below
 extern std::atomic<uint8_t> g_nUseDataPackedForRandomAccess;
 extern std::atomic<uint8_t> g_bUseGlobalRules;

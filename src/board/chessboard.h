@@ -13,7 +13,8 @@
 // keep the bitboards in step.
 //
 // Copying: assignment is the plain ply copy (it shares the search data); the
-// copy constructor gives the copy its own clone of the search data.
+// copy constructor gives the copy its own clone of the search data. The
+// constructors and DeleteSearchData are defined in record/position.cpp.
 //
 // The member functions are many and belong to many areas of the engine; each
 // area declares its members in a chapter beside its sources (a header named

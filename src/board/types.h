@@ -142,7 +142,7 @@ struct TSquareArraySet {
   void Clear() { m_nCount = 0; }
 };
 
-// Up to 23 squares followed by their count.
+// Up to 23 squares followed by their count (squares/geometry.cpp).
 struct TSquareSet : TSquareArraySet<23> {
   // Same count, and every square of this set is in the other.
   bool Equals(const TSquareSet& other) const;

@@ -12,6 +12,7 @@
 
 #include "app/host.h"
 #include "app/settings.h"
+#include "codecs/file_seal.h"
 #include "codecs/lz4_codec.h"
 #include "platform/files.h"
 
@@ -75,7 +76,8 @@ bool CRandomAccessLZWBuffer<T, N, Zero3, F, U, Zero6>::PackFileToFile(
   WriteLE<uint16_t>(table.data() + 24, flags);
   const bool written = fseeko(out.get(), 0, SEEK_SET) == 0 &&
                        std::fwrite(table.data(), 1, table.size(), out.get()) == table.size();
-  return std::fclose(out.release()) == 0 && written;
+  // The header is written last, so the seal comes over the finished file.
+  return std::fclose(out.release()) == 0 && written && SealFile(path);
 }
 
 template class CRandomAccessLZWBuffer<unsigned char, 8192, 0, 8, 1, 0>;
@@ -181,9 +183,11 @@ bool TPackedLZWImage::Load(const std::filesystem::path& path, bool keepOnDisk,
   // Data may be linked in from elsewhere, but only a regular file is read:
   // a pipe would block the reader.
   TOpenedFile opened = OpenRegularFile(path, {.m_nMaxBytes = UINT64_MAX});
+  // Only a sealed image is read, and its seal is checked on this very file.
+  if (CheckSealedFile(opened.File()) != TSealCheck::Sealed) return false;
   struct stat status;
   const bool sized = opened.File() && fstat(fileno(opened.File()), &status) == 0;
-  const uint64_t fileLength = sized ? uint64_t(status.st_size) : 0;
+  const uint64_t fileLength = sized ? uint64_t(status.st_size) - FILE_SEAL_BYTES : 0;  // the image, not its seal
   std::unique_ptr<std::FILE, TClose> file(opened.Release());
   if (!sized || !ReadHeader(file.get(), blockLength, plainDictionary) ||
       m_size > fileLength) {
@@ -234,7 +238,7 @@ bool TPackedLZWImage::Save(const std::filesystem::path& path, uint16_t flags,
             std::fwrite(data + 8, 1, inMemory - 8, out.get()) == inMemory - 8 &&
             (!IsDiskBacked() || CopyStreamsFromFile(out.get()));
   ok = std::fclose(out.release()) == 0 && ok;
-  return ok;
+  return ok && SealFile(path);
 }
 
 std::span<const uint8_t> TPackedLZWImage::BlockStream(uint32_t block,

@@ -115,8 +115,9 @@ class CRandomAccessPackedBufferBase {
  public:
   virtual ~CRandomAccessPackedBufferBase() = default;
 
-  // Reads a packed file; with keepOnDisk only its header and block table stay
-  // in memory and blocks are read from the open file when needed.
+  // Reads a packed file, only when its seal holds (codecs/file_seal.h); with
+  // keepOnDisk only its header and block table stay in memory and blocks are
+  // read from the open file when needed. The writers seal what they write.
   virtual bool LoadFromFile(const std::filesystem::path& path, bool keepOnDisk) = 0;
   virtual bool SaveToFile(const std::filesystem::path& path, bool callHook, uint16_t flags) = 0;
   // The value of one entry (255 or 0xFFFF: unknown). Throws std::out_of_range

@@ -9,8 +9,9 @@
 // White's mate threats by length in plies (1, 3, 5 ...).
 using TThreatMap = std::map<uint16_t, std::vector<TMoveWithText>>;
 
-// White to move: 0 when White's material cannot mate, 255 undecided,
-// otherwise the verdict of a shallow mate test (1 mate found, 0 none).
+// White to move: KNOWN_NO_MATE when White's material cannot mate,
+// KNOWN_UNDECIDED undecided, otherwise the verdict of a shallow mate test
+// (KNOWN_MATE mate found, KNOWN_NO_MATE none).
 uint8_t TestMatePossibleByMaterial();
 // Black to move: White's threats of up to maxPlies plies; their number.
 int CollectThreats(uint16_t maxPlies, TThreatMap& threats);
@@ -28,12 +29,14 @@ struct TDefenceCandidate {
   uint8_t m_bFollowsThreat = 0;
 };
 
-// The registers and shallow tests: 0 refuted (the list holds the refuting
-// moves), 1 mate (the moves that resist longest), 254 undecided.
+// The registers and shallow tests: REGISTER_NO_MATE refuted (the list holds
+// the refuting moves), REGISTER_MATE mate (the moves that resist longest),
+// REGISTER_UNKNOWN undecided.
 uint8_t PreAnalyseDefences(std::vector<TMoveWithText>& moves, bool bThorough);
-// The precalculated endgame data of every reply: 0xFFFF undecided, 0 a move
-// escapes, else the longest mate in plies; the answer (and in the thorough
-// analysis the moves outlasting the plies) appended to the list.
+// The precalculated endgame data of every reply: REGISTER_LENGTH_UNKNOWN
+// undecided, 0 a move escapes, else the longest mate in plies; the answer
+// (and in the thorough analysis the moves outlasting the plies) appended to
+// the list.
 uint16_t FindDefenceByGlobalRegister(std::vector<TMoveWithText>& moves, bool bThorough);
 // Exactly one reply avoids the short mates: true and the reply.
 bool FindOnlyReplyPreventingShortMate(TMove& reply);

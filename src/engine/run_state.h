@@ -36,12 +36,24 @@ extern std::atomic<uint8_t> g_bRegressionTestsPending;
 extern std::atomic<uint8_t> g_bIsCurrentProblemRunningOrFinalizing;
 extern std::atomic<uint8_t> g_bStopPending;
 extern std::atomic<uint8_t> bRunning;
-extern std::atomic<uint8_t> g_bShowWholeSolution;  // 0 off, 1 on, 2 paused
-extern std::atomic<uint8_t> g_bVariantAnimationPending;  // 0 none, 1 running, 2 paused
+// The whole-solution display and the variant animation: ANIMATION_NONE,
+// ANIMATION_RUNNING or ANIMATION_PAUSED.
+extern std::atomic<uint8_t> g_bShowWholeSolution;
+extern std::atomic<uint8_t> g_bVariantAnimationPending;
 extern std::atomic<uint8_t> g_bStopAnimateVariant;
 extern std::atomic<uint8_t> g_bPreparingChessboard;
 extern std::atomic<uint8_t> g_bCleaningTempReg;
-extern std::atomic<uint8_t> g_bBruteForce;  // 0 normal, 1 brute force, 2 hybrid brute force
+extern std::atomic<uint8_t> g_bBruteForce;  // BRUTE_FORCE_OFF, BRUTE_FORCE_ON or BRUTE_FORCE_HYBRID
+
+// The states of a display that plays moves on the board one by one.
+constexpr uint8_t ANIMATION_NONE = 0;  // nothing is played
+constexpr uint8_t ANIMATION_RUNNING = 1;
+constexpr uint8_t ANIMATION_PAUSED = 2;  // held until resumed
+
+// The kinds of run a solve command starts (StartSolving, g_bBruteForce).
+constexpr uint8_t BRUTE_FORCE_OFF = 0;     // a normal run with the heuristics
+constexpr uint8_t BRUTE_FORCE_ON = 1;      // a run without any heuristics over every first move
+constexpr uint8_t BRUTE_FORCE_HYBRID = 2;  // a heuristic run for one solution, then the brute-force run
 
 // The problem of the last request of the main solving thread.
 extern std::atomic<TProblem*> g_pSolvingProblem;
@@ -106,10 +118,12 @@ std::string RunErrorText(std::exception_ptr error);
 // the text, ending with a line end.
 std::string ThreadErrorText(const TProblem& problem, const std::string& text);
 
-// The engine threads the window starts: the main solving thread, the mate
-// search from the shown position, Black's best defence and the move of a
-// problem of type 4. Each reads what it works on from the run state
-// (g_pSolvingProblem, g_pAuxMateChessboard, the shown position).
+// The engine threads the window starts: the main solving thread
+// (threads/main_solving_thread.cpp), the mate search from the shown position
+// (threads/displayed_position_search.cpp), Black's best defence
+// (threads/black_defence_thread.cpp) and the move of a problem of type 4
+// (threads/move_by_material.cpp). Each reads what it works on from the run
+// state (g_pSolvingProblem, g_pAuxMateChessboard, the shown position).
 void EngineThreadProc();
 void EngineThreadProc_AuxMate();
 void EngineThreadProc_BlackMoves();

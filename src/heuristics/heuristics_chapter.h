@@ -5,7 +5,7 @@
 // mate.
  public:
 
-// Automatic selection of the special heuristics (selection.cpp)
+// Automatic selection of the special heuristics (selection/selection.cpp)
 
 // Chooses the special heuristics of the first pass for this root position:
 // rebuilds the word, m_HeurParams and the heuristic parameters of the search
@@ -30,18 +30,19 @@ bool IsBlackKingHeldOnEdge();
 uint8_t CountUnlistedBlackOfficers() const;
 uint8_t CountBlackPawnsInDLFUList() const;
 
-// The special heuristics chosen from the material (material_selection.cpp).
-// Adds to and removes from the word, sets the parameters in the search data,
-// recomputes m_HeurParams and applies the problem's own settings; returns
-// the position-class flags (F_GLOBAL_REGISTER_PROBE with bGlobalRegister).
-// bUseResult: the caller keeps the result, and the rules that shape it for
-// the first pass apply. The memo is shared with the caller's other probes.
+// The special heuristics chosen from the material
+// (selection/material_selection.cpp). Adds to and removes from the word, sets
+// the parameters in the search data, recomputes m_HeurParams and applies the
+// problem's own settings; returns the position-class flags
+// (F_GLOBAL_REGISTER_PROBE with bGlobalRegister). bUseResult: the caller keeps
+// the result, and the rules that shape it for the first pass apply. The memo is
+// shared with the caller's other probes.
 uint16_t SelectSpecialHeuristicsByMaterial(bool bUseResult, bool bGlobalRegister, THeuristicProbeMemo* pMemo);
 // The black figures next to the black king are few: none in a corner, at
 // most one on the edge, at most three elsewhere.
 bool HasFewBlackFiguresBesideBlackKing() const;
 
-// Predefined settings of known problems (predefined_settings.cpp)
+// Predefined settings of known problems (selection/predefined_settings.cpp)
 
 // Applies the built-in keywords of the position's placement, if it has any,
 // to the word, the search data's parameters and the problem; m_HeurParams is
@@ -52,8 +53,8 @@ void ApplyPredefinedAdditionalHeuristics();
 void ApplyPredefinedKeywords(const std::set<std::string>& keywords);
 
 // Position tests of the relaxation of the special heuristics
-// (relaxation_position_tests.cpp). They read the root position and leave it
-// as it was; those about Black's mobility ask after a White pass.
+// (relaxation/relaxation_position_tests.cpp). They read the root position and
+// leave it as it was; those about Black's mobility ask after a White pass.
 
 // White's only officer is one queen and a white pawn promotes unstoppably.
 bool HasLoneQueenUnstoppablePawn();
@@ -64,9 +65,10 @@ bool IsQueenAndKnightsAgainstEdgeKing() const;
 // and four ranks of the black king.
 uint8_t CountWhiteFiguresNearBlackKing() const;
 // The black figures other than pawns, the king included, that can move: 0,
-// 1 or 2 (the count stops above one).
+// 1 or 2, the count stopping above one (chess/mobility/mobility.cpp).
 uint8_t CountMovableBlackNonPawns();
-// Some black figure, king and pawns included, can move.
+// Some black figure, king and pawns included, can move
+// (chess/mobility/mobility.cpp).
 bool HasBlackMobileFigure();
 // The queen against a pawn wall: the black king one square from the edge
 // behind three of its pawns, both kings held by pawns, no black officer and
@@ -108,7 +110,8 @@ bool IsWhiteRookBesideBlackKing() const;
 // along a line from a square next to it.
 bool IsWhiteHeavyFigureNearBlackKing() const;
 
-// Target squares of the single-queen mate (single_queen_squares.cpp)
+// Target squares of the single-queen mate
+// (single_queen/single_queen_squares.cpp)
 
 // Up to four squares where the lone white queen can mate the black king,
 // the more central first and corners last, packed one byte each with the
@@ -119,8 +122,9 @@ uint32_t PackSquaresWithUnattackedNeighbourhood();
 // beyond is not attacked by a black figure other than the king.
 bool IsSingleQueenMatingSquare(int file, int rank);
 
-// Texts of the special heuristics (the whole list is written beside the
-// problem's heuristics snapshot, problems/solving/heuristics_snapshot.cpp)
+// Texts of the special heuristics (heuristics_text.cpp). The whole list is
+// written beside the problem's heuristics snapshot
+// (problems/solving/heuristics_snapshot.cpp).
 
 // The parameter text of one special heuristic ("STRICT", "E7,D5", ...); empty
 // when it has none.
@@ -139,7 +143,7 @@ bool IsInQuickMode() const;
 // lines two away from it.
 bool TestWhiteHeavyFigureLinesToBlackKing();
 
-// Black-camp tests of the selection (selection_position_tests.cpp)
+// Black-camp tests of the selection (predicates/selection_position_tests.cpp)
 
 // With 16 plies or more left and no black figure move worth making, at least
 // three black pawns stand blocked in front by a white bishop's guard, none
@@ -160,7 +164,7 @@ uint8_t CountGoodMovesOfBlackFigure(int square, uint8_t limit = 0xFF);
 // The black bishops, rooks, queens and knights that have a good move.
 uint8_t CountBlackOfficersWithGoodMoves();
 
-// Board predicates of the selection (selection_board_predicates.cpp)
+// Board predicates of the selection (predicates/selection_board_predicates.cpp)
 
 // Sets F2_WRONG_BISHOP_ENDING of m_wFlags2 when White has only bishops of
 // one colour and rook-file pawns on one file whose promotion square the
@@ -211,10 +215,10 @@ bool IsBlackKingWalledIn();
 // queen, and the black king has no flight.
 bool IsLoneMobileBlackHeavyFigure();
 
-// Mobility balance near the black king (mobility_balance.cpp). Every square
-// a ray or jump reaches scores a point when no figure of the mover's colour
-// stands on it and another when it is next to the black king; a ray stops
-// after its first occupied square.
+// Mobility balance near the black king (predicates/mobility_balance.cpp). Every
+// square a ray or jump reaches scores a point when no figure of the mover's
+// colour stands on it and another when it is next to the black king; a ray
+// stops after its first occupied square.
 
 uint16_t ScoreWhiteRookLines(int file, int rank) const;
 uint16_t ScoreWhiteBishopLines(int file, int rank) const;
@@ -229,8 +233,9 @@ uint16_t ScoreBlackMobilityNearBlackKing();
 // White's pressure on the black king outweighs Black's room near it.
 bool IsWhiteMobilityDominant();
 
-// King-zone counts and square lists (king_zone_counts.cpp). Boxes are
-// clipped to the board; the neighbours of a king are the squares next to it.
+// King-zone counts and square lists
+// (predicates/king_zone_counts.cpp). Boxes are clipped to the board;
+// the neighbours of a king are the squares next to it.
 
 // Black pawns in the 5 x 5 (3 x 3) box centred on the black king.
 uint8_t CountBlackPawnsNearBlackKing() const;
@@ -258,7 +263,8 @@ bool CanBlackCaptureListedFigure(const TSquareSet& squares) const;
 // that Black can take (a queen with a safe move spared); empty when none.
 void FindCapturableSoleGuardOfBlackKingZone(TSquareSet& guard);
 
-// Material predicates of the selection (selection_material_predicates.cpp)
+// Material predicates of the selection
+// (predicates/selection_material_predicates.cpp)
 
 // White's officers are too few to confine the black king without help.
 bool HasFewWhiteOfficers() const;
@@ -289,7 +295,7 @@ bool HasWhiteQuietMateThreat();
 // not read.
 uint8_t CountWhiteOfficersWithDecisiveMove(uint8_t);
 
-// Nets around the black king (king_net_tests.cpp)
+// Nets around the black king (predicates/king_net_tests.cpp)
 
 // The squares next to (file, rank) that White attacks.
 uint8_t CountWhiteAttackedNeighbourSquares(int file, int rank) const;
@@ -309,11 +315,11 @@ bool CanWhiteFigureGuardBlackKingZoneInOneMove(int square);
 // after each of its steps, keeps fewer than three flights.
 bool HasWhiteDoubleCheckNet();
 
-// Heuristic probes by short mate search (heuristic_probes.cpp). Each puts
-// its word in force and the problem in safe mode for the probe only; true
-// means the word holds: the short search under it did not show Black
-// escaping the mate (the fixed-depth step's answer 0 at every depth). The
-// memo may be null.
+// Heuristic probes by short mate search (selection/heuristic_probes.cpp).
+// Each puts its word in force and the problem in safe mode for the probe
+// only; true means the word holds: the short search under it did not show
+// Black escaping the mate (the fixed-depth step's answer 0 at every depth).
+// The memo may be null.
 
 // The probe of the word in force: depth 0 chooses the depth (and a deeper
 // confirming depth) from the position.
@@ -340,7 +346,8 @@ uint8_t ProbeAndPruneDLFUFigures(uint8_t index, THeuristicProbeMemo* pMemo);
 uint8_t CountBlackOfficersAvoidingMateInOne();
 bool HasBlackOfficerMoveAvoidingMateInOne();
 
-// The winning capture of a confined heavy figure (winning_capture.cpp)
+// The winning capture of a confined heavy figure
+// (predicates/winning_capture.cpp)
 
 // The black (white) queens without a safe move, else the rooks without one.
 TSquareList64 ListConfinedBlackHeavyFigures();
@@ -360,7 +367,7 @@ uint8_t CountFlightsAfterWinningCapture();
 // two advanced white pawns.
 bool IsBlackKingBetweenTwoAdvancedWhitePawns() const;
 
-// Small tests of the sea-snake analysis (sea_snake_analysis.cpp)
+// Small tests of the sea-snake analysis (sea_snake/sea_snake_analysis.cpp)
 
 // A square for the white king with a triangle of free squares beside it, at
 // least four squares from the black king and unguarded by Black, where White
@@ -390,7 +397,7 @@ bool IsBlackPawnRunning(int square);
 // or Black has a good figure move, and every legal white king move leaves
 // Black one.
 bool IsWhiteKingWalkBlocked();
-// The pendulum of the sea-snake pattern (sea_snake_pendulum.cpp)
+// The pendulum of the sea-snake pattern (sea_snake/sea_snake_pendulum.cpp)
 
 // White to move (Black to move: after a black pass, nothing while Black is in
 // check): every black figure but the king is tied, held or walled in except
@@ -422,7 +429,7 @@ TSquare FindWhitePawnStoppedByBlackBishop(int bishop) const;
 // search data's m_LastMatingMove. The five-ply form records it the same way.
 bool HasMateWithinThreePlies3();
 bool HasMateWithinFivePlies2();
-// What holds a black line figure (sea_snake_confinement.cpp)
+// What holds a black line figure (sea_snake/sea_snake_confinement.cpp)
 
 // The black bishop on (file, rank) is confined: every square it can use
 // without White punishing the step lies next to it, and from there it has
@@ -457,10 +464,11 @@ enum TBlackMoveRefutation : uint8_t {
   REFUTED_BY_CAPTURE = 2,
   NOT_REFUTED_BLACK_MOVE
 };
-// The detection's steps.
+// The detection's steps (sea_snake/sea_snake_pendulum.cpp).
 uint8_t ClassifyRefutationOfBlackMove(int destination, TSeaSnakeWorkLists& lists);
 
-// The white figures of the sea-snake pattern (sea_snake_white_figures.cpp)
+// The white figures of the sea-snake pattern
+// (sea_snake/sea_snake_white_figures.cpp)
 
 // A white bishop, rook, queen or knight that cannot step anywhere: every
 // square its steps reach holds another white figure (not the king; with
@@ -510,7 +518,7 @@ bool PlanPinningBishopRoute(int bishop, int rook, const TSeaSnakeRecord& record,
 bool ClassifyWhiteFiguresForSeaSnake(TSeaSnakeRecord& record, const TSeaSnakeWorkLists& lists, TSquareSet& idlePawns,
                                      TSeaSnakeFigureSquares& figureSquares, std::vector<TSeaSnakeRouteStep>& route);
 
-// The sea-snake analysis (sea_snake_pattern.cpp)
+// The sea-snake analysis (sea_snake/sea_snake_pattern.cpp)
 
 // Decides whether the position is of the sea-snake kind and, when it is,
 // fills the record (also returned: it names no pendulum otherwise), the
@@ -546,18 +554,19 @@ TSeaSnakeRecord DetectSettledSeaSnakePendulum(TSeaSnakeWorkLists& lists);
 // The cheap gate of the sea-snake analysis: enough plies, more than queens
 // and rooks, a white king that can walk, a black king without room, no
 // running black pawn, a pendulum-like black officer and few black officers
-// with good moves.
+// with good moves (sea_snake/sea_snake_analysis.cpp).
 bool IsSeaSnakeCandidate();
 // The gate's small questions, shared with the root tests: every figure beside
 // the kings is a queen or a rook; Black to move, every flight of the black
 // king leads to at most one further flight (none while it is in check); the
 // problem's brute-force run, or the brute-force phase of a hybrid run, is in
-// force, where the sea snake is never looked for.
+// force, where the sea snake is never looked for
+// (sea_snake/sea_snake_analysis.cpp).
 bool HasOnlyQueensAndRooksBesideKings() const;
 bool IsBlackKingShortOfRoom();
 bool IsSeaSnakeBarredByBruteForce() const;
 
-// The sea-snake root tests (sea_snake_root_tests.cpp)
+// The sea-snake root tests (sea_snake/sea_snake_root_tests.cpp)
 
 // White to move: a move of the list leads into a sea-snake position at once,
 // or after Black's single good reply. The pattern of the best such move (the
@@ -575,7 +584,7 @@ bool FindSeaSnakeAfterTwoMoves();
 // black figure other than the pawns free; the count written, in list order.
 uint8_t ListWhiteMovesForcingSingleReply(TMove* pMoves);
 
-// Square lists of the blocked figures (blocked_figure_squares.cpp)
+// Square lists of the blocked figures (blocked/blocked_figure_squares.cpp)
 
 // Fills the two lists the single-queen mate mode reads, scanning a1 to h8:
 // the figures that stay where they are (every figure but the black king and
@@ -592,7 +601,7 @@ bool IsSquareGuardedByBlackOfficerChain(int file, int rank) const;
 // that capture or defence. Returns the count (at most 8).
 uint8_t ListWhiteFiguresControlledBy(int square, uint8_t* pList) const;
 
-// The blocked black figures screen (blocked_figures_screen.cpp)
+// The blocked black figures screen (blocked/blocked_figures_screen.cpp)
 
 // Lists, in square order, up to 8 black officers shut in so firmly that
 // SH_DONTLETFIGUREUNBLOCK may keep them shut in; returns their number. Writes
@@ -630,7 +639,7 @@ bool IsGuardedByBlockedFigureOfValue(int square, const uint8_t* pBlocked) const;
 // the black king's neighbourhood leaves it.
 void ReduceBlockedKnightList(TSquare* pList, uint8_t& count);
 
-// The king-box screen of the root position (king_box_screen.cpp)
+// The king-box screen of the root position (blocked/king_box_screen.cpp)
 
 // Chooses unblocked black officers to be watched beside the blocked ones.
 void ScreenBlackKingBox(const TSquare* pBlocked, uint8_t count);
@@ -646,11 +655,12 @@ bool HasBlackPawnShelterNearKing();
 
 // Relaxation of the special heuristics pass by pass
 
-// The dry run of the relaxation (relaxation_dry_run.cpp, CountRelaxationSteps
-// in relaxation_context.h) with this position as the root: the steps until
-// it ends and, second, how many of them make a new heuristic setting. With
-// the flag the count ends at the first step that leaves neither edge
-// heuristic. The position, its search data and its problem stay as they are.
+// The dry run of the relaxation (relaxation/relaxation_dry_run.cpp,
+// CountRelaxationSteps in relaxation/relaxation_context.h) with this position
+// as the root: the steps until it ends and, second, how many of them make a
+// new heuristic setting. With the flag the count ends at the first step that
+// leaves neither edge heuristic. The position, its search data and its
+// problem stay as they are.
 std::pair<int, int> CountPossibleRelaxationSteps(bool bStopWhenEdgeRelaxed);
 // Relaxes the root's special heuristics one step: 0 when nothing is left
 // to relax; a negative result (bit 7) marks a new heuristic setting. The
@@ -685,7 +695,7 @@ bool HasBlackMateInOne();
 // Clears SH_KEYWHITEFIGURE and SH_FINDFORCEDMATE.
 void SwitchOffKeyWhiteFigureAndFindForcedMate();
 
-// Position analyses of the selection (selection_analyses.cpp)
+// Position analyses of the selection (predicates/selection_analyses.cpp)
 
 // The walk from (file, rank) over the diagonals of a black bishop: true when
 // every square it reaches is empty with no neighbour on its rank or file, or
@@ -739,8 +749,8 @@ void MoveZugzwangTriangleMovesToFront(uint8_t count, TMove* moves);
 // a side stands away from its stored square, else within four.
 bool FindMoveTowardStoredPosition(const TChessboard& stored, const TSquareSet& pawns, TMove& found);
 
-// The safe-mode decision (safe_mode.cpp) and its confinement analysis
-// (confinement_analysis.cpp)
+// The safe-mode decision (selection/safe_mode.cpp) and its confinement analysis
+// (selection/confinement_analysis.cpp)
 
 // The map the special-heuristics analysis builds of a position; the
 // safe-mode decision hands it on to the test of a listed square.
@@ -779,7 +789,7 @@ bool TestConfinementFirstSquare(const TConfinementRecord& record) const;
 // White pass when White is to move).
 bool AnalyseConfinement(const TConfinementRecord& record);
 
-// The single-queen mate mode (single_queen_mode.cpp)
+// The single-queen mate mode (single_queen/single_queen_mode.cpp)
 
 // SH_SINGLEQUEENMATE at the root, before the passes: the single-queen mate
 // search under that heuristic alone, target square by target square; true
@@ -792,5 +802,6 @@ bool SettleBySingleQueenMateSteps(TMoveList* keyMoves);
 // which it leaves in m_vecFoundMoves; anything else proves nothing.
 int8_t RunSingleQueenMateStep();
 
-// The first square, from a1, that holds the figure; -1 when none does.
+// The first square, from a1, that holds the figure; -1 when none does
+// (relaxation/relaxation.cpp).
 int FindFirstFigure(TFigureCode figure) const;

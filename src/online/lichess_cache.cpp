@@ -1,7 +1,6 @@
 #include "online/lichess_cache.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <mutex>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "app/settings.h"
 #include "board/text/position_text.h"
 #include "board/types.h"
+#include "codecs/file_seal.h"
 #include "online/lichess_answer_check.h"
 #include "online/tablebase_budget.h"
 #include "online/tablebase_query.h"
@@ -66,23 +66,6 @@ void PutMove(std::string& out, const TLichessMoveEntry& move) {
 TLichessMoveEntry GetMove(const uint8_t* bytes) {
   return TLichessMoveEntry{bytes[0], bytes[1], bytes[2], bytes[3], static_cast<int8_t>(bytes[4]), GetInt16(bytes + 5),
                            bytes[7]};
-}
-
-// CRC-32 (the polynomial of zip and PNG, reflected).
-constexpr std::array<uint32_t, 256> CRC_TABLE = [] {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t i = 0; i < 256; ++i) {
-    uint32_t crc = i;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ ((crc & 1) ? 0xEDB88320u : 0);
-    table[i] = crc;
-  }
-  return table;
-}();
-
-uint32_t Crc32(const uint8_t* bytes, size_t count) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < count; ++i) crc = CRC_TABLE[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
 }
 
 void PutUint32(std::string& out, uint32_t value) {

@@ -97,6 +97,15 @@ constexpr uint8_t SOLVING_REDIRECT = 2;
 constexpr uint8_t SOLVING_STOP = 3;
 constexpr int16_t SOLVING_OWNER_ALL = -1;
 
+// What a redirect does with the root move it interrupts
+// (TProblem::m_nRedirectParam): the search goes on with the next move, the
+// interrupted move changes places with the next one, or it goes last.
+constexpr uint8_t REDIRECT_GO_ON = 0;
+constexpr uint8_t REDIRECT_SWAP_WITH_NEXT = 1;
+constexpr uint8_t REDIRECT_MOVE_TO_END = 2;
+// TProblem::m_nRedirectAction of a redirect to the move the user chose.
+constexpr int8_t REDIRECT_TO_CHOSEN_MOVE = 0;
+
 // TProblem::m_nHybridBruteForcePhase
 constexpr uint8_t HYBRID_OFF = 0;
 constexpr uint8_t HYBRID_HEURISTIC_PHASE = 1;
@@ -393,8 +402,9 @@ class TProblem {
   std::atomic<uint8_t> m_nRedirectSavedState{0};
   std::atomic<int16_t> m_shRedirectSavedOwner{SOLVING_OWNER_ALL};
   std::atomic<int16_t> m_shRedirectMoves{0};
-  std::atomic<uint8_t> m_nRedirectParam{0};
-  std::atomic<int8_t> m_nRedirectAction{0};  // 0 go to the move, 1 stay, n advance n-1 moves
+  std::atomic<uint8_t> m_nRedirectParam{REDIRECT_GO_ON};  // REDIRECT_GO_ON, _SWAP_WITH_NEXT or _MOVE_TO_END
+  // REDIRECT_TO_CHOSEN_MOVE go to the move, 1 stay, n advance n-1 moves.
+  std::atomic<int8_t> m_nRedirectAction{REDIRECT_TO_CHOSEN_MOVE};
   std::atomic<TMove> m_RedirectMove{TMove{}};
   // The analysed-position counter: while Black's defence is analysed, the
   // positions of the proofs only (the white nodes below the analysed
@@ -549,7 +559,7 @@ class TProblem {
   // A pending redirect becomes run again (search/root/problem_solving_ops.cpp).
   void ClearRedirect();
 
-  // Saved variants.
+  // Saved variants (variants/variant.cpp).
   TVariant* FindMainVariant();
   uint16_t CountMainVariantMatch(const TChessboard* position, std::span<const TMove> history);
   uint16_t FindBestMatchingVariant(const TChessboard* position, std::span<const TMove> history,
@@ -559,18 +569,20 @@ class TProblem {
   void GetVariantBranches(const TChessboard* current, TVariantSets& branching, TVariantSets& following,
                           std::map<std::string, std::set<std::string>>& continuations) const;
 
-  // Sort indications: adds the built-in indications of the start position
-  // to the run's; the number of variants added.
+  // Sort indications (variants/sort_indications.cpp): adds the built-in
+  // indications of the start position to the run's; the number of variants
+  // added.
   int ApplyPredefinedSortIndications();
 
-  // Heuristics snapshot: stores the position's special-heuristics settings
-  // unless an equal or stronger snapshot is kept; applies the kept settings
-  // to a position, true when they were applied.
+  // Heuristics snapshot (solving/heuristics_snapshot.cpp): stores the
+  // position's special-heuristics settings unless an equal or stronger
+  // snapshot is kept; applies the kept settings to a position, true
+  // when they were applied.
   void UpdateHeuristicsSnapshot(const TChessboard& position);
   bool RestoreHeuristicsSnapshot(TChessboard& position);
 
-  // Transforms of the start position; each rebuilds its derived members and
-  // moves the solved-problems database to the new position.
+  // Transforms of the start position (position_ops.cpp); each rebuilds its
+  // derived members and moves the solved-problems database to the new position.
   // Mirrors top to bottom with the colours exchanged.
   void SwapColours();
   // By shift files (-7 to 7), or one rank up (8) or down (-8); figures
@@ -579,11 +591,12 @@ class TProblem {
   // Clockwise by 90 degrees: a1 goes to a8, a8 to h8.
   void RotatePosition90();
 
-  // What the program tells about the start position.
+  // What the program tells about the start position (position_ops.cpp).
   bool IsStartPositionKnown() const;
   // The special-heuristics word the engine chooses for the problem, 0 when
   // the position cannot be prepared. With a target whose key-figure square
-  // is unset (255), a chosen SH_KEYWHITEFIGURE passes its squares on.
+  // is unset (255), a chosen SH_KEYWHITEFIGURE passes its squares on
+  // (solving/heuristics_snapshot.cpp).
   TSpecialHeuristics ComputeAutomaticSpecialHeuristics(TSearchState* keyFigureTarget) const;
   // The tags block of the bracketed problem text; "" without tags.
   std::string GetTagsText() const;
@@ -593,14 +606,18 @@ class TProblem {
   // count, levels) and returns the start position. forcedThreads 0: none.
   TChessboard* PrepareForSolving(uint8_t forcedThreads);
   // Applies the special heuristics the problem file names to the position.
-  // Throws the text of ParseSetOfSquares for a bad square list.
+  // Throws the text of ParseSetOfSquares for a bad square list
+  // (solving/heuristics_snapshot.cpp).
   void ApplyProblemSpecialHeuristics(TChessboard& position) const;
   // Compares the engine's order of the first white moves with the expected
   // one; a mismatch marks the expected move and stops the run. With a
-  // position the moves are first ordered as the engine orders them there.
+  // position the moves are first ordered as the engine orders them
+  // there (position_ops.cpp).
   void CheckExpectedSortWhiteMoves(const TMove* moves, int count, TChessboard* position);
-  // The text of the first failed expected move (its mark taken off), or "".
+  // The text of the first failed expected move, its mark taken off, or ""
+  // (position_ops.cpp).
   std::string GetExpectedSortWhiteMovesFailure();
+  // The zugzwang map and the kept positions.
   void AddZugzwangMove(const TChessboard& position, const TMove& move, const TZugzwangRecord& record);
   // Keeps the position that a move of the map reached, with its record.
   void KeepZugzwangPosition(const TMove& move, const TChessboard& reached, const TZugzwangRecord& record);
@@ -615,8 +632,8 @@ class TProblem {
   void ClearAnalysedCountStatistics();
   void IncrementFinishedPassWorkers();
 
-  // Solving: the solving driver of one problem (engine/solving/solve_problem.cpp and
-  // the files beside it).
+  // Solving: the solving driver of one problem
+  // (engine/solving/solve_problem.cpp).
   // Solves the problem from its start position and returns the key moves
   // found. Throws the text of an illegal start position and of search errors,
   // and ChessException "Only mate problems (type=1) supported currently." for
@@ -627,10 +644,11 @@ class TProblem {
   std::vector<TMove> SolveCurrentProblem(const TSolveRequest& request);
   // Records a key move proven by any search thread of the run; stops the run
   // when the problem's stop-on-n-solutions option is met. False when the run
-  // had recorded the move already.
+  // had recorded the move already (engine/solving/solve_report.cpp).
   bool AddSolutionKeyMove(const TMove& move);
   // Waits until at most count online queries of the problem are in flight or
-  // the time is over on the clock; true when none is in flight.
+  // the time is over on the clock; true when none is in flight
+  // (engine/solving/online_root_queries.cpp).
   bool WaitForOnlineQueries(uint32_t timeoutMs, int16_t count, const TClock& clock = SystemClock());
 
   // What the search threads record in the problem during a run
@@ -673,7 +691,8 @@ class TProblem {
   }
   void InitialiseEmpty();
   void CopyMembers(const TProblem& source);
-  // The count recorded for the position under (heurParams, word); 0 none.
+  // The count recorded for the position under (heurParams, word); 0 none
+  // (search/root/problem_solving_ops.cpp).
   uint64_t FindRecordedAnalysedCount(const TChessboard& position, TSpecialHeuristics word, uint32_t heurParams) const;
   // The solving board for the thread count with every member of the record
   // but its links; it becomes the current position.
@@ -685,7 +704,9 @@ class TProblem {
   void BuildStartChessboard(int threads, const TSquares64* squares, uint16_t plies);
   bool IsStartBuiltForThreads(int threads) const;
   void DeleteStartChessboard();
+  // The transforms' last step (position_ops.cpp).
   void FinishTransform();
+  // A step of ApplyProblemSpecialHeuristics (solving/heuristics_snapshot.cpp).
   void ApplyDontLetFigureUnblockSquares(TChessboard& position, const std::string& squareList) const;
 
   std::atomic<uint32_t> m_SolvingState{0};  // state in the low byte, owner in the high half
@@ -701,5 +722,5 @@ extern std::atomic<TChessboard*> g_pCurrentChessboard;
 // The problem the window shows, with its solving board; null when none.
 extern std::atomic<TProblem*> g_pCurrentProblem;
 // The number of positions from the shown one back to its root, both
-// counted; 0 when none is shown.
+// counted; 0 when none is shown (position_ops.cpp).
 uint16_t CountShownPositionChain();

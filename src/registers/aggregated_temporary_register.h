@@ -48,6 +48,11 @@ inline uint64_t SubRegisterKey(TSpecialHeuristics word, uint32_t heurParams) {
   return (uint64_t(heurParams) << 32) | word;
 }
 
+// The modes of TAggregatedTemporaryChessboardRegister::Clear.
+constexpr int8_t TEMPREG_CLEAR_ALL = 0;             // the own table, its slot array freed, and every sub-register
+constexpr int8_t TEMPREG_CLEAR_OWN_TABLE = 1;       // the own table only, its slot array kept
+constexpr int8_t TEMPREG_CLEAR_SUB_REGISTERS = -1;  // every sub-register only
+
 class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegister<TEMP_REGISTER_OWN_TABLE> {
  public:
   using TOwnTable = TTemporaryChessboardRegister<TEMP_REGISTER_OWN_TABLE>;
@@ -101,11 +106,13 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   // Removes the results of n plies and fewer from the own table and every
   // sub-register (bounds by kind: TTemporaryChessboardRegister::RemoveNMovers).
   uint32_t RemoveNMovers(uint16_t n);
-  // Frees room under the quota; false at once when another clean-up runs.
+  // Frees room under the quota; false at once when another clean-up runs
+  // (temporary_register.cpp).
   bool EmptySomeDataWhenRegisterFull(bool bFromScheduler);
 
-  // mode >= 0: the own table (slot array kept unless mode is 0);
-  // mode <= 0: every sub-register, deleted. Use counts stay.
+  // mode >= 0: the own table (slot array kept unless mode is
+  // TEMPREG_CLEAR_ALL); mode <= 0: every sub-register, deleted. Use counts
+  // stay.
   void Clear(int8_t mode, bool bNoRepaint = false);
   void Resize(uint32_t capacity, bool bKeep);
   // Exchanges every member but the locks and critical sections.
@@ -115,10 +122,11 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   void Swap(TAggregatedTemporaryChessboardRegister& other);
 
   void CollectStatistics(TRegisterStatistics& statistics);
-  // Two lines in "registerInfo.log" when the setting RegisterInfoLog is on.
+  // Two lines in "registerInfo.log" when the setting RegisterInfoLog is
+  // on (tmpreg_file.cpp).
   void WriteRegisterInfoLog(const char* message, int parameter1, int parameter2);
 
-  // Register files (".tmpReg").
+  // Register files, ".tmpReg" (tmpreg_file.cpp).
 
   // Writes the sections of move count n: own table, then every sub-register
   // in key order. False when the limit was reached; throws a text on a
@@ -140,6 +148,8 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   TSubRegister::TStore CreateSubRegisterAndStore(uint64_t key, uint16_t n, const TFigureCode* board, bool bMate);
   TSubRegister* FindSubRegister(uint64_t key) const;
   bool IsStoppedForAllThreads() const;
+  // The run's timed save of the register (temporary_register.cpp).
   void AutoSaveIfDue(uint64_t now);
+  // A step of SaveToFile (tmpreg_file.cpp).
   void FillSaveBuffer(uint8_t* buffer, uint64_t size, uint64_t& bytes, int top, int& stopCount);
 };

@@ -147,7 +147,7 @@ class TChessboardRegister : public TRegisterBaseMap<TResult> {
   // Writes a line to the register log of the aggregated register, if any.
   void LogRegisterMessage(const char* message, int parameter);
 
-  // Solved-problems database.
+  // Solved-problems database (solved_problems_db.cpp).
 
   // Makes the squares the register's root; a new root empties the register.
   // Without a problem the database files are named and read at once; with
@@ -189,6 +189,7 @@ class TChessboardRegister : public TRegisterBaseMap<TResult> {
   template <bool bWhiteToMove>
   uint8_t FindAcrossMoveCounts(uint16_t plies, const TFigureCode* position, TMove* move) const;
   void RequestRoom();
+  // Steps of the solved-problems database (solved_problems_db.cpp).
   TDatabaseWrite WriteSolvedProblemsDB();
   bool RefuseLoad(const std::string& path, const std::string& reason);
 

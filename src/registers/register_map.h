@@ -4,6 +4,9 @@
 // slot points to and the pools that recycle them, the packed 64-bit slot with
 // its lock byte, the table of slots (TRegisterCombinedMap), and the chunk pool
 // behind the storage of the sorted buckets.
+//
+// The buckets, their pools and the chunk pool are defined in
+// register_buckets.cpp; the slots and the table in register_map.cpp.
 
 #include <array>
 #include <atomic>
@@ -286,9 +289,10 @@ class TRegisterCombinedMap {
   // Writes the records of move count n (the larger of their two counts) in
   // the ".tmpReg" layout, slot by slot under each slot's lock. False as soon
   // as the byte count leaves no room for another record under the limit;
-  // throws a text when the file refuses a write.
+  // throws a text when the file refuses a write (tmpreg_file.cpp).
   bool SaveExact(std::ostream& file, uint64_t limit, uint64_t& bytes, uint16_t n);
-  // The same into a buffer of `size` bytes; false when it is used up.
+  // The same into a buffer of `size` bytes; false when it is used
+  // up (tmpreg_file.cpp).
   bool SaveExactToBuffer(uint8_t* buffer, uint64_t size, uint64_t& bytes, uint16_t n);
 
  private:

@@ -1,6 +1,7 @@
 // The solved-problems database of a root position: the results file
 // (".cspdb", 76-byte records) and the summary file (".cpdb", 48 bytes and
-// the key moves), both in "SolvedProblemsDB/" named after the position.
+// the key moves), both in "SolvedProblemsDB/" named after the position and
+// both sealed (codecs/file_seal.h): a file whose seal fails is not loaded.
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include "app/file_utils.h"
 #include "app/host.h"
 #include "board/chessboard.h"
+#include "codecs/file_seal.h"
 #include "codecs/lz4_codec.h"
 #include "platform/files.h"
 #include "problems/problem.h"
@@ -27,30 +29,30 @@ constexpr size_t SUMMARY_BYTES = 48;
 constexpr const char* DATABASE_FOLDER = "SolvedProblemsDB";
 
 // The database's own files: never read through a link somebody planted, nor
-// a pipe or a device, and no larger than their records allow.
-constexpr TFileReadLimits RESULTS_FILE_LIMITS{.m_nMaxBytes = 1 << 20, .m_Links = TLinkPolicy::Refuse};
+// a pipe or a device, and no larger than their records and seal allow (the
+// results file's most, 13,797 records and the seal, is just over 1 MiB).
+constexpr TFileReadLimits RESULTS_FILE_LIMITS{.m_nMaxBytes = 2 << 20, .m_Links = TLinkPolicy::Refuse};
+static_assert(MAX_RESULT_RECORDS * RESULT_RECORD_BYTES + FILE_SEAL_BYTES <= RESULTS_FILE_LIMITS.m_nMaxBytes);
 constexpr TFileReadLimits SUMMARY_FILE_LIMITS{.m_nMaxBytes = 64 << 10, .m_Links = TLinkPolicy::Refuse};
 
-// The file's bytes, with the checks of the limits.
-TFileRead ReadWholeFile(const std::string& path, const TFileReadLimits& limits, std::vector<uint8_t>& data) {
-  std::string bytes;
-  const TFileRead read = ReadRegularFile(path, limits, bytes);
-  if (read == TFileRead::Done) data.assign(bytes.begin(), bytes.end());
-  return read;
+bool IsSealedContent(const std::string& bytes) {
+  return CheckSealedBytes(bytes.data(), bytes.size()) == TSealCheck::Sealed;
 }
 
 // Writes the file anew so that a complete one is always in its place: the
-// new content goes to a partial sibling, the old file is copied to ".BAK",
-// and the synced sibling is renamed over it. False, with the old file
-// untouched, when anything fails.
+// new content, sealed, goes to a partial sibling, the old file is kept as
+// ".BAK", and the synced sibling is renamed over it. False, with the old
+// file untouched, when anything fails. An old file the loader refuses (too
+// large, a link, no seal) is renamed aside, never copied.
 template <class TWriter>
-bool ReplaceFile(const std::string& path, TWriter write) {
+bool ReplaceFile(const std::string& path, const TFileReadLimits& limits, TWriter write) {
   std::error_code error;
   fs::create_directories(fs::path(path).parent_path(), error);
   TPartialFile partial(path);
-  write(partial.Stream());
-  if (!partial.Stream().good()) return false;
-  BackupProblemFileAsBak(path);
+  TSealedOutput sealed(partial.Stream());
+  write(sealed.Stream());
+  if (!sealed.Close() || !partial.Stream().good()) return false;
+  BackupReadBackFileAsBak(path, limits, IsSealedContent);
   return partial.Commit();
 }
 
@@ -104,10 +106,11 @@ void LocalDateAndTime(uint32_t& date, uint32_t& time) {
 
 bool HasSolvedProblemsSummary(const TFigureCode* squares) {
   const fs::path file = fs::path(DATABASE_FOLDER) / (TChessboardId(squares).ToUniqueFileStem() + ".cpdb");
-  std::vector<uint8_t> data;
-  if (ReadWholeFile(file.string(), SUMMARY_FILE_LIMITS, data) != TFileRead::Done || data.size() < SUMMARY_BYTES)
+  std::string data;
+  if (ReadRegularFile(file, SUMMARY_FILE_LIMITS, data) != TFileRead::Done ||
+      TakeOffSeal(data) != TSealCheck::Sealed || data.size() < SUMMARY_BYTES)
     return false;
-  const TSolvedProblemSummary summary = DecodeSummary(data.data());
+  const TSolvedProblemSummary summary = DecodeSummary(reinterpret_cast<const uint8_t*>(data.data()));
   return summary.m_bBestResult || summary.m_bAllSolutions;
 }
 
@@ -155,15 +158,20 @@ bool TChessboardRegister<TResult>::RefuseLoad(const std::string& path, const std
 template <class TResult>
 bool TChessboardRegister<TResult>::LoadSolvedProblemsDBRecords() {
   if (m_bTemporary) return false;
-  std::vector<uint8_t> data;
-  if (const TFileRead read = ReadWholeFile(m_strResultsFile, RESULTS_FILE_LIMITS, data); read != TFileRead::Done) {
+  std::string bytes;
+  const TFileRead read = ReadRegularFile(m_strResultsFile, RESULTS_FILE_LIMITS, bytes);
+  const TSealCheck seal = read == TFileRead::Done ? TakeOffSeal(bytes) : TSealCheck::Failed;
+  if (read != TFileRead::Done || seal != TSealCheck::Sealed) {
     {
       TWriterLockGuard writer(m_Lock);
       Clear();
     }
     if (read == TFileRead::Missing) return false;
-    return RefuseLoad(m_strResultsFile, FileReadFailureText(read, RESULTS_FILE_LIMITS) + "; nothing was loaded.");
+    if (read != TFileRead::Done)
+      return RefuseLoad(m_strResultsFile, FileReadFailureText(read, RESULTS_FILE_LIMITS) + "; nothing was loaded.");
+    return RefuseLoad(m_strResultsFile, SealFailureText(seal) + " The next results stored make it anew.");
   }
+  const std::vector<uint8_t> data(bytes.begin(), bytes.end());
   if (data.size() % RESULT_RECORD_BYTES != 0)
     return RefuseLoad(m_strResultsFile, "the results file is cut short; nothing was loaded.");
   for (size_t offset = 0; offset < data.size(); offset += RESULT_RECORD_BYTES)
@@ -197,11 +205,14 @@ bool TChessboardRegister<TResult>::LoadSolvedProblemsDBRecords() {
 template <class TResult>
 bool TChessboardRegister<TResult>::LoadSolvedProblemsDBHeader() {
   if (m_bTemporary) return false;
-  std::vector<uint8_t> data;
-  if (const TFileRead read = ReadWholeFile(m_strSummaryFile, SUMMARY_FILE_LIMITS, data); read != TFileRead::Done) {
+  std::string bytes;
+  if (const TFileRead read = ReadRegularFile(m_strSummaryFile, SUMMARY_FILE_LIMITS, bytes); read != TFileRead::Done) {
     if (read == TFileRead::Missing) return false;
     return RefuseLoad(m_strSummaryFile, FileReadFailureText(read, SUMMARY_FILE_LIMITS) + "; nothing was loaded.");
   }
+  if (const TSealCheck seal = TakeOffSeal(bytes); seal != TSealCheck::Sealed)
+    return RefuseLoad(m_strSummaryFile, SealFailureText(seal) + " The next result stored makes it anew.");
+  const std::vector<uint8_t> data(bytes.begin(), bytes.end());
   if (data.size() < SUMMARY_BYTES) return RefuseLoad(m_strSummaryFile, "the summary file is cut short.");
   const TSolvedProblemSummary summary = DecodeSummary(data.data());
   const int32_t count = summary.m_nKeyMoveCount;
@@ -225,7 +236,7 @@ template <class TResult>
 TDatabaseWrite TChessboardRegister<TResult>::WriteSolvedProblemsDB() {
   if (m_bTemporary || m_strResultsFile.empty()) return TDatabaseWrite::Skipped;
   uint64_t total = 0;
-  const bool bWritten = ReplaceFile(m_strResultsFile, [&](std::ostream& file) {
+  const bool bWritten = ReplaceFile(m_strResultsFile, RESULTS_FILE_LIMITS, [&](std::ostream& file) {
     uint8_t record[RESULT_RECORD_BYTES];
     for (const auto& [plies, entries] : *this)
       for (const auto& [key, info] : entries) {
@@ -243,7 +254,7 @@ TDatabaseWrite TChessboardRegister<TResult>::WriteSolvedProblemsDB() {
 template <class TResult>
 bool TChessboardRegister<TResult>::SaveSolvedProblemsSummary() {
   if (m_bTemporary || m_strSummaryFile.empty()) return false;
-  const bool bWritten = ReplaceFile(m_strSummaryFile, [&](std::ostream& file) {
+  const bool bWritten = ReplaceFile(m_strSummaryFile, SUMMARY_FILE_LIMITS, [&](std::ostream& file) {
     uint8_t summary[SUMMARY_BYTES];
     EncodeSummary(summary, m_Summary);
     file.write(reinterpret_cast<const char*>(summary), sizeof summary);

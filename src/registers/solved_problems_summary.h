@@ -1,6 +1,7 @@
 #pragma once
 // The solved mark of a position, read from its solved-problems summary on
 // disk without a register: the problem search asks it of every problem.
+// Defined in solved_problems_db.cpp.
 
 #include "board/types.h"
 

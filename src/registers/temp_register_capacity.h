@@ -2,7 +2,7 @@
 // The slot count of a problem's temporary register for a search of the given
 // plies at the problem's root: small for short problems and while the find
 // dialog solves problem after problem, large only for long stipulations with
-// memory to spare.
+// memory to spare. Defined in aggregated_temporary_register.cpp.
 
 #include <cstdint>
 

@@ -19,6 +19,7 @@
 #include "app/host.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
+#include "codecs/file_seal.h"
 #include "codecs/lz4_codec.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -31,17 +32,25 @@
 namespace {
 
 constexpr size_t READ_CHUNK = 1 << 20;
+// A packed file holds at most five times the records of the save's size;
+// the section headers and the container come on top.
+constexpr uint64_t PACKED_RECORDS_FACTOR = 5;
+constexpr uint64_t HEADERS_MARGIN_MB = 16;
 
-std::vector<uint8_t> ReadWholeStream(std::istream& file) {
+// The whole stream, at most `limit` bytes: a file that grows while it is
+// read is refused.
+std::vector<uint8_t> ReadWholeStream(std::istream& file, uint64_t limit) {
   std::vector<uint8_t> data;
   try {
     size_t length = 0;
     do {
-      data.resize(length + READ_CHUNK);
-      file.read(reinterpret_cast<char*>(data.data() + length), std::streamsize(READ_CHUNK));
+      if (length > limit) throw std::string("Error reading file");
+      const size_t chunk = size_t(std::min<uint64_t>(READ_CHUNK, limit - length + 1));
+      data.resize(length + chunk);
+      file.read(reinterpret_cast<char*>(data.data() + length), std::streamsize(chunk));
       length += size_t(file.gcount());
     } while (file);
-    if (file.bad()) throw std::string("Error reading file");
+    if (file.bad() || length > limit) throw std::string("Error reading file");
     data.resize(length);
   } catch (const std::bad_alloc&) {
     throw std::string("Error allocating memory");
@@ -84,11 +93,21 @@ void CheckTmpRegStream(const uint8_t* data, size_t length) {
 
 using TMallocBuffer = std::unique_ptr<uint8_t, decltype(&std::free)>;
 
+// The unpacked length a container announces (its first field, or the one
+// at 12 for "...2").
+uint64_t AnnouncedLength(const uint8_t* container, size_t length) {
+  if (length < LZ4_BLOCK_HEADER) return 0;
+  return container[3] == '2' ? ReadLE<uint32_t>(container + 12) : ReadLE<uint32_t>(container + 4);
+}
+
 template <bool bLog>
-TMallocBuffer UnpackTmpReg(const std::vector<uint8_t>& raw, int64_t fileSize, size_t& length) {
-  if (fileSize < 4 || uint64_t(fileSize) > raw.size()) throw std::string("Error reading file");
+TMallocBuffer UnpackTmpReg(const uint8_t* container, size_t containerLength, size_t& length) {
+  if (containerLength < 4) throw std::string("Error reading file");
+  // No save unpacks to more than a loader may hold.
+  if (AnnouncedLength(container, containerLength) > TmpRegFileByteLimit())
+    throw std::string("Error - the packed data would unpack to more than a saved register holds.");
   uint8_t* unpacked = nullptr;
-  if (!DecodeLZ4Container(raw.data(), size_t(fileSize), unpacked, length))
+  if (!DecodeLZ4Container(container, containerLength, unpacked, length))
     throw std::string("An error occurred during LZ4 decompression.");
   TMallocBuffer buffer(unpacked, &std::free);
   if constexpr (bLog) {
@@ -101,17 +120,28 @@ TMallocBuffer UnpackTmpReg(const std::vector<uint8_t>& raw, int64_t fileSize, si
 
 }  // namespace
 
+uint64_t TmpRegFileByteLimit() {
+  const uint64_t autoSaveMB = uint64_t(std::max<int32_t>(g_nAutoSaveMB.load(std::memory_order_relaxed), 0));
+  const uint64_t sizeMB = std::max<uint64_t>(autoSaveMB, g_nTmpRegSaveSizeMB.load(std::memory_order_relaxed));
+  return std::min((sizeMB * PACKED_RECORDS_FACTOR + HEADERS_MARGIN_MB) << 20, GetTotalPhysicalMemory() / 2);
+}
+
 template <bool bLog>
 void TAggregatedTemporaryChessboardRegister::Load(std::istream& file, uint32_t capacity, int64_t fileSize,
                                                   TTmpRegLoadStats* stats) {
   if (!std::has_single_bit(capacity)) throw std::string("Error - impossible register capacity.");
-  const std::vector<uint8_t> raw = ReadWholeStream(file);
+  const uint64_t limit = fileSize >= 0 ? uint64_t(fileSize) : TmpRegFileByteLimit();
+  const std::vector<uint8_t> raw = ReadWholeStream(file, limit);
   if (raw.size() < 4) throw std::string("Error - data file is empty.");
+  // Only a sealed file is taken; the stream is what comes before its seal.
+  if (const TSealCheck seal = CheckSealedBytes(raw.data(), raw.size()); seal != TSealCheck::Sealed)
+    throw SealFailureText(seal) + " Save the register again.";
   TMallocBuffer unpacked(nullptr, &std::free);
   const uint8_t* data = raw.data();
-  size_t length = raw.size();
+  size_t length = raw.size() - FILE_SEAL_BYTES;
+  if (length < 4) throw std::string("Error - data file is empty.");
   if (IsPackedTmpReg(raw.data())) {
-    unpacked = UnpackTmpReg<bLog>(raw, fileSize, length);
+    unpacked = UnpackTmpReg<bLog>(raw.data(), length, length);
     data = unpacked.get();
   }
   CheckTmpRegStream(data, length);
@@ -272,7 +302,8 @@ uint8_t TAggregatedTemporaryChessboardRegister::SaveToFile(const std::string& pa
   // so an interrupted save leaves the previous file as it was.
   const int top = (stipulationPlies + 1) / 2 * 2 - 1;
   TPartialFile partial(path);
-  std::ostream& file = partial.Stream();
+  TSealedOutput sealed(partial.Stream());
+  std::ostream& file = sealed.Stream();
   if (!partial.IsOpen()) {
     if (!bQuiet) ShowMessage(ErrorCaption(), OpeningFailedText(path));
     return 0;
@@ -305,7 +336,7 @@ uint8_t TAggregatedTemporaryChessboardRegister::SaveToFile(const std::string& pa
         stopCount = n;
         break;
       }
-    if (!partial.Commit()) throw std::string("Error writing");
+    if (!sealed.Close() || !partial.Commit()) throw std::string("Error writing");
   } catch (const std::string&) {
     if (!bQuiet) ShowMessage(ErrorCaption(), WritingFailedText(path));
     return 0;

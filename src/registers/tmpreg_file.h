@@ -8,7 +8,8 @@
 // records (u16 MovesMate, u16 MovesNoMate, the 64 squares). All integers
 // little-endian. A packed file is the whole stream in one LZ4-format
 // container; its first four bytes are the container's magic instead of
-// FF FF FF FF.
+// FF FF FF FF. Either form is followed by the file's seal
+// (codecs/file_seal.h), and a file whose seal does not hold is not loaded.
 
 #include <algorithm>
 #include <cstddef>
@@ -54,6 +55,13 @@ constexpr bool IsValidFigureCode(TFigureCode code) {
     default: return false;
   }
 }
+
+// The largest ".tmpReg" file a load takes, and the most a packed one may
+// unpack to: a save stops at its size (the larger of AutoSaveMB and the save
+// dialog's size, in MiB), a packed save holds at most five times that in
+// records, and a margin is left for the section headers; never more than
+// half the memory, which the loader needs to hold the file whole.
+uint64_t TmpRegFileByteLimit();
 
 // The load log "TmpRegLoad.log": one line per record read from a ".tmpReg"
 // file, when the setting LogToFileTmpRegLoad is on. (The register log

@@ -16,7 +16,6 @@ namespace {
 
 constexpr uint32_t STEP_MS = 800;
 constexpr uint32_t REGRESSION_STEP_MS = 100;
-constexpr uint8_t ANIMATION_NONE = 0, ANIMATION_RUNNING = 1, ANIMATION_PAUSED = 2;
 
 std::unique_ptr<TThread> g_pAnimation;
 TEvent g_Resumed(TEvent::TReset::Manual, true);

@@ -3,8 +3,8 @@
 // The moves are checked and their positions made on the window's thread
 // first; the thread then only waits out each step on the clock and shows
 // the next position through the host. It stops at a stop request or when
-// another problem becomes current, and waits while paused
-// (g_bVariantAnimationPending 2) without touching the window's events.
+// another problem becomes current, and waits while paused (ANIMATION_PAUSED)
+// without touching the window's events.
 
 #include "platform/clock.h"
 #include "problems/variants/variant.h"

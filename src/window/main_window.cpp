@@ -108,7 +108,7 @@ MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent),
     m_bResumeQueued = true;
     QTimer::singleShot(0, this, [this] {
       m_bResumeQueued = false;
-      if (g_bStartSolvingOnNextPaint.exchange(false)) StartSolving(false, 0);
+      if (g_bStartSolvingOnNextPaint.exchange(false)) StartSolving(false, BRUTE_FORCE_OFF);
     });
   });
   connect(&m_IconTimer, &QTimer::timeout, this, [this] {
@@ -211,16 +211,16 @@ void MainWindow::OnSolvingClock(int problemId, bool bOn) {
 }
 
 void MainWindow::OnIconAnimation(int state) {
-  if (state > 0 && state != 2) state = 1;
-  if (state < 0 && state != -1) state = 0;
-  if (state == 2) {
+  if (state > 0 && state != ICON_ANIMATION_RESUME) state = ICON_ANIMATION_START;
+  if (state < 0 && state != ICON_ANIMATION_PAUSE) state = ICON_ANIMATION_STOP;
+  if (state == ICON_ANIMATION_RESUME) {
     m_nIconPaused = std::max(0, m_nIconPaused - 1);
-    state = 1;
-  } else if (state == -1) {
+    state = ICON_ANIMATION_START;
+  } else if (state == ICON_ANIMATION_PAUSE) {
     ++m_nIconPaused;
-    state = 0;
+    state = ICON_ANIMATION_STOP;
   }
-  if (state == 1) {
+  if (state == ICON_ANIMATION_START) {
     if (m_nIconUsers++ == 0) m_IconTimer.start(ICON_FRAME_MS);
     return;
   }
@@ -265,7 +265,7 @@ void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized)) return;
   const uint8_t mode = g_nMinimizeToTray;
-  if (mode == 1 || (mode != 0 && m_Bridge.IsControlKeyDown())) {
+  if (mode == MINIMIZE_TO_TRAY_ALWAYS || (mode != MINIMIZE_TO_TRAY_NEVER && m_Bridge.IsControlKeyDown())) {
     // Leave the minimised state first, or the window comes back minimised.
     setWindowState(windowState() & ~Qt::WindowMinimized);
     SetTrayIcon();

@@ -52,45 +52,48 @@ class MainWindow final : public QMainWindow {
   // The window title: "Corvanel 8.0" and the open file's name.
   void SetMainWindowTitle();
 
-  // The one dispatch of every command: menus, shortcuts, context menus,
-  // child controls and the other parts of the program. Ids without a
-  // handler, and those of greyed items, do nothing.
+  // The one dispatch of every command (commands/command_dispatch.cpp): menus,
+  // shortcuts, context menus, child controls and the other parts of the
+  // program. Ids without a handler, and those of greyed items, do nothing.
   void OnCommand(uint16_t id);
-  // Gives a command its handler (replacing one set before).
+  // Gives a command its handler, replacing one set before
+  // (commands/command_dispatch.cpp).
   void SetCommandHandler(uint16_t id, TCommandHandler handler);
   // The menus in the current language and the enabled and checked states
-  // of every item, from the state of the program now.
+  // of every item, from the state of the program now (menus.cpp).
   void RefreshMenuAndToolbarState();
-  // The item of a command in the menu bar (else in a context menu); null
-  // when no menu holds it. The menus of the window by kind.
+  // The item of a command in the menu bar (else in a context menu; menus.cpp);
+  // null when no menu holds it. The menus of the window by kind.
   QAction* Action(uint16_t id) const;
   std::vector<QAction*> Actions(uint16_t id) const;
   QMenu* Menu(TMenu menu) const;
-  // Shows a context menu at a point of the view.
+  // Shows a context menu at a point of the view (menus.cpp).
   void PopupContextMenu(TMenu menu, const QPoint& at);
 
-  // The description editor over the title band: Enter or the focus leaving
-  // commits (an edit is recorded for undo only when the text changed),
-  // Escape takes the text back. The keyboard's shortcuts rest meanwhile.
+  // The description editor over the title band (editors.cpp): Enter or the
+  // focus leaving commits (an edit is recorded for undo only when the text
+  // changed), Escape takes the text back. The keyboard's shortcuts rest
+  // meanwhile.
   void OpenDescriptionEditor();
   void CommitDescriptionEdit(bool bCancel);
   bool IsDescriptionEditorOpen() const { return m_pDescriptionEditor != nullptr; }
   class QLineEdit* DescriptionEditor() const { return m_pDescriptionEditor; }
-  // The box of the problems of the file over the problem number (bWide: with
-  // their stipulations and descriptions); choosing one goes there.
+  // The box of the problems of the file over the problem number (editors.cpp;
+  // bWide: with their stipulations and descriptions); choosing one goes there.
   void OpenProblemSelectionCombo(bool bWide);
   void CloseProblemListBox();
   class QComboBox* ProblemListBox() const { return m_pProblemList; }
   // Shows the tooltip of the tool under a point of the view; false when
-  // none is there or its tooltip is silent now.
+  // none is there or its tooltip is silent now (tooltips.cpp).
   bool ShowToolTip(const QPoint& at, const QPoint& globalAt);
   // A tooltip's text in the current language: the English or Ukrainian
-  // title above the Polish body.
+  // title above the Polish body (tooltips.cpp).
   static QString ToolTipText(const TLangText& text);
 
-  // ---- The comment editor, the tag and variant-name boxes, the branch menu ----
+  // ---- The comment editor (editors.cpp), the tag and variant-name boxes, the
+  // branch menu (in_place_boxes.cpp) ----
   // Commits the open editors and closes the open boxes, before anything
-  // else acts on the problem.
+  // else acts on the problem (editors.cpp).
   void CloseInPlaceEditors();
   // The comment editor below the board over a move of a saved variant:
   // Enter or the focus leaving commits (recorded for undo only when the
@@ -122,13 +125,15 @@ class MainWindow final : public QMainWindow {
   void PopupBranchMenu(std::vector<TBranchMenuItem> items, const QPoint& at);
   const std::vector<TBranchMenuItem>& BranchMenuItems() const { return m_vBranchMenu; }
   void ShowBranchMenuItem(size_t index);
-  // Creates the check box on the first call; shows or hides it.
+  // Creates the check box on the first call; shows or hides it
+  // (in_place_boxes.cpp).
   void UpdateRemainingMovesBox(bool bShown);
   // The check box of the progress panel that numbers the current line by
   // the moves left; shown while the engine works.
   class QCheckBox* RemainingMovesBox() const { return m_pRemainingMovesBox; }
 
  protected:
+  // The in-place editors' keys and the board's tooltips (editors.cpp).
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  public:
@@ -138,6 +143,10 @@ class MainWindow final : public QMainWindow {
   void changeEvent(QEvent* event) override;
 
  private:
+  // The menus (BuildMenus, AddCommandAction, BuildMenusForLanguage,
+  // RetextMenus, PriorityItem: menus.cpp), the window's own commands
+  // (AddWindowCommands: commands/command_dispatch.cpp) and the shortcuts' rest
+  // (SetShortcutsActive: editors.cpp); the rest in main_window.cpp.
   void BuildMenus();
   void ConnectMouse();
   void SetShortcutsActive(bool bActive);
@@ -174,7 +183,8 @@ class MainWindow final : public QMainWindow {
   class QComboBox* m_pProblemList = nullptr;
   std::string m_sDescriptionBeforeEdit;
   std::map<QAction*, QList<QKeySequence>> m_mapRestingShortcuts;
-  // The comment editor, the name boxes and the branch menu.
+  // The comment editor, the name boxes and the branch menu (in_place_boxes.cpp;
+  // RestShortcutsWhileEditing in editors.cpp, MoveListToolTip in tooltips.cpp).
   void RestShortcutsWhileEditing();
   // Runs the action once the open widget's present event is handled, unless
   // the widget was closed meanwhile: the action may ask, and closing deletes

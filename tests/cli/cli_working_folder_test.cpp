@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "cli_process_support.h"
+#include "codecs/lz4_codec.h"
 #include "support/hostile_files.h"
 
 namespace {
@@ -59,6 +64,46 @@ TEST_F(CliProcess, FilesThatAreNoRegularFilesOfTheirSizeAreRefusedAtOnce) {
     }
     fs::remove(m_Directory / place.m_sFile);
     if (place.m_sFile == "options.ini") WriteFile("options.ini", "[chess]\nLichessLevels=-1\n");
+  }
+}
+
+// The keys a result line lists after its head, in any order.
+std::set<std::string> KeysOfLine(const std::string& output, const std::string& head) {
+  const size_t start = output.find(head);
+  if (start == std::string::npos) return {};
+  const size_t from = start + head.size(), to = output.find(" (", from);
+  std::set<std::string> keys;
+  std::istringstream list(output.substr(from, to - from));
+  for (std::string key; std::getline(list >> std::ws, key, ',');) keys.insert(key);
+  return keys;
+}
+
+// Precalculated data of king and rook against king rewritten by hand with
+// every value 1 at the right size, as the plain value file or as the packed
+// LZ4 copy, neither sealed as the program seals its data: the file is
+// refused with a message naming it, and the key sets stay those of a solve
+// without data.
+TEST_F(CliProcess, PrecalculatedDataRewrittenByHandChangeNoKey) {
+  WriteFile("krk.cp",
+            "UTF-8\n1 #6 AllSolutions\n{\nFEN: 8/5K2/8/8/8/2R5/7k/8\n}\n"
+            "2 #6 AllSolutions\n{\nFEN: 7k/8/3KR3/8/8/8/8/8\n}\n");
+  const std::string ones(40960, char(1));  // one value for every index of the type
+  uint8_t* packed = nullptr;
+  size_t length = 0;
+  ASSERT_TRUE(EncodeLZ4eBlock(reinterpret_cast<const uint8_t*>(ones.data()), ones.size(), packed, length));
+  const std::string lz4(reinterpret_cast<const char*>(packed), length);
+  std::free(packed);
+  fs::create_directories(m_Directory / "Precalc");
+  for (const auto& [name, bytes] : {std::pair{"R.precalc", ones}, std::pair{"R.precalc.lz4", lz4}}) {
+    SCOPED_TRACE(name);
+    WriteFile("Precalc/" + std::string(name), bytes);
+    const TCliResult result = RunWithin(120, "solve krk.cp --threads 8");
+    EXPECT_EQ(result.m_nStatus, 0) << result.m_sErr;
+    EXPECT_TRUE(Contains(result.m_sOut, "Prob.#1 M0 No solution")) << result.m_sOut;
+    EXPECT_EQ(KeysOfLine(result.m_sOut, "Prob.#2 M0 "), (std::set<std::string>{"Re6-e7", "Re6-f6", "Kd6-d7", "Kd6-e7"}))
+        << result.m_sOut;
+    EXPECT_TRUE(Contains(result.m_sErr, std::string(name) + ": the file carries no checksum")) << result.m_sErr;
+    fs::remove(m_Directory / "Precalc" / name);
   }
 }
 

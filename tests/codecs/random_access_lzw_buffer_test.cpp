@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/host.h"
+#include "codecs/file_seal.h"
 #include "codecs/lz4_codec.h"
 #include "support/hostile_files.h"
 
@@ -145,9 +146,11 @@ TEST(PackedBuffer, ImageLayoutAndSizes) {
   ASSERT_TRUE(buffer.SaveToFile(dir / "a", false, 6));
   std::ifstream in(dir / "a", std::ios::binary);
   std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
-  // Each block takes at least the minimum room, then 5 extra bytes.
+  // Each block takes at least the minimum room, then 5 extra bytes; the
+  // file's seal after the image.
   const uint64_t size = 32 + 16 + 10000 + 10000 + 5;
-  ASSERT_EQ(file.size(), size);
+  ASSERT_EQ(file.size(), size + FILE_SEAL_BYTES);
+  EXPECT_EQ(CheckSealedBytes(file.data(), file.size()), TSealCheck::Sealed);
   EXPECT_EQ(ReadLE<uint64_t>(&file[0]), size | uint64_t(1) << 63);
   EXPECT_EQ(ReadLE<uint64_t>(&file[8]), 8193u);
   EXPECT_EQ(ReadLE<uint32_t>(&file[16]), 8192u);
@@ -196,8 +199,9 @@ TEST(PackedBuffer, PackFileToFileWritesAPlainDictionaryFile) {
   std::fclose(input);
   std::ifstream in(dir / "w.packed.lzw", std::ios::binary);
   std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(ReadLE<uint64_t>(&file[0]), file.size() | uint64_t(1) << 63);
+  EXPECT_EQ(ReadLE<uint64_t>(&file[0]), (file.size() - FILE_SEAL_BYTES) | uint64_t(1) << 63);
   EXPECT_EQ(ReadLE<uint16_t>(&file[24]), 4);
+  EXPECT_EQ(CheckSealedBytes(file.data(), file.size()), TSealCheck::Sealed);
   SharedWords16k loaded(true);
   ASSERT_TRUE(loaded.LoadFromFile(dir / "w.packed.lzw", true));
   for (uint64_t i = 0; i < values.size(); i += 7) ASSERT_EQ(loaded.GetValue(i, false), values[i]);
@@ -255,14 +259,23 @@ TEST(PackedBuffer, DamagedFilesAreRefusedOrReported) {
   ASSERT_TRUE(buffer.Pack(values.size(), values.data(), true, 0, 0));
   ASSERT_TRUE(buffer.SaveToFile(dir / "good", false, 0));
   std::ifstream in(dir / "good", std::ios::binary);
-  const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), {});
+  std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_EQ(CheckSealedBytes(good.data(), good.size()), TSealCheck::Sealed);
+  good.resize(good.size() - FILE_SEAL_BYTES);
+  // The image changed and sealed anew: what the buffer's own checks meet.
   auto write = [&](const std::string& name, auto change) {
     std::vector<uint8_t> bytes = good;
     change(bytes);
+    const TFileSeal seal = FileSealOf(bytes.data(), bytes.size());
+    bytes.insert(bytes.end(), seal.begin(), seal.end());
     std::ofstream(dir / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return dir / name;
   };
+  // Without a seal, or with one the image no longer fits, nothing is read.
+  std::ofstream(dir / "unsealed", std::ios::binary)
+      .write(reinterpret_cast<const char*>(good.data()), std::streamsize(good.size()));
+  EXPECT_FALSE(SharedBytes8k(true).LoadFromFile(dir / "unsealed", false));
   SharedBytes8k loaded(true);
   // Offsets out of order or beyond the image, a size beyond the file, a cut file.
   EXPECT_FALSE(loaded.LoadFromFile(write("o", [](auto& b) { WriteLE<uint64_t>(&b[40], 9); }), false));

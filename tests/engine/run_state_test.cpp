@@ -110,25 +110,25 @@ TEST_F(EngineControl, RunningSetsServeReadersWhileTheyChange) {
 }
 
 TEST_F(EngineControl, StartAtTheStartPositionRunsTheMainSolvingThread) {
-  StartSolving(true, 2);
+  StartSolving(true, BRUTE_FORCE_HYBRID);
   ASSERT_TRUE(g_pEngineThread);
   g_pEngineThread->Join();
   EXPECT_EQ(g_pSolvingProblem.load(), &m_Problem);
   EXPECT_EQ(m_Problem.m_nRequestedSolveMode, SOLVE_ALL_SOLUTIONS);
-  EXPECT_EQ(g_bBruteForce, 2);
+  EXPECT_EQ(g_bBruteForce, BRUTE_FORCE_HYBRID);
   EXPECT_FALSE(IsCurrentProblemRunning()) << "the thread's end leaves the running set";
   EXPECT_TRUE(m_Host.m_vMessages.empty());
 }
 
 TEST_F(EngineControl, StartOnARunningProblemOnlyTellsOnAStoppingOneDoesNothing) {
   SetCurrentProblemRunning(true);
-  StartSolving(false, 0);
+  StartSolving(false, BRUTE_FORCE_OFF);
   EXPECT_FALSE(g_pEngineThread);
   ASSERT_EQ(m_Host.m_vMessages.size(), 1u);
   EXPECT_EQ(m_Host.m_vMessages[0], "Information: Search for solution of the current problem is pending");
 
   IsProblemRunning(m_Problem.GetId(), true);
-  StartSolving(false, 0);
+  StartSolving(false, BRUTE_FORCE_OFF);
   EXPECT_FALSE(g_pEngineThread);
   EXPECT_EQ(m_Host.m_vMessages.size(), 1u);
 }
@@ -137,11 +137,11 @@ TEST_F(EngineControl, PauseOfOneThreadWithoutSelectionPausesAll) {
   SetCurrentProblemRunning(true);
   PauseSolving(true);
   EXPECT_EQ(m_Problem.GetSolvingState(), (TSolvingState{SOLVING_PAUSE, SOLVING_OWNER_ALL}));
-  EXPECT_EQ(m_Host.m_vIconStates, std::vector<int>{-1});
+  EXPECT_EQ(m_Host.m_vIconStates, std::vector<int>{ICON_ANIMATION_PAUSE});
 
   ResumeSolving();
   EXPECT_EQ(m_Problem.GetSolvingState().m_nState, SOLVING_RUN);
-  EXPECT_EQ(m_Host.m_vIconStates, (std::vector<int>{-1, 2}));
+  EXPECT_EQ(m_Host.m_vIconStates, (std::vector<int>{ICON_ANIMATION_PAUSE, ICON_ANIMATION_RESUME}));
 
   m_Host.m_shObservedWorker = 3;
   PauseSolving(true);
@@ -161,7 +161,7 @@ TEST_F(EngineControl, StopOfAPausedProblemResumesTheIconFirstAndWaitsForTheThrea
   engine.join();
   EXPECT_EQ(m_Problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL}));
   EXPECT_EQ(m_Problem.m_bStopRequested, 1);
-  EXPECT_EQ(m_Host.m_vIconStates.back(), 2);
+  EXPECT_EQ(m_Host.m_vIconStates.back(), ICON_ANIMATION_RESUME);
   EXPECT_FALSE(IsCurrentProblemRunning());
   EXPECT_TRUE(IsProblemBeingStopped(m_Problem.GetId())) << "until the engine thread's end";
   EXPECT_EQ(GetStatusText(), "Stop pending...");
@@ -171,10 +171,10 @@ TEST_F(EngineControl, StopOfAPausedProblemResumesTheIconFirstAndWaitsForTheThrea
 // of a mate in 5 is 9 plies, the root's.
 TEST_F(EngineControl, RedirectAtTheWholeStipulationStoresItsPlies) {
   SetCurrentProblemRunning(true);
-  RedirectSolving(WHOLE_STIPULATION_LEVEL, 2, 1, 3);
+  RedirectSolving(WHOLE_STIPULATION_LEVEL, 2, REDIRECT_SWAP_WITH_NEXT, 3);
   EXPECT_EQ(m_Problem.GetSolvingState(), (TSolvingState{SOLVING_REDIRECT, 2}));
   EXPECT_EQ(m_Problem.m_shRedirectMoves, 9);
-  EXPECT_EQ(m_Problem.m_nRedirectParam, 1);
+  EXPECT_EQ(m_Problem.m_nRedirectParam, REDIRECT_SWAP_WITH_NEXT);
   EXPECT_EQ(m_Problem.m_nRedirectAction, 3);
   EXPECT_EQ(m_Problem.m_nRedirectSavedState, SOLVING_RUN);
   EXPECT_EQ(m_Problem.m_shRedirectSavedOwner, 0);
@@ -182,14 +182,14 @@ TEST_F(EngineControl, RedirectAtTheWholeStipulationStoresItsPlies) {
 
 TEST_F(EngineControl, RedirectToAChosenMoveOrNoneAtAll) {
   SetCurrentProblemRunning(true);
-  RedirectSolving(3, -1, 0, 0);
+  RedirectSolving(3, SOLVING_OWNER_ALL, REDIRECT_GO_ON, 0);
   EXPECT_EQ(m_Problem.GetSolvingState().m_nState, SOLVING_RUN) << "no move chosen: nothing redirected";
   m_Host.m_AskedMove = TMove{12, 28, 0, 0};
   m_Problem.m_nSolveMode = SOLVE_ALL_SOLUTIONS;
-  RedirectSolving(3, -1, 0, 0);
+  RedirectSolving(3, SOLVING_OWNER_ALL, REDIRECT_GO_ON, 0);
   EXPECT_EQ(m_Problem.GetSolvingState().m_nState, SOLVING_REDIRECT);
   EXPECT_TRUE(m_Problem.m_RedirectMove.load().IsSameMove(TMove{12, 28, 0, 0}));
-  EXPECT_EQ(m_Problem.m_nRedirectAction, 0);
+  EXPECT_EQ(m_Problem.m_nRedirectAction, REDIRECT_TO_CHOSEN_MOVE);
   EXPECT_TRUE(m_Problem.m_solvedProblemsRegister.m_bTemporary) << "an incomplete run stores nothing";
 }
 
@@ -203,7 +203,7 @@ std::atomic<int8_t> g_nRedirectedAnswer{RESULT_MATE};
 int8_t RedirectThenSearch(TChessboard& afterMove) {
   TMove replies[MAX_SIDE_MOVES];
   if (LegalMoves(afterMove, false, replies) > 0 && g_nRedirectingSearches++ == 0) {
-    RedirectSolving(WHOLE_STIPULATION_LEVEL, SOLVING_OWNER_ALL, 0, 1);
+    RedirectSolving(WHOLE_STIPULATION_LEVEL, SOLVING_OWNER_ALL, REDIRECT_GO_ON, 1);
     const int8_t answer = afterMove.FindMateBlackNode<NODE_KIND_SOLVING, 0>();
     g_nRedirectedAnswer = answer;
     return answer;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <tuple>
 
 #include "app/string_utils.h"
+#include "codecs/file_seal.h"
 #include "platform/files.h"
 #include "register_support.h"
 #include "registers/aggregated_temporary_register.h"
@@ -106,15 +109,18 @@ TEST_F(TmpRegFileTest, EmptyRegisterGivesOneHeaderPerMoveCount) {
   empty.Resize(0x10, false);
   ASSERT_EQ(empty.SaveToFile("empty.tmpReg", 9, 1, false, true), 1);
   const std::vector<uint8_t> bytes = ReadFileBytes("empty.tmpReg");
-  ASSERT_EQ(bytes.size(), 5 * TMPREG_HEADER_BYTES);
+  ASSERT_EQ(bytes.size(), 5 * TMPREG_HEADER_BYTES + FILE_SEAL_BYTES);
   EXPECT_EQ(ReadLE<uint64_t>(bytes.data() + 4), 0u);
   LoadFile("empty.tmpReg");
   EXPECT_EQ(m_Loaded.GetCount(), 0u);
 }
 
+// A file the program did not seal as it is (one made by hand, or by an
+// older version) is refused before anything is stored; so is a sealed
+// stream the loader finds damaged.
 TEST_F(TmpRegFileTest, DamagedFilesAreRefusedAndAddNothing) {
   ASSERT_EQ(m_Saved.SaveToFile("good.tmpReg", 9, 16, false, true), 1);
-  const std::vector<uint8_t> good = ReadFileBytes("good.tmpReg");
+  const std::vector<uint8_t> good = Unsealed(ReadFileBytes("good.tmpReg"));
   struct TCase {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -124,11 +130,23 @@ TEST_F(TmpRegFileTest, DamagedFilesAreRefusedAndAddNothing) {
   std::vector<uint8_t> invalidBoard = good;
   invalidBoard[TMPREG_HEADER_BYTES + 4 + 30] = 0x85;  // a black figure of no kind
   std::vector<uint8_t> badContainer = {'L', 'Z', '4', ' ', 9, 9, 9, 9, 0, 0, 0, 0, 1, 2, 3};
+  // Every count of the first record made 1: what a hand that wants mates writes.
+  std::vector<uint8_t> crafted = Sealed(good);
+  WriteLE<uint16_t>(crafted.data() + TMPREG_HEADER_BYTES, 1);
   const TCase cases[] = {
       {"short", {0xFF, 0xFF, 0xFF}, "Error - data file is empty."},
-      {"truncated", truncated, "Error reading file in TAggregatedTemporaryChessboardRegister::Load"},
-      {"invalid board", invalidBoard, "Error - the data file holds an invalid position."},
-      {"bad container", badContainer, "An error occurred during LZ4 decompression."},
+      {"truncated", Sealed(truncated), "Error reading file in TAggregatedTemporaryChessboardRegister::Load"},
+      {"invalid board", Sealed(invalidBoard), "Error - the data file holds an invalid position."},
+      {"bad container", Sealed(badContainer), "An error occurred during LZ4 decompression."},
+      {"without seal", good,
+       "the file carries no checksum (it was written by an older version of the program, or by another one); it "
+       "was not read. Save the register again."},
+      {"crafted", crafted,
+       "the file's checksum does not match its content (it is damaged or was altered); it was not read. Save the "
+       "register again."},
+      {"cut short", std::vector<uint8_t>(crafted.begin(), crafted.end() - 1),
+       "the file carries no checksum (it was written by an older version of the program, or by another one); it "
+       "was not read. Save the register again."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,7 +176,7 @@ TEST_F(TmpRegFileTest, CopyOfTheUnpackedStreamFollowsNoPlantedLink) {
   EXPECT_EQ(ReadFileBytes("victim"), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(std::filesystem::symlink_status("UncompressedTmpRegLoadData.tmpReg").type(),
             std::filesystem::file_type::regular);
-  EXPECT_EQ(ReadFileBytes("UncompressedTmpRegLoadData.tmpReg"), ReadFileBytes("plain.tmpReg"));
+  EXPECT_EQ(ReadFileBytes("UncompressedTmpRegLoadData.tmpReg"), Unsealed(ReadFileBytes("plain.tmpReg")));
   EXPECT_FALSE(std::filesystem::exists("TmpRegLoad.log"));
 }
 
@@ -195,11 +213,11 @@ TEST_F(SolvedProblemsDbTest, NamesKeepTheLetterCaseAndTheSummaryItsSize) {
   EXPECT_EQ(LetterCaseToAlphanum5("123"), "") << "no letter: two dots in a row";
   const TMove key{12, 28, 0, 0};
   m_Register.RecordBestResultSummary(&key, 9, 10);
-  EXPECT_EQ(std::filesystem::file_size(m_Register.m_strSummaryFile), 48u);
+  EXPECT_EQ(std::filesystem::file_size(m_Register.m_strSummaryFile), 48u + FILE_SEAL_BYTES);
   TMoveList keys;
   for (uint8_t to : {28, 20, 36}) keys.Add(TMove{12, to, 0, 0});
   m_Register.RecordAllSolutionsSummary(keys, 9, 20);
-  EXPECT_EQ(std::filesystem::file_size(m_Register.m_strSummaryFile), 60u);
+  EXPECT_EQ(std::filesystem::file_size(m_Register.m_strSummaryFile), 60u + FILE_SEAL_BYTES);
 }
 
 TEST_F(SolvedProblemsDbTest, ResultsAndSummaryRoundTrip) {
@@ -242,8 +260,8 @@ TEST_F(SolvedProblemsDbTest, BestResultWithoutKeyMoveAnswersShorterQueries) {
 TEST_F(SolvedProblemsDbTest, DamagedFilesAreRefusedAndChangeNothing) {
   m_Register.Insert(9, TestBoard(1).data(), true, nullptr, true);
   m_Register.RecordBestResultSummary(nullptr, 9, 10);
-  const std::vector<uint8_t> results = ReadFileBytes(m_Register.m_strResultsFile);
-  const std::vector<uint8_t> summary = ReadFileBytes(m_Register.m_strSummaryFile);
+  const std::vector<uint8_t> results = Unsealed(ReadFileBytes(m_Register.m_strResultsFile));
+  const std::vector<uint8_t> summary = Unsealed(ReadFileBytes(m_Register.m_strSummaryFile));
   auto withCount = [&](int32_t count, bool bAllSolutions) {
     std::vector<uint8_t> bytes = summary;
     bytes[3] = bAllSolutions;
@@ -251,17 +269,17 @@ TEST_F(SolvedProblemsDbTest, DamagedFilesAreRefusedAndChangeNothing) {
     return bytes;
   };
 
-  WriteFileBytes(m_Register.m_strResultsFile, std::vector<uint8_t>(results.begin(), results.end() - 3));
+  WriteFileBytes(m_Register.m_strResultsFile, Sealed(std::vector<uint8_t>(results.begin(), results.end() - 3)));
   EXPECT_FALSE(m_Register.LoadSolvedProblemsDBRecords());
   EXPECT_EQ(m_Register.m_nElements, 1u);
   for (auto bytes : {withCount(-1, false), withCount(5, true), std::vector<uint8_t>(summary.begin(), summary.end() - 1)}) {
-    WriteFileBytes(m_Register.m_strSummaryFile, bytes);
+    WriteFileBytes(m_Register.m_strSummaryFile, Sealed(bytes));
     EXPECT_FALSE(m_Register.LoadSolvedProblemsDBHeader());
     EXPECT_TRUE(m_Register.HasBestResultSummary(9));
   }
   EXPECT_EQ(m_Host.m_Messages.size(), 4u);
   // A count left from an earlier all-solutions result is not a claim.
-  WriteFileBytes(m_Register.m_strSummaryFile, withCount(5, false));
+  WriteFileBytes(m_Register.m_strSummaryFile, Sealed(withCount(5, false)));
   EXPECT_TRUE(m_Register.LoadSolvedProblemsDBHeader());
   EXPECT_TRUE(m_Register.m_KeyMoves.empty());
 }
@@ -288,8 +306,8 @@ TEST_F(SolvedProblemsDbTest, WhatIsNoRegularFileOfItsSizeIsRefused) {
     SCOPED_TRACE(HostileFileName(c.m_Kind));
     for (const bool bResults : {true, false}) {
       const std::string& file = bResults ? m_Register.m_strResultsFile : m_Register.m_strSummaryFile;
-      PlantHostileFile(file, c.m_Kind, uint64_t{2} << 20, file + ".elsewhere");
-      const std::string reason = c.m_sReason ? c.m_sReason : bResults ? "larger than 1 MB" : "larger than 64 KB";
+      PlantHostileFile(file, c.m_Kind, uint64_t{4} << 20, file + ".elsewhere");
+      const std::string reason = c.m_sReason ? c.m_sReason : bResults ? "larger than 2 MB" : "larger than 64 KB";
       TChessboardRegister<bool> loaded;
       loaded.m_RootPosition[0] = 1;  // another root, so that the next is loaded
       loaded.SetRootPosition(m_Register.m_RootPosition, nullptr);
@@ -301,8 +319,75 @@ TEST_F(SolvedProblemsDbTest, WhatIsNoRegularFileOfItsSizeIsRefused) {
   }
 }
 
+// A file altered by hand without its seal made anew, or one of an older
+// version without a seal, is refused and said why; its claims answer nothing.
+TEST_F(SolvedProblemsDbTest, AnAlteredOrUnsealedFileIsRefused) {
+  const TMove key{12, 28, 0, 0};
+  m_Register.Insert(9, TestBoard(1).data(), true, &key, true);
+  m_Register.RecordBestResultSummary(&key, 9, 10);
+  for (const bool bResults : {true, false}) {
+    const std::string& file = bResults ? m_Register.m_strResultsFile : m_Register.m_strSummaryFile;
+    const std::vector<uint8_t> sealed = ReadFileBytes(file);
+    std::vector<uint8_t> altered = sealed;
+    altered[bResults ? 72 : 25] ^= 1;  // the result, the key's square
+    const std::pair<std::vector<uint8_t>, const char*> cases[] = {
+        {altered, "the file's checksum does not match its content (it is damaged or was altered); it was not read."},
+        {Unsealed(sealed),
+         "the file carries no checksum (it was written by an older version of the program, or by another one); it "
+         "was not read."},
+    };
+    for (const auto& [bytes, reason] : cases) {
+      SCOPED_TRACE(file + ", " + reason);
+      WriteFileBytes(file, bytes);
+      m_Host.m_Messages.clear();
+      TChessboardRegister<bool> loaded;
+      loaded.m_RootPosition[0] = 1;  // another root, so that the next is loaded
+      loaded.SetRootPosition(m_Register.m_RootPosition, nullptr);
+      ASSERT_EQ(m_Host.m_Messages.size(), 1u);
+      EXPECT_EQ(m_Host.m_Messages[0].second.rfind(file + ": " + reason, 0), 0u) << m_Host.m_Messages[0].second;
+      if (bResults) {
+        EXPECT_EQ(loaded.m_nElements, 0u);
+      } else {
+        EXPECT_FALSE(loaded.HasBestResultSummary(9));
+      }
+    }
+    WriteFileBytes(file, sealed);
+  }
+}
+
+// A database file the loader refuses (larger than its records allow, or a
+// link somebody planted) is renamed aside when the next result is stored:
+// it is never copied, nor its link's target read.
+TEST_F(SolvedProblemsDbTest, ARefusedFileIsRenamedAsideNeverCopied) {
+  THangGuard guard(60);
+  const std::string& file = m_Register.m_strSummaryFile;
+  WriteFileBytes("elsewhere", std::vector<uint8_t>(100, 7));
+  for (const THostileFile kind : {THostileFile::Huge, THostileFile::Link}) {
+    SCOPED_TRACE(HostileFileName(kind));
+    PlantHostileFile(file, kind, uint64_t{8} << 20, std::filesystem::absolute("elsewhere"));
+    struct stat planted;
+    ASSERT_EQ(lstat(file.c_str(), &planted), 0);
+    TChessboardRegister<bool> shown;
+    shown.m_RootPosition[0] = 1;
+    shown.SetRootPosition(m_Register.m_RootPosition, nullptr);
+    EXPECT_NE(shown.GetLoadError().find("nothing was loaded"), std::string::npos) << shown.GetLoadError();
+    const TMove key{12, 28, 0, 0};
+    shown.RecordBestResultSummary(&key, 9, 10);
+    struct stat backup;
+    ASSERT_EQ(lstat((file + ".BAK").c_str(), &backup), 0);
+    EXPECT_EQ(backup.st_ino, planted.st_ino) << "renamed, not copied";
+    EXPECT_EQ(ReadFileBytes("elsewhere"), std::vector<uint8_t>(100, 7));
+    TChessboardRegister<bool> again;
+    again.m_RootPosition[0] = 1;
+    again.SetRootPosition(m_Register.m_RootPosition, nullptr);
+    EXPECT_TRUE(again.GetLoadError().empty()) << again.GetLoadError();
+    EXPECT_TRUE(again.HasBestResultSummary(9));
+    std::filesystem::remove(file + ".BAK");
+  }
+}
+
 TEST_F(SolvedProblemsDbTest, EmptyResultsFileLoadsAsEmptyRegister) {
-  WriteFileBytes(m_Register.m_strResultsFile, {});
+  WriteFileBytes(m_Register.m_strResultsFile, Sealed({}));
   EXPECT_TRUE(m_Register.LoadSolvedProblemsDBRecords());
   EXPECT_TRUE(m_Register.empty());
 }
@@ -333,9 +418,9 @@ TEST_F(SolvedProblemsDbTest, ReplacementKeepsABackupAndFollowsNoPlantedLink) {
   std::filesystem::create_symlink(std::filesystem::absolute("victim"), PartialFilePath(m_Register.m_strResultsFile));
   m_Register.Insert(9, TestBoard(1).data(), true, nullptr, true);
   const std::vector<uint8_t> first = ReadFileBytes(m_Register.m_strResultsFile);
-  EXPECT_EQ(first.size(), 76u);
+  EXPECT_EQ(first.size(), 76u + FILE_SEAL_BYTES);
   m_Register.Insert(9, TestBoard(2).data(), true, nullptr, true);
-  EXPECT_EQ(ReadFileBytes(m_Register.m_strResultsFile).size(), 2u * 76);
+  EXPECT_EQ(ReadFileBytes(m_Register.m_strResultsFile).size(), 2u * 76 + FILE_SEAL_BYTES);
   EXPECT_EQ(ReadFileBytes(m_Register.m_strResultsFile + ".BAK"), first);
   EXPECT_EQ(ReadFileBytes("victim"), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_FALSE(std::filesystem::exists(PartialFilePath(m_Register.m_strResultsFile)));
@@ -345,7 +430,7 @@ TEST_F(SolvedProblemsDbTest, ReplacementKeepsABackupAndFollowsNoPlantedLink) {
 TEST_F(SolvedProblemsDbTest, ResultsFileKeepsItsFirst13797Records) {
   for (uint32_t i = 0; i < 13798; ++i) m_Register.Insert(9, TestBoard(i).data(), true, nullptr, false);
   EXPECT_FALSE(m_Register.SaveSolvedProblemsDB());
-  EXPECT_EQ(std::filesystem::file_size(m_Register.m_strResultsFile), 13797u * 76);
+  EXPECT_EQ(std::filesystem::file_size(m_Register.m_strResultsFile), 13797u * 76 + FILE_SEAL_BYTES);
   EXPECT_NE(ReadFileBytes("registerInfo.log").size(), 0u);
   m_Register.Clear();
   for (uint32_t i = 0; i < 13797; ++i) m_Register.Insert(9, TestBoard(i).data(), true, nullptr, false);

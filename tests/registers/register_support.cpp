@@ -6,6 +6,10 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include "codecs/file_seal.h"
+
 TBoard TestBoard(uint32_t index) {
   TBoard board{};
   board[4] = WHITE_KING;
@@ -55,4 +59,16 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<uint8_t> Sealed(std::vector<uint8_t> bytes) {
+  const TFileSeal seal = FileSealOf(bytes.data(), bytes.size());
+  bytes.insert(bytes.end(), seal.begin(), seal.end());
+  return bytes;
+}
+
+std::vector<uint8_t> Unsealed(std::vector<uint8_t> bytes) {
+  EXPECT_EQ(CheckSealedBytes(bytes.data(), bytes.size()), TSealCheck::Sealed);
+  if (bytes.size() >= FILE_SEAL_BYTES) bytes.resize(bytes.size() - FILE_SEAL_BYTES);
+  return bytes;
 }

@@ -48,3 +48,7 @@ class TRecordingHost : public TEngineHost {
 
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+// The bytes with the seal of the program's data files after them, and a
+// sealed file's bytes without it.
+std::vector<uint8_t> Sealed(std::vector<uint8_t> bytes);
+std::vector<uint8_t> Unsealed(std::vector<uint8_t> bytes);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The verdicts the black move maker reaches on the position a black move
-// left, for callers that judge such a position themselves.
+// left, for callers that judge such a position themselves; defined in
+// black_move.cpp.
 
 class TChessboard;
 

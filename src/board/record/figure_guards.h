@@ -3,7 +3,8 @@
 // A lifted figure and a trial move keep the counts, white figure lists and
 // king squares exact meanwhile; the restorer saves the whole record and
 // copies it back. Nested guards end in the reverse order of their
-// construction.
+// construction. The lifted figure and the trial move are defined in
+// position.cpp.
 
 #include "board/chessboard.h"
 

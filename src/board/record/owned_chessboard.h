@@ -3,6 +3,7 @@
 // search and each worker's copy do. The position lives on the heap, so its
 // address (which its search data and a FEN's made-up line point back to)
 // stays put when the handle moves; the search data goes with the position.
+// Defined in position.cpp.
 
 #include <cstdint>
 #include <memory>

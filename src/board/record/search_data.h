@@ -549,7 +549,7 @@ class TSearchData : public TSearchState {
   TSearchData& operator=(const TSearchData&) = delete;
 
   // The scheduler registered under the smallest plies above the given
-  // ones, or null.
+  // ones, or null (search/threads/scheduler.cpp).
   TScheduler* FindSchedulerJobAbove(uint16_t plies) const;
 
   // A record for a worker's board copy: the whole stack copied, every slot
@@ -572,10 +572,11 @@ class TSearchData : public TSearchState {
   // A copy of the state part with the per-ply move lists cleared.
   TSearchState CopyConstructState() const;
 
-  // Opens the search log file for the thread's worker id unless it is open
-  // already: a clone's first line moves it from its parent's file to its own.
+  // The search log (search/current_line.cpp): MovesLogger opens the file for
+  // the thread's worker id unless it is open already (a clone's first line
+  // moves it from its parent's file to its own); CloseLogFile closes it if
+  // this record opened it, and forgets it.
   void MovesLogger();
-  // Closes the log file if this record opened it, and forgets it.
   void CloseLogFile();
 };
 
@@ -758,5 +759,5 @@ bool SweepBlackReplies(TChessboard& position, TTest&& test) {
 
 // The root recorded in the thread's search data; the top of the parent chain
 // while the problem runs a mate search from the current position of the
-// navigated line (and when no root is recorded).
+// navigated line, and when no root is recorded (heuristic_parameters_key.cpp).
 const TChessboard& HeuristicsRoot(const TChessboard& position);

@@ -112,7 +112,8 @@ bool CanWhiteFigureTakeOverRankNextToBlackKing(int file, int rank, int figure) c
 // that comes to hold it and that Black cannot take answers 3) and, with mode
 // -1, a last white check that Black met by neither taking the checker nor
 // moving the king sends it on to the look-ahead too, which then examines
-// every flight. Modes -1, 0 and 1; the edge-half form is always mode -1.
+// every flight. Modes -1, 0 and 1; the edge-half form is always
+// mode -1 (king_zone.cpp).
 uint8_t CountBlackKingSurroundFlightSquares(uint8_t limit, int8_t mode);
 uint8_t CountBlackKingSurroundFlightSquaresEdgeHalf(uint8_t limit);
 
@@ -155,13 +156,13 @@ uint8_t CountBlackOfficerGuardsNextToBlackKing() const;
 // wins the undefended figure there when the pawn decides without it.
 bool CanWhitePromoteAfterCapturingChecker(int checker);
 // A neighbour of the black king on files c-f and ranks 3-6 that White does
-// not attack with the king lifted.
+// not attack with the king lifted (king_zone.cpp).
 bool HasBlackKingInnerFlightSquare();
-// White can win a black figure standing next to the black king.
+// White can win a black figure standing next to the black king (king_zone.cpp).
 bool CanWhiteCaptureBlackFigureBesideBlackKing();
 // The figure on the square came from a black pawn move of the line, and not
 // as a queen made right after White took Black's queen following a quiet
-// black move.
+// black move (king_zone.cpp).
 bool IsFigureFromBlackPawnMoveNotAfterQueenLoss(int square) const;
 
 // The squares around the black king and the pawn structure.
@@ -260,6 +261,8 @@ bool HasBlackPawnNearKingLostProtection() const;
 // squares or more (the king lifted) and White has no mate within three plies.
 bool IsBlackKingFreeWithoutQuickMate();
 
+// Control of the black king's zone (king_zone_control.cpp).
+
 // The white controllers other than pawns; King: the white king counted too
 // when within king distance 2; MarkPinned: pinned attackers counted too.
 template <TAttackerKing K, TAttackerPins P = SkipPinned>
@@ -338,7 +341,8 @@ bool HasWhiteQueenSafeMoveFromSquare(int square);
 // Black does not attack, or an unpinned figure attacking it.
 bool DoesWhiteGuardPromotionSquareWithoutFigure(int file, int figureSquare);
 // After the move played in place: the white non-pawn figures controlling
-// the zone, pinned ones and the white king from king distance 2 included.
+// the zone, pinned ones and the white king from king distance 2 included
+// (king_zone_control.cpp).
 uint8_t CountWhiteFiguresControllingBlackKingZoneAfterMove(const TMove& move);
 
 // Figures reaching the king zones, by geometry alone (empty squares on the
@@ -517,9 +521,6 @@ uint8_t CountBlackKingEscapesAroundSquare(int square);
 // The same after the move played in place; the position is restored.
 uint8_t TestBlackKingSquareAfterMove(int square, const TMove& move);
 
-// Mobility, material and pawn tests of the defence screening
-// (screening_mobility_tests.cpp).
-
 
 // How free the black king stands against light white material
 // (free_king_tests.cpp).
@@ -559,10 +560,8 @@ bool HasMobileOfficerDefendedBlackPawn() const;
 uint8_t CollectWhiteFiguresShutInByPawns(TSquareList64* pSquares);
 
 // The white figures other than the king, pinned ones left out, that attack a
-// square next to the black king; each counted once.
+// square next to the black king; each counted once (king_zone_control.cpp).
 uint8_t CountWhiteFiguresCoveringBlackKingZone() const;
-
-// Board tests of the forced-mate advice (forced_mate_board_tests.cpp).
 
 // Holding the black king on the edge (edge_hold.cpp): White, for the given
 // number of moves, keeps the black king on the edge (with the near flag also
@@ -580,7 +579,8 @@ bool IsBlackKingHeldOnEdgeAfterEveryReply(uint8_t moves, uint8_t near);
 template <bool bOnKingLine>
 uint8_t GetWinnablePinnedWhiteFigureValueOf();
 // The centre-path search of GetBlackKingDistanceToCentre: the square's value
-// (64 no path), memos of White's attacks and of valued or visited squares.
+// (64 no path), memos of White's attacks and of valued or visited squares
+// (black_king_centre_distance.cpp).
 uint8_t FindBlackKingPathToCentre(int square, int8_t* pAttacked, int8_t* pValue, int depth);
 
 // Steps of the figures reaching the king zones.

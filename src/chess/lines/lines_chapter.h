@@ -74,7 +74,7 @@ bool DoesBlackEnPassantDiscoverCheck(const TMove& move);
 // Every square that the queen lines from the square reach, up to the first
 // black figure and including the first white one, is held by White: by an
 // unpinned white pawn, or attacked by White and not by Black with the square
-// emptied (material_rules.cpp).
+// emptied (search/evaluator/material_rules.cpp).
 bool AreAllLineSquaresCoveredByWhite(int square);
 
 // Interpositions and pawn guards on a line (line_interpositions.cpp).
@@ -101,9 +101,6 @@ uint8_t ListSafeBlackGuardingMoves(int file, int rank, TMove* pMoves) {
 // queen): ListBlackInterpositions between lineSquare and square
 // (line_interpositions.cpp); the position is restored.
 uint8_t ListBlackInterpositionsAfterMove(int lineSquare, int square, int from, int to, TMove* pMoves);
-
-// Black rescues and safe black captures (black_rescues.cpp). A landing
-// square is safe when White cannot take the figure there at once.
 
 // Line tests of White's heavy figures (heavy_figure_square_lines.cpp).
 // A white queen (2) or else a white rook (1) bears on the square along an
@@ -172,7 +169,7 @@ bool CanWhiteWinFigureByPin(int pinned);
 // check the white king where White cannot take the checking figure.
 bool CanBlackFigureGiveSafeCheckAfterMove(int square, const TMove& move);
 
-// The black king's surroundings (king_surroundings.cpp).
+// Batteries against a square (batteries.cpp).
 
 // White has a battery against the square: a rook, bishop or queen behind one
 // white figure on a line to it, the front figure free to step off the line
@@ -290,7 +287,7 @@ TSquare GetBlackLineOpenedOntoSquareByEnPassant(const TMove& move, int target);
 template <uint8_t Side>
 bool DoesMoveUncoverLineOn(const TMove& move, int square);
 
-// White not in check, or in check along the eighth rank with the push square
-// between the king and the checker (promotions.cpp).
+// The form by side of DoesWhiteMoveCheckByPromotionOrDiscovery and
+// DoesBlackMoveCheckByPromotionOrDiscovery (line_piece_reach.cpp).
 template <uint8_t Side>
 bool DoesMoveCheckByPromotionOrDiscoveryOf(const TMove& move);

@@ -218,9 +218,6 @@ bool CanWhiteWinFigureOnSquareByCheck(int square, uint8_t flag);
 // figure on the move's target square.
 bool IsMoveTestValueAtLeastFigureValue(const TMove& move);
 
-// The black king's surroundings (king_surroundings.cpp).
-
-
 // White's moves and captures onto one square, in fixed orders (the search
 // tries them first to last).
 
@@ -310,9 +307,11 @@ bool CanBlackCaptureSingleWhiteRookOrQueen() const;
 // Steps of the black rescues (black_rescues.cpp).
 bool IsSafeBlackLanding(const TMove& move);
 // The safe guarding moves, with or without the figures that attack the
-// target already (black_guards.cpp).
+// target already (chess/screening/black_guards.cpp).
 template <bool bSkipAttackers>
 uint8_t CollectSafeBlackGuardMoves(int file, int rank, TMove* pMoves, int excluded);
+// The body of CanBlackRescueFigureOnSquare and ListBlackRescueMoves
+// (black_rescues.cpp).
 template <bool bList>
 uint8_t CollectBlackRescueMoves(int file, int rank, TMove* pMoves);
 

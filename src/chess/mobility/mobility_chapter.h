@@ -69,8 +69,7 @@ bool StepWhiteKingOffSquare(int file, int rank);
 // written to the search data's found move.
 bool FindWhiteCaptureWithQuickMate();
 
-// Black rescues and safe black captures (black_rescues.cpp). A landing
-// square is safe when White cannot take the figure there at once.
+// A figure's safe move (safe_figure_moves.cpp).
 
 // The first legal move, in generation order (castling included), of the
 // figure on the square, of either colour, after which the other side does not
@@ -193,7 +192,7 @@ int HasBlackFigureMoveAvoidingQuickMate();
 // after which White has no mate in one / no short mate (mate in one, then
 // within three or five plies by the plies left, five at most) / neither that
 // nor a check chain against single defences of seven plies. ESCAPE_SINGLE
-// with the reply written, ESCAPE_NONE, or ESCAPES_OPEN (see results.h).
+// with the reply written, ESCAPE_NONE, or ESCAPES_OPEN (see board/results.h).
 uint8_t FindSingleBlackEscapeFromMateInOne(TMove& escape);
 uint8_t FindSingleBlackEscapeFromShortMate(TMove& escape);
 uint8_t FindSingleBlackEscapeFromShortOrForcedMate(TMove& escape);
@@ -283,8 +282,6 @@ uint8_t FindLeastBlackMobilityAfterQuietWhiteMove();
 bool DoesEveryWhiteKingMoveLeaveBlackSafeMove();
 // A black bishop stands diagonally next to (file, rank).
 bool IsSquareNextToBlackBishop(int file, int rank) const;
-
-// The black king's surroundings (king_surroundings.cpp).
 
 // Black rook escapes (rook_escapes.cpp), asked by the heuristic selection
 // with its sets (see the file): the rook on (file, rank) has no escape one

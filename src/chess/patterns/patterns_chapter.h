@@ -178,7 +178,7 @@ bool HasBlackPawnPairAheadOfSquare(int square) const;
 // under a guarded black pawn. The argument is not used.
 bool IsSingleQueenMatePattern_Ctl(uint8_t mode);
 
-// Queen endings (queen_endings.cpp, blocked_figures.cpp, queen_mate_switch.cpp):
+// Queen endings (queen_endings.cpp, queen_mate_switch.cpp):
 // the single-queen-mate pattern of the search, the switch that turns on
 // SH_SINGLEQUEENMATE, and the pawn tests that decide races around it.
 
@@ -286,11 +286,9 @@ bool TestPawnsForBishopPassReduction(int colour);
 // With black pawns on the board the bishop must have more than 4 moves, so
 // that Black never lacks a waiting move the pass would not give.
 bool IsBlackBishopMobileForPassReduction(int square) const;
-// The queen-against-rook pattern of the thread's search data still matches.
+// The queen-against-rook pattern of the thread's search data still
+// matches (board_scans.cpp).
 bool MatchesQueenVersusRookPattern() const;
-
-// The black king's surroundings (king_surroundings.cpp).
-
 
 // Board tests of the quicker-mate probe's endgame patterns and of the
 // queen-pin quick test.
@@ -567,6 +565,8 @@ bool FindWhiteKingWalkPatternInPlies(uint8_t n);
 // after which White has no mate in one and cannot win the moved figure (or
 // one the move maker judges hopeless for White).
 uint8_t CountBlackOfficersWithUsefulMove();
+
+// The sea-snake targets (sea_snake_targets.cpp).
 
 // The second key square on the lines of the black figure on keySquare (rook
 // lines left, down, up, right, then the diagonals): the first square before

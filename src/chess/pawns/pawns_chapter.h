@@ -39,8 +39,6 @@ TSquare CanWhitePromoteSeventhRankPawnWithCheck();
 // The test for the one white pawn on the 7th-rank square, out of check.
 bool CanWhitePawnPromoteFromSeventhRank(int pawn);
 
-// King-zone measures of the defence screening (king_zone_measures.cpp).
-
 // The screening's white pawn race, White to move (pawn_race_estimate.cpp):
 // the moves the fastest white pawn needs to promote (0xFFFF without white
 // pawns), plus a tempo each for a check to answer, a spare black move, a
@@ -48,9 +46,6 @@ bool CanWhitePawnPromoteFromSeventhRank(int pawn);
 // without the tempi when the pawn is more than the moves left away or one
 // step from promotion.
 uint16_t EstimateWhitePawnRace();
-
-// Black rescues and safe black captures (black_rescues.cpp). A landing
-// square is safe when White cannot take the figure there at once.
 
 // Black to move: the black pawn on the square has a legal push or capture
 // (black_pawn_threat.cpp).
@@ -506,6 +501,7 @@ bool IsSquareAttackedByBlackWithWhiteKingLifted(int square);
 void AppendKingStepsTowardPromotionSquare(int pawn, int target, TMove* pMoves, uint8_t& count);
 // Steps of the pawn races (pawn_race_checks.cpp).
 int CountFreeBlackOfficers();
+// Steps of the stopping moves (pawn_stopping_moves.cpp).
 enum class TStopList { RepliesToMove, PawnStoppers };
 template <TStopList List>
 uint8_t ListWhiteMovesStoppingBlackMoveVariant(int fromFile, int fromRank, int toFile, int toRank, TMove* pMoves);

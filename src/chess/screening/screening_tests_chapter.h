@@ -62,8 +62,6 @@ uint8_t ListSafeBlackMovesGuardingSquare(int file, int rank, TMove* pMoves, int 
 // attack the target already included.
 uint8_t ListSafeBlackMovesGuardingSquare(int file, int rank, TMove* pMoves);
 
-// Interpositions and pawn guards on a line (line_interpositions.cpp).
-
 // The safe guarding moves of either square that also guard the other; a move
 // guarding both can come twice.
 uint8_t ListBlackMovesGuardingBothSquares(int first, int second, TMove* pMoves);
@@ -268,8 +266,7 @@ bool CanWhiteGuardSquareInOneMove(int file, int rank);
 // a white line on the black king.
 bool CanWhiteMoveToSquareWithCheck(int target);
 
-// Black pawn promotion tests (black_promotions.cpp). Black pawns promote from
-// the second rank.
+// Guards of a black pawn's promotion square (guard_moves.cpp).
 
 // The white moves after which a white figure other than the king guards the
 // first-rank target (a black pawn's promotion square), in the order of the
@@ -286,7 +283,7 @@ bool CanWhiteGuardSquareSafelyInOneMove(int target);
 // and White's by guarded black pawns (screening_mobility_tests.cpp).
 bool IsLockedExceptWhiteQueen(int mode);
 // Some black figure other than one standing on the square has a move after
-// which it guards the square.
+// which it guards the square (guard_moves.cpp).
 bool CanAnyBlackFigureGuardSquare(int file, int rank);
 
 // Board predicates that the mate search's nodes, their cuts and their
@@ -499,7 +496,8 @@ bool CanPinnedWhitePawnMoveAlongPin(int square) const;
 bool CanWhitePawnGuardSquare(int square, int target) const;
 bool DoesWhiteKingStepUncoverCheck(int target);
 // Where the guard rules put the moves they find: the caller's list, never
-// written past its room, or without a list only the news that one exists.
+// written past its room, or without a list only the news that one exists
+// (guard_moves.cpp).
 struct TGuardMoveSink {
   TMove* m_pMoves = nullptr;
   uint8_t m_Capacity = 0;
@@ -535,9 +533,10 @@ template <uint8_t Side>
 bool DoesMovedFigureAttackSquareOf(const TMove& move, int square);
 
 // A single white king step counts as a check only when it leaves the king's
-// line to the black king with a white line figure of that line behind it.
+// line to the black king with a white line figure of that line behind it
+// (chess/threats/safe_checks.cpp).
 bool DoesWhiteKingStepUncoverCheck(const TMove& move);
 
-// Steps of the reply sweeps and the mating checks.
+// Steps of the reply sweeps and the mating checks (reply_sweeps.cpp).
 bool CanWhitePawnPromoteSafely(int pawn);
 bool IsPromotionSquareSafe(int square);

@@ -22,9 +22,6 @@ bool TestWhiteHeavyFiguresAndKnights();
 // answer by taking, en passant included.
 bool CanWhitePawnAdvanceSafelyNearBlackKing(int file, int rank);
 
-// Black rescues and safe black captures (black_rescues.cpp). A landing
-// square is safe when White cannot take the figure there at once.
-
 // White's figures on the white king's lines and forks around a square
 // (king_line_and_fork_tests.cpp). A black rook or queen (bishop or queen)
 // attacks the white figure on the square, which stands on a file or rank
@@ -154,8 +151,6 @@ bool CanBlackReachSquareWithoutMateInOne(int file, int rank);
 // two ply slots below the position are as before (retreat_check.cpp).
 uint8_t FindWhiteCheckForcingRetreatWithoutRepetition(TMove* pMove);
 
-// The black king's surroundings (king_surroundings.cpp).
-
 // Check chains against single defences (check_chains.cpp), White to move:
 // White checks, every reply but one is mated at once, and the one is met by
 // the next check. Checks Black answers by taking the checker are not tried.
@@ -166,42 +161,48 @@ bool HasForcedMateWithSingleDefencesInPlies(uint16_t bound);
 // Black to move: its one good reply (after it White has no mate in one, nor
 // within three plies with 2 or 3 plies left, nor within five with more; the
 // strict form also no forced mate against single defences). A reply the
-// move maker judges hopeless for White ends the search without a verdict.
+// move maker judges hopeless for White ends the search without a verdict
+// (single_good_reply.cpp).
 TSingleGoodReply FindSingleBlackGoodReply(TMove& reply);
 TSingleGoodReply FindSingleBlackGoodReplyStrict(TMove& reply);
 // The deep form: after the reply also no mate by the shortcut search below
-// seven plies, the five-ply test asked with five plies left.
+// seven plies, the five-ply test asked with five plies left
+// (single_good_reply.cpp).
 TSingleGoodReply FindSingleBlackGoodReplyDeep(TMove& reply);
 // Black has exactly one reply after which White has no quick mate and cannot
-// win the figure that replied.
+// win the figure that replied (single_good_reply.cpp).
 bool HasSingleBlackGoodReply(TMove& reply);
+// The chain's form against single escapes and its step (check_chains.cpp).
 bool HasWhiteMateByChecksWithSingleReplies();
 bool HasForcedMateWithSingleEscapesInPlies(uint16_t bound);
 // The same chain over every check, those Black can answer by taking the
 // checker included: a mate in one, else min(plies left, limit) plies; the
-// entry searches min(plies left, 5) plies without asking the mate in one.
+// entry searches min(plies left, 5) plies without asking the mate in
+// one (check_chains.cpp).
 bool HasWhiteMateByCheckChain(uint16_t limit);
 bool HasWhiteMateByCheckChainWithinFivePlies();
 // The chain of safe checks that also tries a check Black could take back
 // when it captures, White keeps a queen besides the checker and the black
 // king has at most one flight; the taking reply is then followed too. The
-// entry searches min(plies left, 7) plies without asking the mate in one.
+// entry searches min(plies left, 7) plies without asking the mate in
+// one (check_chains.cpp).
 bool HasWhiteMateBySafeOrCapturingChecks(uint16_t limit);
 bool HasWhiteMateBySafeOrCapturingChecksWithinSevenPlies();
 // White mates by quiet moves that leave the black king no flight and the
 // black rooks and queens no move and threaten mate in one, Black having at
 // most one defence (onto an empty square) each time. After such a White
-// move, Black to move: the move qualifies.
+// move, Black to move: the move qualifies (check_chains.cpp).
 bool HasWhiteMateByQuietThreats();
 // White to move, more than one ply left: a check after which every evasion
 // the move maker plays is met by a mate in one (or Black is mated), or a
 // quiet move that threatens mate in one after a pass and whose figure Black
-// cannot take. Optimistic for quiet moves: other defences are not looked at.
+// cannot take. Optimistic for quiet moves: other defences are not looked at
+// (quick_mate_in_two.cpp).
 bool HasWhiteQuickMateInTwo();
 // The screening's short mate tests, White to move, false with one ply left:
 // a mate in one or the quick mate in two above; and the weaker form in which
 // a quiet move counts as soon as it threatens mate in one after a pass,
-// whether or not Black can take the moved figure.
+// whether or not Black can take the moved figure (quick_mate_in_two.cpp).
 bool HasWhiteMateInTwo();
 bool HasWhiteMateInTwoOrMateThreat();
 // White's checks that Black cannot simply answer by taking the checker (for
@@ -210,14 +211,14 @@ bool HasWhiteMateInTwoOrMateThreat();
 // check. With Black to move they are counted after a black pass (none while
 // Black is in check). The first writes the kept moves of the given list
 // (White's legal checks, which the screening keeps) to pOut; the second
-// counts them among White's checking moves.
+// counts them among White's checking moves (white_king_discovered_checks.cpp).
 uint8_t FindWhiteKingDiscoveredCheckInPresetList(const TMove* pList, uint8_t count, TMove* pOut);
 uint8_t FindWhiteKingDiscoveredCheckMove();
 // Black to move, helpless: every legal black move (the pass included) is a
 // king move allowing a mate in one or a rook or queen move onto a square
 // White takes safely (the first test), or a rook or queen move onto a square
 // no other black figure guards and, beside its own king, White hits twice
-// (the second). No legal move: true.
+// (the second). No legal move: true (quick_mate_in_two.cpp).
 bool DoesEveryBlackMoveLoseHeavyFigureOrAllowMate();
 bool DoesEveryBlackMoveLeaveHeavyFigureUnguarded();
 

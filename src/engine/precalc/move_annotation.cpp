@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint16_t VALUE_UNKNOWN = 0xFFFF;
 constexpr int MOVE_LIST_SIZE = 256;
 
 bool IsCaptureOn(const TChessboard& before, const TMove& move) {
@@ -29,7 +28,7 @@ std::string MoveText(const TChessboard& before, const TMove& move) {
 
 // The position's value when no right hides it; none otherwise.
 uint16_t UsableValue(TChessboard& position) {
-  if (!position.HasNoCastlingOrEnPassantRights()) return VALUE_UNKNOWN;
+  if (!position.HasNoCastlingOrEnPassantRights()) return REGISTER_LENGTH_UNKNOWN;
   return GetGlobalRegisterValue(position);
 }
 
@@ -78,7 +77,7 @@ int16_t WhiteMoveKey(TChessboard& p, bool& complete) {
       continue;
     }
     const uint16_t v = GetGlobalRegisterValue(q);
-    if (v == VALUE_UNKNOWN) {
+    if (v == REGISTER_LENGTH_UNKNOWN) {
       if (q.HasWhiteMateInOne()) worst = std::max(worst, 1);
       else if (q.TestMatePossibleByMaterial() != KNOWN_NO_MATE) undecided = true;
       else worst = 0;
@@ -95,7 +94,7 @@ int16_t WhiteMoveKey(TChessboard& p, bool& complete) {
   TChessboard s = Swapped(p);
   if (HasRegister(s)) {
     const uint16_t rc = UsableValue(s);
-    if (rc == VALUE_UNKNOWN) complete = false;
+    if (rc == REGISTER_LENGTH_UNKNOWN) complete = false;
     else if (rc > 0) return int16_t(-int(rc) / 2 - 1);
   } else if (s.TestMatePossibleByMaterial() != KNOWN_NO_MATE) {
     complete = false;
@@ -119,7 +118,7 @@ int16_t BlackMateKey(TChessboard& q, bool& complete) {
     if (!Play<false>(t, moves[i])) continue;
     anyMove = true;
     const uint16_t w = UsableValue(t);
-    if (w == VALUE_UNKNOWN) decided = false;
+    if (w == REGISTER_LENGTH_UNKNOWN) decided = false;
     else if (w == 0) m = 0;
     else m = std::max(m, w + 1);
   }
@@ -139,7 +138,7 @@ int16_t BlackMoveKey(const TChessboard& position, TChessboard& q, const TMove& m
   if (!refused) {
     if (!q.HasNoCastlingOrEnPassantRights()) return ANNOTATION_UNKNOWN;
     uint16_t v = GetGlobalRegisterValue(q);
-    if (v == VALUE_UNKNOWN) {
+    if (v == REGISTER_LENGTH_UNKNOWN) {
       if (!q.HasWhiteMateInOne()) return ANNOTATION_UNKNOWN;
       v = 1;
     }
@@ -169,7 +168,7 @@ bool Annotate(TChessboard& position, TMoveAnnotations& out) {
 uint16_t GetGlobalRegisterValue(TChessboard& position) {
   TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
   TGlobalRegister* reg = container ? container->GetRegisterOfPosition(position) : nullptr;
-  if (!reg) return VALUE_UNKNOWN;
+  if (!reg) return REGISTER_LENGTH_UNKNOWN;
   TGlobalRegisterUseGuard use(container, reg);
   return uint16_t(reg->IsMateByIndex(position));
 }

@@ -27,7 +27,7 @@ struct TAnnotatedMove {
 using TMoveAnnotations = std::map<int16_t, std::vector<TAnnotatedMove>>;
 
 // The stored value of the position in plies from the register of its type
-// (2n - 1 mate in n, 0 no mate), 0xFFFF when none is known.
+// (2n - 1 mate in n, 0 no mate), REGISTER_LENGTH_UNKNOWN when none is known.
 uint16_t GetGlobalRegisterValue(TChessboard& position);
 // Adds every legal move of the side to move under its key. reg is the
 // register of the position's type. False when some value rests on missing

@@ -25,6 +25,7 @@
 #include "board/chessboard.h"
 #include "board/record/owned_chessboard.h"
 #include "board/record/search_data.h"
+#include "codecs/file_seal.h"
 #include "codecs/random_access_lzw_buffer.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -58,7 +59,6 @@ constexpr uint32_t WAIT_SLICE_MS = 1000;
 constexpr uint16_t TWO_BIT_HIGHEST_LEVEL = 32767;
 constexpr uint32_t GENERATION_TEMP_REGISTER_ENTRIES = 0x4000;
 constexpr int MEMORY_CHECK_BELOW_MEN = 6;  // fewer men: the buffer must fit the physical memory
-constexpr int HEADER_TWO_BYTE_VALUES = 0x4;  // first byte of a data file: two-byte values
 
 enum class TSide : uint8_t { White, Black };
 
@@ -385,7 +385,7 @@ uint8_t TGenerationDriver::SetUp() {
   m_Reg.m_bTwoBitStore = m_bTwoBit;
   m_Reg.m_nValueWidth = 1;
   m_nHighestLevel = m_bTwoBit ? TWO_BIT_HIGHEST_LEVEL : FINAL_LEVEL;
-  m_sDataFile = m_Reg.GetFileName(0, false, false);
+  m_sDataFile = m_Reg.GetFileName(REGISTER_FILE_VALUES, false, false);
   const std::string pending = m_sDataFile + ".SAVE_PENDING";
   if (FileExists(pending)) {
     Inform(InformationCaption(), "The following file exists: " + pending +
@@ -405,7 +405,7 @@ uint8_t TGenerationDriver::SetUp() {
   if (!m_Reg.m_pData) return GENERATION_FAILED;
   m_Reg.m_nDataBytes = bytes;
   std::fill(m_Reg.m_pData, m_Reg.m_pData + bytes, m_bTwoBit ? 0 : WHITE_UNKNOWN);
-  if (m_bTwoBit && !m_Reg.OpenDetailsFileForUpdate(m_Reg.GetFileName(0, true, false), m_nCount)) {
+  if (m_bTwoBit && !m_Reg.OpenDetailsFileForUpdate(m_Reg.GetFileName(REGISTER_FILE_VALUES, true, false), m_nCount)) {
     Inform(InformationCaption(), "Cannot create file (not enough disk space?)");
     return GENERATION_FAILED;
   }
@@ -416,7 +416,7 @@ uint8_t TGenerationDriver::SetUp() {
 // Packed copies of earlier data would be loaded in place of the levels
 // saved now: they are kept aside as ".BAK".
 bool TGenerationDriver::BackUpPackedCopies() const {
-  for (const int kind : {1, 2, 3}) {
+  for (const int kind : {REGISTER_FILE_LZ4, REGISTER_FILE_PACKED_LZW, REGISTER_FILE_PACKED_LZ4}) {
     if (!BackupFileAsBak(m_Reg.GetFileName(kind, false, false), false)) {
       Inform(ErrorCaption(), "Cannot open file to write: " + m_Reg.GetFileName(kind, false, false) + ".BAK");
       return false;
@@ -457,8 +457,16 @@ uint8_t TGenerationDriver::Resume() {
   std::error_code error;
   if (!fs::exists(m_sDataFile, error)) return GENERATION_DONE;
   std::string content;
-  const TFileReadLimits limits{.m_nMaxBytes = DataBytes(), .m_Links = TLinkPolicy::Refuse};
-  if (ReadRegularFile(m_sDataFile, limits, content) != TFileRead::Done || content.size() != DataBytes()) {
+  const TFileReadLimits limits{.m_nMaxBytes = DataBytes() + FILE_SEAL_BYTES, .m_Links = TLinkPolicy::Refuse};
+  if (ReadRegularFile(m_sDataFile, limits, content) != TFileRead::Done) {
+    Inform(InformationCaption(), "The data file " + m_sDataFile + " is not the one of a generation of this type.");
+    return GENERATION_FAILED;
+  }
+  if (const TSealCheck seal = TakeOffSeal(content); seal != TSealCheck::Sealed) {
+    Inform(InformationCaption(), SealRefusalText(m_sDataFile, seal) + "\nThe generation cannot be continued from it.");
+    return GENERATION_FAILED;
+  }
+  if (content.size() != DataBytes()) {
     Inform(InformationCaption(), "The data file " + m_sDataFile + " is not the one of a generation of this type.");
     return GENERATION_FAILED;
   }
@@ -535,14 +543,20 @@ uint8_t TGenerationDriver::RunLevel(uint64_t& resolved, bool& allResolved) {
 }
 
 // Writes one file whole beside its name and renames it into place: an
-// interrupted write leaves the previous content.
-bool WriteWholeFile(const std::string& path, const uint8_t* data, uint64_t size) {
+// interrupted write leaves the previous content. The data files are sealed.
+enum class TSealing : uint8_t { Sealed, Plain };
+
+bool WriteWholeFile(const std::string& path, const uint8_t* data, uint64_t size, TSealing sealing) {
   std::error_code error;
   if (fs::exists(fs::symlink_status(path, error)) && !fs::is_regular_file(fs::symlink_status(path, error)))
     return false;
   TPartialFile file{fs::path(path)};
   if (!file.IsOpen()) return false;
   file.Stream().write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  if (sealing == TSealing::Sealed) {
+    const TFileSeal seal = FileSealOf(data, size_t(size));
+    file.Stream().write(reinterpret_cast<const char*>(seal.data()), std::streamsize(seal.size()));
+  }
   return file.Commit();
 }
 
@@ -558,13 +572,13 @@ uint8_t TGenerationDriver::SaveLevel() {
     return GENERATION_FAILED;
   }
   std::fclose(marker);
-  if (!WriteWholeFile(m_sDataFile, m_pLookup->m_pData, DataBytes())) {
+  if (!WriteWholeFile(m_sDataFile, m_pLookup->m_pData, DataBytes(), TSealing::Sealed)) {
     fs::remove(pending, error);
     Inform(ErrorCaption(), "Error writing to file: " + m_sDataFile);
     return GENERATION_FAILED;
   }
   const uint8_t iter[4] = {uint8_t(m_nLevel), uint8_t(m_nLevel >> 8), 0, 0};
-  if (!WriteWholeFile(m_sDataFile + ".iter", iter, sizeof iter)) {
+  if (!WriteWholeFile(m_sDataFile + ".iter", iter, sizeof iter, TSealing::Plain)) {
     fs::remove(pending, error);
     Inform(ErrorCaption(), "Error writing to file: " + m_sDataFile + ".iter");
     return GENERATION_FAILED;
@@ -573,11 +587,12 @@ uint8_t TGenerationDriver::SaveLevel() {
   return GENERATION_DONE;
 }
 
-// The header value of the details file's slot 0: 4 for two-byte values, 2
-// with combination mappings, 1 for pawns on 48 squares.
+// The header value of the details file's slot 0: HEADER_TWO_BYTES for
+// two-byte values, HEADER_COMBINATIONS with combination mappings,
+// HEADER_PAWNS_ON_48 for pawns on 48 squares.
 uint16_t DetailsHeader(const TGlobalRegister& reg, bool bTwoBytes) {
-  return uint16_t((bTwoBytes ? 4 : 0) + (reg.m_bCombinationIndex ? 2 : 0) +
-                  (reg.m_bHasPawns && reg.m_bPawnsOn48Squares ? 1 : 0));
+  return uint16_t((bTwoBytes ? HEADER_TWO_BYTES : 0) + (reg.m_bCombinationIndex ? HEADER_COMBINATIONS : 0) +
+                  (reg.m_bHasPawns && reg.m_bPawnsOn48Squares ? HEADER_PAWNS_ON_48 : 0));
 }
 
 uint8_t TGenerationDriver::SaveTwoBitLevel() {
@@ -594,13 +609,14 @@ uint8_t TGenerationDriver::SaveTwoBitLevel() {
   if (!marker) return GENERATION_FAILED;
   std::fclose(marker);
   // The flags of the bit file replace the pair of index 0.
-  reg.m_pData[0] = uint8_t((reg.m_pData[0] & ~3) | (m_Reg.m_bCombinationIndex ? 2 : 0) |
-                           (m_Reg.m_bPawnsOn48Squares ? 1 : 0));
+  reg.m_pData[0] = uint8_t((reg.m_pData[0] & ~3) | (m_Reg.m_bCombinationIndex ? HEADER_COMBINATIONS : 0) |
+                           (m_Reg.m_bPawnsOn48Squares ? HEADER_PAWNS_ON_48 : 0));
   const uint8_t iter[4] = {uint8_t(m_nLevel), uint8_t(m_nLevel >> 8), 0, 0};
-  const bool saved = WriteWholeFile(m_sDataFile, reg.m_pData, DataBytes()) &&
-                     WriteWholeFile(m_sDataFile + ".iter", iter, sizeof iter) &&
+  const bool saved = WriteWholeFile(m_sDataFile, reg.m_pData, DataBytes(), TSealing::Sealed) &&
+                     WriteWholeFile(m_sDataFile + ".iter", iter, sizeof iter, TSealing::Plain) &&
                      (reg.m_nValueWidth != 1 || (m_nLevel != 509 && m_nLevel != 510) ||
-                      WidenDetailsFile(reg, m_Reg.GetFileName(0, true, false), DetailsHeader(m_Reg, true)));
+                      WidenDetailsFile(reg, m_Reg.GetFileName(REGISTER_FILE_VALUES, true, false),
+                                       DetailsHeader(m_Reg, true)));
   if (!saved) {
     fs::remove(pending, error);
     return GENERATION_FAILED;
@@ -617,7 +633,12 @@ uint8_t TGenerationDriver::FinishTwoBit() {
   }
   GiveBackLookup();
   if (Container()) Container()->DropRegisterOfPosition(*m_pStart);
-  const std::string details = m_Reg.GetFileName(0, true, false);
+  const std::string details = m_Reg.GetFileName(REGISTER_FILE_VALUES, true, false);
+  // The values file, written in place level by level, is sealed once whole.
+  if (!SealFile(details)) {
+    Inform(ErrorCaption(), "Error writing to file: " + details);
+    return GENERATION_FAILED;
+  }
   if (!RenameFileWithRetry(m_sDataFile, m_sDataFile + ".BIT_DATA", 3) || !RenameFileWithRetry(details, m_sDataFile, 3))
     return GENERATION_DONE;
   PackForRandomAccess();
@@ -672,14 +693,15 @@ uint8_t TGenerationDriver::Fail() {
     std::error_code error;
     fs::remove(m_sDataFile, error);
     fs::remove(m_sDataFile + ".iter", error);
-    if (m_bTwoBit) fs::remove(m_Reg.GetFileName(0, true, false), error);
+    if (m_bTwoBit) fs::remove(m_Reg.GetFileName(REGISTER_FILE_VALUES, true, false), error);
   }
   return GENERATION_FAILED;
 }
 
 // The final byte store: its LZ4e copy.
 uint8_t TGenerationDriver::Finish() {
-  const bool packed = WritePackedLZ4eBlock(m_pLookup->m_pData, m_nCount, m_Reg.GetFileName(1, false, false));
+  const bool packed =
+      WritePackedLZ4eBlock(m_pLookup->m_pData, m_nCount, m_Reg.GetFileName(REGISTER_FILE_LZ4, false, false));
   GiveBackLookup();
   if (Container()) Container()->DropRegisterOfPosition(*m_pStart);
   if (!packed) return GENERATION_FAILED;
@@ -703,7 +725,7 @@ bool TGenerationDriver::PackDataFile() const {
   if (!data) return true;
   using namespace RandomAccessLZWBuffer;
   std::unique_ptr<CRandomAccessPackedBufferBase> buffer;
-  if (header & HEADER_TWO_BYTE_VALUES) buffer = std::make_unique<CRandomAccessLZWBuffer<unsigned short, 16384, 0, 1, 0, 0>>();
+  if (header & HEADER_TWO_BYTES) buffer = std::make_unique<CRandomAccessLZWBuffer<unsigned short, 16384, 0, 1, 0, 0>>();
   else buffer = std::make_unique<CRandomAccessLZWBuffer<unsigned char, 16384, 0, 1, 0, 0>>();
   std::string name;
   GetPackedFileName(m_sDataFile, name, true);

@@ -25,8 +25,10 @@
 #include "board/chessboard.h"
 #include "board/record/owned_chessboard.h"
 #include "board/record/search_data.h"
+#include "codecs/file_seal.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
@@ -50,7 +52,6 @@ constexpr uint32_t VERIFY_TEMP_REGISTER_SLOTS = 16384;
 constexpr uint8_t VERIFY_MAX_TEMP_RATIO = 3;
 constexpr double VERIFY_PRECALC_MEMORY_SHARE = 0.9;
 constexpr uint64_t PROGRESS_INDEXES = 500000;
-constexpr int HEADER_TWO_BYTE_VALUES = 4;
 constexpr int HEADER_NO_FILE = 255;
 constexpr int FAILURE_LINE_LIMIT = 1024;
 
@@ -103,13 +104,14 @@ void BackUpDataFileOnce(TPrecalcCheck& check) {
                              std::filesystem::copy_options::skip_existing, error);
 }
 
+// One line appended with one write, never through a link planted at the
+// log's name.
 void AppendFailureLine(const TPrecalcCheck& check, uint64_t index, const std::string& fen, int16_t stored,
                        int16_t computed) {
-  const std::string name = PrecalcFailureLogName(check.m_sLetters, check.m_bSecondPass);
-  if (FILE* log = std::fopen(name.c_str(), "a")) {
-    std::fprintf(log, "%" PRIu64 ",%s,%d,%d\n", index, fen.c_str(), stored, computed);
-    std::fclose(log);
-  }
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, ",%d,%d\n", stored, computed);
+  AppendToFile(PrecalcFailureLogName(check.m_sLetters, check.m_bSecondPass),
+               std::to_string(index) + "," + fen + numbers);
 }
 
 // Writes one repaired value into the data file; false when any step failed.
@@ -283,7 +285,7 @@ void ShrinkMemoryForTheRun(TProblem& problem) {
 // old values, so they are moved aside as ".BAK" and the next load reads the
 // repaired file.
 void SetAsideStaleCopies(const TGlobalRegister& reg) {
-  for (int kind = 1; kind <= 3; ++kind) {
+  for (const int kind : {REGISTER_FILE_LZ4, REGISTER_FILE_PACKED_LZW, REGISTER_FILE_PACKED_LZ4}) {
     const std::string copy = reg.GetFileName(kind, false, false);
     if (std::filesystem::exists(copy)) BackupFileAsBak(copy, false);
   }
@@ -357,9 +359,9 @@ TPrecalcVerifyResult VerifyAndFixPrecalculatedData(TProblem& problem, TChessboar
   check.m_pRegister = reg;
   check.m_nCount = reg->GetPositionCount();
   check.m_sLetters = PositionTypeLetters(reg->m_Type);
-  check.m_sDataName = reg->GetFileName(0, false, false);
+  check.m_sDataName = reg->GetFileName(REGISTER_FILE_VALUES, false, false);
   const int header = ReadFirstByte(check.m_sDataName);
-  check.m_bTwoByte = header != -1 && (header & HEADER_TWO_BYTE_VALUES);
+  check.m_bTwoByte = header != -1 && (header & HEADER_TWO_BYTES);
 
   const std::string firstLog = PrecalcFailureLogName(check.m_sLetters, false);
   std::error_code error;
@@ -415,7 +417,16 @@ TPrecalcVerifyResult VerifyAndFixPrecalculatedData(TProblem& problem, TChessboar
                                TMessageAnswer::Ok);
   }
 
-  if (check.m_nFixed) SetAsideStaleCopies(*reg);
+  // The repaired values file gets its seal anew; without it the file would
+  // be refused at the next load.
+  if (check.m_pDataFile) {
+    std::fclose(check.m_pDataFile);
+    check.m_pDataFile = nullptr;
+  }
+  if (check.m_nFixed) {
+    SetAsideStaleCopies(*reg);
+    if (!SealFile(check.m_sDataName) && !batch) Inform("Error writing to file: " + check.m_sDataName);
+  }
   char status[160];
   if (IsStopped(problem))
     std::snprintf(status, sizeof status, "Cancelled");
@@ -557,9 +568,9 @@ void VerifyShownPositionType(TPrecalcVerifyMode mode) {
   TChessboard* displayed = g_pCurrentChessboard.load();
   if (!problem || !displayed || !g_pGlobalRegisterContainer) return;
   g_bPrecalcVerifyBatch = 0;
-  CurrentHost().SetIconAnimation(1);
+  CurrentHost().SetIconAnimation(ICON_ANIMATION_START);
   VerifyAsRunningProblem(*problem, displayed->GetPositionType(), mode);
-  CurrentHost().SetIconAnimation(0);
+  CurrentHost().SetIconAnimation(ICON_ANIMATION_STOP);
   CurrentHost().Redraw(TRedrawArea::Window);
 }
 

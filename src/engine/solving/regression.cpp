@@ -207,7 +207,7 @@ void WalkMainVariant(const TProblem& problem, const TVariant& variant, const TRe
     const TChessboard* shown = g_pCurrentChessboard.load();
     if (!shown || !shown->m_pParent) return;
     const bool bBlackToMove = shown->m_nMoves % 2 == 0;
-    StartSolving(bAllSolutions, 0);
+    StartSolving(bAllSolutions, BRUTE_FORCE_OFF);
     if (bBlackOnly) {
       WaitForEngineThreads(
           {&EngineThreadProc_BlackMoves_pending, &EngineThreadProc_AuxMate_pending, &AnimateSolutionMove_pending});
@@ -217,7 +217,7 @@ void WalkMainVariant(const TProblem& problem, const TVariant& variant, const TRe
     WaitForEngineThreads({&EngineThreadProc_BlackMoves_pending, &AnimateSolutionMove_pending});
     if (!CheckPlayedMove(moves[j].m_Move, "Error in best defence", options, tally)) return;
     if (++j > checked || j >= moves.size() || moves.size() <= 2 || !IsPending()) return;
-    StartSolving(bAllSolutions, 0);
+    StartSolving(bAllSolutions, BRUTE_FORCE_OFF);
     WaitForEngineThreads({&EngineThreadProc_AuxMate_pending, &AnimateSolutionMove_pending});
     if (!CheckPlayedMove(moves[j].m_Move, "Error in auxMate", options, tally)) return;
   }
@@ -326,7 +326,7 @@ void TestProblem(TProblem& problem, const TRegressionOptions& options, TRegressi
     if (bMirrorRun && (problem.m_nOptions & NoMirror)) continue;
     if (!SolveRun(problem, bMirrorRun, options, tally, solver)) break;
   }
-  problem.m_tempRegister.Clear(0);
+  problem.m_tempRegister.Clear(TEMPREG_CLEAR_ALL);
   if (TGlobalRegisterContainer* container = g_pGlobalRegisterContainer) container->ReleaseRegisters(true);
   // Without a window the problem rests after its test: nothing shows it.
   if (!options.m_bWithWindow && g_pCurrentProblem.load() == &problem) {

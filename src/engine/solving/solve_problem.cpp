@@ -83,7 +83,7 @@ bool MustKeepTempRegister(const TProblem& problem, const TSolveRequest& request)
 
 void SizeTempRegister(TProblem& problem, const TSolveRequest& request, uint16_t plies) {
   const bool bKeep = MustKeepTempRegister(problem, request);
-  if (!bKeep) problem.m_tempRegister.Clear(0);
+  if (!bKeep) problem.m_tempRegister.Clear(TEMPREG_CLEAR_ALL);
   problem.m_tempRegister.Resize(TempRegisterCapacity(plies), bKeep);
 }
 
@@ -183,22 +183,24 @@ void ChooseSchedulerLevels(TProblem& problem, const TChessboard& root) {
 
 uint8_t ChooseSortIndicationMode(const TProblem& problem) {
   const uint8_t setting = g_nUseMainVariantAsSortIndications.load();
-  if (setting > 1 || (problem.GetFlags() & ProblemOption::UseVariantsAsSortIndications)) return 2;
-  if (setting == 1 || (problem.GetFlags() & ProblemOption::UseMainVariantAsSortIndications)) return 1;
-  return 0;
+  if (setting >= VARIANT_INDICATIONS_ALL || (problem.GetFlags() & ProblemOption::UseVariantsAsSortIndications))
+    return VARIANT_INDICATIONS_ALL;
+  if (setting == VARIANT_INDICATIONS_MAIN || (problem.GetFlags() & ProblemOption::UseMainVariantAsSortIndications))
+    return VARIANT_INDICATIONS_MAIN;
+  return VARIANT_INDICATIONS_OFF;
 }
 
 // The indications the search works with: the problem's own, after the moves
-// of its main variant (mode 1) or of all its variants (mode 2), and the
-// built-in lines of a known position.
+// of its main variant (VARIANT_INDICATIONS_MAIN) or of all its variants
+// (VARIANT_INDICATIONS_ALL), and the built-in lines of a known position.
 void GatherSortIndications(TProblem& problem) {
   TSortIndications& working = problem.m_runSortIndications;
   const uint8_t mode = problem.m_nUseMainVariantAsSortIndications;
   const TVariant* main = problem.FindMainVariant();
-  if (mode == 0 || (mode == 1 && !main)) {
+  if (mode == VARIANT_INDICATIONS_OFF || (mode == VARIANT_INDICATIONS_MAIN && !main)) {
     working = problem.m_sortIndications;
   } else {
-    if (mode == 1)
+    if (mode == VARIANT_INDICATIONS_MAIN)
       working.AddVariant(*main);
     else
       for (const auto& [name, variant] : problem.m_mapVariants) working.AddVariant(variant);
@@ -372,11 +374,21 @@ namespace {
 
 // The heuristic phase: first solution, safe mode, the problem's own levels
 // and thread count.
-constexpr TRunOverrides HYBRID_PHASE_OVERRIDES{{0xFF, 1}, -1, -1, -1, -1, 0};
+constexpr TRunOverrides HYBRID_PHASE_OVERRIDES{.m_aDriverBytes = {0xFF, 1},
+                                               .m_nMultithreadingLevels = -1,
+                                               .m_nSchedulerLevels = -1,
+                                               .m_nThreads = -1,
+                                               .m_nDriverByte = -1,
+                                               .m_shDriverValue = 0};
 // The brute-force run: the register kept, safe mode, two multithreading
 // levels, no scheduler, half the logical processors, no special heuristics,
 // quicker mates within 2 moves.
-constexpr TRunOverrides BRUTE_FORCE_OVERRIDES{{0, 1}, 2, 0, INT64_MAX, 1, 2};
+constexpr TRunOverrides BRUTE_FORCE_OVERRIDES{.m_aDriverBytes = {0, 1},
+                                              .m_nMultithreadingLevels = 2,
+                                              .m_nSchedulerLevels = 0,
+                                              .m_nThreads = INT64_MAX,
+                                              .m_nDriverByte = 1,
+                                              .m_shDriverValue = 2};
 
 // What the heuristic phase kept under its heuristics is of no use without them.
 void DropHeuristicRecords(TAggregatedTemporaryChessboardRegister& reg) {
@@ -389,7 +401,7 @@ void DropHeuristicRecords(TAggregatedTemporaryChessboardRegister& reg) {
 }  // namespace
 
 std::vector<TMove> TProblem::SolveCurrentProblem(const TSolveRequest& request) {
-  const bool bHybrid = g_bBruteForce.load() > 1 || (m_nOptions & ProblemOption::HybridBruteForce);
+  const bool bHybrid = g_bBruteForce.load() == BRUTE_FORCE_HYBRID || (m_nOptions & ProblemOption::HybridBruteForce);
   m_nHybridBruteForcePhase = bHybrid ? HYBRID_HEURISTIC_PHASE : HYBRID_OFF;
   // The window's solving thread prepared the problem for a normal run; each
   // phase is prepared for its own (a console run prepares itself).

@@ -118,11 +118,13 @@ struct TSolveRun {
 // The attempts of a run from the start of the first to the end of the
 // search whose result stands.
 void RunSolvingAttempts(TSolveRun& run);
-// The solving time, the solved-problems database and the result line.
+// The solving time, the solved-problems database and the result
+// line (solve_report.cpp).
 std::vector<TMove> FinishSolvingRun(TSolveRun& run);
 
 // A solving run on an engine thread of its own, whose stack fits the depth
-// of the problem's search, while the calling thread waits for it.
+// of the problem's search, while the calling thread waits for it
+// (solve_threads.cpp).
 // Runs the solving driver (TProblem::SolveCurrentProblem for the brute-force
 // modes, else TProblem::SolveProblem) with the request and waits for its end.
 // When the request's pbInterrupt becomes true meanwhile, the run is stopped
@@ -131,11 +133,11 @@ std::vector<TMove> FinishSolvingRun(TSolveRun& run);
 // a solving thread.".
 void SolveOnEngineThread(TProblem& problem, const TSolveRequest& request);
 
-// The watchdog of a solving run: a thread beside the search that enforces
-// the solving time limit (stopping the run like a user stop) and, in console
-// mode, prints a progress line with the seconds elapsed on standard error.
-// It lives from the start of a search to its end; Stop (or the destructor)
-// wakes it at once and waits for it.
+// The watchdog of a solving run (solve_threads.cpp): a thread beside the
+// search that enforces the solving time limit (stopping the run like a user
+// stop) and, in console mode, prints a progress line with the seconds elapsed
+// on standard error. It lives from the start of a search to its end; Stop (or
+// the destructor) wakes it at once and waits for it.
 class TSolveWatchdog {
  public:
   // progress: where the console line goes, null for none. period: how long

@@ -143,7 +143,7 @@ std::vector<TMove> FinishSolvingRun(TSolveRun& run) {
     WriteResultLine(run, root);
   }
   if (!run.m_Request.bWithWindow) {
-    problem.m_tempRegister.Clear(0);
+    problem.m_tempRegister.Clear(TEMPREG_CLEAR_ALL);
     if (g_pGlobalRegisterContainer) g_pGlobalRegisterContainer->ReleaseRegisters(false);
   }
   MoveAutoSaveTmpRegToBackup(true);

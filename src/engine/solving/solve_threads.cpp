@@ -30,7 +30,7 @@ std::unique_ptr<TThread> StartWithRetries(const std::function<void()>& body, siz
 // The brute-force modes have their own driver around the plain one.
 void RunSolvingDriver(TProblem& problem, const TSolveRequest& request) {
   const uint32_t bruteForce = ProblemOption::BruteForce | ProblemOption::HybridBruteForce;
-  if (g_bBruteForce.load() || (problem.m_nOptions & bruteForce))
+  if (g_bBruteForce.load() != BRUTE_FORCE_OFF || (problem.m_nOptions & bruteForce))
     problem.SolveCurrentProblem(request);
   else
     problem.SolveProblem(request);

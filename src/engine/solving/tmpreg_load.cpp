@@ -6,15 +6,19 @@
 // refuses leaves the register as it was; the refusal is always reported,
 // even by a quiet load, and the file itself is never touched.
 
-#include <fstream>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <istream>
 #include <new>
+#include <streambuf>
 #include <string>
 
-#include "app/file_utils.h"
 #include "app/host.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "engine/status_texts.h"
+#include "platform/files.h"
 #include "problems/problem.h"
 #include "registers/aggregated_temporary_register.h"
 #include "registers/temp_register_capacity.h"
@@ -44,13 +48,39 @@ void Report(const std::string& text) {
   CurrentHost().MessageBox(InformationCaption(), text, TMessageButtons::Ok, TMessageAnswer::Ok);
 }
 
+// The file opened by the files module as the loader's input stream.
+class TFileInput : public std::streambuf {
+ public:
+  explicit TFileInput(std::FILE* file) : m_pFile(file) {}
+
+ protected:
+  int_type underflow() override {
+    const size_t count = std::fread(m_aBlock, 1, sizeof m_aBlock, m_pFile);
+    if (count == 0) return traits_type::eof();
+    setg(m_aBlock, m_aBlock, m_aBlock + count);
+    return traits_type::to_int_type(m_aBlock[0]);
+  }
+
+ private:
+  std::FILE* m_pFile;
+  char m_aBlock[1 << 16];
+};
+
 // Adds the file to the register; the report of a file that could not be
-// read, empty when it was.
+// read, empty when it was. A file larger than any save makes is refused
+// before anything of it is read (it would only fill the memory), and so
+// is a pipe or a device at the name.
 std::string LoadIntoRegister(TProblem& problem, const std::string& path, TTmpRegLoadStats& stats) {
-  const int64_t fileSize = GetFileSizeByName(path);  // refuses what is not a regular file
-  std::ifstream file;
-  if (fileSize >= 0) file.open(path, std::ios::binary);
-  if (!file.is_open()) return ReadFailedText(path);
+  const TFileReadLimits limits{.m_nMaxBytes = TmpRegFileByteLimit()};
+  const TOpenedFile opened = OpenRegularFile(path, limits);
+  if (opened.Result() == TFileRead::TooLarge)
+    return ReadFailedText(path) + "\n\nThe file is " + FileReadFailureText(opened.Result(), limits) +
+           " (more than any saved register, see AutoSaveMB); nothing was loaded.";
+  struct stat status;
+  if (opened.Result() != TFileRead::Done || fstat(fileno(opened.File()), &status) != 0) return ReadFailedText(path);
+  const int64_t fileSize = status.st_size;
+  TFileInput input(opened.File());
+  std::istream file(&input);
   const TChessboard* start = problem.GetStartChessboard();
   const uint32_t capacity = TempRegisterCapacity(start ? start->m_nRootMoves : problem.m_nPlies);
   try {

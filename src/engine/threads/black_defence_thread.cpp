@@ -18,15 +18,12 @@
 #include "engine/status_texts.h"
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
+#include "registers/global/global_register.h"
 #include "registers/temp_register_capacity.h"
 #include "registers/tmpreg_file.h"
 
 namespace {
 
-constexpr uint8_t PRE_ANALYSIS_UNDECIDED = 254;
-constexpr uint16_t GLOBAL_UNDECIDED = 0xFFFF;
-constexpr int8_t SEARCH_UNDECIDED = -2;
-constexpr int8_t SEARCH_REPETITION = -3;
 constexpr uint16_t MIN_PLIES_FOR_PRE_ANALYSIS = 12;
 constexpr uint16_t MIN_PLIES_FOR_DATABASE = 13;
 constexpr uint16_t MAX_PLIES_FOR_BEST_LOOKING = 8;
@@ -136,9 +133,9 @@ class TDefenceAnalysis {
   std::vector<TMoveWithText> m_vPreAnalysis;
   std::vector<TMoveWithText> m_vRegisterList;
   std::vector<TChessboard::TDefenceCandidate> m_vBestLooking;
-  uint8_t m_nPreAnalysis = PRE_ANALYSIS_UNDECIDED;
-  uint16_t m_nGlobal = GLOBAL_UNDECIDED;
-  int8_t m_nSearch = SEARCH_UNDECIDED;
+  uint8_t m_nPreAnalysis = REGISTER_UNKNOWN;
+  uint16_t m_nGlobal = REGISTER_LENGTH_UNKNOWN;
+  int8_t m_nSearch = RESULT_NO_VERDICT;  // none yet
   TMove m_OnlyMove{};
   bool m_bOnlyReply = false;
   bool m_bOnlyReplyFirstFound = false;
@@ -198,17 +195,18 @@ void TDefenceAnalysis::LookUpKnownAnswers() {
   m_Problem.m_vDefences.clear();
   m_Problem.m_vbDefenceMarks.clear();
   if (m_bOnlyReply) return;
-  if (m_nPreAnalysis != PRE_ANALYSIS_UNDECIDED) {
-    m_nSearch = static_cast<int8_t>(m_nPreAnalysis);
+  if (m_nPreAnalysis != REGISTER_UNKNOWN) {
+    m_nSearch = m_nPreAnalysis == REGISTER_MATE ? RESULT_MATE : RESULT_NO_MATE;
     if (!m_vPreAnalysis.empty()) m_Problem.SetBlackMoveFlag(m_vPreAnalysis.front().m_Move, false);
     return;
   }
-  if (m_nGlobal != GLOBAL_UNDECIDED || !g_bUseStoredResults || !m_B.IsDeterminedBySquares()) return;
+  if (m_nGlobal != REGISTER_LENGTH_UNKNOWN || !g_bUseStoredResults || !m_B.IsDeterminedBySquares()) return;
   TMove stored{};
   const uint8_t entry = m_Problem.m_solvedProblemsRegister.FindEntryAcrossMoveCounts(m_B.m_nMoves, m_B.m_Board, &stored);
   if (entry == REGISTER_UNKNOWN) return;
   m_bFromRegister = true;
-  m_nSearch = entry == 0 ? 1 : 0;
+  const bool bDefenceHolds = entry != 0;
+  m_nSearch = bDefenceHolds ? RESULT_NO_MATE : RESULT_MATE;
   m_Problem.SetBlackMoveFlag(stored, false);
   if (!m_vPreAnalysis.empty()) m_Problem.SetBlackMoveFlag(m_vPreAnalysis.front().m_Move, false);
 }
@@ -224,9 +222,9 @@ void TDefenceAnalysis::Search() {
   TEngineHost& host = CurrentHost();
   host.ResetSolvingClock(m_Problem.GetId());
   host.StartSolvingClock(m_Problem.GetId());
-  host.SetIconAnimation(1);
-  const bool bSearch = !m_bOnlyReply && m_nGlobal == GLOBAL_UNDECIDED;
-  if (bSearch && m_nSearch == SEARCH_UNDECIDED) {
+  host.SetIconAnimation(ICON_ANIMATION_START);
+  const bool bSearch = !m_bOnlyReply && m_nGlobal == REGISTER_LENGTH_UNKNOWN;
+  if (bSearch && m_nSearch == RESULT_NO_VERDICT) {
     // The heuristics of the problem's start position, unless a saved
     // selection applies here.
     if (!m_Problem.RestoreHeuristicsSnapshot(m_B) && !m_B.m_SpecialHeuristics) {
@@ -251,14 +249,14 @@ void TDefenceAnalysis::Search() {
     m_B.m_HeurParams = m_B.ComputeHeurParams();
     m_B.MarkGlobalRegisterPosition();
     m_nSearch = SearchOnce();
-    if (m_nSearch == SEARCH_REPETITION) m_nSearch = 0;
+    if (m_nSearch == RESULT_REPETITION) m_nSearch = RESULT_NO_MATE;
     m_B.m_nPass = 1;
     m_B.m_SpecialHeuristics = heuristics;
     m_B.m_HeurParams = m_B.ComputeHeurParams();
   }
-  host.SetIconAnimation(0);
+  host.SetIconAnimation(ICON_ANIMATION_STOP);
   host.StopSolvingClock(m_Problem.GetId());
-  if (m_nSearch < 0 && !m_bOnlyReply && m_nGlobal == GLOBAL_UNDECIDED) m_nSearch = 0;
+  if (m_nSearch < 0 && !m_bOnlyReply && m_nGlobal == REGISTER_LENGTH_UNKNOWN) m_nSearch = RESULT_NO_MATE;
   SetProblemRunning(false, m_Problem.GetId());
   SwapRegistersBack();
   m_Problem.m_bAuxiliaryAnalysis = 0;
@@ -305,7 +303,7 @@ void TDefenceAnalysis::SelectBestLooking(TMove& candidate, TAnswer& answer) {
 }
 
 void TDefenceAnalysis::ChooseMoves(TAnswer& answer) {
-  if (m_nGlobal != GLOBAL_UNDECIDED) {
+  if (m_nGlobal != REGISTER_LENGTH_UNKNOWN) {
     if (!m_vRegisterList.empty()) answer.m_vMoves.push_back(m_vRegisterList.front().m_Move);
     answer.m_vEquivalent = m_vRegisterList;
     return;
@@ -346,7 +344,7 @@ void TDefenceAnalysis::ChooseMoves(TAnswer& answer) {
 }
 
 bool TDefenceAnalysis::IsMate() const {
-  if (m_nGlobal == GLOBAL_UNDECIDED) return m_nSearch > 0;
+  if (m_nGlobal == REGISTER_LENGTH_UNKNOWN) return m_nSearch > 0;
   return m_nGlobal != 0 && m_nGlobal <= m_B.m_nMoves;
 }
 
@@ -401,7 +399,7 @@ void TDefenceAnalysis::Present(TAnswer& answer) {
   TEngineHost& host = CurrentHost();
   if (answer.m_vMoves.empty() || (answer.m_vMoves.size() == 1 && IsEmptyMove(answer.m_vMoves[0]))) {
     if (IsStillCurrent()) {
-      g_bShowWholeSolution = 0;
+      g_bShowWholeSolution = ANIMATION_NONE;
       host.MessageBox(InformationCaption(),
                       SelectLangText("Nie znaleziono żadnego ruchu", "No valid move found", "Не знайдено жодного дійсного ходу "),
                       TMessageButtons::Ok, TMessageAnswer::Ok);
@@ -426,8 +424,9 @@ void TDefenceAnalysis::Present(TAnswer& answer) {
   if (!(m_bOnlyReply && (m_bPreventsShortMate || !m_bRegisterKnowsMate))) text += fromRegister;
   if (answer.m_vEquivalent.size() > 1) {
     text += SelectLangText("\nRównorzędne posunięcia: ", "\nEquivalent moves: ", "\nНе менш хороші ходи: ");
+    const bool bDataUndecided = m_nGlobal == REGISTER_LENGTH_UNKNOWN;
     for (size_t i = 1; i < answer.m_vEquivalent.size(); ++i) {
-      if (i > 1) text += m_nGlobal == GLOBAL_UNDECIDED && answer.m_bSplitMarked && i == answer.m_nSplit ? " | " : ", ";
+      if (i > 1) text += bDataUndecided && answer.m_bSplitMarked && i == answer.m_nSplit ? " | " : ", ";
       text += answer.m_vEquivalent[i].m_Text;
       AddBestDefence(answer.m_vEquivalent[i].m_Move);
     }
@@ -440,12 +439,12 @@ void TDefenceAnalysis::Present(TAnswer& answer) {
     host.MessageBox(InformationCaption(), RepetitionAfterText(), TMessageButtons::Ok, TMessageAnswer::Ok);
     return;
   }
-  if (g_bShowWholeSolution == 1 && IsStillCurrent()) {
+  if (g_bShowWholeSolution == ANIMATION_RUNNING && IsStillCurrent()) {
     if (g_pCurrentChessboard.load()->m_nMoves > 0) {
       host.Redraw();
-      host.StartSolvingLater(false, 0);
+      host.StartSolvingLater(false, BRUTE_FORCE_OFF);
     } else {
-      g_bShowWholeSolution = 0;
+      g_bShowWholeSolution = ANIMATION_NONE;
     }
   }
 }
@@ -458,7 +457,7 @@ void TDefenceAnalysis::Run() {
   StoreRunState(m_Problem);
   m_B.m_nPass = 1;
   m_B.RecalculateFromSquaresInChain(false);
-  if (m_nGlobal == GLOBAL_UNDECIDED && IsRepetition(m_B)) {
+  if (m_nGlobal == REGISTER_LENGTH_UNKNOWN && IsRepetition(m_B)) {
     EndWithoutText();
     CurrentHost().MessageBox(InformationCaption(), RepetitionBeforeText(), TMessageButtons::Ok, TMessageAnswer::Ok);
     return;

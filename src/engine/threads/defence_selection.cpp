@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr uint8_t UNDECIDED = 254;
-constexpr uint16_t GLOBAL_UNDECIDED = 0xFFFF;
 constexpr uint16_t ESCAPES = 0x7FFF;
 constexpr uint8_t NO_INDEX = 255;
 constexpr int BLACK_MOVE_LIST_SIZE = 256;
@@ -55,8 +53,8 @@ bool HasMateWithinThree(TChessboard& position) {
 }
 
 // What the temporary register knows of the white-to-move position within
-// plies: REGISTER_MATE, 0, or REGISTER_UNKNOWN (also for a position its
-// squares do not identify).
+// plies: REGISTER_MATE, REGISTER_NO_MATE, or REGISTER_UNKNOWN (also for a
+// position its squares do not identify).
 uint8_t RegisterVerdict(const TChessboard& position, uint16_t plies) {
   if (!position.m_pProblem || !position.IsDeterminedBySquares()) return REGISTER_UNKNOWN;
   std::array<TFigureCode, 64> squares;
@@ -65,7 +63,7 @@ uint8_t RegisterVerdict(const TChessboard& position, uint16_t plies) {
   if (marker != NO_SQUARE) squares[marker] = BLACK_BISHOP;
   const uint8_t verdict =
       position.m_pProblem->m_tempRegister.Lookup(plies, squares.data(), position.m_SpecialHeuristics, position.m_HeurParams);
-  return verdict == REGISTER_MATE || verdict == 0 ? verdict : REGISTER_UNKNOWN;
+  return verdict == REGISTER_MATE || verdict == REGISTER_NO_MATE ? verdict : REGISTER_UNKNOWN;
 }
 
 // The iterative-deepening probe that proves a mate within plies (0 or more
@@ -91,7 +89,7 @@ constexpr uint16_t UNDECIDED_LENGTH = 0xFFFF;
 
 uint16_t ShallowMateLength(TChessboard& after) {
   const uint8_t verdict = RegisterVerdict(after, after.m_nMoves);
-  if (verdict == 0) return 0;
+  if (verdict == REGISTER_NO_MATE) return 0;
   if (after.HasWhiteMateInOne()) return 1;
   if (HasMateWithinThree(after)) return 3;
   if (after.m_nMoves >= 5 && after.FindMateWithShortcutBelow5Plies()) return 5;
@@ -106,7 +104,7 @@ bool IsStopped(const TProblem* problem) {
 
 uint8_t TChessboard::PreAnalyseDefences(std::vector<TMoveWithText>& moves, bool bThorough) {
   moves.clear();
-  if (m_nMoves <= 2) return UNDECIDED;
+  if (m_nMoves <= 2) return REGISTER_UNKNOWN;
   TMove list[BLACK_MOVE_LIST_SIZE];
   const int count = ListBlackMoves(*this, list, false);
   std::map<uint16_t, std::vector<int>> byLength;
@@ -116,9 +114,9 @@ uint8_t TChessboard::PreAnalyseDefences(std::vector<TMoveWithText>& moves, bool 
       TChessboard* after;
       const uint8_t made = PlayBlack(*this, list[i], after);
       if (made == MM_NOTMADE) continue;
-      if (made == MM_DEFENDS || !after->IsDeterminedBySquares()) return UNDECIDED;
+      if (made == MM_DEFENDS || !after->IsDeterminedBySquares()) return REGISTER_UNKNOWN;
       uint16_t length = ShallowMateLength(*after);
-      if (length == UNDECIDED_LENGTH) return UNDECIDED;
+      if (length == UNDECIDED_LENGTH) return REGISTER_UNKNOWN;
       while (pass == 2 && length > 3 && RegisterVerdict(*after, length - 2) == REGISTER_MATE) length -= 2;
       if (length == 0) {
         bRefuted = true;
@@ -128,13 +126,13 @@ uint8_t TChessboard::PreAnalyseDefences(std::vector<TMoveWithText>& moves, bool 
       }
     }
   }
-  if (bRefuted) return 0;
+  if (bRefuted) return REGISTER_NO_MATE;
   if (byLength.size() >= 2) {
     const uint16_t longest = byLength.rbegin()->first;
     uint16_t second = std::next(byLength.rbegin())->first;
     const bool bManyMen = CountMen(*this) > 12;
     if (second > 13 || (second == 13 && bManyMen)) {
-      if (bThorough || longest == second + 2) return UNDECIDED;
+      if (bThorough || longest == second + 2) return REGISTER_UNKNOWN;
       second = bManyMen ? 11 : 13;
     }
     std::vector<int>& resisting = byLength.rbegin()->second;
@@ -146,19 +144,19 @@ uint8_t TChessboard::PreAnalyseDefences(std::vector<TMoveWithText>& moves, bool 
       after->m_nPass = 2;
       return HasMateByDeepening(*after, second);
     });
-    if (resisting.empty()) return UNDECIDED;
+    if (resisting.empty()) return REGISTER_UNKNOWN;
   }
   if (!byLength.empty())
     for (int i : byLength.rbegin()->second) {
       TChessboard* after;
       if (PlayBlack(*this, list[i], after) != MM_NOTMADE) moves.push_back(after->GetLastMoveWithText());
     }
-  return moves.empty() ? UNDECIDED : 1;
+  return moves.empty() ? REGISTER_UNKNOWN : REGISTER_MATE;
 }
 
 uint16_t TChessboard::FindDefenceByGlobalRegister(std::vector<TMoveWithText>& moves, bool bThorough) {
   if (CountMen(*this) > 7 && (!m_pSearchData || m_pSearchData->m_chSingleQueenChooseTargets == -1))
-    return GLOBAL_UNDECIDED;
+    return REGISTER_LENGTH_UNKNOWN;
   TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
   return FindDefenceByRegisterAnswers(*this, moves, bThorough, [container](const TChessboard& after) -> uint16_t {
     TGlobalRegister* reg = container ? container->GetRegisterOfPositionForSearch(after) : nullptr;
@@ -173,7 +171,7 @@ uint16_t FindDefenceByRegisterAnswers(TChessboard& position, std::vector<TMoveWi
                                       const std::function<uint16_t(const TChessboard& after)>& mateLengthAfter) {
   TMove list[BLACK_MOVE_LIST_SIZE];
   const int count = ListBlackMoves(position, list, true);
-  if (count == 0) return GLOBAL_UNDECIDED;
+  if (count == 0) return REGISTER_LENGTH_UNKNOWN;
   int32_t best = -1;
   int bestIndex = NO_INDEX;
   bool bAllKnown = true;
@@ -194,7 +192,7 @@ uint16_t FindDefenceByRegisterAnswers(TChessboard& position, std::vector<TMoveWi
     }
     const uint16_t answer = mateLengthAfter(*after);
     const int32_t length = answer;
-    if (answer == NO_REGISTER_ANSWER || answer == GLOBAL_UNDECIDED) {
+    if (answer == NO_REGISTER_ANSWER || answer == REGISTER_LENGTH_UNKNOWN) {
       bAllKnown = false;
     } else if (length == 0) {
       escape(i);
@@ -209,7 +207,7 @@ uint16_t FindDefenceByRegisterAnswers(TChessboard& position, std::vector<TMoveWi
       kept[i] = true;
     }
   }
-  if ((best != ESCAPES && !bAllKnown) || bestIndex == NO_INDEX) return GLOBAL_UNDECIDED;
+  if ((best != ESCAPES && !bAllKnown) || bestIndex == NO_INDEX) return REGISTER_LENGTH_UNKNOWN;
   TChessboard* after;
   PlayBlack(position, list[bestIndex], after);
   moves.push_back(after->GetLastMoveWithText());
@@ -272,7 +270,7 @@ TMove TChessboard::SelectDefenceByShortMates(bool bWarn) {
       if (stage == 1) return after.HasWhiteMateInOne();
       if (stage == 3) return HasMateWithinThree(after);
       after.m_nMoves = static_cast<uint16_t>(stage);
-      return after.FindMate<NODE_KIND_SOLVING, 0, 1>(false) == 1;
+      return after.FindMate<NODE_KIND_SOLVING, 0, 1>(false) == RESULT_MATE;
     });
     if (refused) return *refused;
   }
@@ -384,7 +382,7 @@ TMove TChessboard::FindBestLookingDefence(uint16_t mateDepth, const TMove* refer
       if (sweep <= 3 && mateDepth > 3 && HasMateWithinThree(*after)) continue;
       if (sweep <= 5 && mateDepth > 5 && after->FindMateWithShortcutBelow5Plies()) continue;
       TMoveList keys;
-      if (SolveAside(*after, mateDepth, keys) <= 0 || keys.empty()) {
+      if (SolveAside(*after, mateDepth, keys) <= DRIVER_DONE || keys.empty()) {
         bestIndex = NO_INDEX;
         break;
       }
@@ -443,7 +441,7 @@ bool TChessboard::HasBlackReplyWithUniqueMainLine() {
         return false;
     }
     TMoveList keys;
-    if (SolveAside(*after, after->m_nMoves, keys) != 0 && keys.size() == 1 &&
+    if (SolveAside(*after, after->m_nMoves, keys) != DRIVER_DONE && keys.size() == 1 &&
         (after->m_nMoves == 1 || after->IsUniqueMainLineAfterWhiteMove(keys[0])))
       return true;
   }

@@ -3,6 +3,7 @@
 // depth by depth from short to long; the white moves that mate are shown by
 // their length and the first is played on the board.
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -143,6 +144,7 @@ class TDisplayedPositionSearch {
   bool PreScreenByPrecalculatedData(TVerdictGroups& groups);
   uint16_t GroupOfWhiteMove(TChessboard& afterWhite, bool& bUndecided);
   void BuildPreScreenTexts(const TVerdictGroups& groups);
+  void WeighPreScreen(const TVerdictGroups& groups);
   void Search(const std::set<uint16_t>& depths);
   void LookupWalk(const std::set<uint16_t>& depths);
   void SearchWalk(const std::set<uint16_t>& depths);
@@ -162,8 +164,9 @@ class TDisplayedPositionSearch {
   uint16_t m_wSelectionFlags = 0;
   bool m_bPrompt = false;
   bool m_bFound = false;
-  bool m_bFromRegister = false;
+  bool m_bFromRegister = false;  // the result shown is the precalculated data's, unproven
   bool m_bLabelsGiven = false;  // the lookup walk named the depths already
+  std::string m_sDataDisagree;  // what the precalculated data claimed where the search found otherwise
   TMoveList m_Keys;
   std::map<TMove, uint16_t, TMoveOrder> m_mapKeyDepths;
   std::map<uint16_t, std::vector<std::string>> m_mapDepthTexts;
@@ -177,7 +180,7 @@ void TDisplayedPositionSearch::SetUp() {
   data.m_nRelaxationStep = 0;
   if (TChessboard* shown = g_pCurrentChessboard.load(); shown && shown->m_pSearchData)
     shown->m_pSearchData->m_bRunFinalPass = 1;
-  m_Problem.m_tempRegister.Clear(0);
+  m_Problem.m_tempRegister.Clear(TEMPREG_CLEAR_ALL);
   m_Problem.m_tempRegister.Resize(TempRegisterCapacity(m_Problem.GetStartChessboard()->m_nRootMoves), false);
   m_Problem.m_bAuxMateSearch = 1;
   m_Problem.m_nPlies = m_nPlies;
@@ -286,6 +289,41 @@ void TDisplayedPositionSearch::BuildPreScreenTexts(const TVerdictGroups& groups)
     m_sSolutionText += GetSolutionsText(list, &qualities, &m_S, false);
     if (m_Keys.empty()) m_sBeyondText += mateIn + GetSolutionsText(list, nullptr, &m_S, false);
   }
+}
+
+// The pre-screen's claim against what the search proved. A search that
+// ran to its end stands, and a claim it contradicts is told beside it; a
+// search that was stopped leaves the claim, shown as unproven.
+void TDisplayedPositionSearch::WeighPreScreen(const TVerdictGroups& groups) {
+  TMoveList claimed;
+  claimed.m_bRefuseDuplicates = true;
+  for (const auto& [key, moves] : groups)
+    if (key != GROUP_NO_MATE && key <= m_nPlies)
+      for (const TMove& move : moves) claimed.Add(move);
+  if (m_Problem.GetSolvingState().m_nState >= SOLVING_REDIRECT) {
+    m_Keys.clear();
+    m_mapKeyDepths.clear();
+    m_mapDepthTexts.clear();
+    m_sSolutionText.clear();
+    m_sBeyondText.clear();
+    BuildPreScreenTexts(groups);
+    m_bFromRegister = true;
+    return;
+  }
+  // A first-solution search proves one key of those claimed; all solutions, all of them.
+  const auto isClaimed = [&claimed](const TMove& key) {
+    return claimed.Contains(key.m_From, key.m_To, key.m_Promotion);
+  };
+  const bool bAgree = IsAllSolutions() ? TMoveList::SameMovesAnyOrder(m_Keys, claimed)
+                                       : m_Keys.empty() == claimed.empty() &&
+                                             std::all_of(m_Keys.begin(), m_Keys.end(), isClaimed);
+  if (bAgree) return;
+  m_sDataDisagree = SelectLangText("; dane prekalkulowane się nie zgadzają: podają ",
+                                   "; the precalculated data disagree: they give ",
+                                   "; попередньо розраховані дані не збігаються: вони дають ") +
+                    (claimed.empty() ? std::string(SelectLangText("brak rozwiązania", "no solution", "жодного розв'язку"))
+                                     : GetSolutionsText(std::vector<TMove>(claimed.begin(), claimed.end()), nullptr,
+                                                        &m_S, false));
 }
 
 bool TDisplayedPositionSearch::MayGoOn() {
@@ -428,8 +466,10 @@ void TDisplayedPositionSearch::PresentResult(uint64_t ms) {
     text = m_sBeyondText;
   }
   const std::string source =
-      m_bFromRegister ? SelectLangText(" (z rejestru)", " (from register)", " (з реєстру)") : ElapsedTimeText(ms);
-  SetStatusText(text + source + threats);
+      m_bFromRegister
+          ? SelectLangText(" (z rejestru, niesprawdzone)", " (from register, unproven)", " (з реєстру, неперевірене)")
+          : ElapsedTimeText(ms);
+  SetStatusText(text + source + threats + m_sDataDisagree);
   SetProblemRunning(false, m_Problem.GetId());
   if (!m_bFromRegister && m_Problem.GetSolvingState().m_nState != SOLVING_STOP && m_nPlies >= MIN_PLIES_FOR_DATABASE &&
       m_S.IsDeterminedBySquares())
@@ -442,7 +482,8 @@ void TDisplayedPositionSearch::PresentResult(uint64_t ms) {
     return;
   }
   g_bIsCurrentProblemRunningOrFinalizing = 0;
-  std::string beyond = m_sBeyondText;
+  std::string beyond = m_sBeyondText + (m_sBeyondText.empty() && !m_sDataDisagree.empty() ? m_sDataDisagree.substr(2)
+                                                                                            : m_sDataDisagree);
   if (m_S.m_pSearchData && !m_S.m_pSearchData->m_bRunFinalPass) {
     if (!beyond.empty()) beyond += "; ";
     beyond += SelectLangText(
@@ -471,24 +512,25 @@ void TDisplayedPositionSearch::Run() {
                          !(data.m_bQueenRookPatternStored && m_S.MatchesQueenVersusRookPattern());
   const std::set<uint16_t> depths = AuxMateDepths(m_nPlies, registerDepth, bThirteen);
 
+  // What the precalculated data claim is proven by the search before it is
+  // shown: neither a key nor a "No solution" rests on the data's word alone.
   TVerdictGroups groups;
-  m_bFromRegister = PreScreenByPrecalculatedData(groups);
-  if (m_bFromRegister)
-    BuildPreScreenTexts(groups);
-  else
-    Search(depths);
+  const bool bScreened = PreScreenByPrecalculatedData(groups);
+  Search(depths);
+  if (bScreened) WeighPreScreen(groups);
   Conclude(start);
 }
 
 void TDisplayedPositionSearch::Search(const std::set<uint16_t>& depths) {
   TEngineHost& host = CurrentHost();
-  host.SetIconAnimation(1);
-  host.ResetSolvingClock(m_Problem.GetId());
-  host.StartSolvingClock(m_Problem.GetId());
+  // The run state first: a stop the user gives once the clock runs is kept.
   {
     std::lock_guard lock(m_Problem.m_spinSolvingState);
     m_Problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
   }
+  host.SetIconAnimation(ICON_ANIMATION_START);
+  host.ResetSolvingClock(m_Problem.GetId());
+  host.StartSolvingClock(m_Problem.GetId());
   // The progress shown is that of the depth being searched: the root move
   // count is its factor here, and each depth's root preparation sets its
   // passes. A pass estimate over all depths would be replaced by the first
@@ -498,7 +540,7 @@ void TDisplayedPositionSearch::Search(const std::set<uint16_t>& depths) {
   if (!m_Problem.m_bSnapshotRestored) m_Problem.m_bAuxFlag1 = 1;
   LookupWalk(depths);
   SearchWalk(depths);
-  host.SetIconAnimation(0);
+  host.SetIconAnimation(ICON_ANIMATION_STOP);
   host.StopSolvingClock(m_Problem.GetId());
 }
 

@@ -71,7 +71,7 @@ void EmptyTemporaryRegisterForStart(TProblem& problem) {
   g_bCleaningTempReg = 1;
   SetStatusText(RemovingTemporaryDataText());
   CurrentHost().Redraw();
-  problem.m_tempRegister.Clear(0);
+  problem.m_tempRegister.Clear(TEMPREG_CLEAR_ALL);
   g_bCleaningTempReg = 0;
 }
 
@@ -92,17 +92,17 @@ void StartMainSolvingThread(TProblem& problem, bool bAllSolutions) {
 // true when the request is thereby done.
 bool ResumeAnimationInstead(const TChessboard& shown) {
   TEngineHost& host = CurrentHost();
-  if (g_bVariantAnimationPending == 2 && g_bShowWholeSolution != 2) {
-    g_bVariantAnimationPending = 1;
+  if (g_bVariantAnimationPending == ANIMATION_PAUSED && g_bShowWholeSolution != ANIMATION_PAUSED) {
+    g_bVariantAnimationPending = ANIMATION_RUNNING;
     host.RefreshCommands();
     host.Redraw();
     return true;
   }
-  if (g_bShowWholeSolution != 2) return false;
-  g_bShowWholeSolution = 1;
+  if (g_bShowWholeSolution != ANIMATION_PAUSED) return false;
+  g_bShowWholeSolution = ANIMATION_RUNNING;
   if (shown.m_nMoves == 0) {
-    g_bShowWholeSolution = 0;
-    if (g_bVariantAnimationPending == 2) g_bVariantAnimationPending = 1;
+    g_bShowWholeSolution = ANIMATION_NONE;
+    if (g_bVariantAnimationPending == ANIMATION_PAUSED) g_bVariantAnimationPending = ANIMATION_RUNNING;
     host.RefreshCommands();
     host.Redraw();
     return true;
@@ -112,11 +112,11 @@ bool ResumeAnimationInstead(const TChessboard& shown) {
 }
 
 void StopAnimations() {
-  if (!g_bShowWholeSolution && !g_bVariantAnimationPending) return;
-  g_bShowWholeSolution = 0;
-  if (g_bVariantAnimationPending) {
+  if (g_bShowWholeSolution == ANIMATION_NONE && g_bVariantAnimationPending == ANIMATION_NONE) return;
+  g_bShowWholeSolution = ANIMATION_NONE;
+  if (g_bVariantAnimationPending != ANIMATION_NONE) {
     g_bStopAnimateVariant = 1;
-    g_bVariantAnimationPending = 1;  // a paused animation must see the stop
+    g_bVariantAnimationPending = ANIMATION_RUNNING;  // a paused animation must see the stop
   }
   SetStatusText("");
   CurrentHost().RefreshCommands();
@@ -171,7 +171,7 @@ void StopSolving() {
   TProblem* problem = g_pCurrentProblem.load();
   TEngineHost& host = CurrentHost();
   if (problem && IsProblemRunning(problem->GetId(), true)) {
-    if (IsPausedForAll(*problem)) host.SetIconAnimation(2);
+    if (IsPausedForAll(*problem)) host.SetIconAnimation(ICON_ANIMATION_RESUME);
     problem->m_bStopRequested = 1;
     StoreSolvingState(*problem, SOLVING_STOP, SOLVING_OWNER_ALL);
     SleepMs(STOP_SETTLE_MS);
@@ -189,17 +189,17 @@ void StopSolving() {
     if (IsProblemBeingStopped(problem->GetId())) SetStatusText(StopPendingText());
     host.Redraw();
   }
-  g_bShowWholeSolution = 0;
+  g_bShowWholeSolution = ANIMATION_NONE;
 }
 
 void PauseSolving(bool bOneThread) {
   TEngineHost& host = CurrentHost();
-  if (g_bShowWholeSolution) {
-    g_bShowWholeSolution = 2;
+  if (g_bShowWholeSolution != ANIMATION_NONE) {
+    g_bShowWholeSolution = ANIMATION_PAUSED;
     host.RefreshCommands();
     bOneThread = false;
-  } else if (g_bVariantAnimationPending) {
-    g_bVariantAnimationPending = 2;
+  } else if (g_bVariantAnimationPending != ANIMATION_NONE) {
+    g_bVariantAnimationPending = ANIMATION_PAUSED;
     host.RefreshCommands();
     return;
   }
@@ -210,7 +210,7 @@ void PauseSolving(bool bOneThread) {
   StoreSolvingState(*problem, SOLVING_PAUSE, observed);
   if (observed == SOLVING_OWNER_ALL && !bWasPausedForAll) {
     host.StopSolvingClock(problem->GetId());
-    host.SetIconAnimation(-1);
+    host.SetIconAnimation(ICON_ANIMATION_PAUSE);
   }
   SleepMs(STOP_SETTLE_MS);
   host.Redraw();
@@ -220,15 +220,15 @@ void PauseSolving(bool bOneThread) {
 void ResumeSolving() {
   TEngineHost& host = CurrentHost();
   const TChessboard* shown = g_pCurrentChessboard.load();
-  if (g_bShowWholeSolution == 2) {
-    g_bShowWholeSolution = 1;
+  if (g_bShowWholeSolution == ANIMATION_PAUSED) {
+    g_bShowWholeSolution = ANIMATION_RUNNING;
     if (shown && shown->m_nMoves > 0) {
       host.Redraw();
-      StartSolving(false, 0);
+      StartSolving(false, BRUTE_FORCE_OFF);
       return;
     }
-    g_bShowWholeSolution = 0;
-  } else if (!g_bShowWholeSolution && !g_bVariantAnimationPending) {
+    g_bShowWholeSolution = ANIMATION_NONE;
+  } else if (g_bShowWholeSolution == ANIMATION_NONE && g_bVariantAnimationPending == ANIMATION_NONE) {
     TProblem* problem = g_pCurrentProblem.load();
     if (!problem || !IsProblemRunning(problem->GetId(), false)) return;
     const TSolvingState state = problem->GetSolvingState();
@@ -236,13 +236,13 @@ void ResumeSolving() {
     StoreSolvingState(*problem, SOLVING_RUN, state.m_shOwner);
     if (!bOneThreadPaused) {
       host.StartSolvingClock(problem->GetId());
-      host.SetIconAnimation(2);
+      host.SetIconAnimation(ICON_ANIMATION_RESUME);
     }
     host.Redraw();
     host.RefreshCommands();
     return;
   }
-  if (g_bVariantAnimationPending == 2) g_bVariantAnimationPending = 1;
+  if (g_bVariantAnimationPending == ANIMATION_PAUSED) g_bVariantAnimationPending = ANIMATION_RUNNING;
   host.RefreshCommands();
   host.Redraw();
 }
@@ -269,7 +269,7 @@ void RedirectSolving(uint16_t level, int16_t owner, uint8_t mode, int8_t count) 
     problem->m_nRedirectParam = mode;
     if (chosen) {
       problem->m_RedirectMove = *chosen;
-      problem->m_nRedirectAction = 0;
+      problem->m_nRedirectAction = REDIRECT_TO_CHOSEN_MOVE;
     } else {
       problem->m_nRedirectAction = count;
     }

@@ -10,8 +10,8 @@
 
 // Starts the engine thread that suits the current problem and the shown
 // position (the main solving thread at the start position, the mate search
-// or Black's defence further on). bruteForce: 0 normal, 1 brute force,
-// 2 hybrid brute force. Returns 0; nothing relies on it.
+// or Black's defence further on). bruteForce: BRUTE_FORCE_OFF, BRUTE_FORCE_ON
+// or BRUTE_FORCE_HYBRID (engine/run_state.h). Returns 0; nothing relies on it.
 int StartSolving(bool bAllSolutions, uint8_t bruteForce);
 // Stops the current problem's run and waits, working off the window's
 // messages, until its engine thread has finished.
@@ -24,9 +24,9 @@ void ResumeSolving();
 // them: the node with that many plies left carries the redirect out, every
 // node below it gives up its move. WHOLE_STIPULATION_LEVEL stands for the
 // stipulation's plies, so that the root gives up its current first move:
-// mode 0 goes on with the next root move, 1 swaps the order with the next,
-// 2 moves the current root move to the end. count 0 or less asks the window
-// for the move to go to.
+// mode REDIRECT_GO_ON goes on with the next root move, REDIRECT_SWAP_WITH_NEXT
+// swaps the order with the next, REDIRECT_MOVE_TO_END moves the current root
+// move to the end. count 0 or less asks the window for the move to go to.
 constexpr uint16_t WHOLE_STIPULATION_LEVEL = 599;
 void RedirectSolving(uint16_t level, int16_t owner, uint8_t mode, int8_t count);
 // Stops every problem of the collection and forgets the running set.

@@ -2,7 +2,8 @@
 // What the engine threads the window starts share: their clock, the waits
 // for one another, the animation of a move they play on the board, the
 // callbacks a run installs in its problem, and the texts and messages with
-// which they present a result.
+// which they present a result. Defined in main_solving_thread.cpp unless
+// named below.
 
 #include <atomic>
 #include <cstdint>
@@ -87,9 +88,10 @@ class TRunCallbacks {
 // began) the next move is asked for.
 void PlayKeyMoveOnBoard(TProblem& problem, const TMove& key, bool bWholeSolution);
 
-// The mate search from the shown position: the depths it searches for a
-// position of plies plies (odd), with the shortest mate the temporary
-// register knows (0 or less: none) and whether 13 plies may be searched.
+// The mate search from the shown position (displayed_position_search.cpp):
+// the depths it searches for a position of plies plies (odd), with the
+// shortest mate the temporary register knows (0 or less: none) and whether 13
+// plies may be searched.
 std::set<uint16_t> AuxMateDepths(uint16_t plies, int16_t registerDepth, bool bThirteenAllowed);
 // The white moves the temporary register proves to mate within the plies.
 TMoveList ListRegisteredMatingMoves(const TChessboard& position, uint16_t plies);
@@ -103,7 +105,7 @@ TMoveList ListRegisteredKeysAtDepth(TChessboard& searched, uint16_t depth, const
 void AppendRegisteredKeyText(std::string& solution, const std::string& text, uint16_t depth, uint16_t previousDepth);
 
 // The moves named in the last answer of Black's-defence analysis, equivalent
-// moves included.
+// moves included (black_defence_thread.cpp).
 std::vector<TMove> GetBestDefences();
 
 // The result texts.

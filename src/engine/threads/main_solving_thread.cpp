@@ -263,12 +263,12 @@ void PlayKeyMoveOnBoard(TProblem& problem, const TMove& key, bool bWholeSolution
   g_nHighlightedSquare.compare_exchange_strong(expected, NO_HIGHLIGHT);
   host.Redraw(TRedrawArea::Board);
 
-  if (!bWholeSolution || g_bShowWholeSolution != 1 || g_pCurrentProblem.load() != &problem) return;
+  if (!bWholeSolution || g_bShowWholeSolution != ANIMATION_RUNNING || g_pCurrentProblem.load() != &problem) return;
   if (g_pCurrentChessboard.load()->m_nMoves > 0) {
     clock.Sleep(WHOLE_SOLUTION_HANDOVER_MS);
-    host.StartSolvingLater(false, 0);
+    host.StartSolvingLater(false, BRUTE_FORCE_OFF);
   } else {
-    g_bShowWholeSolution = 0;
+    g_bShowWholeSolution = ANIMATION_NONE;
     host.Redraw();
   }
 }
@@ -385,7 +385,7 @@ void PresentResult(TProblem& problem, const std::vector<TMove>& keys, const TSol
     if (keys.size() >= 2 && !g_bRegressionTestsPending)
       host.MessageBox(MateSearchResultCaption(), SeveralSolutionsText(problem, keys.size()), TMessageButtons::Ok,
                       TMessageAnswer::Ok);
-    PlayKeyMoveOnBoard(problem, keys[0], wholeSolution == 1);
+    PlayKeyMoveOnBoard(problem, keys[0], wholeSolution == ANIMATION_RUNNING);
     return;
   }
   g_bIsCurrentProblemRunningOrFinalizing = 0;
@@ -427,7 +427,7 @@ void EngineThreadProc() {
     TSolvedProblemInfo info;
 
     SetStatusText(InitialCheckText());
-    host.SetIconAnimation(1);
+    host.SetIconAnimation(ICON_ANIMATION_START);
     host.ResetSolvingClock(problem.GetId());
     host.StartSolvingClock(problem.GetId());
     g_bTimeLimitHit = 0;
@@ -450,15 +450,15 @@ void EngineThreadProc() {
     std::vector<TMove> keys;
     try {
       const uint32_t bruteForce = ProblemOption::BruteForce | ProblemOption::HybridBruteForce;
-      keys = g_bBruteForce || (problem.GetFlags() & bruteForce) ? problem.SolveCurrentProblem(request)
-                                                                 : problem.SolveProblem(request);
+      const bool bBruteForceRun = g_bBruteForce != BRUTE_FORCE_OFF || (problem.GetFlags() & bruteForce);
+      keys = bBruteForceRun ? problem.SolveCurrentProblem(request) : problem.SolveProblem(request);
     } catch (...) {
       host.StopSolvingClock(problem.GetId());
-      host.SetIconAnimation(0);
+      host.SetIconAnimation(ICON_ANIMATION_STOP);
       throw;
     }
     host.StopSolvingClock(problem.GetId());
-    host.SetIconAnimation(0);
+    host.SetIconAnimation(ICON_ANIMATION_STOP);
     if (!IsStillCurrent(problem)) {
       FinishInBackground(problem, keys);
       return;

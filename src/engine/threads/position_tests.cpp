@@ -263,7 +263,7 @@ std::pair<TSpecialHeuristics, uint8_t> TChessboard::GetPositionHeuristics(bool b
     m_pSearchData->m_bRootPreparationOnly = 0;
   }
   if (bClearRegisters) {
-    problem.m_tempRegister.Clear(0);
+    problem.m_tempRegister.Clear(TEMPREG_CLEAR_ALL);
     if (TGlobalRegisterContainer* container = g_pGlobalRegisterContainer) container->ReleaseRegisters(false);
   }
   return {m_SpecialHeuristics, problem.m_bSafeMode};

@@ -71,21 +71,23 @@ size_t CountDepthsBeyondShortcuts(const TSearchedDepths& depths);
 
 // A best-looking defence that under-promotes gives way to the same move
 // promoting to a queen further down the list (with the same threat flag,
-// unless the first follows the threat); the first entry afterwards.
+// unless the first follows the threat); the first entry afterwards
+// (defence_selection.cpp).
 const TChessboard::TDefenceCandidate& PreferQueenPromotion(std::vector<TChessboard::TDefenceCandidate>& candidates);
 
 // Among the best-looking defences that do not follow the threat, the first
 // with the most positions searched after it (effort by DefenceKey) changes
 // place with the front entry; defences without an effort are not weighed.
-// The front entry afterwards.
+// The front entry afterwards (defence_selection.cpp).
 const TChessboard::TDefenceCandidate& PreferMostSearchedDefence(std::vector<TChessboard::TDefenceCandidate>& candidates,
                                                                 const std::map<uint32_t, int64_t>& effort);
 
-// The answer of the precalculated data for every legal reply, as
-// TChessboard::FindDefenceByGlobalRegister reads it: mateLengthAfter gives
-// the stored mate length in plies of the position after a reply (0 none,
-// 0xFFFF unknown, NO_REGISTER_ANSWER without data for it). 0xFFFF
-// undecided, 0 a reply escapes, else the longest mate.
+// The answer of the precalculated data for every legal reply
+// (defence_selection.cpp), as TChessboard::FindDefenceByGlobalRegister reads
+// it: mateLengthAfter gives the stored mate length in plies of the position
+// after a reply (0 none, REGISTER_LENGTH_UNKNOWN unknown, NO_REGISTER_ANSWER
+// without data for it). REGISTER_LENGTH_UNKNOWN undecided, 0 a reply escapes,
+// else the longest mate.
 constexpr uint16_t NO_REGISTER_ANSWER = 0xFFFE;
 uint16_t FindDefenceByRegisterAnswers(TChessboard& position, std::vector<TMoveWithText>& moves, bool bThorough,
                                       const std::function<uint16_t(const TChessboard& after)>& mateLengthAfter);

@@ -28,7 +28,7 @@ struct TRelaxationContext {
   const TClock* m_pClock = nullptr;
 };
 
-// The problem's fields as a step starts from them.
+// The problem's fields as a step starts from them (relaxation.cpp).
 TRelaxationContext ReadRelaxationContext(const TProblem& problem);
 
 // The relaxation log, written line by line while the setting
@@ -39,13 +39,13 @@ extern std::filesystem::path g_wsRelaxationLogPath;
 // left, a negative result for a step that reaches a new heuristic setting.
 using TRelaxationStep = std::function<int8_t(TChessboard&, TRelaxationContext&)>;
 
-// The dry run: the steps repeated until nothing is left to relax, on a copy
-// of the root that owns a clone of its search data, with a private copy of
-// the problem's fields; the root, its search data and its problem are never
-// written. The forced-mate switch to the extended edge is applied first, as
-// the solving driver applies it before its first pass. With
-// bStopWhenEdgeRelaxed the run ends at the first step after which neither
-// edge heuristic is left. Returns the number of steps and how many of them
-// reached a new heuristic setting.
+// The dry run (relaxation_dry_run.cpp): the steps repeated until nothing is
+// left to relax, on a copy of the root that owns a clone of its search data,
+// with a private copy of the problem's fields; the root, its search data and
+// its problem are never written. The forced-mate switch to the extended edge is
+// applied first, as the solving driver applies it before its first pass. With
+// bStopWhenEdgeRelaxed the run ends at the first step after which neither edge
+// heuristic is left. Returns the number of steps and how many of them reached a
+// new heuristic setting.
 std::pair<int, int> CountRelaxationSteps(const TChessboard& root, bool bStopWhenEdgeRelaxed,
                                          const TRelaxationStep& step);

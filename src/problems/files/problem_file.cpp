@@ -22,7 +22,8 @@ std::mutex g_EntryBuilds;
 
 }  // namespace
 
-TProblemEntry::TProblemEntry(std::string text, TTextForm form) : m_sText(std::move(text)), m_Form(form) {}
+TProblemEntry::TProblemEntry(std::string text, TTextForm form, TPlace place)
+    : m_sText(std::move(text)), m_Form(form), m_Place(place) {}
 
 TProblemEntry::TProblemEntry(std::unique_ptr<TProblem> problem) : m_pProblem(std::move(problem)) {}
 
@@ -43,6 +44,19 @@ const TProblem& TProblemEntry::Peek(std::unique_ptr<TProblem>& scratch) const {
   if (const TProblem* built = BuiltProblem()) return *built;
   scratch = ReadFromText();
   return *scratch;
+}
+
+bool TProblemEntry::WritesAsItsText(bool bWithComments) const {
+  if (m_sText.empty()) return false;
+  const TProblem* built = BuiltProblem();
+  if (!built) return true;
+  std::unique_ptr<TProblem> asRead;
+  try {
+    asRead = ReadFromText();
+  } catch (const std::string&) {
+    return false;
+  }
+  return WriteProblemEntry(*built, bWithComments) == WriteProblemEntry(*asRead, bWithComments);
 }
 
 bool TProblemEntry::Rest() {

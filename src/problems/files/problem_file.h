@@ -34,15 +34,31 @@ class TProblemEntry {
   // How the text of an entry reads back as it was read from its file.
   struct TTextForm {
     bool m_bUtf8 = true;
-    // A default clause of the file ("//!default #n AllSolutions") named the
-    // entry's stipulation.
-    bool m_bAllSolutionsByDefault = false;
+    // The n of the default clause of the file ("//!default #n AllSolutions")
+    // that named the entry's stipulation; 0 when none did.
+    uint16_t m_nDefaultClauseMoves = 0;
+    bool operator==(const TTextForm&) const = default;
+  };
+  // Where an entry read from a file stood: the read, by its number, and the
+  // entry's place among the entries of that file.
+  struct TPlace {
+    uint32_t m_nRead = 0;  // 0: not read from a file
+    uint32_t m_nIndex = 0;
   };
 
-  // At rest: the text of one entry, from its id to its closing brace.
-  TProblemEntry(std::string text, TTextForm form);
+  // At rest: the text of one entry as the file holds it, from its id to its
+  // closing brace.
+  TProblemEntry(std::string text, TTextForm form, TPlace place);
   // A problem made in memory; implicit, as a collection takes one as it is.
   TProblemEntry(std::unique_ptr<TProblem> problem);
+
+  // The entry's text as read; empty for a problem made in memory.
+  const std::string& Text() const { return m_sText; }
+  TTextForm Form() const { return m_Form; }
+  TPlace Place() const { return m_Place; }
+  // Whether the writer writes the problem as it writes the problem its text
+  // reads: at rest, or built and changed in nothing the writer writes.
+  bool WritesAsItsText(bool bWithComments) const;
 
   // The problem, read from the text when the entry rests. Throws the
   // reader's message, which a text read once already gives only when memory
@@ -68,6 +84,7 @@ class TProblemEntry {
 
   std::string m_sText;
   TTextForm m_Form;
+  TPlace m_Place;
   mutable std::unique_ptr<TProblem> m_pProblem;
 };
 
@@ -93,12 +110,23 @@ class TProblemUse {
   bool m_bKeepBoard;
 };
 
-// TProblemFile: the open collection, the problems of one problem file by id.
-// The problem-file reader fills one; the window keeps the open one.
-using TProblemCollection = std::map<int32_t, TProblemEntry>;
+struct TProblemFileLayout;
 
-// The watch of the open file's folder: the window's file watcher behind it.
-// Signalled once something in the folder changed, until re-armed.
+// TProblemFile: the open collection, the problems of one problem file by id.
+// The problem-file reader fills one; the window keeps the open one. A
+// collection read from a file keeps that file's layout (problem_file_layout.h),
+// by which a save writes what nobody changed as it was read. The members of
+// TProblemFile are defined in problem_file_watch.cpp.
+class TProblemCollection : public std::map<int32_t, TProblemEntry> {
+ public:
+  using std::map<int32_t, TProblemEntry>::map;
+  // Null for a collection that no read filled.
+  std::shared_ptr<const TProblemFileLayout> m_pLayout;
+};
+
+// The watch of the open file's folder (problem_file_watch.cpp): the window's
+// file watcher behind it. Signalled once something in the folder
+// changed, until re-armed.
 class TChangeWatch {
  public:
   virtual ~TChangeWatch() = default;
@@ -106,7 +134,7 @@ class TChangeWatch {
   virtual void Rearm() = 0;
 };
 // Makes the watch of a folder and a file; without one installed (the
-// console) no file is watched.
+// console) no file is watched (problem_file_watch.cpp).
 using TChangeWatchFactory = std::unique_ptr<TChangeWatch> (*)(const std::string& folder, const std::string& file);
 void SetChangeWatchFactory(TChangeWatchFactory factory);
 
@@ -124,8 +152,11 @@ class TProblemFile {
   TProblemFile& operator=(TProblemFile&&) = delete;
 
   size_t GetProblemCount() const { return m_mapProblems.size(); }
-  // Deletes every problem; the path and the watch stay.
-  void Close() { m_mapProblems.clear(); }
+  // Deletes every problem and the file's layout; the path and the watch stay.
+  void Close() {
+    m_mapProblems.clear();
+    m_mapProblems.m_pLayout.reset();
+  }
   // Takes the file's write time and watches its folder.
   void StartChangeWatch();
   void RestartChangeWatch(const std::string& path);
@@ -137,7 +168,8 @@ class TProblemFile {
   bool TakeOutsideChange();
 };
 
-// The last-write time of a file in nanoseconds; 0 when it cannot be read.
+// The last-write time of a file in nanoseconds; 0 when it cannot be read
+// (problem_file_watch.cpp).
 int64_t FileLastWriteTime(const std::string& path);
 
 // The collection open in the window.
@@ -203,7 +235,7 @@ std::string ToFileLine(std::string_view text);
 bool IsSingleLexeme(std::string_view text);
 
 // The two halves of one entry of a problem file, read by the problem-file
-// reader: the header options and the body in braces.
+// reader (problem_file_reader.cpp): the header options and the body in braces.
 
 // Reads header options from the current lexeme on, up to the lexeme that ends
 // the header ("{", "//#TAGS", "//!VARIANTS" or a special line "//@..."),
@@ -214,10 +246,11 @@ std::string ReadHeaderOptions(TProblem& problem, const char*& cursor, std::strin
 // position, played moves and the answer section.
 void ReadProblemBody(TProblem& problem, const char*& cursor, bool bUtf8);
 
-// The problem-file reader: the text of a ".cp" file into problems of a
-// collection. One bad entry refuses the whole file with a message that names
-// the problem and the file; problems read before it stay in the collection,
-// so callers that must not lose the open collection read into a scratch one.
+// The problem-file reader (problem_file_reader.cpp): the text of a ".cp" file
+// into problems of a collection. One bad entry refuses the whole file with
+// a message that names the problem and the file; problems read before it
+// stay in the collection, so callers that must not lose the open collection
+// read into a scratch one.
 
 // The option words of the default clauses ("//!default #n word") by n.
 using TDefaultOptionMap = std::map<int, std::set<std::string>>;
@@ -240,9 +273,13 @@ void ReadProblemFile(const std::filesystem::path& path, TProblemCollection& coll
 
 // Reads the text of a problem file: UTF-8 after the "UTF-8" marker or a
 // byte-order mark, else Windows-1250; lines end with LF, CR LF or CR. UTF-16
-// text is refused by name.
+// text is refused by name. An empty collection takes the file's layout.
 void ReadProblemFileText(std::string_view text, TProblemCollection& collection,
                          const std::atomic<bool>* pbStop = nullptr);
+// The same without a word to anyone (no line per problem, no warning about
+// an id given twice) and without adding to the tags of every problem read:
+// the writer's check of the text it is about to write.
+void ReadProblemFileTextQuietly(std::string_view text, TProblemCollection& collection);
 
 // One default clause, or nothing consumed and false.
 bool ParseDefaultClause(const char*& cursor, TDefaultOptionMap& defaults);
@@ -260,10 +297,20 @@ std::unique_ptr<TProblem> ReadProblemEntry(const std::string& text, TProblemEntr
 // lexeme is no move.
 bool ParsePlayedMove(const char*& cursor, TMove& move, bool bWhiteToMove);
 
-// The problem-file writer: the open collection into a ".cp" file in the
-// layout the reader reads back unchanged, and new files with one default
-// problem. A save keeps the previous file as ".BAK" and replaces the file
-// only once the new text is complete on the disk.
+// The problem-file writer: one problem as an entry (problem_file_writer.cpp),
+// the open collection into a ".cp" file that the reader reads back unchanged
+// and new files with one default problem (problem_file_save.cpp). A save
+// keeps the previous file as ".BAK" and replaces the file only once the new
+// text is complete on the disk.
+//
+// A collection read from a file is written in that file's layout: the
+// entries in the file's order, each entry that nobody changed in anything
+// the writer writes as its bytes were read, the comments and blank lines
+// between entries, the byte-order mark and the line ends as they were.
+// Changed entries take the writer's layout in their place, new ones the
+// place of a removed entry of their id or the place after the entry of the
+// next lower id. A text that would not read back as the collection holds is
+// never written.
 
 // Modes of CreateNewProblemFile.
 constexpr int NEW_FILE_NEVER_OVERWRITE = 0;
@@ -275,9 +322,12 @@ constexpr int NEW_FILE_OVERWRITE = 2;
 // under the name without it. Throws "Error opening file: " + path.
 void WriteProblemFile(const std::filesystem::path& path, const TProblemCollection& collection = g_ProblemFile.m_mapProblems);
 
-// The text of a whole file ("UTF-8", then the entries in ascending id order,
-// the scratch problem left out) and of one entry, with "\n" line ends.
+// The text of a whole file as a save writes it: in the collection's
+// layout, or for a collection that no read filled "UTF-8" and the entries in
+// ascending id order with CR LF line ends. Throws, naming the problem, when
+// the text would not read back as the collection holds.
 std::string WriteProblemFileText(const TProblemCollection& collection, bool bWithComments);
+// One entry in the writer's layout, with "\n" line ends.
 std::string WriteProblemEntry(const TProblem& problem, bool bWithComments);
 
 // A file holding one mate in 2 with the two kings, whose description invites

@@ -3,9 +3,11 @@
 // moves; the header options of an entry; its body in braces.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -24,6 +26,7 @@
 #include "platform/text.h"
 #include "problems/problem.h"
 #include "problems/files/problem_file.h"
+#include "problems/files/problem_file_layout.h"
 #include "problems/files/problem_lexer.h"
 #include "problems/files/theme_tags.h"
 #include "problems/variants/variant.h"
@@ -108,22 +111,15 @@ void ShowDuplicateIdWarning(int32_t id) {
 }
 
 // Puts the entry of the problem read from it into the collection, at rest;
-// its tags join the tags of every problem read.
-bool InsertProblem(TProblemCollection& collection, const TProblem& problem, TProblemEntry entry) {
+// its tags join the tags of every problem read, unless the read is quiet.
+bool InsertProblem(TProblemCollection& collection, const TProblem& problem, TProblemEntry entry, bool bQuiet) {
   std::lock_guard lock(g_csProblemCollection);
   const int32_t id = problem.m_nId;
   const bool bDuplicate = collection.contains(id);
-  AllTags.insert(problem.m_setTags.begin(), problem.m_setTags.end());
+  if (!bQuiet) AllTags.insert(problem.m_setTags.begin(), problem.m_setTags.end());
   collection.insert_or_assign(id, std::move(entry));
-  std::printf("Problem %d read from file.\n", id);
+  if (!bQuiet) std::printf("Problem %d read from file.\n", id);
   return bDuplicate;
-}
-
-// An entry's text starts at its id: the blanks and comments before it
-// belong to no entry.
-const char* EntryStart(const char* cursor) {
-  const std::string id = ScanLexeme(cursor, false, false);
-  return cursor - id.size();
 }
 
 bool IsUtf8Marker(const char*& cursor) {
@@ -157,28 +153,14 @@ bool IsUtf16(std::string_view text) {
   return text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0');
 }
 
-// The text with every line end a line feed: CR LF of Windows files and the
-// lone CR of old Macintosh files alike.
-std::string WithLineFeeds(std::string_view text) {
-  std::string normalised;
-  normalised.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r')
-      normalised += text[i];
-    else if (i + 1 == text.size() || text[i + 1] != '\n')
-      normalised += '\n';
-  }
-  return normalised;
-}
-
-}  // namespace
-
-bool ParseDefaultClause(const char*& cursor, TDefaultOptionMap& defaults) {
+// One default clause; the n of its "#n", or 0 with nothing consumed when
+// the next lexeme is no clause.
+int ReadDefaultClause(const char*& cursor, TDefaultOptionMap& defaults) {
   const char* saved = cursor;
   const std::string lexeme = NextLexeme(cursor, true, true);
   if (!lexeme.starts_with("//!default")) {
     cursor = saved;
-    return false;
+    return 0;
   }
   std::vector<std::string> pieces;
   SplitAtChar(lexeme, pieces, ' ');
@@ -187,7 +169,90 @@ bool ParseDefaultClause(const char*& cursor, TDefaultOptionMap& defaults) {
   if (moves == 0 || moves > MAX_DEFAULT_CLAUSE_MOVES || pieces[1][0] != '#')
     throw std::string("Error in 'default' clause.");
   defaults[static_cast<int>(moves)].insert(pieces[2]);
-  return true;
+  return static_cast<int>(moves);
+}
+
+std::atomic<uint32_t> g_nReads{0};
+
+// Reads the text into the collection and keeps, for an empty collection, the
+// layout of the file: the prelude up to the line end of the last default
+// clause, every entry's bytes with its place, and the texts between them.
+void ReadText(std::string_view text, TProblemCollection& collection, const std::atomic<bool>* pbStop, bool bQuiet) {
+  constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+  if (IsUtf16(text)) throw std::string("The file is UTF-16 text: problem files are UTF-8 or Windows-1250 text.");
+  // Editors put the mark before UTF-8 text; the text is UTF-8 then.
+  const bool bByteOrderMark = text.starts_with(UTF8_BYTE_ORDER_MARK);
+  if (bByteOrderMark) text.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
+  // The text is read as a zero-terminated string: a zero byte would end it
+  // early and drop the rest of the file.
+  if (text.find('\0') != std::string_view::npos) throw std::string("Invalid character (zero byte) in the file.");
+  const TLineFeedText lines = ToLineFeeds(text);
+  const char* const begin = lines.m_sText.c_str();
+  const auto original = [&](const char* at) { return lines.OriginalOffset(static_cast<size_t>(at - begin)); };
+  const char* cursor = begin;
+  const bool bUtf8 = IsUtf8Marker(cursor) || bByteOrderMark;
+  auto layout = std::make_shared<TProblemFileLayout>();
+  layout->m_nRead = g_nReads.fetch_add(1) + 1;
+  layout->m_bByteOrderMark = bByteOrderMark;
+  layout->m_bUtf8 = bUtf8;
+  layout->m_sLineEnd = LineEndOf(text);
+  TDefaultOptionMap defaults;
+  for (;;) {
+    const char* clause = SkipToLexeme(cursor, true);
+    const int moves = ReadDefaultClause(cursor, defaults);
+    if (moves == 0) break;
+    layout->m_vClauses.push_back({static_cast<uint32_t>(original(clause)), moves});
+  }
+  const char* between = cursor;
+  if (between > begin && between[-1] == '\n') --between;
+  layout->m_sPrelude = text.substr(0, original(between));
+  layout->m_Defaults = defaults;
+  const auto keepBetween = [&](const char* end) {
+    const size_t from = original(between);
+    const size_t split = original(between + SplitOfBetweenText(std::string_view(between, end - between)));
+    layout->m_vSplits.push_back(static_cast<uint32_t>(layout->m_sBetween.size() + split - from));
+    layout->m_sBetween += text.substr(from, original(end) - from);
+    layout->m_vBetweenEnds.push_back(static_cast<uint32_t>(layout->m_sBetween.size()));
+  };
+  const bool bEmptyBefore = collection.empty();
+  std::map<int32_t, uint32_t> lastEntryOfId;
+  for (uint32_t index = 0;; ++index) {
+    if (pbStop && pbStop->load(std::memory_order_relaxed)) throw TProblemFileReadStopped{};
+    // Each entry is read whole, so that a bad one refuses the file, and kept
+    // as its text: a file of many problems costs memory by its size.
+    const char* start = SkipToLexeme(cursor, false);
+    TProblem problem{TProblem::TAtRest{}};
+    cursor = ParseProblem(problem, cursor, bUtf8, defaults);
+    keepBetween(start);
+    between = cursor;
+    const int64_t moves = StipulationMoves(problem);
+    const TProblemEntry::TTextForm form{
+        .m_bUtf8 = bUtf8,
+        .m_nDefaultClauseMoves = static_cast<uint16_t>(defaults.contains(static_cast<int>(moves)) ? moves : 0)};
+    const int32_t id = problem.m_nId;
+    if (const auto earlier = lastEntryOfId.find(id); earlier != lastEntryOfId.end()) {
+      const TProblemEntry& superseded = collection.at(id);
+      layout->m_mapSuperseded.emplace(earlier->second,
+                                      TProblemFileLayout::TSuperseded{id, superseded.Text(), superseded.Form(), 0});
+    }
+    lastEntryOfId[id] = index;
+    layout->m_vIds.push_back(id);
+    const size_t from = original(start);
+    TProblemEntry entry(std::string(text.substr(from, original(cursor) - from)), form, {layout->m_nRead, index});
+    if (InsertProblem(collection, problem, std::move(entry), bQuiet) && !bQuiet) ShowDuplicateIdWarning(id);
+    const char* peek = cursor;
+    if (NextLexeme(peek, false, false).empty()) break;
+  }
+  keepBetween(begin + lines.m_sText.size());
+  for (auto& [index, superseded] : layout->m_mapSuperseded)
+    superseded.m_nPrevailing = lastEntryOfId.at(superseded.m_nId);
+  if (bEmptyBefore) collection.m_pLayout = std::move(layout);
+}
+
+}  // namespace
+
+bool ParseDefaultClause(const char*& cursor, TDefaultOptionMap& defaults) {
+  return ReadDefaultClause(cursor, defaults) != 0;
 }
 
 const char* ParseProblem(TProblem& problem, const char* cursor, bool bUtf8, const TDefaultOptionMap& defaults) {
@@ -246,41 +311,18 @@ bool ParsePlayedMove(const char*& cursor, TMove& move, bool bWhiteToMove) {
 }
 
 void ReadProblemFileText(std::string_view text, TProblemCollection& collection, const std::atomic<bool>* pbStop) {
-  constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-  if (IsUtf16(text)) throw std::string("The file is UTF-16 text: problem files are UTF-8 or Windows-1250 text.");
-  // Editors put the mark before UTF-8 text; the text is UTF-8 then.
-  const bool bByteOrderMark = text.starts_with(UTF8_BYTE_ORDER_MARK);
-  if (bByteOrderMark) text.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
-  // The text is read as a zero-terminated string: a zero byte would end it
-  // early and drop the rest of the file.
-  if (text.find('\0') != std::string_view::npos) throw std::string("Invalid character (zero byte) in the file.");
-  const std::string normalised = WithLineFeeds(text);
-  const char* cursor = normalised.c_str();
-  const bool bUtf8 = IsUtf8Marker(cursor) || bByteOrderMark;
-  TDefaultOptionMap defaults;
-  while (ParseDefaultClause(cursor, defaults)) {
-  }
-  for (;;) {
-    if (pbStop && pbStop->load(std::memory_order_relaxed)) throw TProblemFileReadStopped{};
-    // Each entry is read whole, so that a bad one refuses the file, and kept
-    // as its text: a file of many problems costs memory by its size.
-    const char* start = EntryStart(cursor);
-    TProblem problem{TProblem::TAtRest{}};
-    cursor = ParseProblem(problem, cursor, bUtf8, defaults);
-    const TProblemEntry::TTextForm form{.m_bUtf8 = bUtf8,
-                                        .m_bAllSolutionsByDefault = defaults.contains(static_cast<int>(StipulationMoves(problem)))};
-    if (InsertProblem(collection, problem, TProblemEntry(std::string(start, cursor), form)))
-      ShowDuplicateIdWarning(problem.m_nId);
-    const char* peek = cursor;
-    if (NextLexeme(peek, false, false).empty()) return;
-  }
+  ReadText(text, collection, pbStop, false);
+}
+
+void ReadProblemFileTextQuietly(std::string_view text, TProblemCollection& collection) {
+  ReadText(text, collection, nullptr, true);
 }
 
 std::unique_ptr<TProblem> ReadProblemEntry(const std::string& text, TProblemEntry::TTextForm form) {
   static const TDefaultOptionMap NO_DEFAULTS;
   auto problem = std::make_unique<TProblem>(TProblem::TAtRest{});
-  ParseProblem(*problem, text.c_str(), form.m_bUtf8, NO_DEFAULTS);
-  if (form.m_bAllSolutionsByDefault) problem->m_nOptions |= AllSolutions;
+  ParseProblem(*problem, WithLineFeeds(text).c_str(), form.m_bUtf8, NO_DEFAULTS);
+  if (form.m_nDefaultClauseMoves != 0) problem->m_nOptions |= AllSolutions;
   TranslateMainVariantName(problem->m_mapVariants);
   TranslateThemeTags(*problem, g_nLanguageId.load(std::memory_order_relaxed));
   return problem;

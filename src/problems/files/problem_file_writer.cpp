@@ -1,14 +1,13 @@
+// The problem-file writer: one problem as an entry of a problem file, in
+// the layout the reader reads back unchanged.
+
 #include "problems/files/problem_file.h"
 
 #include <vector>
 
-#include "app/file_utils.h"
-#include "app/host.h"
-#include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/moves/move.h"
 #include "board/text/special_heuristic_names.h"
-#include "platform/files.h"
 #include "platform/text.h"
 #include "problems/files/problem_lexer.h"
 
@@ -17,32 +16,6 @@ namespace {
 using namespace ProblemOption;
 
 constexpr TSquare E1 = 4, C1 = 2, G1 = 6;
-
-std::string WithCrLf(const std::string& text) {
-  std::string file;
-  file.reserve(text.size() + text.size() / 16);
-  for (char c : text) {
-    if (c == '\n') file += '\r';
-    file += c;
-  }
-  return file;
-}
-
-struct TOutputFile {
-  std::string m_sPath;
-  bool m_bWithComments;
-};
-
-// The full file and, in the comment compatibility mode, the one without
-// move comments; in that order.
-std::vector<TOutputFile> OutputFiles(const std::filesystem::path& path) {
-  std::string full = path.string();
-  if (!g_bCommentCompatibilityMode.load(std::memory_order_relaxed)) return {{full, true}};
-  std::string compatible = full;
-  SetCompatibilitySuffix(full, true);
-  SetCompatibilitySuffix(compatible, false);
-  return {{full, true}, {compatible, false}};
-}
 
 char PromotionLetter(uint8_t kind) {
   switch (kind) {
@@ -228,27 +201,6 @@ void WriteBody(std::string& entry, const TProblem& problem) {
   entry += "}\n";
 }
 
-const char* NewFileDescription() {
-  return SelectLangText("\tDesc: Kliknij, aby zmienić opis problemu\n", "\tDesc: Click here to change problem description\n",
-                        "\tDesc: Натисніть тут, щоб змінити опис проблеми\n");
-}
-
-bool MayReplaceExistingFile(const std::filesystem::path& path, int mode) {
-  // Asked of the name, not by opening it: a pipe there would block the open.
-  std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return true;
-  if (mode == NEW_FILE_NEVER_OVERWRITE) return false;
-  if (mode != NEW_FILE_ASK_BEFORE_OVERWRITING) return true;
-  const std::string name = path.string();
-  const std::string question =
-      SelectLangText("Plik " + name + " już istnieje.\nCzy chcesz go zastąpić nowym plikiem?",
-                     "File " + name + " already exists.\nDo you want to replace it with a new file?",
-                     "Файл " + name + " вже існує.\nЗамінити його на новий файл?");
-  const std::string caption = SelectLangText("Pytanie", "Question", "Питання");
-  return CurrentHost().MessageBox(caption, question, TMessageButtons::YesNo, TMessageAnswer::No) ==
-         TMessageAnswer::Yes;
-}
-
 }  // namespace
 
 std::string WriteProblemEntry(const TProblem& problem, bool bWithComments) {
@@ -257,35 +209,4 @@ std::string WriteProblemEntry(const TProblem& problem, bool bWithComments) {
   WriteSpecialLines(entry, problem, bWithComments);
   WriteBody(entry, problem);
   return entry;
-}
-
-std::string WriteProblemFileText(const TProblemCollection& collection, bool bWithComments) {
-  std::string text = "UTF-8\n\n";
-  std::unique_ptr<TProblem> scratch;  // an entry at rest is read for its text and let go
-  for (const auto& [id, entry] : collection) text += WriteProblemEntry(entry.Peek(scratch), bWithComments);
-  return text;
-}
-
-void WriteProblemFile(const std::filesystem::path& path, const TProblemCollection& collection) {
-  for (const TOutputFile& output : OutputFiles(path)) {
-    const std::string text = WithCrLf(WriteProblemFileText(collection, output.m_bWithComments));
-    BackupProblemFileAsBak(output.m_sPath);
-    if (!ReplaceFileText(output.m_sPath, text)) throw "Error opening file: " + output.m_sPath;
-  }
-}
-
-bool CreateNewProblemFile(const std::filesystem::path& path, int mode) {
-  if (!MayReplaceExistingFile(path, mode)) return false;
-  const std::string text =
-      WithCrLf(std::string("UTF-8\n1 #2\n{\n") + NewFileDescription() + "\tWhite: Ke1\n\tBlack: Ke8\n}\n");
-  bool bAllWritten = true;
-  for (const TOutputFile& output : OutputFiles(path))
-    if (!ReplaceFileText(output.m_sPath, text)) bAllWritten = false;
-  return bAllWritten;
-}
-
-void SetCompatibilitySuffix(std::string& path, bool bAdd) {
-  const bool bHasSuffix = !path.empty() && path.back() == 'x';
-  if (bAdd && !bHasSuffix) path += 'x';
-  if (!bAdd && bHasSuffix) path.pop_back();
 }

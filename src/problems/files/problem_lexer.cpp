@@ -42,46 +42,50 @@ bool IsSpecialLine(std::string_view comment) {
 
 }  // namespace
 
-std::string ScanLexeme(const char*& cursor, bool bFailAtEnd, bool bKeepSpecialLines) {
-  const char* p = cursor;
+const char* SkipToLexeme(const char* p, bool bKeepSpecialLines) {
   for (;;) {
     p = SkipBlanks(p);
-    if (*p == '\0') {
-      if (bFailAtEnd) throw std::string(UNEXPECTED_END_OF_FILE);
-      return {};
-    }
-    if (IsIdentifierStart(*p)) {
-      const char* start = p;
-      while (IsIdentifierChar(*p)) ++p;
-      cursor = p;
-      return std::string(start, p);
-    }
-    if (*p != '/') {
-      cursor = p + 1;
-      return std::string(1, *p);
-    }
+    if (p[0] != '/') return p;
     if (p[1] == '*') {
       // The search starts at the asterisk, so "/*/" closes itself.
       const char* close = std::strstr(p + 1, "*/");
-      if (!close) {
-        if (bFailAtEnd) throw std::string(UNCLOSED_COMMENT);
-        return {};
-      }
+      if (!close) return p;
       p = close + 2;
       continue;
     }
-    if (p[1] != '/') throw std::string("Unexpected lexem (slash).");
+    if (p[1] != '/') return p;
     const char* end = LineEnd(p);
-    if (bKeepSpecialLines && IsSpecialLine(std::string_view(p, end - p))) {
-      cursor = *end ? end + 1 : end;
-      return TrimBlanks(std::string_view(p, end - p));
-    }
-    if (*end == '\0') {
-      if (bFailAtEnd) throw std::string(UNCLOSED_COMMENT);
-      return {};
-    }
+    if ((bKeepSpecialLines && IsSpecialLine(std::string_view(p, end - p))) || *end == '\0') return p;
     p = end + 1;
   }
+}
+
+std::string ScanLexeme(const char*& cursor, bool bFailAtEnd, bool bKeepSpecialLines) {
+  const char* p = SkipToLexeme(cursor, bKeepSpecialLines);
+  if (*p == '\0') {
+    if (bFailAtEnd) throw std::string(UNEXPECTED_END_OF_FILE);
+    return {};
+  }
+  if (IsIdentifierStart(*p)) {
+    const char* start = p;
+    while (IsIdentifierChar(*p)) ++p;
+    cursor = p;
+    return std::string(start, p);
+  }
+  if (*p != '/') {
+    cursor = p + 1;
+    return std::string(1, *p);
+  }
+  if (p[1] != '*' && p[1] != '/') throw std::string("Unexpected lexem (slash).");
+  const char* end = LineEnd(p);
+  if (p[1] == '/' && bKeepSpecialLines && IsSpecialLine(std::string_view(p, end - p))) {
+    cursor = *end ? end + 1 : end;
+    return TrimBlanks(std::string_view(p, end - p));
+  }
+  // A "/*" that is never closed, or a line comment that ends the text
+  // without a line end.
+  if (bFailAtEnd) throw std::string(UNCLOSED_COMMENT);
+  return {};
 }
 
 std::string NextLexeme(const char*& cursor, bool bFailAtEnd, bool bKeepSpecialLines) {

@@ -21,6 +21,12 @@
 
 constexpr const char* UNEXPECTED_END_OF_FILE = "Unexpected end of file.";
 
+// Where the next lexeme begins: after the blanks and the comments, which
+// with bKeepSpecialLines leave the special lines. When no lexeme follows:
+// the end of the text, or the comment that the end cuts off ("/*" without
+// its close, "//" without a line end).
+const char* SkipToLexeme(const char* cursor, bool bKeepSpecialLines);
+
 // The next lexeme. At the end of the text: "" without consuming, or the
 // end-of-file error when bFailAtEnd.
 std::string ScanLexeme(const char*& cursor, bool bFailAtEnd, bool bKeepSpecialLines);

@@ -37,11 +37,12 @@ using TMoveCallback = std::function<void(const TMove& move, int index)>;
 TMove ParseMoveDescription(TChessboard& position, const std::string& text);
 
 // Plays one move in full or short notation; the position after it (in the
-// next ply slot), or null on any fault. Never throws.
+// next ply slot), or null on any fault. Never throws (move_playing.cpp).
 TChessboard* MakeMove(TChessboard& position, const std::string& text, const TMoveCallback& callback = {});
 
 // Plays a blank-separated sequence of moves with optional running move
-// numbers; the position after the last move, or null on any fault.
+// numbers; the position after the last move, or null on any fault
+// (move_playing.cpp).
 TChessboard* PlayMoveSequenceText(TChessboard& position, const std::string& text, const TMoveCallback& callback = {});
 
 // The number of letters of a text; of a FEN placement, the number of figures.
@@ -66,7 +67,7 @@ inline bool HasUnpinnedBlackAttacker(const TChessboard& position, int square) {
   return position.FindBlackAttackerOfSquare<NoKing, SkipPinned>(FileOf(square), RankOf(square), attacker);
 }
 
-// Rating of a checkmate as a problem mate.
+// Rating of a checkmate as a problem mate (move_playing.cpp).
 
 // The suffix of a checkmate rating of TChessboard::IsCheckmate: "" for a
 // plain mate, " model mate" or " ideal mate" in the current language.

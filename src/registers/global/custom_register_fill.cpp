@@ -13,13 +13,13 @@
 #include <exception>
 #include <new>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/file_utils.h"
 #include "app/host.h"
 #include "app/settings.h"
 #include "board/squares/geometry.h"
+#include "codecs/file_seal.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -163,8 +163,18 @@ uint8_t TCustomRegisterFill::Run() {
 uint8_t TCustomRegisterFill::ReadDataFile(bool bFirstLevel) {
   if (!FileExists(m_sDataFile)) return GENERATION_DONE;
   std::string content;
-  const TFileReadLimits limits{.m_nMaxBytes = m_Data.size(), .m_Links = TLinkPolicy::Refuse};
-  if (ReadRegularFile(m_sDataFile, limits, content) != TFileRead::Done || content.size() != m_Data.size()) {
+  const TFileReadLimits limits{.m_nMaxBytes = m_Data.size() + FILE_SEAL_BYTES, .m_Links = TLinkPolicy::Refuse};
+  if (ReadRegularFile(m_sDataFile, limits, content) != TFileRead::Done) {
+    CurrentHost().Inform(FailureCaption(),
+                         "The data file " + m_sDataFile + " is not the one of a generation of this type.");
+    return GENERATION_FAILED;
+  }
+  if (const TSealCheck seal = TakeOffSeal(content); seal != TSealCheck::Sealed) {
+    CurrentHost().Inform(FailureCaption(),
+                         SealRefusalText(m_sDataFile, seal) + "\nThe generation cannot be continued from it.");
+    return GENERATION_FAILED;
+  }
+  if (content.size() != m_Data.size()) {
     CurrentHost().Inform(FailureCaption(),
                          "The data file " + m_sDataFile + " is not the one of a generation of this type.");
     return GENERATION_FAILED;
@@ -284,14 +294,17 @@ void TCustomRegisterFill::ReportProgress() {
   m_Progress(m_nLevel, 100.0 * done / squares, false, uint16_t(std::max<int16_t>(m_nBound, 0)));
 }
 
-// The level's data replace the data file whole; the previous one stays as
-// ".BAK".
+// The level's data replace the data file whole, sealed; the previous one
+// stays as ".BAK".
 bool TCustomRegisterFill::SaveLevel() {
   BackupProblemFileAsBak(m_sDataFile);
-  const std::string_view bytes(reinterpret_cast<const char*>(m_Data.data()), m_Data.size());
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(m_sDataFile).parent_path(), error);
-  if (ReplaceFileText(m_sDataFile, bytes)) return true;
+  TPartialFile file{std::filesystem::path(m_sDataFile)};
+  const TFileSeal seal = FileSealOf(m_Data.data(), m_Data.size());
+  file.Stream().write(reinterpret_cast<const char*>(m_Data.data()), std::streamsize(m_Data.size()));
+  file.Stream().write(reinterpret_cast<const char*>(seal.data()), std::streamsize(seal.size()));
+  if (file.Commit()) return true;
   CurrentHost().Inform(FailureCaption(), SelectLangText("Błąd otwarcia pliku ", "Error opening file ",
                                                         "Помилка відкриття файлу ") +
                                              m_sDataFile);

@@ -185,8 +185,10 @@ int16_t TGlobalRegister::IsMateByIndex(const TChessboard& position) { return Rea
 int16_t TGlobalRegister::ReadValueOfIndex(uint64_t index) {
   if (m_pDataFile) {
     uint8_t bytes[2] = {0, 0};
-    const off_t offset = off_t(index * m_nValueWidth);
-    if (pread(fileno(m_pDataFile), bytes, m_nValueWidth, offset) != m_nValueWidth) return REGISTER_VALUE_UNKNOWN;
+    const uint64_t offset = index * m_nValueWidth;
+    if (offset + m_nValueWidth > m_nDataFileBytes ||
+        pread(fileno(m_pDataFile), bytes, m_nValueWidth, off_t(offset)) != m_nValueWidth)
+      return REGISTER_VALUE_UNKNOWN;
     return PliesOfStoredValue(uint16_t(bytes[0] | bytes[1] << 8), m_nValueWidth == 1);
   }
   if (m_bTwoBitStore) {

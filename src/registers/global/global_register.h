@@ -6,12 +6,12 @@
 // A register holds one value per position index (registers/global/
 // position_index.h) in one of its storage kinds: a plain array, the
 // generator's 2-bit array, a run-length image, a packed LZW buffer, or its
-// data file read at need. The container loads each type once for all
-// threads (registers/global/register_files.cpp), counts the uses it hands
-// out and frees a register only when no user holds it; the least recently
-// used registers nobody uses are released for the memory quota. A register
-// obtained from the container is given back with TGlobalRegister::TouchLastUse
-// or a TGlobalRegisterUseGuard.
+// data file read at need; it reads its files in register_files.cpp. The
+// container (register_container.cpp) loads each type once for all threads,
+// counts the uses it hands out and frees a register only when no user holds it;
+// the least recently used registers nobody uses are released for the memory
+// quota. A register obtained from the container is given back with
+// TGlobalRegister::TouchLastUse or a TGlobalRegisterUseGuard.
 //
 // Beside them: the numbering of the square sets of equal figures that a
 // register's index uses, the lookups of a position's register, and what the
@@ -60,6 +60,15 @@ constexpr int MAX_GLOBAL_REGISTER_FIGURES = 8;   // two kings and up to six figu
 // generated. Read in plies: 2n - 1, 0, and this for an unknown value.
 constexpr int16_t REGISTER_VALUE_UNKNOWN = -1;  // 0xFFFF
 constexpr uint8_t REGISTER_BYTE_UNKNOWN = 255;
+// The unknown value as an unsigned length in plies.
+constexpr uint16_t REGISTER_LENGTH_UNKNOWN = uint16_t(REGISTER_VALUE_UNKNOWN);
+
+// The files of a type (TGlobalRegister::GetFileName): the value file and its
+// packed copies.
+constexpr int REGISTER_FILE_VALUES = 0;
+constexpr int REGISTER_FILE_LZ4 = 1;         // ".lz4"
+constexpr int REGISTER_FILE_PACKED_LZW = 2;  // ".packed.lzw"
+constexpr int REGISTER_FILE_PACKED_LZ4 = 3;  // ".packed.lz4"
 
 class TGlobalRegister {
  public:
@@ -67,7 +76,8 @@ class TGlobalRegister {
   TGlobalRegister();
   // The standard register of a key: letters, pawn flags and place values.
   explicit TGlobalRegister(TPositionTypeCode code);
-  // A custom register over the fixed squares of the board.
+  // A custom register over the fixed squares of the board
+  // (custom_register.cpp).
   TGlobalRegister(TPositionTypeCode code, TChessboard& position, const std::set<int8_t>& fixedSquares);
   ~TGlobalRegister();
   TGlobalRegister(const TGlobalRegister&) = delete;
@@ -88,6 +98,7 @@ class TGlobalRegister {
   std::vector<uint8_t> m_vecRunLengths;
   std::vector<uint64_t> m_vecRunCounts;
   FILE* m_pDataFile = nullptr;  // open while the values are read from disk
+  uint64_t m_nDataFileBytes = 0;  // the values' bytes in the data file: its seal after them is no value
   std::atomic<uint8_t> m_bGenerating{0};  // the generator fills this register
   uint8_t m_bTwoBitStore = 0;  // the data are the generator's 2-bit array
   FILE* m_pDetailsFile = nullptr;  // the generator's value file, open for update
@@ -121,7 +132,7 @@ class TGlobalRegister {
   // constructor does (the generator fills such a register).
   void SetStandardType(TPositionTypeCode code);
   // Makes an empty register the custom register of the key, type and fixed
-  // squares, as the custom constructor does.
+  // squares, as the custom constructor does (custom_register.cpp).
   void SetCustomType(TPositionTypeCode code, const std::string& type, const std::set<int8_t>& fixedSquares);
   // Letters of the type before the first "+".
   int GetLetterCount() const;
@@ -137,7 +148,8 @@ class TGlobalRegister {
   bool IsReady() const;
   // Loads the data from the type's files with the size, header and
   // memory-quota checks; false when nothing usable was found. bHoldMode: the
-  // container's registers are held (generation or verification running).
+  // container's registers are held, generation or verification running
+  // (register_files.cpp).
   bool LoadSubregister(bool bHoldMode, bool bFullLoad);
   // The data are read from a file at need (an open data file, or a packed
   // buffer whose blocks come from a file) rather than held in memory.
@@ -145,19 +157,19 @@ class TGlobalRegister {
   // The data are held in memory as a plain array, not packed.
   bool IsPlainArray() const;
 
-  // The path of one of the type's files: kind 0 the value file, 1 ".lz4",
-  // 2 ".packed.lzw", 3 ".packed.lz4"; bDetails the generator's ".details";
-  // bPrecalcPath in the folder of the setting PrecalcPath (empty when unset).
+  // The path of one of the type's files, kind a REGISTER_FILE_; bDetails the
+  // generator's ".details"; bPrecalcPath in the folder of the setting
+  // PrecalcPath, empty when unset (register_files.cpp).
   std::string GetFileName(int kind, bool bDetails, bool bPrecalcPath) const;
-  // Decodes a ".lz4" file into the plain array.
+  // Decodes a ".lz4" file into the plain array (register_files.cpp).
   bool LoadFromLZ4File(const std::string& path);
-  // Opens a ".packed.lzw" file as the packed buffer.
+  // Opens a ".packed.lzw" file as the packed buffer (register_files.cpp).
   bool LoadPackedLZW(const std::string& path, bool bKeepOnDisk, bool bSkipQuota);
   // Asks whether to prepare packed copies of a data file read from disk
-  // (level 3; 0 offers nothing).
+  // (packed_copies.cpp): level 3; 0 offers nothing.
   void OfferPackedVersion(const std::string& path, int level);
   // The run-length image of the one-byte values, LZ4e-packed to the
-  // ".packed.lz4" name of the path.
+  // ".packed.lz4" name of the path (packed_copies.cpp).
   bool WriteSimplePackedFile(const std::string& path);
 
   // Number of index slots.
@@ -174,18 +186,20 @@ class TGlobalRegister {
   void SetMateByIndex(uint64_t index, int16_t value);
   // The generator's buffered writes of values into the details file: the
   // file opened for update (created with `size` zero bytes when missing),
-  // and one buffered batch written in the order buffered.
+  // and one buffered batch written in the order buffered (register_files.cpp).
   FILE* OpenDetailsFileForUpdate(const std::string& path, uint64_t size);
   bool FlushBitDataBuffer(const std::vector<uint64_t>& indexes, const std::vector<uint16_t>& values);
-  // The decoded one-byte values written to path + ".unpacked".
+  // The decoded one-byte values written to path + ".unpacked"
+  // (register_files.cpp).
   bool WriteUnpackedFile(const std::string& path) const;
   // Set while the register's data are being generated, cleared once loaded.
   bool IsBeingGenerated() const;
 
-  // The generator's conversions of a standard register: an index decoded
-  // into the board's squares and king squares (with or without the white
-  // officers' lists; false for no placement: kings together, two figures on
-  // one square), and the index of a position of the register's material.
+  // The generator's conversions of a standard register (position_index.cpp):
+  // an index decoded into the board's squares and king squares (with or
+  // without the white officers' lists; false for no placement: kings
+  // together, two figures on one square), and the index of a position of the
+  // register's material.
   bool DecodeIndexWithPawns(uint64_t index, TChessboard& position) const;
   bool DecodeIndexWithPawnsNoPieceLists(uint64_t index, TChessboard& position) const;
   bool DecodeIndexWithoutPawns(uint64_t index, TChessboard& position) const;
@@ -195,15 +209,17 @@ class TGlobalRegister {
 
   // The position index of the board (custom registers: their own index).
   uint64_t GetIndex(const TChessboard& position) const;
-  // The custom index of a board over the register's fixed squares.
+  // The custom index of a board over the register's fixed squares
+  // (custom_register.cpp).
   uint64_t GetCustomIndex(const TChessboard& position) const;
   // Writes the fixed figures of a custom type onto the board and lists their
-  // squares; false without a "+" part or with a repeated square.
+  // squares; false without a "+" part or with a repeated square
+  // (custom_register.cpp).
   bool PlaceFixedFigures(TChessboard& position, std::vector<TSquare>& squares) const;
 
-  // Longest mates: the largest stored value (moves) and up to `limit` of
-  // the indexes holding it; with bUseCache the ".idx" cache answers, and a
-  // scan fills it.
+  // Longest mates (max_mate_indexes.cpp): the largest stored value (moves)
+  // and up to `limit` of the indexes holding it; with bUseCache the ".idx"
+  // cache answers, and a scan fills it.
   int16_t CollectMaxMateIndexes(std::set<uint64_t>& indexes, uint32_t limit, bool bUseCache);
   std::string GetMaxMateIndexesCachePath() const;
   // The cached longest value with its indexes; -1 without a cache file.
@@ -219,6 +235,7 @@ class TGlobalRegister {
   void InitFromType();
   void FreeData();
   uint16_t ReadRunLengthValue(uint64_t index) const;
+  // Defined with the loads (register_files.cpp).
   bool LoadValueFile(const std::string& path, bool bHoldMode, bool bPreferDisk);
   bool LoadUnpackedFromPackedCopy(bool bHoldMode, bool bPreferDisk);
   bool ApplyCombinationFlag(bool bOn);
@@ -227,7 +244,8 @@ class TGlobalRegister {
 };
 
 // A register's key in the container: its type code, and for a custom
-// register its whole type, which names every fixed square.
+// register its whole type, which names every fixed square
+// (register_container.cpp).
 using TRegisterKey = std::pair<TPositionTypeCode, std::string>;
 TRegisterKey RegisterKeyOf(const TGlobalRegister& reg);
 
@@ -241,6 +259,7 @@ enum class TRegisterLookup : uint8_t {
   Window,   // the window's register key
 };
 
+// The process's registers and their users (register_container.cpp).
 class TGlobalRegisterContainer {
  public:
   struct TUse {
@@ -347,26 +366,35 @@ class TGlobalRegisterUseGuard {
 extern TGlobalRegisterContainer* g_pGlobalRegisterContainer;
 
 // Buffers one value for the register's details file, writing a full batch
-// while other threads go on buffering; false when a write failed.
+// while other threads go on buffering; false when a write failed
+// (register_files.cpp).
 bool SetBitData(TGlobalRegister& reg, uint64_t index, uint16_t value);
-// Writes the buffered values to the values file and flushes it.
+// Writes the buffered values to the values file and flushes it
+// (register_files.cpp).
 bool FlushDetailsFile(TGlobalRegister& reg);
 // Two bytes per value once a mate passes 254 moves: the values file at the
 // path is rewritten wide (the narrow one kept as ".BAK"), reopened for
-// update, the register's width becomes 2 and slot 0 gets the header.
+// update, the register's width becomes 2 and slot 0 gets the header
+// (register_files.cpp).
 bool WidenDetailsFile(TGlobalRegister& reg, const std::string& details, uint16_t header);
 
-// The number of indexes every pass of a generation level walks to.
+// The number of indexes every pass of a generation level walks to
+// (generator_setup.cpp).
 void InitGeneratorState(uint64_t indexes);
 uint64_t GeneratorIndexCount();
 
-// The first byte of a file, -1 when it cannot be opened or is empty.
+// The first byte of a file, -1 when it cannot be opened or is empty
+// (register_files.cpp).
 int ReadFirstByte(const std::string& path);
+// The bits of the first byte of a value or details file.
+constexpr uint8_t HEADER_PAWNS_ON_48 = 0x1;   // the pawns' squares are numbered over 48 squares
+constexpr uint8_t HEADER_COMBINATIONS = 0x2;  // equal figures are numbered by combination mappings
+constexpr uint8_t HEADER_TWO_BYTES = 0x4;     // two-byte values
 
+// The number of register types being loaded (register_container.cpp).
+uint64_t GlobalRegisterLoadsPending();
 // The memory the precalculated data may take, in bytes; the solving driver
 // sets it before each run.
-// The number of register types being loaded.
-uint64_t GlobalRegisterLoadsPending();
 extern std::atomic<uint64_t> g_nPrecalculatedDataQuotaBytes;
 
 // The loaded register of the position's material (null with more than five

@@ -158,8 +158,10 @@ int16_t TGlobalRegister::CollectMaxMateIndexes(std::set<uint64_t>& indexes, uint
   if (m_pDataFile) {
     std::vector<uint8_t> chunk(DISK_SCAN_CHUNK);
     uint64_t offset = 0;
-    for (;;) {
-      const ssize_t read = pread(fileno(m_pDataFile), chunk.data(), chunk.size(), off_t(offset));
+    // The values only: the file's seal follows them.
+    for (; offset < m_nDataFileBytes;) {
+      const size_t wanted = size_t(std::min<uint64_t>(chunk.size(), m_nDataFileBytes - offset));
+      const ssize_t read = pread(fileno(m_pDataFile), chunk.data(), wanted, off_t(offset));
       if (read <= 0) break;
       for (ssize_t at = 0; at + m_nValueWidth <= read; at += m_nValueWidth)
         take((offset + at) / m_nValueWidth, oneByte ? chunk[at] : uint32_t(chunk[at] | chunk[at + 1] << 8));

@@ -13,6 +13,7 @@
 
 #include "app/host.h"
 #include "app/settings.h"
+#include "codecs/file_seal.h"
 #include "codecs/lz4_codec.h"
 #include "codecs/random_access_lzw_buffer.h"
 #include "platform/files.h"
@@ -27,10 +28,10 @@ constexpr uint32_t LONGEST_RUN = 128;
 constexpr uint8_t FIRST_REPEAT = 0x80, LAST_REPEAT = 0xFE;
 constexpr int SIMPLE_OFFER_LETTERS = 3;
 
-// A packed copy is written beside its name and renamed into place only when
-// whole, so a failed write leaves whatever the name held as it was. A name
-// that holds something other than a regular file (a device, a pipe, a
-// folder) is never replaced.
+// A packed copy is written beside its name, sealed (codecs/file_seal.h) and
+// renamed into place only when whole, so a failed write leaves whatever the
+// name held as it was. A name that holds something other than a regular
+// file (a device, a pipe, a folder) is never replaced.
 class TPackedCopyFile {
  public:
   explicit TPackedCopyFile(const std::string& target) : m_Target(target), m_Partial(PartialFilePath(target)) {
@@ -48,14 +49,15 @@ class TPackedCopyFile {
 
   std::FILE* Stream() const { return m_pFile; }
 
-  // The copy put in place when `written` and its closing succeeds; false,
-  // with the name unchanged, otherwise.
+  // The copy sealed and put in place when `written` and its closing
+  // succeed; false, with the name unchanged, otherwise.
   bool Commit(bool written) {
     const bool closed = std::fclose(m_pFile) == 0;
     m_pFile = nullptr;
+    const bool sealed = written && closed && SealFile(m_Partial);
     std::error_code error;
-    if (written && closed) std::filesystem::rename(m_Partial, m_Target, error);
-    m_bCommitted = written && closed && !error;
+    if (sealed) std::filesystem::rename(m_Partial, m_Target, error);
+    m_bCommitted = sealed && !error;
     return m_bCommitted;
   }
 
@@ -172,6 +174,7 @@ bool BuildRunLengthImage(const uint8_t* values, uint64_t count, std::string& ima
 bool TGlobalRegister::WriteSimplePackedFile(const std::string& path) {
   const uint64_t count = GetPositionCount();
   if (m_pDataFile && !m_pData) {
+    if (m_nDataFileBytes < count) return false;  // a short file: its seal would pass for values
     uint8_t* data = static_cast<uint8_t*>(std::malloc(size_t(count)));
     if (!data) {
       Tell(ErrorCaption(), "Not enough memory");
@@ -232,7 +235,7 @@ void TGlobalRegister::OfferPackedVersion(const std::string& path, int level) {
     bool ok;
     if (m_pDataFile) {
       std::rewind(m_pDataFile);
-      ok = buffer->PackFileToFile(name, m_pDataFile, count, flags);
+      ok = m_nDataFileBytes >= count * m_nValueWidth && buffer->PackFileToFile(name, m_pDataFile, count, flags);
     } else {
       ok = m_pData && m_nDataBytes >= count * m_nValueWidth && buffer->Pack(count, m_pData, true, 0, 0) &&
            buffer->SaveToFile(name, true, flags);
@@ -241,7 +244,7 @@ void TGlobalRegister::OfferPackedVersion(const std::string& path, int level) {
   }
   if (asking > 2 && level >= 3 && letters >= SIMPLE_OFFER_LETTERS &&
       Ask(std::string("Czy przygotować spakowaną wersję (LZ4e for random access) danych pliku ") + path) &&
-      m_pDataFile) {
+      m_pDataFile && m_nDataFileBytes >= GetPositionCount() * m_nValueWidth) {
     std::string name;
     GetPackedFileName(path, name, false);
     std::rewind(m_pDataFile);

@@ -1,7 +1,11 @@
 // The precalculated data files of a register: their folders and names, and
 // the loader that tries them in turn (LZ4 copy, value file, packed copy),
 // chooses between memory and disk access and refuses damaged files without
-// installing anything partial.
+// installing anything partial. Every data file carries the seal of the
+// program's data files (codecs/file_seal.h); a file whose seal fails, or
+// that has none, is refused and named to the user.
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,12 +13,15 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <set>
 #include <string>
 
 #include "app/file_utils.h"
 #include "app/host.h"
 #include "app/settings.h"
+#include "codecs/file_seal.h"
 #include "codecs/lz4_codec.h"
 #include "codecs/random_access_lzw_buffer.h"
 #include "platform/files.h"
@@ -29,7 +36,6 @@ namespace fs = std::filesystem;
 using RandomAccessLZWBuffer::CRandomAccessLZWBuffer;
 
 constexpr const char* KIND_EXTENSIONS[] = {"", ".lz4", ".packed.lzw", ".packed.lz4"};
-constexpr uint8_t HEADER_PAWNS_ON_48 = 0x1, HEADER_COMBINATIONS = 0x2, HEADER_TWO_BYTES = 0x4;
 constexpr uint32_t PACKED_HEADER = 32;
 constexpr uint64_t PLAIN_DICTIONARY_BIT = uint64_t(1) << 63;
 constexpr int TWO_BYTE_MIN_LETTERS = 4;
@@ -47,10 +53,20 @@ uint64_t LoadLimit(bool bHoldMode) {
   return std::min<uint64_t>(bHoldMode ? total / 4 * 3 : total / 2, uint64_t(std::numeric_limits<int64_t>::max()));
 }
 
-int64_t FileSize(const std::string& path) {
-  std::error_code error;
-  const uintmax_t size = fs::file_size(path, error);
-  return error ? -1 : int64_t(size);
+// A data file whose seal does not hold is refused: none of its values
+// reaches a search. The user hears of each such file once a run, however
+// often the searches come upon its type.
+bool RefuseDataFile(const std::string& path, TSealCheck check) {
+  static std::mutex mutex;
+  static std::set<std::string> told;
+  {
+    std::lock_guard lock(mutex);
+    if (!told.insert(path + char('0' + int(check))).second) return false;
+  }
+  CurrentHost().MessageBox(WarningCaption(),
+                           SealRefusalText(path, check) + "\n\nGenerate the data of this position type again.",
+                           TMessageButtons::Ok, TMessageAnswer::Ok);
+  return false;
 }
 
 // The answer to "use some data from disk and decompress?", kept for the run:
@@ -156,13 +172,22 @@ bool TGlobalRegister::LoadSubregister(bool bHoldMode, bool bFullLoad) {
 bool TGlobalRegister::LoadValueFile(const std::string& path, bool bHoldMode, bool bPreferDisk) {
   TGlobalRegisterContainer* container = Container();
   const TRegisterKey key = RegisterKeyOf(*this);
-  const int header = ReadFirstByte(path);
+  // One opening for everything: the seal is checked on the very file whose
+  // values are then read, into memory or from disk.
+  TOpenedFile opened = OpenRegularFile(path, {.m_nMaxBytes = UINT64_MAX});
+  std::FILE* file = opened.File();
+  if (!file) return false;
+  if (const TSealCheck seal = CheckSealedFile(file); seal != TSealCheck::Sealed) return RefuseDataFile(path, seal);
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0) return false;
+  const int64_t size = int64_t(status.st_size) - int64_t(FILE_SEAL_BYTES);  // the values, without the seal
+  const int header = size > 0 ? std::fgetc(file) : -1;
+  std::rewind(file);
   const bool wideType = GetLetterCount() >= TWO_BYTE_MIN_LETTERS;
   if (wideType && !IsCustom() && !ApplyCombinationFlag(header >= 0 && (header & HEADER_COMBINATIONS))) return false;
   m_nValueWidth = !IsCustom() && wideType && header >= 0 && (header & HEADER_TWO_BYTES) ? 2 : 1;
   const uint64_t count = GetPositionCount();
-  const int64_t size = FileSize(path);
-  if (size >= 0 && uint64_t(size) == count / 4) {
+  if (uint64_t(size) == count / 4) {
     // The generator's bit file; its values are in the ".details" file.
     if (m_pDetailsFile) std::fclose(m_pDetailsFile);
     m_pDetailsFile = std::fopen(GetFileName(0, true, false).c_str(), "r+b");
@@ -189,7 +214,7 @@ bool TGlobalRegister::LoadValueFile(const std::string& path, bool bHoldMode, boo
     m_nValueWidth = wideType && (details & HEADER_TWO_BYTES) ? 2 : 1;
   } else {
     m_bTwoBitStore = 0;
-    if (size < 0 || uint64_t(size) != count * m_nValueWidth) {
+    if (uint64_t(size) != count * m_nValueWidth) {
       CurrentHost().MessageBox(WarningCaption(),
                                "Data file size and/or its header seems improper:\n\n" + path +
                                    "\n\nFile size=" + std::to_string(size) +
@@ -199,34 +224,24 @@ bool TGlobalRegister::LoadValueFile(const std::string& path, bool bHoldMode, boo
   }
 
   const uint64_t quota = g_nPrecalculatedDataQuotaBytes.load();
-  const bool tryFull = uint64_t(std::max<int64_t>(size, 0)) < quota / 4 || size == 0 || m_bTwoBitStore || bHoldMode;
-  if (tryFull && size >= 0) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    const int first = std::fgetc(file);
-    if (first == EOF && size > 0) {
-      std::fclose(file);
-      return false;
-    }
+  const bool tryFull = uint64_t(size) < quota / 4 || size == 0 || m_bTwoBitStore || bHoldMode;
+  if (tryFull) {
+    const int first = size > 0 ? std::fgetc(file) : EOF;
+    if (first == EOF && size > 0) return false;
     if (m_bHasPawns && ((first != EOF && (first & HEADER_PAWNS_ON_48)) || m_bTwoBitStore)) m_bPawnsOn48Squares = 1;
     FreeData();
     const bool fits = m_bTwoBitStore || (uint64_t(size) <= LoadLimit(bHoldMode) && !bPreferDisk &&
                                          (!container || container->CheckGenerationMemoryQuota(size, key)));
     uint8_t* data = fits && size > 0 ? static_cast<uint8_t*>(std::malloc(size_t(size))) : nullptr;
-    if (fits && size > 0 && !data && m_bTwoBitStore) {
-      std::fclose(file);
-      return false;
-    }
+    if (fits && size > 0 && !data && m_bTwoBitStore) return false;
     if (data || (fits && size == 0)) {
       if (data) {
         data[0] = uint8_t(first);
         if (std::fread(data + 1, 1, size_t(size) - 1, file) != size_t(size) - 1) {
           std::free(data);
-          std::fclose(file);
           return false;
         }
       }
-      std::fclose(file);
       m_pData = data;
       m_nDataBytes = uint64_t(size);
       if (data) m_bPawnsOn48Squares = data[0] & HEADER_PAWNS_ON_48;
@@ -241,11 +256,12 @@ bool TGlobalRegister::LoadValueFile(const std::string& path, bool bHoldMode, boo
       }
       return true;
     }
-    std::fclose(file);
+    std::rewind(file);
   }
   // Disk access.
-  m_pDataFile = std::fopen(path.c_str(), "rb");
-  if (!m_pDataFile) return false;
+  if (m_pDataFile) std::fclose(m_pDataFile);
+  m_pDataFile = opened.Release();
+  m_nDataFileBytes = uint64_t(size);
   OfferPackedVersion(path, 3);
   return true;
 }
@@ -257,6 +273,7 @@ bool TGlobalRegister::LoadFromLZ4File(const std::string& path) {
     return false;
   std::string file;
   if (!ReadWholeFile(path, file)) return false;
+  if (const TSealCheck seal = TakeOffSeal(file); seal != TSealCheck::Sealed) return RefuseDataFile(path, seal);
   uint8_t* decoded = nullptr;
   size_t length = 0;
   if (!DecodeLZ4Container(reinterpret_cast<const uint8_t*>(file.data()), file.size(), decoded, length)) return false;
@@ -271,6 +288,10 @@ bool TGlobalRegister::LoadFromLZ4File(const std::string& path) {
 }
 
 bool TGlobalRegister::LoadPackedLZW(const std::string& path, bool bKeepOnDisk, bool bSkipQuota) {
+  // The buffer checks the seal again on the file it opens: a file that
+  // changed since is read through once more.
+  if (const TSealCheck seal = CheckSealedFile(fs::path(path)); seal != TSealCheck::Sealed)
+    return RefuseDataFile(path, seal);
   uint8_t header[PACKED_HEADER];
   {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -319,8 +340,11 @@ bool TGlobalRegister::LoadUnpackedFromPackedCopy(bool bHoldMode, bool bPreferDis
         CurrentHost().MessageBox(QuestionCaption(), "Save full decompressed data file " + L0 + "?",
                                  TMessageButtons::YesNo, TMessageAnswer::No) == TMessageAnswer::Yes) {
       std::FILE* out = OpenForWriting(L0);
-      const bool saved = out && std::fwrite(m_pData, 1, m_nDataBytes, out) == m_nDataBytes;
-      if (out && std::fclose(out) != 0) std::remove(L0.c_str());
+      const TFileSeal seal = FileSealOf(m_pData, size_t(m_nDataBytes));
+      bool saved = out && std::fwrite(m_pData, 1, m_nDataBytes, out) == m_nDataBytes &&
+                   std::fwrite(seal.data(), 1, seal.size(), out) == seal.size();
+      if (out && std::fclose(out) != 0) saved = false;
+      if (out && !saved) std::remove(L0.c_str());
       CurrentHost().MessageBox(saved ? "Info" : InformationCaption(), saved ? "File saved." : "Error saving file " + L0,
                                TMessageButtons::Ok, TMessageAnswer::Ok);
     }

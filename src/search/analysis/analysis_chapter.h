@@ -70,8 +70,9 @@ uint8_t CountBlackNonPawnsAroundBlackKing() const;
 // bWithSurrounded SH_ASSERTBLACKKINGSURROUNDED.
 bool HasEdgeKeepingHeuristic(bool bWithSurrounded) const;
 
-// The estimate pass (candidate_estimates.cpp): every move scored by a short
-// sub-search and ordered; none when it gives way to the main analysis at the root.
+// The estimate pass (estimates/candidate_estimates.cpp): every move scored
+// by a short sub-search and ordered; none when it gives way to the main
+// analysis at the root.
 std::optional<uint8_t> RunCandidateEstimatePass(TNodeAnalysis& analysis);
 // The second estimate of a move tied at the top: the escapes by capture or
 // to unguarded squares that the sub-search counts reply by reply.
@@ -201,7 +202,7 @@ void ComputeEstimatePassSetUp(TEstimatePass& pass);
 // king may reach is worth less (E times 4/3) unless it wins the pinned figure.
 void ApplyQuietQueenRule(TNodeAnalysis& analysis, TEstimatedMove& mv);
 
-// Board tests of the estimate rules (estimate_board_tests.cpp).
+// Board tests of the estimate rules (estimates/estimate_board_tests.cpp).
 // After a promotion on the square: White keeps it, by another white figure
 // bearing on it, or because neither the black king nor any other black
 // figure can take there (our reading of holding the promotion square).
@@ -293,8 +294,8 @@ bool IsEdgeOppositionPattern(int mode, bool bKingsTwoApart);
   void ComputeKingNodeValues(const TNodeAnalysis& analysis, TMainAnalysis& values);
 
   uint8_t OrderScoredMoves(TNodeAnalysis& analysis, int kept);
-  // Steps of the estimate pass for one move (candidate_estimates.cpp,
-  // estimate_rules.cpp).
+  // Steps of the estimate pass for one move (estimates/candidate_estimates.cpp,
+  // estimates/estimate_rules.cpp).
   void EstimateCandidateMove(TNodeAnalysis& analysis, TEstimatePass& pass, uint8_t index);
   bool ApplySortIndication(TNodeAnalysis& analysis, TEstimatedMove& mv);
   void ApplyEstimateRules(TNodeAnalysis& analysis, TEstimatePass& pass, TEstimatedMove& mv);

@@ -21,7 +21,7 @@ uint16_t GetRepeatedWhiteRookMoveSquares() const;
 // never past the root), when it still stands there; NO_SQUARE otherwise.
 TSquare FindLastBlackOfficerMoveSquare(int = 0) const;
 
-// King geometry (king_geometry.cpp). Distances are king steps.
+// King geometry (kings/king_geometry.cpp). Distances are king steps.
 
 // The white king's steps toward the black king over the squares it may use
 // (a breadth-first map from the black king, the white king lifted
@@ -69,7 +69,8 @@ TKingRoute FindWhiteKingRouteToBlackKing();
 // That route's number of steps; 255 when there is none.
 uint8_t GetWhiteKingRouteLength();
 
-// Checkers, captures and short threat searches (checkers_and_captures.cpp).
+// Checkers, captures and short threat searches
+// (tactics/checkers_and_captures.cpp).
 
 // An edge square whose only black guards, besides perhaps the king, are
 // knights (with the king as a guard too, only when the king is far or
@@ -108,8 +109,8 @@ uint8_t CanBlackWinWhiteOfficer();
 // move's target staying covered.
 bool CanWhiteWinLastBlackOfficerAfterMove(const TMove& move);
 
-// Capture and hanging-figure terms (capture_terms.cpp). FindHangingWhiteFigure
-// is declared with the node analysis.
+// Capture and hanging-figure terms (tactics/capture_terms.cpp).
+// FindHangingWhiteFigure is declared with the node analysis.
 
 // The white figure Black can win at once (queens, rooks, bishops, knights,
 // each in square order; in check the most valuable of the checker and the
@@ -138,8 +139,8 @@ bool HasWhiteSafeCaptureWithThreat();
 // figure attacking the square.
 bool HasBlackMoveCoveringSquare(int square);
 
-// Material and capture terms (material_terms.cpp); ListAttackedBlackOfficers
-// is declared with the node analysis.
+// Material and capture terms (tactics/material_terms.cpp);
+// ListAttackedBlackOfficers is declared with the node analysis.
 
 // Some black officer White wins: a defended one to an unpinned pawn (the
 // queen also to a real attacker worth less than 6), an undefended one to any
@@ -177,7 +178,7 @@ bool IsBlackPawnNearFileAboveRank(int file, int rank) const;
 bool HasUnattackedBlackKingNeighbourOffEdge() const;
 bool HasUnattackedBlackKingNeighbourInCentre() const;
 
-// Stalemate and locked positions (stalemate_tests.cpp);
+// Stalemate and locked positions (tactics/stalemate_tests.cpp);
 // DoAllWhiteCapturesOnSquareStalemateBlack is declared with the node
 // analysis, and the plain stalemate test IsBlackStalemated with the board
 // predicates (chess/mobility/mobility.cpp).
@@ -194,7 +195,7 @@ bool IsBlackKingShuttleInLockedPosition();
 // white queen and king.
 bool AreBlackPawnMovesHarmless();
 
-// King-and-pawns endings (king_and_pawn_endings.cpp).
+// King-and-pawns endings (pawns/king_and_pawn_endings.cpp).
 
 // The first black pawn on the second to fourth rank, not pinned, whose way
 // (or a capture onto a white pawn) runs free; 255 when none.
@@ -206,7 +207,7 @@ int8_t JudgeKingAndPawnsEnding();
 // White takes Black's last officer safely into a won king-and-pawns ending.
 bool CanWhiteWinByCapturingLastBlackOfficer();
 
-// Black pawn promotion guards (black_pawn_guards.cpp).
+// Black pawn promotion guards (pawns/black_pawn_guards.cpp).
 
 // A passed black pawn on ranks 2 to 4 the white king cannot catch and
 // whose next square Black does not let White hold; 255 when none.
@@ -231,7 +232,8 @@ bool HasSupportedBlackPromotionThreat(int square);
 // listed pawns: 0 lost or in a pawn's reach, 1 weakly placed, 2 safe.
 uint8_t RateWhiteFigureAgainstBlackPawns(int a, int b, const TSquareSet& first, const TSquareSet& second);
 
-// The census of White's attacks on the black pawns (black_pawn_census.cpp).
+// The census of White's attacks on the black pawns
+// (pawns/black_pawn_census.cpp).
 struct TBlackPawnCensus {
   uint8_t m_nAttacked = 0;
   uint8_t m_nCapturable = 0;
@@ -245,7 +247,7 @@ struct TBlackPawnCensus {
 // fills the census and returns the number of White's attacks on them.
 uint8_t CountWhiteAttacksOnBlackPawns(TBlackPawnCensus& census, const TSquareSet* pPawns);
 
-// White pawn promotion races (white_pawn_races.cpp).
+// White pawn promotion races (pawns/white_pawn_races.cpp).
 
 // The white pawn on (file, rank) promotes: no black officer but one bishop
 // that cannot stop it, the black king outside its square or off its file,
@@ -271,7 +273,7 @@ uint8_t DidLastMoveFreeWhitePawnPath();
 // empty squares, until the bishop's square has its distance (-1 unreached).
 void BuildBishopDistanceMap(int8_t* pDistances, TSquareList64& frontier, int bishop) const;
 
-// Rook against black pawns and rook nets (rook_nets.cpp).
+// Rook against black pawns and rook nets (kings/rook_nets.cpp).
 
 // 0; -q when White's first rook wins the black pawn on q from where it
 // stands; +q when it wins it after one move along its rank.
@@ -309,7 +311,7 @@ bool IsFirstRankRookAgainstSplitBlackPawns();
 // rank; the files written to pFiles (when given).
 bool FindBlackPawnPairAgainstFirstRankRook(uint8_t* pFiles) const;
 
-// Stopping black pawns with a white figure (pawn_stopping_search.cpp).
+// Stopping black pawns with a white figure (pawns/pawn_stopping_search.cpp).
 
 // White stops the black pawn on the square with the white figure on the
 // other within the budget of plies (3 with White to move, 2 with Black).
@@ -347,23 +349,25 @@ bool TestRookNetAgainstMinor();
 // the evasions in check) White mates within the plies: 1 the mate in one, 3
 // the capped three-ply test, 5 the screened five-ply probe. False when the
 // move maker judges a reply hopeless for White, and without a legal reply
-// unless Black is mated. The material adjustment of the depth is not made.
+// unless Black is mated. The material adjustment of the depth is not made
+// (tactics/reply_tests.cpp).
 bool DoAllBlackRepliesAllowQuickMate(int plies);
 // Black to move: some reply saves the black figure on (file, rank).
 bool CanBlackSaveFigure(int file, int rank);
 // The white king, exactly two steps from the square, steps to a free common
 // neighbour Black does not attack (black king lifted) from which the lone
-// officer's hold of the listed pawns succeeds; the position is restored.
+// officer's hold of the listed pawns succeeds; the position is restored
+// (pawns/pawn_stopping_search.cpp).
 bool IsPawnListHeldAfterKingCapture(const TSquareSet& pawns, int square);
 // Every black pawn with an empty square in front has that square covered by
 // White or off the black king's lines, so no pawn step shields the king
-// (our reading of the rook's hold on the pawn pair).
+// (our reading of the rook's hold on the pawn pair; pawns/pawn_terms.cpp).
 bool IsRookPawnPairHeld() const;
 
-// Material-gain searches (material_gain_searches.cpp): whether White wins a
-// target of material (figure values) within `depth` plies against every
-// black reply; `balance` is White's gain so far. Odd depths have White to
-// move. With no legal black reply a line counts only when Black is mated.
+// Material-gain searches (tactics/material_gain_searches.cpp): whether White
+// wins a target of material (figure values) within `depth` plies against every
+// black reply; `balance` is White's gain so far. Odd depths have White to move.
+// With no legal black reply a line counts only when Black is mated.
 
 // Top level: the number of White's first moves that succeed, each written to
 // pMoves; without a list 1 at the first success. A net gain counts while
@@ -402,7 +406,7 @@ bool DoesBlackFigureAttackWhitePawnOnSeventh(int square);
 // figure guards and the black king cannot take back.
 bool CanBlackFigureGuardWhitePromotionSquare(int square);
 
-// King-zone, line and square terms (king_zone_terms.cpp). Static: lifted
+// King-zone, line and square terms (kings/king_zone_terms.cpp). Static: lifted
 // figures are put back before returning.
 
 // White's attacks around the black king: over the king's neighbours, the
@@ -445,8 +449,8 @@ bool CanWhiteLinePieceHitOfficerBesideBlackKing(int square) const;
 // black king; 2, 8, 32, 128 the same for the file.
 uint8_t RateRookLinesThroughSquare(int file, int rank);
 
-// Check tests and short checking searches (checking_terms.cpp). Moves are
-// played on the ply slots below the position.
+// Check tests and short checking searches (tactics/checking_terms.cpp). Moves
+// are played on the ply slots below the position.
 
 // The white figure on the square has a legal move that checks the black
 // king (its own check, a discovered one, castling along the f- or d-file).
@@ -476,8 +480,8 @@ bool HasWhiteFigureSafeMoveAfterBlackMove(int square, const TMove& move);
 // Black to move: after a black pass.
 uint8_t ListWhiteChecksNotMetByCapture(TMove* pMoves);
 
-// Tests over every black reply (reply_tests.cpp). Black to move; each reply
-// is played on the slot below.
+// Tests over every black reply (tactics/reply_tests.cpp). Black to move; each
+// reply is played on the slot below.
 
 // Every reply is met by winning back the moved officer, a white promotion,
 // or the rook cut-off of a passed white pawn.
@@ -493,16 +497,16 @@ bool IsCheckOnBlackKingDecisive();
 // The white pawn on (file, rank) runs through to promotion unstopped.
 bool IsPassedWhitePawnUnstoppable(int file, int rank);
 
-// Black pawn runs (black_pawn_runs.cpp): whether a black pawn runs through
-// to promotion, read along its file without search. ClassifyBlackPawns and
-// ListBlackPawnsCapturableByWhite are declared with the node analysis.
+// Black pawn runs (pawns/black_pawn_runs.cpp): whether a black pawn runs
+// through to promotion, read along its file without search. ClassifyBlackPawns
+// and ListBlackPawnsCapturableByWhite are declared with the node analysis.
 
 // The black pawn on (file, rank): a PAWN_RUN_ code. *pFlag (cleared by the
 // caller) is set when only a lone white officer on or bearing on its path,
 // with nothing else of either side close by, stops it.
 uint8_t TestBlackPawnRun(int file, int rank, uint8_t* pFlag = nullptr);
 
-// Pawn terms (pawn_terms.cpp). Distance keys: 16 x king distance + file
+// Pawn terms (pawns/pawn_terms.cpp). Distance keys: 16 x king distance + file
 // difference + rank difference, so nearer squares have smaller keys.
 static constexpr uint8_t NO_PAWN_KEY = 127;
 
@@ -526,7 +530,7 @@ int8_t FindFarthestUnprotectedWhitePawn(TSquareList64& list);
 // PAWNS_ code for the black king's routes to the black pawns of the set.
 uint8_t AreBlackPawnsFarFromBlackKing(const TSquareSet& pawns);
 
-// Pawn and promotion terms (promotion_terms.cpp).
+// Pawn and promotion terms (pawns/promotion_terms.cpp).
 
 // Some white pawn promotes before Black can stop it; the record is left
 // exactly as it was, whatever the test does to it.
@@ -538,8 +542,9 @@ bool HasFreeWhitePawnOnSeventh();
 // After White's move: the white king, newly beside a seventh-rank pawn's
 // promotion square, escorts it through.
 bool CanWhiteKingEscortPawnToPromotion();
-// AreBlackPawnsFarFromBlackKing, writing the black king's route (its own
-// square first) to the last pawn examined into pRoute (64 squares).
+// AreBlackPawnsFarFromBlackKing writing into pRoute (64 squares) the black
+// king's route, its own square first, to the last pawn examined
+// (pawns/pawn_terms.cpp).
 uint8_t AreBlackPawnsFarFromBlackKingWithRoute(const TSquareSet& pawns, TSquare* pRoute);
 // The white king, stepping onto a square next to the black king's next route
 // step, keeps the black king from its pawns.
@@ -557,7 +562,7 @@ bool HasBlackPawnBesideKingFreeMove();
 bool HasUnpunishedBlackPawnMove(int square);
 bool HasUnpunishedBlackPawnMoveBlackToMove(int square);
 
-// The white king's route and the king-zone terms (white_king_route.cpp).
+// The white king's route and the king-zone terms (kings/white_king_route.cpp).
 
 // The white king's depth-first route from start to next to target over
 // squares Black does not attack, the forbidden ones (a list, may be null)
@@ -581,8 +586,8 @@ uint8_t CountBlackOfficersBesideBlackKing() const;
 // Any black figure, pawns included, beside the black king.
 bool HasBlackFigureBesideBlackKing() const;
 
-// Lift-a-figure probes (lift_probes.cpp): a question asked with the figure on
-// square p off the board, the figure put back exactly afterwards.
+// Lift-a-figure probes (kings/lift_probes.cpp): a question asked with the
+// figure on square p off the board, the figure put back exactly afterwards.
 
 // The white king's first step toward the black king would be p.
 bool DoesFigureBlockWhiteKingPath(int p);
@@ -595,7 +600,7 @@ uint8_t GetBishopDistanceToBlackKingZoneWithFigureLifted(int s, int p);
 // it cannot get there.
 uint8_t GetBishopDistanceToBlackKingZone(int s);
 
-// The queen manoeuvre search (queen_manoeuvre.cpp): White moves only its
+// The queen manoeuvre search (kings/queen_manoeuvre.cpp): White moves only its
 // queen (and passes after forced replies), Black answers; whether White
 // forces the target placement of the 64 squares back, or wins the black
 // queen, within plies (odd: White to move). The proof is left in nodes.

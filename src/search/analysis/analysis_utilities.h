@@ -18,7 +18,7 @@ class TChessboard;
 inline constexpr uint8_t NO_EDGE = 255;
 
 // The black pawns on the squares within two files and two ranks of the
-// square, the box clipped to the board.
+// square, the box clipped to the board (kings/king_zone_terms.cpp).
 uint8_t CountBlackPawnsInBoxAround(const TFigureCode* pSquares, int square);
 
 // Calls visit(square) for each square next to the square, a1 upward.
@@ -62,11 +62,12 @@ uint8_t GetFarthestSquareDistanceKey(int file, int rank, const TSquareArraySet<C
   return farthest;
 }
 
-// The pawns on squares a and b are in contact: close enough on their own
-// or neighbouring files to meet or block each other.
+// The pawns on squares a and b are in contact (pawns/pawn_terms.cpp): close
+// enough on their own or neighbouring files to meet or block each other.
 bool ArePawnSquaresInContact(int a, int b);
 // The black king's routes to its pawns judged from their total, number and
-// longest: a PAWNS_ code (far when they are long on average).
+// longest: a PAWNS_ code, far when they are long on average
+// (pawns/pawn_terms.cpp).
 uint8_t JudgeBlackKingRoutesToPawns(int total, int count, int longest);
 
 // Walking down the file from rank - 1: the rank of the first pawn of either
@@ -91,17 +92,17 @@ bool IsFileBelowSquareEmpty(const TFigureCode* pSquares, int square);
 // upward: no white pawn below it on its own or a neighbouring file.
 void CollectListedAndPassedBlackPawns(const TFigureCode* pSquares, const TSquareSet& source, TSquareSet& target);
 
-// A white pawn stands on the file below the rank.
+// A white pawn stands on the file below the rank (analysis_predicates.cpp).
 bool IsWhitePawnOnFileBelowRank(const TFigureCode* pSquares, int file, int rank);
 // A black pawn stands on a file from firstFile to lastFile, on a rank from
-// firstRank up to the seventh.
+// firstRank up to the seventh (analysis_predicates.cpp).
 bool HasBlackPawnInFileBand(const TFigureCode* pSquares, int firstFile, int firstRank, int lastFile);
-// Along the four diagonals from the square: the empty squares up to the
-// first figure, and that figure too when it is black (a bishop there could
-// take it).
+// Along the four diagonals from the square (analysis_predicates.cpp): the
+// empty squares up to the first figure, and that figure too when it is
+// black (a bishop there could take it).
 uint8_t CountDiagonalMobility(const TFigureCode* pSquares, int square);
 
-// Black pawns and the squares below them.
+// Black pawns and the squares below them (pawns/black_pawn_guards.cpp).
 
 // Whether a figure on the square stands in the way of the black pawn on
 // pawn or of its captures, by the rules of the pawn's advance: 1 or 0.
@@ -117,7 +118,8 @@ uint8_t IsBlackPawnColumnGuardedByOfficer(const TFigureCode* pSquares, int squar
 bool IsDefendedByFreeBlackPawn(const TChessboard& position, int square);
 
 // Walking down the file from below the square: a white pawn with no black
-// pawn ahead of it on its own or a neighbouring file comes before any black pawn.
+// pawn ahead of it on its own or a neighbouring file comes before any black
+// pawn (pawns/white_pawn_races.cpp).
 bool HasPassedWhitePawnBelowOnFile(const TFigureCode* pSquares, int square);
 
 // Removes, keeping the order of the rest, the moves from the square whose

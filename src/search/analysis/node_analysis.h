@@ -61,7 +61,8 @@ struct TNodeAnalysis {
 // The custom register of the no-move data, made for the material of the
 // first position that needs it and never released; null when its file could
 // not be loaded, and then for good. Loaded at most once per process, whatever
-// the number of probing threads; the count says how often it was.
+// the number of probing threads; the count says how often it was
+// (pawns/no_move_probe.cpp).
 class TGlobalRegister;
 TGlobalRegister* GetNoMoveRegister(TPositionTypeCode code);
 uint32_t CountNoMoveRegisterLoads();

@@ -5,7 +5,7 @@
 // end the test as soon as one yields a move, and the passes that can stop at
 // their first move do so; the later stages run as in the builder, so the
 // count is 0 exactly when the builder's list is empty. Instantiated from the
-// table of src/search/instances/ffm_candidate_cells.h.
+// table of search/instances/ffm_candidate_cells.h.
 
 #include "board/chessboard.h"
 #include "board/record/search_data.h"

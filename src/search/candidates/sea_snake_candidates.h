@@ -124,10 +124,11 @@ bool WithoutSeaSnake(TChessboard& node, TSearch search) {
   return search();
 }
 
-// The give-up probe: the steps the black pawns could still make down their
-// files (each pawn as far as the squares below it are empty), and the plies
-// of the mate search that judges the node by them: 13 below 6 steps or while
-// a black figure move avoids mate in one, else 15, 17 or 19 for 6, 7 or more.
+// The give-up probe (sea_snake_king_walk.cpp): the steps the black pawns
+// could still make down their files (each pawn as far as the squares below it
+// are empty), and the plies of the mate search that judges the node by them: 13
+// below 6 steps or while a black figure move avoids mate in one, else 15, 17 or
+// 19 for 6, 7 or more.
 int CountBlackPawnFreeSteps(const TChessboard& node);
 int GiveUpProbePlies(int freeSteps, bool bBlackFigureEscapes);
 

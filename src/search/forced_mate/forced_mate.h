@@ -124,7 +124,8 @@ constexpr int16_t FORCED_MATE_UNBOUNDED_DEPTH = 0x7fff;
 
 // The depth argument of the root search: 9 for levels 0 to 6 and 11 for
 // levels 7 to 9 when no quicker mate is asked (a negative depth), else
-// 0x7fff; 0 for a level above 9, which has no root search.
+// 0x7fff; 0 for a level above 9, which has no root search
+// (search/instances/root_dispatch.cpp).
 int16_t ForcedMateRootDepth(uint8_t level, int16_t quickerMateDepth);
 
 // The block of instances a forced-mate pass runs (VERIFY_HEURISTICS_YES,
@@ -140,6 +141,7 @@ using TForcedMateRootObserver = void (*)(int level, int verifyHeuristics, int bL
 extern std::atomic<TForcedMateRootObserver> ForcedMateRootObserver;
 
 // True when the root search proved mate after the first move; false also
-// for a level above 9, which searches nothing.
+// for a level above 9, which searches nothing
+// (search/instances/root_dispatch.cpp).
 template <int VerifyHeuristics, int bLogMoves>
 bool DispatchFindForcedMateRoot(TChessboard& position);

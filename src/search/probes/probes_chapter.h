@@ -6,10 +6,10 @@
 // mates known without a search.
  public:
 
-// The queen-against-rook search (queen_rook_search.cpp): can White, within n
-// moves, mate or win a black rook keeping its queen? Only forcing white
-// moves are followed (checks, mate threats, rook captures keeping the queen).
-// A stop, pause or redirect meant for the thread answers false.
+// The queen-against-rook search (queen_endings/queen_rook_search.cpp): can
+// White, within n moves, mate or win a black rook keeping its queen? Only
+// forcing white moves are followed (checks, mate threats, rook captures keeping
+// the queen). A stop, pause or redirect meant for the thread answers false.
 
 // White to move: the inner node and the root node, which writes the move it
 // found into the search data's m_RookWinMove.
@@ -34,7 +34,7 @@ bool IsStrongBlackReply();
 uint8_t ScoreAndSortBlackReplies2(uint8_t count, TMove* moves);
 bool IsStrongBlackReply2();
 
-// The pattern win searches (pattern_wins.cpp). White to move.
+// The pattern win searches (queen_endings/pattern_wins.cpp). White to move.
 
 // Within the given levels of moves White wins by force, a white move winning
 // at once when it leaves Black helpless or is a decisive key-square move.
@@ -62,10 +62,10 @@ bool CanWhiteForcePatternWinExtended(int n);
 // three plies under its store gate.
 bool HasWhiteMateInTwoStored();
 
-// The single-queen mate search (single_queen_mate.cpp) of SH_SINGLEQUEENMATE:
-// White's queen moves ordered toward a target square or a corner, Black
-// restricted to king moves (and pawn moves in corner mode). The nodes answer
-// RESULT_MATE, RESULT_NO_MATE or RESULT_DOUBTFUL.
+// The single-queen mate search (queen_endings/single_queen_mate.cpp) of
+// SH_SINGLEQUEENMATE: White's queen moves ordered toward a target square or a
+// corner, Black restricted to king moves (and pawn moves in corner mode). The
+// nodes answer RESULT_MATE, RESULT_NO_MATE or RESULT_DOUBTFUL.
 int8_t SearchQueenMateWhiteToMove();
 int8_t SearchQueenMateBlackToMove();
 // The root of the single-queen mate mode: the white node's rules at the
@@ -188,14 +188,16 @@ bool DoesEveryBlackReplyAllowQuickMate();
 // shortcut search below 7 plies. False while Black is in check (no pass).
 bool HasWhiteMateAfterBlackPass();
 // White to move: White forces mate in nMoves moves (2 nMoves - 1 plies),
-// whatever the plies left beyond that; nMoves 1 to 4. Stores only mates.
+// whatever the plies left beyond that; nMoves 1 to 4. Stores only mates
+// (shallow_mates/mate_in_n.cpp).
 bool FindMateInNMoves(uint16_t nMoves);
 // White to move: White forces mate in start moves (2 start - 1 plies, at
 // most the plies left), on this thread alone: the verified candidate lists of
 // levels 3 to 5, the screening with verified heuristics, a rescue by the
 // white node for replies that leave Black's officers immobile; stops, pauses
 // and redirects of the problem honoured at every move. Stores only mates.
-// The caller sets and restores the forced-mate level around the call.
+// The caller sets and restores the forced-mate level around the call
+// (shallow_mates/mate_in_n.cpp).
 bool FindForcedMateSingleThreaded(uint16_t start);
 
 // The mate within three plies
@@ -304,10 +306,10 @@ bool HasWhiteMateInThreeWithForcingSecondMove();
 // taken, by the king where Black does not guard it or by an unpinned figure.
 bool CanWhiteCaptureCheckingFigure();
 
-// The short mate search with move tree (move_tree_search.cpp), deepened by
-// the node analysis over 1, 3, 5 ... plies. White to move, within depth
-// plies: RESULT_MATE with the first move in out and, with a tree, the lines
-// that work appended to it; RESULT_NO_MATE; RESULT_DOUBTFUL when the
+// The short mate search with move tree (shallow_mates/move_tree_search.cpp),
+// deepened by the node analysis over 1, 3, 5 ... plies. White to move, within
+// depth plies: RESULT_MATE with the first move in out and, with a tree, the
+// lines that work appended to it; RESULT_NO_MATE; RESULT_DOUBTFUL when the
 // register knows the position as no mate under the heuristics in force; or
 // RESULT_UNPROVED_MATE without the screening of Black's replies, when a line
 // rests on the knight-capture rule alone (out holds its first move too).
@@ -379,7 +381,7 @@ uint8_t FindSafeBlackKingRouteFromSquare(int from, int target, TSquare* pRoute);
 // moved on from unless another black figure guards it. Empties the frontier.
 void FillBlackBishopDistanceMap(int8_t* pDistances, TSquareList64& frontier, int bishop);
 
-// The rook block of a black pawn (pawn_block_mates.cpp).
+// The rook block of a black pawn (shallow_mates/pawn_block_mates.cpp).
 
 // The white move (from, to) is legal and every reply of a black figure (not
 // a pawn, not the one on `excluded`) is neither a capture nor a defence and
@@ -390,7 +392,7 @@ bool DoesWhiteMoveLeaveMateAgainstEveryFigureReply(int from, int to, int exclude
 // search), written to found; a stalemating move never counts.
 bool FindMatingWhiteMoveShallow(TMove& found);
 
-// King routes over a table of allowed squares (king_routes.cpp)
+// King routes over a table of allowed squares (king_walks/king_routes.cpp)
 
 // The shortest king walk from (fromFile, fromRank) to (toFile, toRank) over
 // the table (KING_ROUTE_BARRED: never; KING_ROUTE_AFTER_PAWNS: once the route
@@ -406,17 +408,18 @@ uint8_t FindKingRoute(int fromFile, int fromRank, int toFile, int toRank, const 
 // The king-region part of a board-pattern entry for this white king: the
 // squares it can walk to over the entry's placement values merged into the
 // entry's region, each one's route toward target, and the corners the walk
-// must not cut marked in the placement values.
+// must not cut marked in the placement values
+// (search/screening/board_pattern_cache.cpp).
 void ComputeKingRegionEntry(TBoardPatternEntry& entry, TSquare target) const;
 // The sea-snake pattern's placement table for the record (64 values) by the
 // key-figure placement analysis, its king steps into steps; and the store of
 // such a table with the record's squares in the problem's board-pattern
-// cache (nothing without a problem).
+// cache, nothing without a problem (search/screening/board_pattern_cache.cpp).
 void FillSeaSnakePlacementTable(uint8_t* pPlacement, TSeaSnakeRecord& record, TKingStepMap& steps);
 void StoreSeaSnakePatternInCache(const uint8_t* pPlacement, const TSeaSnakeRecord& record, const TKingStepMap& steps);
 
-// The sea-snake bind (sea_snake_bind.cpp): one family over the level L, 0 to
-// 4, the level setting how deep the follow-up after a black move looks.
+// The sea-snake bind (sea_snake/sea_snake_bind.cpp): one family over the level
+// L, 0 to 4, the level setting how deep the follow-up after a black move looks.
 
 // Whether the white king may stand on (file, rank) while Black stays bound
 // (1) or not (0), asked after White's pass when White is to move. The square
@@ -457,15 +460,15 @@ uint8_t CanWhiteKeepSeaSnakeAfterBlackMove(TMove blackMove, TSquareSet* pFollowU
 // figure still has a move avoiding the quick mate.
 template <int L>
 bool HasBlackEscapeOtherThanMoveBack(const TMove& blackMove);
-// The key-figure placement map of level L (0 to 2; key_figure_placement.cpp):
-// per square whether the white king may stand there while Black stays bound
-// (the preset: the target open, A and B barred). A square whose bind needs
-// further king steps counts only once one of them leads on to the target;
-// such squares go with their steps into `steps`. The map is stored in the
-// board-pattern cache and the walk's first step from the cached entry goes
-// into the record (NO_SQUARE none); without one, the problem's extra
-// white-king squares are tried as open squares. The clock times the
-// first-step search.
+// The key-figure placement map of level L (0 to 2;
+// sea_snake/key_figure_placement.cpp): per square whether the white king may
+// stand there while Black stays bound (the preset: the target open, A and B
+// barred). A square whose bind needs further king steps counts only once one of
+// them leads on to the target; such squares go with their steps into `steps`.
+// The map is stored in the board-pattern cache and the walk's first step from
+// the cached entry goes into the record (NO_SQUARE none); without one, the
+// problem's extra white-king squares are tried as open squares. The clock times
+// the first-step search.
 template <int L>
 TKeyFigurePlacement& BuildKeyFigurePlacementMap(TKeyFigurePlacement& result, TSeaSnakeRecord& record,
                                                 TKingStepMap& steps, const TClock& clock);
@@ -482,8 +485,8 @@ TKeyFigurePlacement& BuildKeyFigurePlacementMapWithExtraSquares(TKeyFigurePlacem
 TSquare FindWhiteKingApproachSquare(TSquare a, TSquare b, const TSeaSnakeRecord& record);
 
 
-// The sea-snake king walk over its king-walk table (king_routes.cpp,
-// king_walk_plan.cpp).
+// The sea-snake king walk over its king-walk table (king_walks/king_routes.cpp,
+// king_walks/king_walk_plan.cpp).
 
 // The shortest route of the king over the table's marks and step cache,
 // written into pRoute (the start first); its length counting both ends (1
@@ -510,7 +513,8 @@ TSquare FindKingPathFirstStep(uint8_t steps, int square, const TBoardPatternEntr
 bool PlanWhiteKingWalkToKeySquare(const TBoardPatternEntry* pTable, int square, bool& bWhitePawnOnWay,
                                   TSquare* pNextStep);
 
-// The white king's safe walk toward the black king (safe_king_walk.cpp)
+// The white king's safe walk toward the black king
+// (king_walks/safe_king_walk.cpp)
 
 // The first step of a route from the white king to the black king over
 // squares free of white figures, not in the search data's barred list, not
@@ -526,7 +530,7 @@ uint8_t ListBlackMovesGuardingSquare(int file, int rank, TMove* pMoves);
 // exactly one black figure attacks (pinned and x-ray attackers counted).
 uint8_t IsSinglyAttackedUnsupportedPromotionSquare(int square);
 
-// Mate tests of the sea-snake candidate stages (sea_snake_mates.cpp)
+// Mate tests of the sea-snake candidate stages (sea_snake/sea_snake_mates.cpp)
 
 // White to move: White mates, or promotes to a queen Black cannot take,
 // within N white moves (all moves tried, no ordering, no register). The
@@ -555,7 +559,7 @@ uint8_t AppendQuietThreatMovesOfWhiteFigure(int square, uint8_t count, TMove* pM
 // that is neither on the sea-snake squares nor on the allowed square.
 bool CanBlackControlFileAboveRank(int file, int rank, int allowedSquare);
 
-// White moves forcing a quick mate (quick_mate_lists.cpp)
+// White moves forcing a quick mate (sea_snake/quick_mate_lists.cpp)
 
 // White to move: the white moves after which every black reply is mated
 // within three plies (the quick form), respectively by the quicker-mate
@@ -566,7 +570,8 @@ bool CanBlackControlFileAboveRank(int file, int rank, int allowedSquare);
 uint8_t ListWhiteMovesForcingQuickMate(TMove* pMoves);
 uint8_t ListWhiteMovesForcingQuickerMate(TMove* pMoves);
 
-// Mate, or a black figure driven back onto a square (figure_onto_square.cpp)
+// Mate, or a black figure driven back onto a square
+// (sea_snake/figure_onto_square.cpp)
 
 // White to move: within a budget of plies White forces mate or a position in
 // which the tracked black figure (its square, -1 none; followed through
@@ -586,7 +591,7 @@ bool FindMateTrackingBlackFigure(uint16_t depth, int8_t tracked, int8_t stop);
 // hold the line again afterwards.
 bool DoesWhiteThreatenMateAtAncestor(TChessboard& descendant, TChessboard& ancestor);
 
-// Black's escapes after a white check evasion (sea_snake_escapes.cpp)
+// Black's escapes after a white check evasion (sea_snake/sea_snake_escapes.cpp)
 
 // Black to move after White took the checker, respectively after any other
 // evasion: some black move escapes (refused by the move maker as a no-win,
@@ -633,8 +638,8 @@ template <int bLogMoves = 0>
 bool IsMatedByRescueSearch(TChessboard& afterWhiteMove);
 
  private:
-// The two forms of the reply judgement (queen_rook_search.cpp): the queen
-// searches' and the pattern win searches'.
+// The two forms of the reply judgement (queen_endings/queen_rook_search.cpp):
+// the queen searches' and the pattern win searches'.
 enum class TReplyForm : uint8_t { QueenSearch, PatternWin };
 template <TReplyForm Form>
 uint8_t ScoreAndSortBlackRepliesAs(uint8_t count, TMove* moves);
@@ -647,25 +652,28 @@ bool IsStrongBlackReplyAs();
 enum class TPatternLevel : uint8_t { Inner, Top, TempoTop };
 template <TReplyForm Form, TPatternLevel Level = TPatternLevel::Inner>
 bool CanWhiteForceWinByPatternsAs(uint16_t levels);
-// Black to move after the white move: the moved figure can be taken (sea_snake_mates.cpp).
+// Black to move after the white move: the moved figure can be taken
+// (sea_snake/sea_snake_mates.cpp).
 bool CanBlackTakeMovedWhiteFigure(const TMove& move);
-// Steps of the escape tests (sea_snake_escapes.cpp).
+// Steps of the escape tests (sea_snake/sea_snake_escapes.cpp).
 enum class TEscapeProbe : uint8_t { Skipped, Escapes, NoMate, Mated };
 TEscapeProbe ProbeBlackMoveForEscape(TMove move, bool bDeep, TChessboard*& pReply);
 bool IsCheckerEscapeAfterMove(TChessboard& reply, const TMove& move, int origin);
 static bool IsCheckerOnFirstRankUnderPawnCapture(const TChessboard& reply, int square);
 // The search of the three, its register probe gate and the budget bonus of
-// the checker's tracking (figure_onto_square.cpp).
+// the checker's tracking (sea_snake/figure_onto_square.cpp).
 enum class TFigureTrackingForm : uint8_t { OntoSquareEntry, OntoSquareDeeper, Checker };
 template <TFigureTrackingForm Form>
 bool SearchMateTrackingFigure(uint16_t budget, int8_t tracked, int8_t goal);
-// Steps of the placement map and the approach square (key_figure_placement.cpp).
+// Steps of the placement map and the approach square
+// (sea_snake/key_figure_placement.cpp).
 bool IsApproachCandidate(int candidate, int centre, TSquare a, TSquare b, TSeaSnakeRecord& trial, int8_t* pMap);
 bool JudgeGuardedApproachSquare(int candidate, TSquare a, TSquare b, TSeaSnakeRecord& trial, int8_t* pMap);
 void MoveFigureForApproachTest(TSquare from, TSquare to);
-// Steps of the sea-snake king walk (king_routes.cpp, king_walk_plan.cpp).
+// Steps of the sea-snake king walk (king_walks/king_routes.cpp,
+// king_walks/king_walk_plan.cpp).
 void PreferSecondSquareWithoutBlackCheck(const TBoardPatternEntry& table, TSquare* pRoute);
-// Steps of the sea-snake bind (sea_snake_bind.cpp).
+// Steps of the sea-snake bind (sea_snake/sea_snake_bind.cpp).
 void PlaceWhiteKingForKeyFigureAnalysis(int square);
 template <int L>
 uint8_t JudgeSquareGuardedByBlackPawns(int file, int rank, const TSeaSnakeRecord& record, uint8_t& pawnFlag);

@@ -3,7 +3,8 @@
 // the screened node, the loop-level values, the working values of one reply
 // and the way a stage leaves the chain. The stages that do not depend on the
 // screening's instance are plain functions over these, so that they compile
-// once; the chain itself is in defence_screening.h.
+// once; the chain itself is in defence_screening.h. Defined in
+// screened_node.cpp, but for the stages at the end.
 
 #include <array>
 #include <cstdint>
@@ -274,7 +275,7 @@ class TStageExit {
 };
 
 // The reply stages on black material and on checks, in chain order
-// (black_material_stages.cpp, check_stages.cpp).
+// (stages/black_material_stages.cpp, stages/check_stages.cpp).
 
 // A figure's class in the screening's terms: pawn 1, knight and bishop 2,
 // rook 3, queen 4, king 5, nothing 0. Minor figures weigh 3 on a board

@@ -5,7 +5,8 @@
 // them; the spawner waits, folds the results and returns the node's result.
 // The forced-mate levels and the plain levels of the white-to-move node share
 // this body; TRecord selects the few differences. The worker records and the
-// shared move list stand here with the spawner.
+// shared move list stand here with the spawner; what is not written here is
+// defined in levels.cpp.
 //
 // Results: 1 when any worker mated, else the smallest of the workers'
 // results (-3 repetition: the largest ply value goes to the node's entry at

@@ -152,16 +152,16 @@ class TPassWorker {
 // The body of a pass thread.
 void PassWorkerThreadProc(TPassWorker& worker);
 
-// The pass worker: true when it found a key move.
+// The pass worker: true when it found a key move (pass_worker_run.cpp).
 template <int bLogMoves>
 bool RunPassWorker(TPassWorker& worker);
 
-// The pass driver of a problem solved with several threads. It prepares the
-// root once for all threads (temporary register, White's first moves and
-// their order), may ask its caller for another thread count, settles the
-// first moves that known results decide at once, then starts one pass
-// thread per configured thread (at most 64), waits for them and collects the
-// key moves they found.
+// The pass driver of a problem solved with several threads
+// (pass_driver_run.cpp). It prepares the root once for all threads (temporary
+// register, White's first moves and their order), may ask its caller for
+// another thread count, settles the first moves that known results decide at
+// once, then starts one pass thread per configured thread (at most 64), waits
+// for them and collects the key moves they found.
 //
 // Results: 1 a key move was found (keyMoves holds it, or every key found in
 // the all-solutions modes); 0 none, no first move left, or the problem was

@@ -28,7 +28,8 @@
 //
 // Besides the scheduler, this header holds its parts: the choice of the job
 // to wait for next, the running time of a scheduler, the time slices of the
-// jobs and the process-wide state of all schedulers.
+// jobs and the process-wide state of all schedulers. The choice, the running
+// time and the slices are defined in scheduler_slices.cpp.
 
 #include <array>
 #include <atomic>
@@ -133,18 +134,20 @@ class TScheduler final : public TSchedulerJobRunner {
   bool IsStopRequested() const;
   // Waits up to the slot's time slice: the job's result, or RESULT_NO_VERDICT
   // when the slice ran out and the job was suspended. An error that ended the job's
-  // search is thrown here, in the node's thread.
+  // search is thrown here, in the node's thread (scheduler_slices.cpp).
   int8_t WaitForSlot(uint8_t slot);
-  // The ply bound the slot's job left (its position's plies), once finished.
+  // The ply bound the slot's job left (its position's plies), once finished
+  // (scheduler_slices.cpp).
   uint16_t GetSlotPlyValue(uint8_t slot) const;
-  // The slot to wait for next, or -1 to hand out the next move (moreMoves
-  // false once the last move is out: -1 only when nothing is left).
+  // The slot to wait for next (scheduler_slices.cpp), or -1 to hand out the
+  // next move (moreMoves false once the last move is out: -1 only when
+  // nothing is left).
   int ChooseNextSlot(bool moreMoves);
   // Jobs submitted and not yet ended.
   uint8_t CountRunningJobs() const { return m_nRunningJobs.load(std::memory_order_acquire); }
   // True, once, for a finished slot whose job gave its move up without a
   // verdict (a redirect aimed above its position): the move is undecided
-  // and must be searched again.
+  // and must be searched again (scheduler_slices.cpp).
   bool TakeAbandonedSlot(uint8_t slot);
   // Before a slot is submitted again: its job is cancelled and waited for,
   // and nothing of it is left in the slot.
@@ -200,7 +203,7 @@ class TScheduler final : public TSchedulerJobRunner {
   bool StartJob(uint8_t slot, size_t stackBytes);
   int JobPriority(uint8_t slot) const;
 
-  // Waiting.
+  // Waiting (scheduler_slices.cpp).
   void ResumeForWait(uint8_t slot);
   int ComputeTimeSlice(uint8_t slot) const;
   uint64_t GetRunningTimeSince(uint64_t t0, bool bTieSuspended) const;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <regex>
 
 #include "app/settings.h"
@@ -11,6 +12,7 @@
 #include "board/text/chessboard_id.h"
 #include "board/text/position_text.h"
 #include "board/text/special_heuristic_names.h"
+#include "platform/files.h"
 #include "problems/problem.h"
 #include "view/dialogs/search_result.h"
 
@@ -355,8 +357,9 @@ void SearchProblems(const TSearchCriteria& criteria, TProblemCollection& problem
     ~TSmallRegisters() { if (m_bOn) g_bSmallTempRegister = 0; }
   } small(criteria.HeuristicsWanted());
 
-  { std::ofstream(HEURISTICS_LOG, std::ios::trunc); }
-  std::ofstream log(PROBLEMS_LOG, std::ios::trunc);
+  // Both logs start empty; neither is written through a link planted at its name.
+  if (std::FILE* emptied = OpenForWriting(HEURISTICS_LOG)) std::fclose(emptied);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> log(OpenForWriting(PROBLEMS_LOG), &std::fclose);
   ClearSearchResult();
   g_SearchResult.m_vCriteriaLines.clear();
   g_SearchResult.m_nIndex = 0;
@@ -394,7 +397,8 @@ void SearchProblems(const TSearchCriteria& criteria, TProblemCollection& problem
       if (!tests.Passes(problem, tolerance)) continue;
       std::string heuristicsText;
       if (criteria.HeuristicsWanted()) {
-        std::ofstream(HEURISTICS_LOG, std::ios::app) << id << "\n";
+        // Written before the analysis: a crash in it names the problem.
+        AppendToFile(HEURISTICS_LOG, std::to_string(id) + "\n");
         if (examined % 10 == 1 && control.m_fnProgress)
           control.m_fnProgress(double(examined) / double(problems.size()), found.size());
         // The analysis builds the problem for real: a problem that rested
@@ -402,9 +406,11 @@ void SearchProblems(const TSearchCriteria& criteria, TProblemCollection& problem
         const TProblemUse use(entry, TProblemUse::TBoardAfterUse::KeptWhenBuiltBefore);
         if (!PassesHeuristics(criteria, engine, id, id == control.m_nShownProblemId, heuristicsText)) continue;
       }
-      log << id << "\n";
-      if (!heuristicsText.empty()) log << heuristicsText << "\n";
-      log.flush();
+      if (log) {
+        std::fprintf(log.get(), "%d\n", int(id));
+        if (!heuristicsText.empty()) std::fprintf(log.get(), "%s\n", heuristicsText.c_str());
+        std::fflush(log.get());
+      }
       found.insert(id);
     }
   }

@@ -100,10 +100,11 @@ class TSearchHeuristics {
   virtual void Release(int32_t problemId) = 0;
 };
 
-// Whether the problem's start position has a solved mark on disk.
+// Whether the problem's start position has a solved mark on disk
+// (search_heuristics.cpp).
 bool HasSolvedProblemsSummary(const TProblem& problem);
 
-// The engine's own answers over the open problems.
+// The engine's own answers over the open problems (search_heuristics.cpp).
 TSearchHeuristics& EngineSearchHeuristics(TProblemCollection& problems);
 
 struct TSearchControl {

@@ -160,7 +160,7 @@ void StartBruteForce(bool bHybrid) {
                               "Brute force run is a run without any heuristics and with many settings overridden for "
                               "optimized search to exclude existence of any solutions.\n\nDo you want to continue?",
                               TMessageButtons::OkCancel, TPromptIcon::Question) == TMessageAnswer::Ok)
-      StartSolving(true, 1);
+      StartSolving(true, BRUTE_FORCE_ON);
     return;
   }
   const TMessageAnswer answer = CurrentPrompts().Show(
@@ -173,7 +173,7 @@ void StartBruteForce(bool bHybrid) {
       TMessageButtons::YesNoCancel, TPromptIcon::Question);
   if (answer == TMessageAnswer::Cancel) return;
   if (answer == TMessageAnswer::No) g_bPromptHeuristicsBeforeStart = 1;
-  StartSolving(false, 2);
+  StartSolving(false, BRUTE_FORCE_HYBRID);
 }
 
 void ClearTemporaryRegister() {
@@ -187,7 +187,7 @@ void ClearTemporaryRegister() {
                                            "Аналіз триває. Справді видалити тимчасові дані з пам'яті?"),
                             TMessageButtons::OkCancel, TPromptIcon::Question) != TMessageAnswer::Ok)
     return;
-  problem->m_tempRegister.Clear(0);
+  problem->m_tempRegister.Clear(TEMPREG_CLEAR_ALL);
 }
 
 void UnpinRegisterFile() {
@@ -260,20 +260,20 @@ void MainWindow::AddWindowCommands() {
   // Problem
   on({Cmd::Directmate}, [] { SetProblemType(PROBLEM_DIRECTMATE); });
   on({Cmd::Selfmate}, [] { SetProblemType(PROBLEM_SELFMATE); });
-  on({Cmd::Solve}, [] { StartSolving(false, 0); });
-  on({Cmd::SolveAll}, [] { StartSolving(true, 0); });
+  on({Cmd::Solve}, [] { StartSolving(false, BRUTE_FORCE_OFF); });
+  on({Cmd::SolveAll}, [] { StartSolving(true, BRUTE_FORCE_OFF); });
   on({Cmd::HeuristicsSolve}, [] {
     g_bPromptHeuristicsBeforeStart = 1;
-    StartSolving(false, 0);
+    StartSolving(false, BRUTE_FORCE_OFF);
   });
   on({Cmd::HeuristicsSolveAll}, [] {
     g_bPromptHeuristicsBeforeStart = 1;
-    StartSolving(true, 0);
+    StartSolving(true, BRUTE_FORCE_OFF);
   });
   on({Cmd::ShowWholeSolution}, [this] {
     if (IsCurrentProblemRunning()) return;
-    g_bShowWholeSolution = 1;
-    StartSolving(m_Bridge.IsShiftKeyDown(), 0);
+    g_bShowWholeSolution = ANIMATION_RUNNING;
+    StartSolving(m_Bridge.IsShiftKeyDown(), BRUTE_FORCE_OFF);
   });
   on({Cmd::Stop}, [] {
     g_bRegressionTestsPending = 0;
@@ -304,7 +304,7 @@ void MainWindow::AddWindowCommands() {
   on({Cmd::FlipBoard}, [] { g_bBoardFlipped = !g_bBoardFlipped; });
   on({Cmd::EnlargePanel}, [this] { UpdateMainWindowHeight(true); });
   // Advanced
-  on({Cmd::SkipRootMove}, [] { RedirectSolving(WHOLE_STIPULATION_LEVEL, SOLVING_OWNER_ALL, 0, 1); });
+  on({Cmd::SkipRootMove}, [] { RedirectSolving(WHOLE_STIPULATION_LEVEL, SOLVING_OWNER_ALL, REDIRECT_GO_ON, 1); });
   on({Cmd::ClearRegister}, [] { ClearTemporaryRegister(); });
   on({Cmd::UnpinRegister}, [] { UnpinRegisterFile(); });
   on({Cmd::RegressionTest}, [] { StartRegressionTest(false); });

@@ -136,6 +136,9 @@ bool SaveProblemFile() {
   if (g_ProblemFile.m_wsPath.empty()) return SaveProblemFileAs();
   try {
     WriteProblemFile(g_ProblemFile.m_wsPath);
+  } catch (const std::string& reason) {
+    ShowWarning(ErrorCaption(), SaveErrorText() + ":\n" + reason);
+    return false;
   } catch (...) {
     ShowWarning(ErrorCaption(), SaveErrorText());
     return false;

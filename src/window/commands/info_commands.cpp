@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "engine/run_state.h"
+#include "platform/files.h"
 #include "problems/problem.h"
 #include "problems/files/problem_file.h"
 #include "view/exchange/fen_scan.h"
@@ -27,11 +28,12 @@ std::string ErrorOpeningFileText(const std::string& path) {
 }
 
 // The report file holds the lines of the missing placements, one a line.
+// It is put in place whole: a link planted at its name is replaced, never
+// followed.
 bool WriteReport(const std::string& path, const std::vector<std::string>& lines) {
-  std::ofstream report(path, std::ios::trunc);
-  for (const std::string& line : lines) report << line << '\n';
-  report.flush();
-  return bool(report);
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return ReplaceFileText(path, text);
 }
 
 void ReportScan(const TFenScan& scan, const std::string& reportPath) {

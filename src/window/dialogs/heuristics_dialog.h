@@ -38,7 +38,7 @@ std::string GetSolvingModeInfoText(const TChessboard& position);
 // position is left as the last relaxation step leaves it.
 std::string ListHeuristicsPasses(TChessboard& position);
 
-// The help texts of the dialog's controls.
+// The help texts of the dialog's controls (heuristics_tooltips.cpp).
 const std::vector<TControlHelp>& HeuristicsDialogHelp();
 
 // Shows the dialog modally for the root: 1 after OK, 2 after Cancel.

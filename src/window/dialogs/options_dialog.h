@@ -29,5 +29,5 @@ class OptionsDialog final : public QDialog {
 // Shows the dialog modally: QDialog::Accepted after OK or "Save settings".
 int ShowOptionsDialog(QWidget* parent);
 
-// The help texts of the dialog's controls.
+// The help texts of the dialog's controls (options_tooltips.cpp).
 const std::vector<TControlHelp>& OptionsDialogHelp();

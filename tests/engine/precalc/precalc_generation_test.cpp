@@ -18,6 +18,7 @@
 #include "app/file_utils.h"
 #include "platform/files.h"
 #include "board/record/owned_chessboard.h"
+#include "codecs/file_seal.h"
 #include "codecs/random_access_lzw_buffer.h"
 #include "registers/global/custom_register.h"
 #include "registers/global/position_types.h"
@@ -35,6 +36,14 @@ namespace {
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The values of a data file, its seal checked and taken off.
+std::vector<uint8_t> SealedValues(const fs::path& path) {
+  std::vector<uint8_t> bytes = ReadBytes(path);
+  EXPECT_EQ(CheckSealedBytes(bytes.data(), bytes.size()), TSealCheck::Sealed) << path;
+  if (bytes.size() >= FILE_SEAL_BYTES) bytes.resize(bytes.size() - FILE_SEAL_BYTES);
+  return bytes;
 }
 
 // Generations into a scratch start directory, the questions answered by a
@@ -61,7 +70,7 @@ class PrecalcGeneration : public ::testing::Test {
     m_sDataFile = reg.GetFileName(0, false, false);
     return result;
   }
-  std::vector<uint8_t> Data() const { return ReadBytes(m_sDataFile); }
+  std::vector<uint8_t> Data() const { return SealedValues(m_sDataFile); }
 
   TGenerationFolder m_Folder;
   TRecordingHost m_Host{TMessageAnswer::Yes};
@@ -217,7 +226,7 @@ TEST_F(PrecalcGeneration, TwoBitStoreGivesTheValuesOfTheByteStore) {
   // 48 squares); the last bit file stays beside it.
   pawn[0] = 1;
   EXPECT_EQ(Data(), pawn);
-  EXPECT_EQ(fs::file_size(m_sDataFile + ".BIT_DATA"), pawn.size() / 4);
+  EXPECT_EQ(fs::file_size(m_sDataFile + ".BIT_DATA"), pawn.size() / 4 + FILE_SEAL_BYTES);
 }
 
 // The copy packed for random access gives back every value of the data
@@ -417,7 +426,7 @@ TEST_F(PrecalcGeneration, FillOfARegisterOverFixedSquares) {
   EXPECT_TRUE(fs::exists(reg.GetFileName(1, false, false)));
   EXPECT_FALSE(fs::exists(file + ".iter"));
   EXPECT_FALSE(fs::exists(file + ".SAVE_PENDING"));
-  const std::vector<uint8_t> data = ReadBytes(file);
+  const std::vector<uint8_t> data = SealedValues(file);
   ASSERT_EQ(data.size(), 56u * 56u);
 
   TSquareList64 fixed{};
@@ -454,7 +463,7 @@ TEST_F(PrecalcGeneration, FillOfARegisterOverFixedSquares) {
   ASSERT_FALSE(m_Host.m_vTexts.empty());
   EXPECT_NE(m_Host.m_vTexts.back().find("contains up to #" + std::to_string(longest) + "."), std::string::npos)
       << m_Host.m_vTexts.back();
-  EXPECT_EQ(ReadBytes(file), data);
+  EXPECT_EQ(SealedValues(file), data);
 }
 
 // The locked corner with a black pawn stopped by a white one, but free to

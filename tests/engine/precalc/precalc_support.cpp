@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "codecs/file_seal.h"
 #include "engine/precalc/precalc_generation.h"
 #include "problems/problem.h"
 
@@ -18,7 +19,10 @@ std::string GenerateValueFile(const std::string& fen) {
 
 void StoreValue(const std::string& dataFile, uint64_t index, uint8_t value) {
   g_pGlobalRegisterContainer->ReleaseRegisters(false);
-  std::fstream file(dataFile, std::ios::binary | std::ios::in | std::ios::out);
-  file.seekp(std::streamoff(index));
-  file.put(char(value));
+  {
+    std::fstream file(dataFile, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(std::streamoff(index));
+    file.put(char(value));
+  }
+  ASSERT_TRUE(SealFile(dataFile));
 }

@@ -46,6 +46,7 @@ class TGenerationFolder {
 // the folder and leaves them in the value file alone, whose path it returns
 // (the tests change single values in it).
 std::string GenerateValueFile(const std::string& fen);
-// Writes one stored value (moves; 255 unknown) into a one-byte value file;
-// the container's registers are released first, so the next lookup reads it.
+// Writes one stored value (moves; 255 unknown) into a one-byte value file
+// and seals the file anew, as a repair does; the container's registers are
+// released first, so the next lookup reads it.
 void StoreValue(const std::string& dataFile, uint64_t index, uint8_t value);

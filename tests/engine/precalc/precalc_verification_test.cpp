@@ -113,6 +113,19 @@ TEST_F(PrecalcVerification, LongerStoredMateIsLoggedAndRepairedOnceAndShorterOne
   EXPECT_EQ(ReadLines(m_sLog).size(), 1u);
 }
 
+// A fault's line is appended to the failure log, never through a link
+// planted at the log's name.
+TEST_F(PrecalcVerification, TheFailureLogFollowsNoPlantedLink) {
+  std::ofstream("victim").flush();
+  std::filesystem::create_symlink(std::filesystem::absolute("victim"), m_sLog);
+  uint8_t stored = 0;
+  const uint64_t index = FindIndex(QuietMate, stored);
+  SetByte(index, uint8_t(stored + 1));
+  EXPECT_EQ(Verify(), "Complete (1 fault(s) found, 1 fixable, 1 fixed)");
+  EXPECT_EQ(std::filesystem::file_size("victim"), 0u);
+  EXPECT_EQ(Bytes()[index], stored) << "the repair itself is made";
+}
+
 TEST_F(PrecalcVerification, PartialDataMayStoreNoMateForTheLongestMates) {
   uint8_t stored = 0;
   const uint64_t longest = FindIndex([](TChessboard& position, uint8_t moves) {

@@ -8,6 +8,7 @@
 #include "board/chessboard.h"
 #include "registers/tmpreg_file.h"
 #include "engine/solving_support.h"
+#include "support/hostile_files.h"
 
 namespace {
 
@@ -82,11 +83,13 @@ TEST_F(TmpRegLoad, ABadFileIsReportedEvenWhenQuietAndChangesNothing) {
   } cases[] = {
       {"missing.tmpReg", "Information: Error reading file missing.tmpReg"},
       {"folder.tmpReg", "Information: Error reading file folder.tmpReg"},
+      // Changed by hand, or cut short: the seal no longer holds.
       {"invalid.tmpReg",
-       "Information: Error reading file invalid.tmpReg\n\nError - the data file holds an invalid position."},
+       "Information: Error reading file invalid.tmpReg\n\nthe file's checksum does not match its content (it is "
+       "damaged or was altered); it was not read. Save the register again."},
       {"truncated.tmpReg",
-       "Information: Error reading file truncated.tmpReg\n\nError reading file in "
-       "TAggregatedTemporaryChessboardRegister::Load"},
+       "Information: Error reading file truncated.tmpReg\n\nthe file carries no checksum (it was written by an "
+       "older version of the program, or by another one); it was not read. Save the register again."},
   };
   Register().Clear(1);
   TFigureCode kept[64] = {};
@@ -103,6 +106,26 @@ TEST_F(TmpRegLoad, ABadFileIsReportedEvenWhenQuietAndChangesNothing) {
       EXPECT_EQ(ReadBytes(c.path), before);
     }
   }
+}
+
+// A huge file at a register's name (the auto-saved register of an analysis
+// to resume, say) is refused before any of it is read, with the size a
+// saved register may have.
+TEST_F(TmpRegLoad, AFileLargerThanAnySaveIsRefusedUnread) {
+  THangGuard guard(60);
+  const int32_t autoSaveMB = g_nAutoSaveMB.exchange(1);
+  const uint32_t saveSizeMB = g_nTmpRegSaveSizeMB.exchange(1);
+  std::filesystem::create_directory("SavedTmpRegisterData");
+  const std::string path = "SavedTmpRegisterData/AutoSave.tmpReg";
+  PlantHostileFile(path, THostileFile::Huge, uint64_t{64} << 20);
+  const bool loaded = m_pProblem->LoadTmpRegFile(path, true);
+  g_nAutoSaveMB = autoSaveMB;
+  g_nTmpRegSaveSizeMB = saveSizeMB;
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(m_Host.m_vTexts, std::vector<std::string>{"Information: Error reading file " + path +
+                                                      "\n\nThe file is larger than 21 MB (more than any saved "
+                                                      "register, see AutoSaveMB); nothing was loaded."});
+  EXPECT_EQ(Register().GetCount(), 3u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "problems/solving/best_defence.h"
+#include "registers/global/global_register.h"
 #include "support/positions.h"
 
 namespace {
@@ -133,10 +134,10 @@ TEST_F(BlackDefenceThread, TheRegistersAnswerDecidesOnlyWhenItCoversEveryReply) 
     const char* answer;
   };
   const TCase cases[] = {
-      {3, NO_REGISTER_ANSWER, 0xFFFF, nullptr},  // one reply unknown, none escapes
-      {3, 0xFFFF, 0xFFFF, nullptr},
-      {0, NO_REGISTER_ANSWER, 0, "Kh8-g8"},      // an escape decides whatever the rest
-      {3, 5, 5, "Kh8-h7"},                       // the longest resistance
+      {3, NO_REGISTER_ANSWER, REGISTER_LENGTH_UNKNOWN, nullptr},  // one reply unknown, none escapes
+      {3, REGISTER_LENGTH_UNKNOWN, REGISTER_LENGTH_UNKNOWN, nullptr},
+      {0, NO_REGISTER_ANSWER, 0, "Kh8-g8"},  // an escape decides whatever the rest
+      {3, 5, 5, "Kh8-h7"},                   // the longest resistance
   };
   for (const TCase& test : cases) {
     std::vector<TMoveWithText> moves;

@@ -11,6 +11,7 @@
 #include "engine/status_texts.h"
 #include "app/file_utils.h"
 #include "app/settings.h"
+#include "codecs/file_seal.h"
 #include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
 #include "search/search_problem_support.h"
@@ -155,8 +156,10 @@ TEST_F(DisplayedPositionSearch, NoMateLeftIsTold) {
   EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 1) << "nothing played";
 }
 
-// Precalculated data of king and rook against king that claim a mate in 3
-// plies everywhere: the shown position is answered from them alone.
+// Precalculated data of king and rook against king, sealed as the program
+// seals them, that claim a mate in 3 plies everywhere: wrong data a
+// checksum cannot catch. The pre-screen answers the shown position from
+// them; the search proves or refutes that answer before it is shown.
 class PreScreenedPosition : public DisplayedPositionSearch {
  protected:
   void ShowWithData(const std::string& fen) {
@@ -170,6 +173,8 @@ class PreScreenedPosition : public DisplayedPositionSearch {
     std::filesystem::create_directories(m_Directory.Path() / "Precalc");
     std::vector<uint8_t> values(40960, 2);  // one officer without pawns; the header byte first
     values[0] = 0;
+    const TFileSeal seal = FileSealOf(values.data(), values.size());
+    values.insert(values.end(), seal.begin(), seal.end());
     std::ofstream(m_Directory.Path() / "Precalc" / (GetPositionTypeFileName("R") + ".precalc"), std::ios::binary)
         .write(reinterpret_cast<const char*>(values.data()), std::streamsize(values.size()));
     ShowProblem(fen, 2);
@@ -189,23 +194,43 @@ class PreScreenedPosition : public DisplayedPositionSearch {
   uint64_t m_nPreviousQuota = 0;
 };
 
-TEST_F(PreScreenedPosition, MatesWithinThePliesAreKeysTheLongerOnesFollow) {
-  ShowWithData("k7/7R/1K6/8/8/8/8/8 w - - 0 1");  // Rh8 mates, Rb7 stalemates
+// The data claim Rh8 mate at once and every other move a mate in 3: the
+// search finds Rh8 as well, and its answer is shown.
+TEST_F(PreScreenedPosition, TheSearchProvesTheKeyTheDataClaim) {
+  ShowWithData("k7/7R/1K6/8/8/8/8/8 w - - 0 1");
   Run();
   const std::string status = GetStatusText();
   EXPECT_EQ(status.rfind("Rh7-h8x", 0), 0u) << status;
-  EXPECT_NE(status.find(" >> #3 "), std::string::npos) << status;
-  EXPECT_EQ(status.find("h7-b7"), std::string::npos) << "a stalemate is no mate: " << status;
-  EXPECT_NE(status.find(" (from register)"), std::string::npos) << status;
-  EXPECT_EQ(status.find("sec.)"), std::string::npos) << "no search ran: " << status;
+  EXPECT_NE(status.find("sec.)"), std::string::npos) << "the search ran: " << status;
+  EXPECT_EQ(status.find("from register"), std::string::npos) << status;
+  EXPECT_EQ(status.find("disagree"), std::string::npos) << status;
   EXPECT_TRUE(g_pCurrentChessboard.load()->m_LastMove.IsSameMove(MakeMove("h7h8")));
 }
 
-TEST_F(PreScreenedPosition, MatesBeyondThePliesAloneAreNoSolution) {
+// The data claim no mate in 2 (every move a mate in 3), but 1.Kg6 or 1.Kf7
+// mates in 2: the search's key is played and the data's claim told.
+TEST_F(PreScreenedPosition, AKeyTheDataDenyIsFoundAndTheirClaimTold) {
   ShowWithData("7k/8/5K2/8/8/8/8/R7 w - - 0 1");
   Run();
+  const std::string status = GetStatusText();
+  EXPECT_TRUE(status.rfind("Kf6-g6", 0) == 0 || status.rfind("Kf6-f7", 0) == 0) << status;
+  EXPECT_NE(status.find("; the precalculated data disagree: they give no solution"), std::string::npos) << status;
+  EXPECT_TRUE(m_Host.Messages().empty());
+  EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 2) << "the key is played";
+}
+
+// The user stops the search as it starts, before it proved anything: the
+// data's answer is shown, said to be unproven.
+TEST_F(PreScreenedPosition, AStoppedSearchLeavesTheDataClaimUnproven) {
+  TProblem* problem = nullptr;
+  m_Host.m_fnOnClockStart = [&problem](int32_t) { problem->StopAllSolving(); };
+  ShowWithData("7k/8/5K2/8/8/8/8/R7 w - - 0 1");
+  problem = g_pCurrentProblem.load();
+  Run();
+  const std::string status = GetStatusText();
+  EXPECT_NE(status.find(" (from register, unproven)"), std::string::npos) << status;
   const std::vector<std::string> messages = m_Host.Messages();
-  ASSERT_EQ(messages.size(), 1u) << GetStatusText();
+  ASSERT_EQ(messages.size(), 1u) << status;
   EXPECT_EQ(messages[0].rfind("Result of analysis: No solution found ( >> #3 Ra1-a2, ", 0), 0u) << messages[0];
   EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 3) << "nothing played";
 }

@@ -73,6 +73,11 @@ TEST_F(ProblemFileIo, WrittenCollectionReadsBackUnchanged) {
   ASSERT_EQ(first.size(), 7u);
   const fs::path path = folder / "full.cp";
   WriteProblemFile(path, first);
+  EXPECT_EQ(FileText(path), FULL_COLLECTION) << "nothing was changed";
+
+  // Without the layout of a file, every entry is the writer's.
+  first.m_pLayout.reset();
+  WriteProblemFile(path, first);
   const std::string written = FileText(path);
   EXPECT_NE(written.find("\r\n"), std::string::npos);
   EXPECT_EQ(written.find_first_of('\n'), written.find("\r\n") + 1) << "every line ends in CR LF";

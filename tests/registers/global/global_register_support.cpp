@@ -37,6 +37,11 @@ TPrecalcFolder::~TPrecalcFolder() {
 
 std::filesystem::path TPrecalcFolder::Write(const std::string& type, const std::string& suffix,
                                             const std::vector<uint8_t>& bytes) {
+  return WriteUnsealed(type, suffix, Sealed(bytes));
+}
+
+std::filesystem::path TPrecalcFolder::WriteUnsealed(const std::string& type, const std::string& suffix,
+                                                    const std::vector<uint8_t>& bytes) {
   const std::filesystem::path path = Path() / "Precalc" / (GetPositionTypeFileName(type) + ".precalc" + suffix);
   WriteFileBytes(path, bytes);
   return path;

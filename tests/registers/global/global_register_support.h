@@ -17,8 +17,12 @@ class TPrecalcFolder {
   TPrecalcFolder();
   ~TPrecalcFolder();
   const std::filesystem::path& Path() const { return m_Folder.Path(); }
-  // Writes Precalc/<type's file name>.precalc<suffix>.
+  // Writes Precalc/<type's file name>.precalc<suffix>, sealed as the program
+  // seals its data files; WriteUnsealed leaves the seal off (a file of an
+  // older version, or made by hand).
   std::filesystem::path Write(const std::string& type, const std::string& suffix, const std::vector<uint8_t>& bytes);
+  std::filesystem::path WriteUnsealed(const std::string& type, const std::string& suffix,
+                                      const std::vector<uint8_t>& bytes);
 
  private:
   TScratchFolder m_Folder;

@@ -62,7 +62,9 @@ TEST(GlobalRegisterStore, EveryKindReadsThePlies) {
     TGlobalRegister disk(PositionTypeCodeOf("Q"));
     const auto path = folder.Write("Q", "", values);
     disk.m_pDataFile = std::fopen(path.c_str(), "rb");
+    disk.m_nDataFileBytes = values.size();
     ExpectSampleReads(disk, "disk");
+    EXPECT_EQ(disk.ReadValueOfIndex(40960), REGISTER_VALUE_UNKNOWN) << "the seal is no value";
   }
   {
     TGlobalRegister runs(PositionTypeCodeOf("Q"));

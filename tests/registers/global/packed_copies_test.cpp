@@ -11,6 +11,7 @@
 #include <random>
 
 #include "app/settings.h"
+#include "codecs/file_seal.h"
 #include "codecs/lz4_codec.h"
 #include "global_register_support.h"
 #include "platform/files.h"
@@ -69,7 +70,8 @@ TEST(PackedCopies, RandomAccessFileOfBuckets) {
     EXPECT_EQ(ReadLE<uint16_t>(file.data() + 24), 6);
     EXPECT_EQ(std::string(file.begin() + 28, file.begin() + 32), "LZ4e");
     EXPECT_EQ(ReadLE<uint64_t>(file.data() + 32), 32 + 8 * buckets);  // the first stream right after the table
-    EXPECT_EQ(ReadLE<uint64_t>(file.data()), file.size() - 8 * buckets);
+    EXPECT_EQ(ReadLE<uint64_t>(file.data()), file.size() - FILE_SEAL_BYTES - 8 * buckets);
+    EXPECT_EQ(CheckSealedBytes(file.data(), file.size()), TSealCheck::Sealed);
     EXPECT_TRUE(std::filesystem::exists(packed + ".log"));
   }
 }
@@ -81,7 +83,7 @@ TEST(PackedCopies, AFailedWriteLeavesWhatTheNameHeld) {
   ASSERT_TRUE(WritePackedLZ4eBlock(data.data(), data.size(), ok.string()));
   uint8_t* decoded = nullptr;
   size_t length = 0;
-  const std::vector<uint8_t> file = ReadFileBytes(ok);
+  const std::vector<uint8_t> file = Unsealed(ReadFileBytes(ok));
   ASSERT_TRUE(DecodeLZ4Container(file.data(), file.size(), decoded, length));
   EXPECT_EQ(length, data.size());
   std::free(decoded);
@@ -94,7 +96,7 @@ TEST(PackedCopies, AFailedWriteLeavesWhatTheNameHeld) {
     TFileSizeLimit limit(4096);
     EXPECT_FALSE(WritePackedLZ4eBlock(noise.data(), noise.size(), ok.string()));
   }
-  EXPECT_EQ(ReadFileBytes(ok), file);
+  EXPECT_EQ(Unsealed(ReadFileBytes(ok)), file);
   EXPECT_FALSE(std::filesystem::exists(PartialFilePath(ok)));
   // Something other than a regular file at the name is neither written into
   // nor replaced.
@@ -166,7 +168,7 @@ TEST(PackedCopies, SimplePackerTurnsADiskRegisterIntoAnArray) {
   EXPECT_TRUE(q.IsPlainArray());
   EXPECT_EQ(q.ReadValueOfIndex(4), 7);
   // The written copy is the LZ4e-packed run-length image of the values.
-  const std::vector<uint8_t> file = ReadFileBytes(path + ".packed.lz4");
+  const std::vector<uint8_t> file = Unsealed(ReadFileBytes(path + ".packed.lz4"));
   uint8_t* decoded = nullptr;
   size_t length = 0;
   ASSERT_TRUE(DecodeLZ4Container(file.data(), file.size(), decoded, length));

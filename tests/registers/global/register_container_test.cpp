@@ -219,7 +219,7 @@ TEST_F(GlobalRegisterContainer, DropOfACustomTypeTakesEveryRegisterOverItsFile) 
   EXPECT_EQ(keyedWhenBlocked.m_nCount, keyedPawns.m_nCount + 1);
   const TGlobalRegister custom(code, *positions[0], FixedSquareSet(fixed));
   std::filesystem::create_directories(std::filesystem::path(custom.GetFileName(0, false, false)).parent_path());
-  WriteFileBytes(custom.GetFileName(0, false, false), ValueFile(custom.GetPositionCount(), 0, 0));
+  WriteFileBytes(custom.GetFileName(0, false, false), Sealed(ValueFile(custom.GetPositionCount(), 0, 0)));
 
   TGlobalRegister* guarded = m_Container.GetRegisterOfPosition(*positions[0]);
   TGlobalRegister* blocked = m_Container.GetRegisterOfPosition(*positions[1]);

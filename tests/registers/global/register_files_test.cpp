@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/settings.h"
+#include "codecs/file_seal.h"
 #include "codecs/lz4_codec.h"
 #include "codecs/random_access_lzw_buffer.h"
 #include "global_register_support.h"
@@ -115,6 +116,69 @@ TEST(GlobalRegisterFiles, DamagedFilesInstallNothing) {
   TGlobalRegister r(PositionTypeCodeOf("R"));
   EXPECT_FALSE(r.LoadSubregister(false, false));
   EXPECT_FALSE(r.m_pData);
+}
+
+// The data files as a hand (or a fault) leaves them: every value made 1 and
+// the old seal kept, or no seal at all (a file of an older version, or made
+// by hand at the right size). Each is refused and named in a message, and
+// nothing of it is installed; the file as the program sealed it loads.
+TEST(GlobalRegisterFiles, DataFilesWhoseSealFailsAreRefused) {
+  const std::vector<uint8_t> values = ValueFile(Q_COUNT, 0, 2), ones = ValueFile(Q_COUNT, 0, 1);
+  const auto lz4 = [](const std::vector<uint8_t>& data) {
+    uint8_t* packed = nullptr;
+    size_t length = 0;
+    EXPECT_TRUE(EncodeLZ4eBlock(data.data(), data.size(), packed, length));
+    std::vector<uint8_t> bytes(packed, packed + length);
+    std::free(packed);
+    return bytes;
+  };
+  const auto lzw = [](const std::vector<uint8_t>& data) {
+    TPrecalcFolder scratch;
+    WritePacked(scratch, "Q", data);
+    return Unsealed(ReadFileBytes(scratch.Path() / "Precalc" / "Q.precalc.packed.lzw"));
+  };
+  const auto withSealOf = [](std::vector<uint8_t> bytes, const std::vector<uint8_t>& other) {
+    const std::vector<uint8_t> sealed = Sealed(other);
+    bytes.insert(bytes.end(), sealed.end() - FILE_SEAL_BYTES, sealed.end());
+    return bytes;
+  };
+  struct TCase {
+    const char* m_sName;
+    const char* m_sSuffix;
+    std::vector<uint8_t> m_Content;   // as the program wrote it
+    std::vector<uint8_t> m_Crafted;   // its content made every value 1
+  };
+  const TCase cases[] = {
+      {"value file", "", values, ones},
+      {"LZ4 copy", ".lz4", lz4(values), lz4(ones)},
+      {"packed copy", ".packed.lzw", lzw(values), lzw(ones)},
+  };
+  for (const TCase& c : cases) {
+    const std::pair<std::vector<uint8_t>, const char*> files[] = {
+        {withSealOf(c.m_Crafted, c.m_Content), "checksum does not match its content"},
+        {c.m_Crafted, "carries no checksum"},
+        {Sealed(c.m_Content), nullptr},
+    };
+    for (const auto& [bytes, reason] : files) {
+      SCOPED_TRACE(std::string(c.m_sName) + ": " + (reason ? reason : "sealed"));
+      TPrecalcFolder folder;
+      TRecordingHost host;
+      g_bGlobalRegisterForceDiskAccess = 0;  // the LZ4 copy is read first then
+      const std::string path = folder.WriteUnsealed("Q", c.m_sSuffix, bytes).string();
+      TGlobalRegister q(PositionTypeCodeOf("Q"));
+      if (!reason) {
+        ASSERT_TRUE(q.LoadSubregister(false, false));
+        EXPECT_EQ(q.ReadValueOfIndex(7), 3);
+        EXPECT_TRUE(host.m_Messages.empty());
+        continue;
+      }
+      EXPECT_FALSE(q.LoadSubregister(false, false));
+      EXPECT_FALSE(q.m_pData || q.GetPackedBuffer() || q.HasOpenDataFile());
+      ASSERT_EQ(host.m_Messages.size(), 1u);
+      EXPECT_EQ(host.m_Messages[0].second.rfind(path + ": the file", 0), 0u) << host.m_Messages[0].second;
+      EXPECT_NE(host.m_Messages[0].second.find(reason), std::string::npos) << host.m_Messages[0].second;
+    }
+  }
 }
 
 TEST(GlobalRegisterFiles, FolderAndNameRules) {

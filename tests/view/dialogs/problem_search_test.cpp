@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "app/settings.h"
 #include "app/settings.h"
@@ -223,7 +226,36 @@ TEST_F(ProblemSearch, ByHeuristicsWithRelaxationAndStop) {
   EXPECT_EQ(Search(TSearchCriteria{.m_nHeuristic = SH_SEASNAKE}), std::set<int32_t>{1});
 }
 
+// Neither log of the search is written through a link planted at its name;
+// without the links both are written.
+TEST_F(ProblemSearch, TheLogsFollowNoPlantedLink) {
+  TFakeHeuristics engine;
+  engine.m_mapRoot = {{1, {SH_SEASNAKE, 0}}};
+  m_Control.m_pHeuristics = &engine;
+  const TSearchCriteria criteria{.m_nHeuristic = SH_SEASNAKE};
+  const char* logs[] = {"SearchProblems.log", "SearchHeuristics.log"};
+  const auto content = [](const std::string& path) {
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+  };
+  for (const std::string log : logs) {
+    std::ofstream("victim " + log) << "kept\n";
+    std::filesystem::create_symlink(std::filesystem::absolute("victim " + log), log);
+  }
+  EXPECT_EQ(Search(criteria), std::set<int32_t>{1});
+  for (const std::string log : logs) {
+    EXPECT_EQ(content("victim " + log), "kept\n") << log;
+    std::filesystem::remove(log);
+  }
+  EXPECT_EQ(Search(criteria), std::set<int32_t>{1});
+  EXPECT_EQ(content("SearchProblems.log"), "1\n");
+  EXPECT_EQ(content("SearchHeuristics.log"), "1\n2\n3\n5\n");
+}
+
 namespace {
+
+// The engine's analysis of a heuristics search builds each problem for real:namespace {
 
 // The engine's analysis of a heuristics search builds each problem for real:
 // afterwards a problem that rested rests again, one built before (the shown

@@ -425,6 +425,22 @@ TEST_F(CommandTest, ADuplicatePositionAnsweredNoKeepsTheEdit) {
               std::filesystem::exists(m_Folder.Path() / "problems.BAK"));
 }
 
+TEST_F(CommandTest, SavingKeepsWhatNobodyChanged) {
+  const std::string first = Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook");
+  const std::string text = "\xEF\xBB\xBFUTF-8\n// the club's problems\n" + first + "\n// the second\n" +
+                           Problem(2, "#2", "7k/8/8/8/8/8/8/QK6", "queen") + "// the end\n";
+  Open(text);
+  NavigateToProblem(TNavigation::Next);
+  NavigateToProblem(TNavigation::Previous);
+  EXPECT_TRUE(SaveProblemFile());
+  EXPECT_EQ(ReadText(m_Folder.Path() / "problems.cp"), text) << "both problems shown, neither changed";
+  Current().m_wsDescription = "edited";
+  EXPECT_TRUE(SaveProblemFile());
+  const std::string edited = "1 #3\n{\n\tDescription: edited\n\tFEN: 4k3/8/8/8/8/8/8/R3K3\n}\n";
+  EXPECT_EQ(ReadText(m_Folder.Path() / "problems.cp"), text.substr(0, text.find(first)) + edited +
+                                                           text.substr(text.find(first) + first.size()));
+}
+
 TEST_F(CommandTest, AFileWithoutAPathAsksForOneAndACancelIsNoSave) {
   Open(TWO_PROBLEMS);
   g_ProblemFile.m_wsPath.clear();

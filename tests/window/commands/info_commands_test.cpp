@@ -117,6 +117,22 @@ TEST_F(InfoCommandTest, TheFenScanReportsTheLinesOfMissingPositions) {
   EXPECT_EQ(LastShown().m_sText, "Error opening file missing.txt");
 }
 
+// The report is put in place whole: a link planted at its name is
+// replaced, and the file it pointed to keeps its content.
+TEST_F(InfoCommandTest, TheFenScanReportFollowsNoPlantedLink) {
+  std::ofstream("games.txt") << "new: 8/8/8/8/8/8/8/K6k \n";
+  std::ofstream("victim") << "kept\n";
+  std::filesystem::create_symlink(std::filesystem::absolute("victim"), "games.txt.FENNotFound.txt");
+  m_Prompts.m_Answers = {TMessageAnswer::Yes};
+  ScanTextFileForMissingFens("games.txt");
+  std::stringstream victim, report;
+  victim << std::ifstream("victim").rdbuf();
+  EXPECT_EQ(victim.str(), "kept\n");
+  EXPECT_EQ(std::filesystem::symlink_status("games.txt.FENNotFound.txt").type(), std::filesystem::file_type::regular);
+  report << std::ifstream("games.txt.FENNotFound.txt").rdbuf();
+  EXPECT_EQ(report.str(), "new: 8/8/8/8/8/8/8/K6k \n");
+}
+
 TEST_F(InfoCommandTest, TheEngineMoveProblemStartsFromTheInitialPosition) {
   m_pWindow->OnCommand(Cmd::NewEngineMoveProblem);
   const TProblem& problem = *CurrentProblem();

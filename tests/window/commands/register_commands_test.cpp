@@ -9,6 +9,7 @@
 
 #include "app/settings.h"
 #include "board/chessboard.h"
+#include "codecs/file_seal.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "platform/system.h"
@@ -33,12 +34,14 @@ std::string ReadBytes(const fs::path& path) {
 }
 
 // A register file whose one record holds a figure code of no kind.
+// Sealed as the program seals what it saves: the loader's own checks refuse it.
 std::string InvalidRegisterFile() {
   std::string bytes(12 + 68, '\0');
   bytes.replace(0, 4, 4, char(0xFF));
   bytes[12] = 5;                    // MovesMate
   bytes[12 + 4 + 30] = char(0x85);  // a black figure of no kind
-  return bytes;
+  const TFileSeal seal = FileSealOf(bytes.data(), bytes.size());
+  return bytes + std::string(seal.begin(), seal.end());
 }
 
 // The answer to the next modal dialog: its kind, and how many messages had

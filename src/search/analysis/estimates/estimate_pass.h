@@ -107,7 +107,7 @@ constexpr uint16_t F2_ROOK_NET = 0x0200;
 constexpr uint16_t F_SELECTION_BIT_14 = 0x4000;
 // The class of a capture, or of a loss, by the figure's kind: pawn 1, minor
 // 2, rook 3, queen 4, king 5; a minor counts as a rook once no side has a
-// heavy figure left.
+// heavy figure left (estimate_rules.cpp).
 uint8_t EstimateClassOfKind(const TChessboard& node, uint8_t kind);
 // The re-estimate of the tied leaders runs its cheap first round only this
 // close to the horizon.
@@ -131,7 +131,8 @@ int SubSearchRetryPlyLimit(const TChessboard& node);
 // what the plies left allow after Black's extra pawns, 0 to 9.
 int SeaSnakeHuntDepth(int pliesLeft, int blackPawns, int whitePawns);
 
-// The record of one move's sub-search, with the node's values it needs.
+// The record of one move's sub-search, with the node's values it needs
+// (candidate_estimates.cpp).
 TCandidateMoveAnalysis MakeEstimateRecord(const TMove& move, const TEstimatePass& pass);
 // The estimate rules of the endings each special heuristic guards, the rook net and the
 // short threat searches (estimate_late_rules.cpp), in their order. A move the
@@ -142,9 +143,11 @@ void ApplyTracedFigureRule(TEstimateRuleContext& c);
 bool CapsQueenEndingCapture(TEstimateRuleContext& c);  // true: the rules end here
 void ApplyLateEstimateRules(TEstimateRuleContext& c);
 // The first square of a long diagonal through the square (a1-h8 from a1,
-// else h1-a8 from h1) that holds a black figure; NO_SQUARE when none.
+// else h1-a8 from h1) that holds a black figure; NO_SQUARE when none
+// (estimate_board_tests.cpp).
 TSquare GetFirstBlackFigureOnLongDiagonal(const TFigureCode* squares, int square);
 
+// Steps of the estimate rules (estimate_rules.cpp).
 // The final estimate as the move's priority byte: the sort bias added, a
 // tablebase entry's scale applied, at most 253, a negative value as its low byte.
 int8_t FinalEstimateByte(int estimate, int sortBias, bool bTablebaseUsed, uint8_t tablebaseEntry);
@@ -156,9 +159,9 @@ int EstimateOfSeaSnakeMove(int estimate);
 // gives no check; never below 1 where it lowers.
 int AdjustForKingZoneAttacks(int estimate, int d, bool bTargetExposed);
 
-// Equal priority bytes: how many moves from the first share its byte (at
-// least 1), and the longest run of consecutive equal bytes among the first
-// count (1 below two moves).
+// Equal priority bytes (estimate_ordering.cpp): how many moves from the first
+// share its byte (at least 1), and the longest run of consecutive equal bytes
+// among the first count (1 below two moves).
 uint8_t CountLeadingEqualPriorityMoves(const TMove* moves, uint8_t count);
 uint8_t GetLongestEqualPriorityRun(const TMove* moves, uint8_t count);
 // A file or rank mapped into the board's inner six lines: 0..7 to 1, 1, 2, 3, 4, 5, 6, 6.

@@ -30,7 +30,7 @@ constexpr uint8_t NO_TABLEBASE_ENTRY = 255;
 // What a mate of the precalculated no-move data within the plies (0 not
 // covered) adds to the scores of a move against split black pawns: the
 // shorter the mate, the more; a mate longer than the data score by length
-// counts as the longest they do.
+// counts as the longest they do (pawn_ending_rules.cpp).
 struct TNoMoveProbeScore {
   int8_t m_nPrimary;
   int8_t m_nSecondary;
@@ -47,7 +47,12 @@ class TMoveScoring {
   // unless the loop is to restart.
   TScoringOutcome Score();
 
-  // The groups, in the order they run; each may be asked alone.
+  // The groups, in the order they run; each may be asked alone. Besides
+  // move_scoring.cpp they are defined in figure_move_rules.cpp (the rook,
+  // bishop, knight and pawn moves), king_move_rules.cpp (the king move and the
+  // rook check), black_pawn_rules.cpp (the queen ending, the dangerous black
+  // pawn and the black pawn replies) and pawn_ending_rules.cpp (the locked
+  // shuttle, the census and the split-pawns probe).
   void ScoreNodeWideSignals();
   void ScoreRookOrQueenMove();
   void ScoreTrackedPawnAndKingRoute();
@@ -69,7 +74,12 @@ class TMoveScoring {
   void ScoreRookCheck();
 
  private:
-  // Parts of the groups.
+  // Parts of the groups: the watched officer, the two knights and the pass
+  // tracking in move_scoring.cpp; from the checker capture to the promotion
+  // run in figure_move_rules.cpp; from the rook against the pawn pair to the
+  // racing ending, and the king distance, in king_move_rules.cpp; from the
+  // running pawn to the pawn-list verdict in black_pawn_rules.cpp; the last
+  // three in pawn_ending_rules.cpp.
   void ScoreWatchedBlackOfficer();
   void ScoreTwoKnightsAgainstKing();
   void ScoreCheckerCaptureNextToBlackKing();

@@ -20,13 +20,14 @@ constexpr int8_t KING_WALK_NO_CROSSING = 2;
 
 // A square the king may enter only after taking the black pawns that guard
 // it: true when every black pawn on its capture squares lies on the route's
-// first length squares.
+// first length squares (king_routes.cpp).
 bool ArePawnGuardsTaken(const TChessboard& position, int file, int rank, const TSquare* pRoute, int length);
 
 // The listed squares (and their neighbours) that the table allows and that
 // hold a black pawn which can still advance: below it, past any black pawns
 // of its file, the first square is empty or holds the white king. The squares
-// go into pawns without duplicates; true when there is one.
+// go into pawns without duplicates; true when there is one
+// (king_walk_plan.cpp).
 bool CollectAdvanceableBlackPawnsNearSquares(const TChessboard& position, uint8_t count, const TSquare* pSquares,
                                              const TBoardPatternEntry& table, TSquareSet& pawns);
 

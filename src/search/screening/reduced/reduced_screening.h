@@ -77,7 +77,7 @@ void AnalyseReducedPass(TChessboard& node, TReducedNode& values);
 // value of both scores (reduced_line_rules.cpp).
 void ScoreReducedOpening(TReducedState& state, TScreenedReply& reply, int16_t r);
 // Pins through the white king, White's back rank and the special heuristics
-// of the position.
+// of the position (reduced_line_rules.cpp).
 void ScoreReducedLines(TReducedState& state, TScreenedReply& reply);
 
 // The captures of a white figure (reduced_capture_rules.cpp).
@@ -97,7 +97,8 @@ void ScoreReducedThreats(TReducedState& state, TScreenedReply& reply);
 void WriteReducedScore(TReducedState& state, TScreenedReply& reply);
 
 // Plain class of a figure kind on the node: pawn 1, knight and bishop 2
-// (3 without queens and rooks on the board), rook 3, queen 4, king 5, 0 none.
+// (3 without queens and rooks on the board), rook 3, queen 4, king 5, 0
+// none (reduced_pass.cpp).
 int ReducedClassOfKind(const TChessboard& node, uint8_t kind);
 
 // One reduced screening of one node.
