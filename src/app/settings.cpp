@@ -12,6 +12,7 @@
 #include "app/host.h"
 #include "platform/ini.h"
 #include "platform/system.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -257,6 +258,25 @@ void WarnAboutValuesThatAreNoNumbers(const std::filesystem::path& file, const st
                            TMessageButtons::Ok, TMessageAnswer::Ok);
 }
 
+// A key given twice is read once, from its first line: the user hears which
+// value counts, in one warning for every such key (the first few named).
+void WarnAboutRepeatedKeys(const std::filesystem::path& file, const std::vector<TIniDocument::TRepeatedKey>& keys) {
+  if (keys.empty()) return;
+  constexpr size_t NAMED_KEYS = 10;
+  constexpr size_t SHOWN_BYTES = 200;
+  std::string text = "Keys given more than once in " + file.filename().string() + "; each is read from its first line:";
+  for (size_t i = 0; i < keys.size() && i < NAMED_KEYS; ++i) {
+    const TIniDocument::TRepeatedKey& key = keys[i];
+    text += "\n" + CutTextForShowing(key.m_sKey, SHOWN_BYTES);
+    text += key.m_Value ? "=" + CutTextForShowing(*key.m_Value, SHOWN_BYTES)
+                        : " is not read: only a second [" + std::string(SECTION) + "] section gives it";
+    text += " (given " + std::to_string(key.m_nCount) + " times)";
+  }
+  if (keys.size() > NAMED_KEYS) text += "\n... and " + std::to_string(keys.size() - NAMED_KEYS) + " more";
+  CurrentHost().MessageBox(SelectLangText("Ostrzeżenie", "Warning", "Увага"), text, TMessageButtons::Ok,
+                           TMessageAnswer::Ok);
+}
+
 }  // namespace
 
 constinit std::atomic<int32_t> g_nLanguageId{DefaultOf(g_nLanguageId)};
@@ -362,9 +382,11 @@ void LoadOptions(const std::filesystem::path& file, uint64_t totalPhysicalBytes)
   for (TDatabaseHost& host : g_aDatabaseHosts)
     host.m_sHost = document.Find(SECTION, std::string("ProblemDatabaseHost") + host.m_cMarker).value_or("");
   SetTablebaseUrl(document.Find(SECTION, "TablebaseUrl").value_or(DEFAULT_TABLEBASE_URL));
+  const std::vector<TIniDocument::TRepeatedKey> repeated = document.RepeatedKeys(SECTION);
   KeepOptions(file, std::move(document));
   UpdateMemoryBudgets(totalPhysicalBytes);
   WarnAboutValuesThatAreNoNumbers(file, notNumbers);
+  WarnAboutRepeatedKeys(file, repeated);
   CapRecompressionToPacking();
   WarnAboutFullSearchLog();
 }
@@ -394,13 +416,25 @@ void SaveLanguageId() { WriteOption("LanguageId", std::to_string(g_nLanguageId.l
 
 void SaveScalingWarningDismissed() { WriteOption("ScalingWarningDismissed", "1"); }
 
-uint32_t ReadLastProcessedMsgId() { return static_cast<uint32_t>(ReadKeptInt("LastProcessedMsgId", 0)); }
+// Announcement numbers are 1 to 2147483647: a stored value no announcement
+// can have (4294967295, left by a number -1) reads as none shown, so that it
+// silences no later announcement.
+uint32_t ReadLastProcessedMsgId() {
+  const int32_t id = ReadKeptInt("LastProcessedMsgId", 0);
+  return id > 0 ? static_cast<uint32_t>(id) : 0;
+}
 
 void SaveLastProcessedMsgId(uint32_t id) { WriteOption("LastProcessedMsgId", std::to_string(id)); }
 
 int32_t ReadShortRegTestSeconds() { return ReadKeptInt("ShortRegTestSeconds", 64); }
 
 bool ReadRunRegressionTestInLoop() { return ReadKeptInt("RunRegressionTestInLoop", 0) != 0; }
+
+uint8_t ReadWarnAboutSecondInstanceOfProgram() {
+  constexpr const TOption& option = *FindOption("WarnAboutSecondInstanceOfProgram");
+  const int32_t value = ReadProfileInt(GetOptionsIniPath(), SECTION, option.m_Key, option.m_nDefault);
+  return static_cast<uint8_t>(FromFile(option.m_Form, value));
+}
 
 // What the save dialog of the temporary register stored last; before it is
 // first shown, a file of 256 MB, compressed.

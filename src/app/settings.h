@@ -98,8 +98,9 @@ extern std::atomic<uint64_t> g_nPrecalculatedDataMemoryLimit;  // MaxMemRatioFor
 // log is on and when AskForGlobalRegisterRecompression exceeds
 // UseDataPackedForRandomAccess (which then caps it; the file keeps its value),
 // in one warning about the values that are not numbers (each read as its
-// leading digits, as ever), and when the file is refused (a pipe, a device or
-// a file above INI_FILE_LIMITS). The file's text is kept: the keys read
+// leading digits, as ever), in one warning naming the keys given more than
+// once with the value read (the first), and when the file is refused (a
+// pipe, a device or a file above INI_FILE_LIMITS). The file's text is kept: the keys read
 // later come from it, and it is read again only after the program writes it.
 void LoadOptions();
 void LoadOptions(const std::filesystem::path& file, uint64_t totalPhysicalBytes);
@@ -118,10 +119,14 @@ uint32_t TempRegBudgetMB(uint64_t totalPhysicalBytes);
 // from the text LoadOptions kept.
 void SaveLanguageId();               // g_nLanguageId, when the user picks another language
 void SaveScalingWarningDismissed();  // "1"
-uint32_t ReadLastProcessedMsgId();   // the last announcement of the maker's server shown
+uint32_t ReadLastProcessedMsgId();   // the last announcement of the maker's server shown; 0 none
 void SaveLastProcessedMsgId(uint32_t id);
 int32_t ReadShortRegTestSeconds();  // time limit of the short regression test
 bool ReadRunRegressionTestInLoop();
+// The second-instance check of the start comes before LoadOptions: it reads
+// WarnAboutSecondInstanceOfProgram from the settings file itself, as its
+// global keeps the key.
+uint8_t ReadWarnAboutSecondInstanceOfProgram();
 
 // One of three user texts by the current language: 0 Polish, 2 Ukrainian,
 // any other value English.

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/files.h"
 
@@ -113,6 +114,34 @@ std::optional<std::string> TIniDocument::Find(std::string_view section, std::str
   if (!index) return std::nullopt;
   const std::string_view line = m_Lines[*index].m_sText;
   return std::string(Unquote(Trim(line.substr(KeyLine(line)->m_nValueStart))));
+}
+
+std::vector<TIniDocument::TRepeatedKey> TIniDocument::RepeatedKeys(std::string_view section) const {
+  section = Trim(section);
+  std::vector<TRepeatedKey> keys;
+  std::unordered_map<std::string, size_t> indexOfName;  // lower-case name -> entry of keys
+  bool bInSection = false, bInFirst = false, bFirstSeen = false;
+  for (size_t i = 0; i < m_Lines.size(); ++i) {
+    std::string_view text = m_Lines[i].m_sText;
+    if (i == 0 && text.starts_with(UTF8_BOM)) text.remove_prefix(UTF8_BOM.size());
+    if (const auto name = SectionName(text)) {
+      bInSection = NamesEqual(*name, section);
+      bInFirst = bInSection && !bFirstSeen;
+      bFirstSeen = bFirstSeen || bInSection;
+      continue;
+    }
+    const auto keyLine = bInSection ? KeyLine(text) : std::nullopt;
+    if (!keyLine || keyLine->m_Key.empty()) continue;
+    std::string lower(keyLine->m_Key);
+    std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
+    const auto [entry, bNew] = indexOfName.try_emplace(std::move(lower), keys.size());
+    if (bNew) keys.push_back({std::string(keyLine->m_Key), 0, std::nullopt});
+    TRepeatedKey& key = keys[entry->second];
+    ++key.m_nCount;
+    if (bInFirst && !key.m_Value) key.m_Value = std::string(Unquote(Trim(text.substr(keyLine->m_nValueStart))));
+  }
+  std::erase_if(keys, [](const TRepeatedKey& key) { return key.m_nCount < 2; });
+  return keys;
 }
 
 bool TIniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {

@@ -30,6 +30,17 @@ class TIniDocument {
 
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
 
+  // A key given more than once in the section (counting the lines of every
+  // section of its name, of which only the first is read), in the order of
+  // first appearance: its name as first written, how often it is given, and
+  // the value Find gives (none when only later sections of the name hold it).
+  struct TRepeatedKey {
+    std::string m_sKey;
+    size_t m_nCount;
+    std::optional<std::string> m_Value;
+  };
+  std::vector<TRepeatedKey> RepeatedKeys(std::string_view section) const;
+
   // Replaces the key's value, adds the key at the end of its section, or adds
   // the section at the end of the text. Line breaks in the value become
   // blanks, since they would start new lines of the file. False, and nothing

@@ -162,6 +162,17 @@ std::string ToValidUtf8(std::string_view text) {
   return out;
 }
 
+std::string CutTextForShowing(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  size_t kept = 0;
+  while (kept < text.size()) {
+    const size_t length = DecodeUtf8Char(text.substr(kept)).m_nLength;
+    if (kept + length > maxBytes) break;
+    kept += length;
+  }
+  return std::string(text.substr(0, kept)) + "\u2026";
+}
+
 namespace {
 
 // The prefix and two hexadecimal digits of the byte.

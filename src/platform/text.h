@@ -39,6 +39,10 @@ std::string ToValidUtf8(std::string_view text);
 
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// A text from outside cut for showing: at most maxBytes bytes of it, ended at
+// a character boundary, and "…" after it when anything was cut.
+std::string CutTextForShowing(std::string_view text, size_t maxBytes);
+
 // A text from outside (a file, a command line) as a terminal or a message may
 // show it: every control character (C0 and DEL as "\x1B", C1 as "\u009B")
 // and every byte of ill-formed UTF-8 ("\xEF") is written escaped, so that

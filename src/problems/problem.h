@@ -279,6 +279,18 @@ class TProblem {
   uint8_t m_nType = PROBLEM_DIRECTMATE;
   int32_t m_nId = 0;
   uint16_t m_nPlies = 3;  // 2n-1 for a mate in n, 2n+1 for a selfmate in n, 255 for moves only
+  // The plies a search of the engine's threads counts as the stipulation (its
+  // repetition limit, the bound of its probes, the level of a redirection):
+  // a search from the shown position, Black's defence there and a level of
+  // the precalculation set it for their run and clear it at its end, and 0
+  // stands for the stipulation. The stipulation itself is the user's: the
+  // window shows, compares and saves it while those searches run, so no
+  // search writes it.
+  std::atomic<uint16_t> m_nSearchPlies{0};
+  uint16_t SearchPlies() const {
+    const uint16_t plies = m_nSearchPlies.load(std::memory_order_relaxed);
+    return plies ? plies : m_nPlies;
+  }
   TChessboard* m_pStartChessboard = nullptr;
   TChessboard* m_pCurrentChessboard = nullptr;  // its parent chain leads back to the start position
 

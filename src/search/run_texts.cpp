@@ -21,7 +21,10 @@ int FormatToBuffer64(char* buffer, const char* format, ...) {
 }
 
 std::string FormatRunModeAndThreadsText(uint8_t mode, size_t threadsPerLevel, size_t levels) {
-  std::string text = mode == 1 || mode == 5 ? "SnglSolution," : mode == 2 || mode == 6 ? "AllSolutions," : "";
+  // A blank after the mode, then the count in two columns: the result lines
+  // of 1 to 99 threads keep their columns, and a two-digit count is not run
+  // into the comma.
+  std::string text = mode == 1 || mode == 5 ? "SnglSolution, " : mode == 2 || mode == 6 ? "AllSolutions, " : "";
   char threads[FORMAT_BUFFER_64];
   if (levels <= 1)
     FormatToBuffer64(threads, "%2zdthrd(s)", threadsPerLevel);

@@ -14,9 +14,10 @@ constexpr size_t FORMAT_BUFFER_64 = 64;
 // or -1 (and an empty buffer) when the text does not fit or cannot be made.
 int FormatToBuffer64(char* buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// "SnglSolution," or "AllSolutions," by the problem's mode byte (nothing for
-// other modes), then the threads per level and, with more than one level,
-// "^" and the levels: "AllSolutions, 4^2thrd(s)".
+// "SnglSolution, " or "AllSolutions, " by the problem's mode byte (nothing
+// for other modes), then the threads per level right-aligned in two columns
+// and, with more than one level, "^" and the levels:
+// "AllSolutions,  4^2thrd(s)", "SnglSolution, 32thrd(s)".
 std::string FormatRunModeAndThreadsText(uint8_t mode, size_t threadsPerLevel, size_t levels);
 
 // True for an empty square and for the codes of the twelve figures, and for

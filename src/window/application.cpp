@@ -9,6 +9,7 @@
 #include "app/file_utils.h"
 #include "app/program_log.h"
 #include "app/settings.h"
+#include "online/http_connection.h"
 #include "platform/ini.h"
 #include "platform/system.h"
 #include "problems/solving/auto_save.h"
@@ -33,7 +34,8 @@ std::string CommandLinePath(int argc, char** argv) {
 
 void CheckSecondInstance() {
   g_bSecondInstance = !TakeInstanceLock(InstanceLockPath());
-  if (!g_bSecondInstance || g_nWarnAboutSecondInstanceOfProgram <= 1) return;
+  // The settings are not loaded yet: the key comes from the file.
+  if (!g_bSecondInstance || ReadWarnAboutSecondInstanceOfProgram() <= 1) return;
   // Read before the settings are: 0 (Polish) when the key is missing.
   const int32_t language = ReadProfileInt(GetOptionsIniPath(), "chess", "LanguageId", 0);
   const char* caption = language == 0 ? "Informacja" : language == 2 ? "Інформація" : "Information";
@@ -73,9 +75,6 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
   g_wsProgramLogPath = g_wszStartDirectory / "rarovORO.log";
   const std::string executable = GetProcessExecutablePath(GetOwnProcessId());
   WriteProgramLog("Program opened (%s)", executable);
-  FetchServerMessages([](const std::string& caption, const std::string& text) {
-    CurrentPrompts().Show(caption, text, TMessageButtons::Ok, TPromptIcon::Information);
-  });
   OfferInterruptedAnalysis();
 
   if (!LoadBoardBitmaps())
@@ -86,10 +85,25 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
   UiBridge bridge;
   MainWindow window(bridge);
   window.show();
+  // The maker's announcements come once the window stands, fetched on a
+  // thread of their own so that a silent server holds up nothing; the box
+  // is shown on the window's thread.
+  TServerMessagesFetch announcements([&window](const std::string& page, const std::string& server) {
+    QMetaObject::invokeMethod(
+        &window,
+        [page, server] {
+          ProcessServerMessages(page, server, [](const std::string& caption, const std::string& text) {
+            CurrentPrompts().Show(caption, text, TMessageButtons::Ok, TPromptIcon::Information);
+          });
+        },
+        Qt::QueuedConnection);
+  });
   StartupLoader loader(window, commandLine);
   loader.Start();
   const int exitCode = application.exec();
   g_bApplicationQuitting = true;
+  // A transfer still waiting for a silent server ends now, not at its time-out.
+  AbandonHttpTransfers();
   WriteProgramLog("Program close (%s)", executable);
   return exitCode;
 }

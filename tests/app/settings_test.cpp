@@ -273,8 +273,10 @@ TEST_F(Settings, KeysReadAndWrittenOutsideTheDialog) {
   EXPECT_EQ(ReadShortRegTestSeconds(), 10);
   EXPECT_TRUE(ReadRunRegressionTestInLoop());
 
-  SaveLastProcessedMsgId(4000000000u);
-  EXPECT_EQ(ReadLastProcessedMsgId(), 4000000000u);
+  SaveLastProcessedMsgId(2147483647u);
+  EXPECT_EQ(ReadLastProcessedMsgId(), 2147483647u);
+  SaveLastProcessedMsgId(4294967295u);  // no announcement has that number
+  EXPECT_EQ(ReadLastProcessedMsgId(), 0u);
   g_nLanguageId = 0;
   SaveLanguageId();
   SaveScalingWarningDismissed();
@@ -295,6 +297,36 @@ TEST_F(Settings, ValuesThatAreNoNumbersAreToldInOneWarning) {
   EXPECT_EQ(m_Host.m_Messages[0].first, "Warning");
   EXPECT_EQ(m_Host.m_Messages[0].second,
             "Values in options.ini that are not numbers:\nQuickMode=yes (read as 0)\nLichessLevels=off (read as 0)");
+}
+
+// A key given twice counts once, from its first line, and the user hears
+// which value that is: one warning for every such key, other sections apart.
+TEST_F(Settings, ARepeatedKeyIsReadFromItsFirstLineAndToldOnce) {
+  Load("[chess]\nLichessLevels=-1\nQuickMode=0\nlichesslevels=3\nLichessLevels=2\n[other]\nQuickMode=1\n"
+       "[Chess]\nQuickMode=1\nServerUrl=http://a\nServerUrl=http://b\n");
+  EXPECT_EQ(g_shLichessLevels.load(), -1);
+  EXPECT_EQ(g_bQuickMode.load(), 0);
+  EXPECT_EQ(g_sServerUrl, "");
+  ASSERT_EQ(m_Host.m_Messages.size(), 1u);
+  EXPECT_EQ(m_Host.m_Messages[0].first, "Warning");
+  EXPECT_EQ(m_Host.m_Messages[0].second,
+            "Keys given more than once in options.ini; each is read from its first line:\n"
+            "LichessLevels=-1 (given 3 times)\nQuickMode=0 (given 2 times)\n"
+            "ServerUrl is not read: only a second [chess] section gives it (given 2 times)");
+
+  // Many of them: the first ten are named.
+  std::string text = "[chess]\n";
+  for (int round = 0; round < 2; ++round)
+    for (int key = 0; key < 12; ++key) text += "Key" + std::to_string(key) + "=" + std::to_string(round) + "\n";
+  m_Host.m_Messages.clear();
+  Load(text);
+  ASSERT_EQ(m_Host.m_Messages.size(), 1u);
+  EXPECT_NE(m_Host.m_Messages[0].second.find("\nKey9=0 (given 2 times)\n... and 2 more"), std::string::npos)
+      << m_Host.m_Messages[0].second;
+
+  m_Host.m_Messages.clear();
+  Load("[chess]\nLichessLevels=-1\n[other]\nLichessLevels=2\n");
+  EXPECT_TRUE(m_Host.m_Messages.empty());
 }
 
 TEST_F(Settings, LinesEndedByALoneCarriageReturnAreRead) {

@@ -56,7 +56,7 @@ TEST_F(CliProcess, JudgesTheAnswerAndWritesTheProgramLog) {
   WriteFile("one.cp", NO_MATE_IN_ONE);
   TCliResult ok = Run("solve one.cp --threads 1");
   EXPECT_EQ(ok.m_nStatus, 0) << ok.m_sErr;
-  EXPECT_TRUE(Contains(ok.m_sOut, "[SnglSolution, 1thrd(s)] Test #1 M0 ok (")) << ok.m_sOut;
+  EXPECT_TRUE(Contains(ok.m_sOut, "[SnglSolution,  1thrd(s)] Test #1 M0 ok (")) << ok.m_sOut;
   EXPECT_TRUE(ok.m_sOut.ends_with("\n1 passed, 0 failed\n")) << ok.m_sOut;
   const std::string log = ReadFile("rarovORO.log");
   EXPECT_TRUE(Contains(log, ": Program opened (")) << log;
@@ -66,7 +66,8 @@ TEST_F(CliProcess, JudgesTheAnswerAndWritesTheProgramLog) {
   WriteFile("wrong.cp", "UTF-8\n1 #1\n{\nFEN: 7k/8/6K1/8/8/8/8/8\nAnswer: g6-g7\n}\n");
   TCliResult wrong = Run("solve wrong.cp --threads 1");
   EXPECT_EQ(wrong.m_nStatus, 1);
-  EXPECT_TRUE(Contains(wrong.m_sOut, "[SnglSolution, 1thrd(s)] Test #1 M0 failed:\n\tfound:\n\n\tshould be:\n\n1. g6-g7\n"))
+  EXPECT_TRUE(
+      Contains(wrong.m_sOut, "[SnglSolution,  1thrd(s)] Test #1 M0 failed:\n\tfound:\n\n\tshould be:\n\n1. g6-g7\n"))
       << wrong.m_sOut;
   EXPECT_TRUE(wrong.m_sOut.ends_with("0 passed, 1 failed\n")) << wrong.m_sOut;
 }
@@ -82,11 +83,11 @@ TEST_F(CliProcess, AnEngineErrorNamesTheProblem) {
 TEST_F(CliProcess, TheCommandLineTakesPrecedenceOverTheSettings) {
   WriteFile("options.ini", "[chess]\nLichessLevels=-1\nMultithreadingLevels=1\n");
   WriteFile("one.cp", NO_MATE_IN_ONE);
-  EXPECT_TRUE(Contains(Run("solve one.cp --threads 2").m_sOut, "[SnglSolution, 2thrd(s)] Test #1"));
+  EXPECT_TRUE(Contains(Run("solve one.cp --threads 2").m_sOut, "[SnglSolution,  2thrd(s)] Test #1"));
   const TCliResult levels = Run("solve one.cp --threads 2 --levels 3");
-  EXPECT_TRUE(Contains(levels.m_sOut, "[SnglSolution, 2^3thrd(s)] Test #1")) << levels.m_sOut;
+  EXPECT_TRUE(Contains(levels.m_sOut, "[SnglSolution,  2^3thrd(s)] Test #1")) << levels.m_sOut;
   WriteFile("own.cp", "UTF-8\n1 #1 THREADS 4\n{\nFEN: 7k/8/6K1/8/8/8/8/8\nAnswer:\n}\n");
-  EXPECT_TRUE(Contains(Run("solve own.cp --threads 1").m_sOut, "[SnglSolution, 1thrd(s)] Test #1"));
+  EXPECT_TRUE(Contains(Run("solve own.cp --threads 1").m_sOut, "[SnglSolution,  1thrd(s)] Test #1"));
 }
 
 TEST_F(CliProcess, RegressRunsEachProblemPlainAndMirroredAndKeepsTheOldLog) {
@@ -139,7 +140,7 @@ TEST_F(CliProcess, ATimeLimitHitIsAFailure) {
   WriteFile("slow.cp", "UTF-8\n1 #5\n{\nFEN: 6bb/1Kp1n1N1/1p2B2p/1ppPN2Q/1P1Pkp1P/1R2r1B1/2P2Pqn/3Rr3\nAnswer: e5-f3\n}\n");
   TCliResult slow = Run("solve slow.cp --threads 1 --time-limit 1");
   EXPECT_EQ(slow.m_nStatus, 1);
-  EXPECT_TRUE(Contains(slow.m_sOut, "[SnglSolution, 1thrd(s)] Test #1 M0 failed: Solving time limit hit: 1 seconds\n"))
+  EXPECT_TRUE(Contains(slow.m_sOut, "[SnglSolution,  1thrd(s)] Test #1 M0 failed: Solving time limit hit: 1 seconds\n"))
       << slow.m_sOut;
   EXPECT_TRUE(slow.m_sOut.ends_with("0 passed, 1 failed\n"));
 }
@@ -149,7 +150,7 @@ TEST_F(CliProcess, AStoppedRunIsInterruptedNotPassedNorFailed) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     const TCliResult stopped = RunAndSignalWhileSolving({"solve", "slow.cp", "--threads", "1"}, signal);
     EXPECT_EQ(stopped.m_nStatus, 1) << signal;
-    EXPECT_TRUE(Contains(stopped.m_sOut, "[SnglSolution, 1thrd(s)] Test #1 M0 interrupted (")) << stopped.m_sOut;
+    EXPECT_TRUE(Contains(stopped.m_sOut, "[SnglSolution,  1thrd(s)] Test #1 M0 interrupted (")) << stopped.m_sOut;
     EXPECT_TRUE(stopped.m_sOut.ends_with("\n0 passed, 0 failed, 1 interrupted\n")) << stopped.m_sOut;
     EXPECT_TRUE(stopped.m_sErr.ends_with("Interrupted.\n")) << signal;
   }
@@ -160,7 +161,7 @@ TEST_F(CliProcess, AStoppedRunIsInterruptedNotPassedNorFailed) {
   EXPECT_EQ(regress.m_nStatus, 1);
   EXPECT_TRUE(regress.m_sOut.ends_with("\n0 passed, 0 failed, 1 interrupted\n")) << regress.m_sOut;
   const std::string log = ReadFile("RegressionTest_8_0_0__1004.log");
-  EXPECT_TRUE(Contains(log, "[SnglSolution, 8^2thrd(s)] Test #1 M0 interrupted (")) << log;
+  EXPECT_TRUE(Contains(log, "[SnglSolution,  8^2thrd(s)] Test #1 M0 interrupted (")) << log;
   EXPECT_FALSE(Contains(log, " ok ") || Contains(log, "M1")) << log;
 }
 

@@ -44,6 +44,23 @@ TEST(Utf8, BrokenPiecesAreReplacedAndTheRestKept) {
   EXPECT_EQ(ToValidUtf8(std::string("a\xF0\x9F\x98" "b\x80")), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
 }
 
+TEST(Utf8, TextsAreCutForShowingAtACharacterBoundary) {
+  struct TCase {
+    std::string text;
+    size_t limit;
+    std::string shown;
+  };
+  const TCase cases[] = {
+      {"short", 6, "short"},
+      {"sixsix", 6, "sixsix"},
+      {"abcdefghijk", 6, "abcdef\u2026"},
+      {"abcde\u017C", 6, "abcde\u2026"},  // the two bytes of the last letter would pass the limit
+      {"ab\xF0\x9F\x98\x80" "cd", 5, "ab\u2026"},
+      {"ab\xF0\x9F\x98\x80" "cd", 6, "ab\xF0\x9F\x98\x80\u2026"},
+  };
+  for (const TCase& test : cases) EXPECT_EQ(CutTextForShowing(test.text, test.limit), test.shown) << test.text;
+}
+
 // A description that clears the screen and retitles the terminal shows as text.
 TEST(Utf8, ControlCharactersAndBrokenBytesAreShownEscaped) {
   EXPECT_EQ(EscapeControlCharacters("\x1B[2J\x1B]0;T\x07 żółw"), "\\x1B[2J\\x1B]0;T\\x07 żółw");

@@ -221,23 +221,43 @@ TEST_F(WindowTest, ABurstOfRedrawsFromManyThreadsCostsFewPaints) {
   EXPECT_LE(paints, 3);
 }
 
-TEST_F(WindowTest, SecondInstanceWarnsAsTheSettingSays) {
+// The check runs before the settings are loaded, as at the program's start:
+// it reads the key from options.ini itself.
+TEST_F(WindowTest, SecondInstanceWarnsAsTheSettingsFileSays) {
   qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(m_Folder.Path().string()));
   ASSERT_TRUE(TakeInstanceLock(InstanceLockPath()));  // the first instance
-  g_nWarnAboutSecondInstanceOfProgram = 0;
-  CheckSecondInstance();
-  EXPECT_TRUE(g_bSecondInstance);
-  EXPECT_TRUE(m_Prompts.m_vShown.empty());
-  g_nWarnAboutSecondInstanceOfProgram = 1;
-  CheckSecondInstance();
-  EXPECT_TRUE(m_Prompts.m_vShown.empty());
-  EXPECT_EQ(FileInfoText().rfind("WARNING: This is not the first instance of the program running.\n", 0), 0u);
-  g_nWarnAboutSecondInstanceOfProgram = 2;
-  CheckSecondInstance();
-  ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
-  EXPECT_EQ(m_Prompts.m_vShown[0].m_sCaption, "Informacja");  // the language read before the settings: Polish
+  struct TCase {
+    const char* line;
+    bool bBox;
+    bool bStatusLine;
+  };
+  const TCase cases[] = {
+      {"WarnAboutSecondInstanceOfProgram=0\n", false, false},
+      {"WarnAboutSecondInstanceOfProgram=1\n", false, true},
+      {"WarnAboutSecondInstanceOfProgram=2\n", true, false},
+      {"WarnAboutSecondInstanceOfProgram=300\n", true, false},  // its low byte, 44
+      {"WarnAboutSecondInstanceOfProgram=0\nWarnAboutSecondInstanceOfProgram=2\n", false, false},  // the first
+      {"", true, false},  // the default
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.line);
+    std::ofstream("options.ini") << "[chess]\nLichessLevels=-1\n" << test.line;
+    g_nWarnAboutSecondInstanceOfProgram = 2;  // a fresh program's value before the settings are read
+    m_Prompts.m_vShown.clear();
+    CheckSecondInstance();
+    const size_t boxes = m_Prompts.m_vShown.size();
+    LoadOptions();
+    EXPECT_TRUE(g_bSecondInstance);
+    ASSERT_EQ(boxes, test.bBox ? 1u : 0u);
+    if (test.bBox) {
+      EXPECT_EQ(m_Prompts.m_vShown[0].m_sCaption, "Informacja");  // the language read early: Polish
+    }
+    EXPECT_EQ(FileInfoText().starts_with("WARNING: This is not the first instance of the program running.\n"),
+              test.bStatusLine);
+  }
   g_bSecondInstance = false;
-  g_nWarnAboutSecondInstanceOfProgram = 2;
+  std::ofstream("options.ini") << "[chess]\nLichessLevels=-1\n";
+  LoadOptions();
 }
 
 TEST_F(WindowTest, SolvingFromTheWindowReportsThroughTheHost) {

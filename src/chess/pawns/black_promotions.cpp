@@ -133,7 +133,7 @@ bool TChessboard::CanBlackSidestepPinOfPromotingPawn(const TMove& move, int pawn
   TChessboard& child = CopyToNextPly();
   if (child.MakeWhiteMove(played) != MM_MADE) return true;
   // A pin that only repeats an earlier position gains White nothing.
-  if (child.FindRepeatedAncestor(m_pProblem ? m_pProblem->m_nPlies : m_nRootMoves)) return true;
+  if (child.FindRepeatedAncestor(m_pProblem ? m_pProblem->SearchPlies() : m_nRootMoves)) return true;
   if (child.m_BlackKingChecker != CHECKER_NONE) return false;
   return CanBlackKingStepOutOfPin(child, pawn, target);
 }

@@ -501,7 +501,7 @@ uint8_t TGenerationDriver::RunLevel(uint64_t& resolved, bool& allResolved) {
   TGenerationLevelState shared;
   shared.m_nLastProgressMs = GetTickCountMs() - 10 * PROGRESS_INTERVAL_MS;
   InitGeneratorState(m_nCount);
-  m_Problem.m_nPlies = uint16_t(2 * m_nLevel - 1);
+  m_Problem.m_nSearchPlies = uint16_t(2 * m_nLevel - 1);
   std::vector<TOwnedChessboard> boards;
   std::vector<std::unique_ptr<TGenerationWorker>> workers;
   std::vector<std::unique_ptr<TThread>> threads;
@@ -789,10 +789,10 @@ uint8_t TGenerationDriver::Run() {
   TScopedValue<std::atomic<uint64_t>, uint64_t> quota(g_nPrecalculatedDataQuotaBytes,
                                                       GetTotalPhysicalMemory() / 10 * 9);
   TSmallTemporaryRegister smallTempRegister(m_Problem);
-  // The levels set the problem's stipulation, run mode and start position's
-  // heuristics; they are the user's again afterwards.
-  TScopedValue<uint16_t, uint16_t> plies(m_Problem.m_nPlies, m_Problem.m_nPlies);
-  TScopedValue<uint16_t, uint16_t> pliesAsRead(m_Problem.m_nPliesAsRead, m_Problem.m_nPliesAsRead);
+  // The levels set the plies the searches count, the run mode and the start
+  // position's heuristics; they are the user's again afterwards. The
+  // stipulation the window shows and saves is not touched.
+  TScopedValue<std::atomic<uint16_t>, uint16_t> plies(m_Problem.m_nSearchPlies, m_Problem.m_nSearchPlies.load());
   TScopedValue<uint8_t, uint8_t> solveMode(m_Problem.m_nSolveMode, m_Problem.m_nSolveMode);
   TScopedValue<TSpecialHeuristics, TSpecialHeuristics> heuristics(m_pStart->m_SpecialHeuristics,
                                                                   m_pStart->m_SpecialHeuristics);

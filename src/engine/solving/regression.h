@@ -97,7 +97,7 @@ void AppendToRegressionTestLog(std::string_view text);
 // a "no solution" that would have been judged ok fails instead:
 //   "[tag] Test #5 M0 failed: No solution (final pass skipped)"
 struct TRunResultFacts {
-  std::string sModeTag;  // "SnglSolution, 1thrd(s)"
+  std::string sModeTag;  // "SnglSolution,  1thrd(s)"
   int32_t nId = 0;
   bool bMirrored = false;
   uint64_t nTimeMs = 0;

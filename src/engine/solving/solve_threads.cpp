@@ -50,7 +50,7 @@ void SolveOnEngineThread(TProblem& problem, const TSolveRequest& request) {
       error = std::current_exception();
     }
   };
-  std::unique_ptr<TThread> thread = StartWithRetries(body, EngineThreadStackBytes(problem.m_nPlies));
+  std::unique_ptr<TThread> thread = StartWithRetries(body, EngineThreadStackBytes(problem.SearchPlies()));
   thread->SetPriority(problem.m_nThreadPriority);
   bool bStopSent = false;
   while (!thread->Wait(INTERRUPT_POLL_MS)) {

@@ -173,7 +173,7 @@ void TDefenceAnalysis::SetUp() {
   m_Problem.m_tempRegister.Swap(m_LocalRegister);
   m_bSwapped = true;
   m_Problem.m_bAuxiliaryAnalysis = 1;
-  m_Problem.m_nPlies = m_B.m_nMoves;
+  m_Problem.m_nSearchPlies = m_B.m_nMoves;
   m_Problem.m_bQuickerMateSearch = g_bQuickDefenceAnalysis;
   g_nExcludedSolvingTimeMs = 0;
   m_Problem.m_bSafeMode = !g_bQuickMode.load() || (m_Problem.GetFlags() & ProblemOption::SafeMode);
@@ -496,19 +496,18 @@ void EngineThreadProc_BlackMoves() {
   problem.m_nProgressDone = 0;
   TRunCallbacks callbacks(problem);
   GetFoundSoFarText(TMove{}, std::string(), problem.GetId(), nullptr);
-  const uint16_t stipulation = problem.m_nPlies;
   TDefenceAnalysis analysis(problem, position);
   try {
     analysis.Run();
   } catch (...) {
     analysis.SwapRegistersBack();
     problem.m_bAuxiliaryAnalysis = 0;
-    problem.m_nPlies = stipulation;
+    problem.m_nSearchPlies = 0;
     ReportAnalysisThreadError(problem, RunErrorText(std::current_exception()));
   }
   analysis.SwapRegistersBack();
   problem.m_bAuxiliaryAnalysis = 0;
-  problem.m_nPlies = stipulation;
+  problem.m_nSearchPlies = 0;
   g_bIsCurrentProblemRunningOrFinalizing = 0;
   CurrentHost().Redraw();
 }

@@ -130,7 +130,6 @@ class TDisplayedPositionSearch {
   TDisplayedPositionSearch(TProblem& problem, TChessboard& searched)
       : m_Problem(problem),
         m_S(searched),
-        m_nStipulation(problem.m_nPlies),
         m_nOddStipulation(static_cast<uint16_t>((problem.m_nPlies + 1) / 2 * 2 - 1)),
         m_nPlies(searched.m_nMoves),
         m_Keys() {
@@ -158,7 +157,6 @@ class TDisplayedPositionSearch {
 
   TProblem& m_Problem;
   TChessboard& m_S;
-  const uint16_t m_nStipulation;
   const uint16_t m_nOddStipulation;
   const uint16_t m_nPlies;
   uint16_t m_wSelectionFlags = 0;
@@ -183,7 +181,7 @@ void TDisplayedPositionSearch::SetUp() {
   m_Problem.m_tempRegister.Clear(TEMPREG_CLEAR_ALL);
   m_Problem.m_tempRegister.Resize(TempRegisterCapacity(m_Problem.GetStartChessboard()->m_nRootMoves), false);
   m_Problem.m_bAuxMateSearch = 1;
-  m_Problem.m_nPlies = m_nPlies;
+  m_Problem.m_nSearchPlies = m_nPlies;
   g_nExcludedSolvingTimeMs = 0;
   m_Problem.m_bSafeMode = !g_bQuickMode.load() || (m_Problem.GetFlags() & ProblemOption::SafeMode);
   m_Problem.m_nSchedulerLevels = static_cast<uint8_t>(m_S.LimitSchedulerLevels(g_nSchedulerLevels.load()));
@@ -476,7 +474,7 @@ void TDisplayedPositionSearch::PresentResult(uint64_t ms) {
     m_Problem.m_solvedProblemsRegister.Insert(m_nPlies, m_S.m_Board, !m_Keys.empty(),
                                               m_Keys.empty() ? nullptr : &m_Keys[0], true);
   host.Redraw();
-  m_Problem.m_nPlies = m_nStipulation;
+  m_Problem.m_nSearchPlies = 0;
   if (!m_Keys.empty()) {
     PlayKeyMoveOnBoard(m_Problem, m_Keys[0], true);
     return;
@@ -555,7 +553,7 @@ void TDisplayedPositionSearch::Conclude(uint64_t start) {
     PresentResult(elapsed > excluded ? elapsed - excluded : 0);
   else
     FinishInBackground();
-  m_Problem.m_nPlies = m_nStipulation;
+  m_Problem.m_nSearchPlies = 0;
 }
 
 }  // namespace
@@ -566,13 +564,12 @@ void EngineThreadProc_AuxMate() {
   WaitUntilCountersAreZero({&EngineThreadProc_BlackMoves_pending, &AnimateSolutionMove_pending});
   TProblem& problem = *g_pCurrentProblem.load();
   TChessboard& searched = *g_pAuxMateChessboard.load();
-  const uint16_t stipulation = problem.m_nPlies;
   try {
     TDisplayedPositionSearch(problem, searched).Run();
   } catch (...) {
     problem.m_bAuxMateSearch = 0;
     problem.m_bAuxFlag1 = 0;
-    problem.m_nPlies = stipulation;
+    problem.m_nSearchPlies = 0;
     ReportAnalysisThreadError(problem, RunErrorText(std::current_exception()));
   }
 }

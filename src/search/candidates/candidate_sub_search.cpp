@@ -152,7 +152,7 @@ class TCandidateSubSearch {
   }
 
  private:
-  uint16_t RepetitionLimit() const { return m_pProblem ? m_pProblem->m_nPlies : m_Node.m_nRootMoves; }
+  uint16_t RepetitionLimit() const { return m_pProblem ? m_pProblem->SearchPlies() : m_Node.m_nRootMoves; }
   bool IsCurrentPositionSearch() const { return m_pProblem && m_pProblem->m_bAuxMateSearch; }
 
   // Step 1.

@@ -33,7 +33,7 @@ TAggregatedTemporaryChessboardRegister& TempRegisterOf(TChessboard& position) {
 bool HasProblem(const TChessboard& position) { return position.m_pProblem != nullptr; }
 
 uint16_t RepetitionLimitOf(const TChessboard& position) {
-  return HasProblem(position) ? position.m_pProblem->m_nPlies : position.m_nRootMoves;
+  return HasProblem(position) ? position.m_pProblem->SearchPlies() : position.m_nRootMoves;
 }
 
 bool ShouldStop(TChessboard& position) {

@@ -14,7 +14,7 @@ namespace {
 bool UndoesLastMoveIntoRepetition(const TChessboard& node, const TMove& reply, const TChessboard& after) {
   const TMove& last = node.m_LastMove;
   if (!node.m_pParent || last.IsPass() || reply.m_From != last.m_To || reply.m_To != last.m_From) return false;
-  const uint16_t limit = node.m_pProblem ? node.m_pProblem->m_nPlies : node.m_nRootMoves;
+  const uint16_t limit = node.m_pProblem ? node.m_pProblem->SearchPlies() : node.m_nRootMoves;
   return after.FindRepeatedAncestor(limit) != nullptr;
 }
 

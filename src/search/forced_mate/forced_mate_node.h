@@ -428,7 +428,7 @@ class TForcedMateNode {
     m_Data.m_aCurMoveIndex[m_nPlies] = m_nIndex;
     m_Data.m_aCurMoveIndex2[m_nPlies] = m_nIndex;
     if constexpr (bLogMoves) child.LogSearchMove(move, true);
-    if (child.FindRepeatedAncestor(m_Node.m_pProblem->m_nPlies)) return RESULT_NO_MATE;
+    if (child.FindRepeatedAncestor(m_Node.m_pProblem->SearchPlies())) return RESULT_NO_MATE;
     if (bCheck && !child.HasBlackAnswerToCheck()) return RESULT_MATE;
 
     TMove replies[SIDE_MOVE_LIST_SIZE];
@@ -452,7 +452,7 @@ class TForcedMateNode {
       m_Data.m_aCurMoveIndex[child.m_nMoves] = uint8_t(i);
       m_Data.m_aCurMoveIndex2[child.m_nMoves] = uint8_t(i);
       if constexpr (bLogMoves) reply.LogSearchMove(replies[i], true);
-      if (reply.FindRepeatedAncestor(m_Node.m_pProblem->m_nPlies)) return RESULT_NO_MATE;
+      if (reply.FindRepeatedAncestor(m_Node.m_pProblem->SearchPlies())) return RESULT_NO_MATE;
       int8_t refuted = SearchReply(reply, replyMoves);
       RestoreStateAfterRedirectBelow(m_Node);
       if (refuted == RESULT_NO_VERDICT) return RESULT_NO_VERDICT;

@@ -40,7 +40,7 @@ bool TChessboard::ClearTempRegisterOnStartSolving(bool bClearRegister) {
 }
 
 void TChessboard::SizeTempRegisterForProblem() {
-  m_pProblem->m_tempRegister.Resize(TempRegisterCapacity(m_pProblem->m_nPlies), true);
+  m_pProblem->m_tempRegister.Resize(TempRegisterCapacity(m_pProblem->SearchPlies()), true);
 }
 
 void TChessboard::StartRootRun(uint16_t plies, uint8_t nPassKind) {

@@ -209,7 +209,7 @@ class TPassWorkerRun {
     const TSolvingState state = m_Problem.GetSolvingState();
     const bool bForThread = state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == m_Data.m_shWorkerId;
     return state.m_nState >= SOLVING_REDIRECT && bForThread &&
-           (state.m_nState == SOLVING_STOP || m_Problem.m_nPlies < m_Problem.m_shRedirectMoves);
+           (state.m_nState == SOLVING_STOP || m_Problem.SearchPlies() < m_Problem.m_shRedirectMoves);
   }
 
   // A pause holds the thread between first moves; false for a stop meant

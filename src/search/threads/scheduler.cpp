@@ -140,7 +140,7 @@ bool TScheduler::IsProblemStopFor(int16_t workerId) const {
   const auto applies = [&problem, workerId](const TSolvingState& state) {
     if (state.m_nState < SOLVING_REDIRECT) return false;
     if (state.m_shOwner != SOLVING_OWNER_ALL && state.m_shOwner != workerId) return false;
-    return state.m_nState == SOLVING_STOP || problem.m_nPlies < problem.m_shRedirectMoves;
+    return state.m_nState == SOLVING_STOP || problem.SearchPlies() < problem.m_shRedirectMoves;
   };
   if (!applies(problem.GetSolvingState())) return false;
   std::lock_guard lock(problem.m_spinSolvingState);

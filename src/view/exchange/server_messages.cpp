@@ -8,6 +8,8 @@
 
 #include "app/settings.h"
 #include "online/http_connection.h"
+#include "platform/text.h"
+#include "platform/thread.h"
 
 namespace {
 
@@ -40,6 +42,21 @@ std::string Upper(std::string_view text) {
   return upper;
 }
 
+// The announcement's number: decimal digits giving 1 to 2147483647, else 0.
+// A sign, a blank or a letter makes it no number: "-1" would pass every
+// number stored and silence every later announcement.
+uint64_t AnnouncementNumber(std::string_view field) {
+  constexpr uint64_t MAX_NUMBER = 2147483647;
+  if (field.empty()) return 0;
+  uint64_t number = 0;
+  for (const char c : field) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + uint64_t(c - '0');
+    if (number > MAX_NUMBER) return 0;
+  }
+  return number;
+}
+
 // The host the caption names: the address without its scheme.
 std::string HostOf(const std::string& url) {
   const size_t scheme = url.find("://");
@@ -63,10 +80,10 @@ uint64_t ShowServerMessage(std::string_view line, uint64_t last, const std::stri
                            const TShowAnnouncement& show) {
   const std::vector<std::string_view> fields = Split(line, ';');
   if (fields.size() != 4) return 0;
-  const uint64_t number = uint64_t(int64_t(std::atoi(std::string(Trim(fields[0])).c_str())));
-  if (number <= last || !IsAnnouncementForThisVersion(fields[1])) return 0;
+  const uint64_t number = AnnouncementNumber(Trim(fields[0]));
+  if (number == 0 || number <= last || !IsAnnouncementForThisVersion(fields[1])) return 0;
   show(SelectLangText("Wiadomość od ", "Message received from ", "Повідомлення від ") + HostOf(server),
-       std::string(Trim(fields[3])));
+       CutTextForShowing(Trim(fields[3]), MAX_ANNOUNCEMENT_BYTES));
   return number;
 }
 
@@ -87,10 +104,16 @@ void ProcessServerMessages(std::string_view page, const std::string& server, con
   }
 }
 
-void FetchServerMessages(const TShowAnnouncement& show) {
-  const std::string server = g_sServerUrl;
+TServerMessagesFetch::TServerMessagesFetch(TDeliver deliver) {
+  std::string server = g_sServerUrl;
   if (server.empty()) return;
-  HTTPConnect connection(server);
-  connection.SetTimeouts(SERVER_TIMEOUTS);
-  ProcessServerMessages(connection.GetHTMLPage("/cfg/config.cfg"), server, show);
+  // A thread refused leaves the announcements for the next start.
+  m_pThread = TThread::Start([server = std::move(server), deliver = std::move(deliver)] {
+    HTTPConnect connection(server);
+    connection.SetTimeouts(SERVER_TIMEOUTS);
+    const std::string page = connection.GetHTMLPage("/cfg/config.cfg");
+    if (!page.empty()) deliver(page, server);
+  });
 }
+
+TServerMessagesFetch::~TServerMessagesFetch() = default;

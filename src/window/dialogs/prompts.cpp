@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "app/settings.h"
 
@@ -23,6 +24,21 @@ class TMessageBoxPrompts final : public TPrompts {
       case QMessageBox::Ok: return TMessageAnswer::Ok;
       default: return buttons == TMessageButtons::Ok ? TMessageAnswer::Ok : TMessageAnswer::Cancel;
     }
+  }
+
+  TMessageAnswer AskConsent(const std::string& caption, const std::string& text) override {
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    NameButtons(box);
+    // Return, Escape and closing answer No; Yes, its letter included, works
+    // only once the box has been up for a moment.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    QAbstractButton* yes = box.button(QMessageBox::Yes);
+    yes->setEnabled(false);
+    QTimer::singleShot(CONSENT_DELAY_MS, yes, [yes] { yes->setEnabled(true); });
+    return box.exec() == QMessageBox::Yes ? TMessageAnswer::Yes : TMessageAnswer::No;
   }
 
  private:

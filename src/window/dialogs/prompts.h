@@ -15,7 +15,16 @@ class TPrompts {
   virtual ~TPrompts() = default;
   virtual TMessageAnswer Show(const std::string& caption, const std::string& text, TMessageButtons buttons,
                               TPromptIcon icon) = 0;
+  // A Yes/No question whose Yes lets something leave the machine. The real
+  // box starts on No and takes no Yes until it has been up for
+  // CONSENT_DELAY_MS, so that a key or a click meant for another window
+  // cannot answer it; any answer but Yes counts as No.
+  virtual TMessageAnswer AskConsent(const std::string& caption, const std::string& text) {
+    return Show(caption, text, TMessageButtons::YesNo, TPromptIcon::Warning);
+  }
 };
+
+constexpr int CONSENT_DELAY_MS = 1000;
 
 // The prompts in force: the real boxes unless a test installed others.
 TPrompts& CurrentPrompts();

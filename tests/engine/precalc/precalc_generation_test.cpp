@@ -57,11 +57,12 @@ class PrecalcGeneration : public ::testing::Test {
                    uint8_t randomAccessMinMen = 5) {
     std::unique_ptr<TProblem> problem = MakeFenProblem(fen, 2);
     TProblem* stopped = problem.get();
-    TGenerationProgress progress;
-    if (stopAtMoves)
-      progress = [stopped, stopAtMoves](uint16_t moves, double, bool black, uint16_t) {
-        if (moves == stopAtMoves && !black) stopped->StopAllSolving();
-      };
+    // The window shows the problem's stipulation while the levels run.
+    m_vStipulationsSeen.clear();
+    const TGenerationProgress progress = [this, stopped, stopAtMoves](uint16_t moves, double, bool black, uint16_t) {
+      m_vStipulationsSeen.push_back(stopped->GetStipulationText());
+      if (stopAtMoves && moves == stopAtMoves && !black) stopped->StopAllSolving();
+    };
     TGlobalRegister reg;
     const uint8_t result = GeneratePrecalculatedData(reg, *problem, progress,
                                                      {.m_nWorkers = workers,
@@ -75,6 +76,7 @@ class PrecalcGeneration : public ::testing::Test {
   TGenerationFolder m_Folder;
   TRecordingHost m_Host{TMessageAnswer::Yes};
   std::string m_sDataFile;
+  std::vector<std::string> m_vStipulationsSeen;
 };
 
 constexpr int NO_MATE = 1000;
@@ -157,6 +159,9 @@ TEST_F(PrecalcGeneration, LongestMatesOfQueenAndRookAndByteIdenticalFilesForAnyW
               fs::exists(fs::path(m_sDataFile).replace_extension(".lz4")) || fs::exists(m_sDataFile + ".lz4"));
 
   ASSERT_EQ(Generate(KRK, 1), GENERATION_DONE);
+  ASSERT_FALSE(m_vStipulationsSeen.empty());
+  EXPECT_TRUE(std::ranges::all_of(m_vStipulationsSeen, [](const std::string& seen) { return seen == "#2"; }))
+      << "the levels' plies are the searches' own";
   const std::vector<uint8_t> rookOne = Data();
   EXPECT_EQ(*std::max_element(rookOne.begin(), rookOne.end()), 16);
   fs::remove(m_sDataFile);

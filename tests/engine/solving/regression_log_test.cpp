@@ -14,8 +14,8 @@ TEST(RegressionLog, NamedAfterVersionAndBuild) {
 
 TEST(RegressionLog, TextsOfTwoThreadsNeverInterleave) {
   TTempWorkingDirectory directory;
-  const std::string lineA = "[SnglSolution, 1thrd(s)] Test #1 M0 ok (12 msec).\n";
-  const std::string lineB = "[AllSolutions, 4^2thrd(s)] Test #2 M1 failed:\n\tfound:\n\n1. d1-b3\n\tshould be:\n\n";
+  const std::string lineA = "[SnglSolution,  1thrd(s)] Test #1 M0 ok (12 msec).\n";
+  const std::string lineB = "[AllSolutions,  4^2thrd(s)] Test #2 M1 failed:\n\tfound:\n\n1. d1-b3\n\tshould be:\n\n";
   auto writer = [](const std::string& text) {
     for (int i = 0; i < 300; ++i) AppendToRegressionTestLog(text);
   };

@@ -101,7 +101,7 @@ TEST_F(SolveProblem, ConsoleRunJudgesTheAnswerAndTimesTheSearch) {
   const std::vector<TMove> keys = problem->SolveProblem(Request(search));
 
   ASSERT_EQ(keys.size(), 2u);
-  EXPECT_EQ(report.m_sLine, "[AllSolutions, 1thrd(s)] Test #1 M0 ok (12 msec).\n");
+  EXPECT_EQ(report.m_sLine, "[AllSolutions,  1thrd(s)] Test #1 M0 ok (12 msec).\n");
   EXPECT_EQ(report.m_Verdict, TRunVerdict::Ok);
   EXPECT_EQ(timeMs, 12u);
   EXPECT_EQ(problem->m_vKeyMovesFound.size(), 2u);
@@ -121,7 +121,7 @@ TEST_F(SolveProblem, ExcludedAndOnlineTimeLeaveTheSolvingTime) {
   };
   problem->SolveProblem(Request(search));
   EXPECT_EQ(timeMs, 300u);
-  EXPECT_EQ(report.m_sLine, "[SnglSolution, 1thrd(s)] Prob.#1 M0 No solution (300 msec).\n");
+  EXPECT_EQ(report.m_sLine, "[SnglSolution,  1thrd(s)] Prob.#1 M0 No solution (300 msec).\n");
   EXPECT_EQ(report.m_Verdict, TRunVerdict::Info);
 }
 
@@ -139,7 +139,7 @@ TEST_F(SolveProblem, ConsoleAcceptsOneThreadCountChange) {
   EXPECT_NE(problem->GetMultithreadedRoot(), nullptr);
   EXPECT_EQ(search.m_vRoots[1], problem->m_pStartChessboard);
   EXPECT_TRUE(keys.empty());
-  EXPECT_EQ(report.m_sLine.substr(0, 38), "[SnglSolution, 4thrd(s)] Prob.#1 M0 No");
+  EXPECT_EQ(report.m_sLine.substr(0, 39), "[SnglSolution,  4thrd(s)] Prob.#1 M0 No");
 }
 
 TEST_F(SolveProblem, WindowDeclineRerunsOnceWithTheSameCount) {
@@ -212,7 +212,7 @@ TEST_F(SolveProblem, TimeLimitIsReportedAsSuch) {
   problem->SolveProblem(Request(search));
   g_nSolvingTimeLimitSeconds = NO_SOLVING_TIME_LIMIT;
 
-  EXPECT_EQ(report.m_sLine, "[SnglSolution, 1thrd(s)] Test #1 M0 failed: Solving time limit hit: 1 seconds\n");
+  EXPECT_EQ(report.m_sLine, "[SnglSolution,  1thrd(s)] Test #1 M0 failed: Solving time limit hit: 1 seconds\n");
   EXPECT_EQ(report.m_Verdict, TRunVerdict::Failed);
   EXPECT_TRUE(report.m_bTimeLimitHit);
 }
@@ -262,11 +262,11 @@ TEST_F(SolveProblem, RegressionRunLogsTheMirroredLineAndRestoresTheFlag) {
   request.bRegression = true;
   problem->SolveProblem(request);
   EXPECT_EQ(problem->m_bMirroredRun, 1);
-  EXPECT_EQ(ReadLog(), "[SnglSolution, 1thrd(s)] Test #1 M1 ok (0 msec).\n");
+  EXPECT_EQ(ReadLog(), "[SnglSolution,  1thrd(s)] Test #1 M1 ok (0 msec).\n");
 
   request.fnResetClock = [](int32_t) { return false; };  // tests stopped meanwhile
   problem->SolveProblem(request);
-  EXPECT_EQ(ReadLog(), "[SnglSolution, 1thrd(s)] Test #1 M1 ok (0 msec).\n");
+  EXPECT_EQ(ReadLog(), "[SnglSolution,  1thrd(s)] Test #1 M1 ok (0 msec).\n");
 }
 
 TEST_F(SolveProblem, RegisterSizedByStipulationAndKeptWhenPinned) {

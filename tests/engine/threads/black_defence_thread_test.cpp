@@ -179,6 +179,20 @@ TEST_F(BlackDefenceThread, ALongRunStoresItsAnswerInTheDatabase) {
   EXPECT_TRUE(g_pCurrentChessboard.load()->m_LastMove.IsSameMove(stored)) << "the answer played is the one stored";
 }
 
+// The window shows, compares and saves the stipulation while the analysis
+// runs on the shown position's plies: it sees the user's #4 throughout.
+TEST_F(BlackDefenceThread, TheStipulationStaysTheUsersWhileTheAnalysisRuns) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 4);
+  PlayOnBoard({"g6f6"});
+  std::vector<std::string> seen;
+  m_Host.m_fnOnClockStart = [&](int32_t) { seen.push_back(problem.GetStipulationText()); };
+  Run();
+  EXPECT_EQ(seen, std::vector<std::string>{"#4"});
+  EXPECT_EQ(Status().rfind("Not found any defence against mate. The best looks: ", 0), 0u) << Status();
+  EXPECT_EQ(problem.m_nPlies, 7);
+  EXPECT_EQ(problem.SearchPlies(), 7) << "the search's own plies are cleared";
+}
+
 TEST_F(BlackDefenceThread, AStopEndsTheAnalysisWithTheMovesFoundSoFar) {
   TProblem& problem = ShowProblem(ROOK_MATE, 3);
   PlayOnBoard({"g6f6"});

@@ -148,6 +148,19 @@ TEST_F(DisplayedPositionSearch, TheProgressCountsTheShownPositionsRootMoves) {
   EXPECT_EQ(problem.m_nProgressFactor, 20);
 }
 
+// The window shows, compares and saves the stipulation while the search runs
+// on the shown position's plies: it sees the user's #3 throughout.
+TEST_F(DisplayedPositionSearch, TheStipulationStaysTheUsersWhileTheSearchRuns) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 3);
+  PlayOnBoard({"g6f6", "h8g8"});
+  std::vector<std::string> seen;
+  m_Host.m_fnOnClockStart = [&](int32_t) { seen.push_back(problem.GetStipulationText()); };
+  Run();
+  EXPECT_EQ(seen, std::vector<std::string>{"#3"});
+  EXPECT_EQ(GetStatusText().rfind("Ra1-h1", 0), 0u) << GetStatusText();
+  EXPECT_EQ(problem.SearchPlies(), 5) << "the search's own plies are cleared";
+}
+
 TEST_F(DisplayedPositionSearch, NoMateLeftIsTold) {
   ShowProblem(ROOK_MATE, 2);
   PlayOnBoard({"g6f6", "h8h7"});

@@ -19,9 +19,24 @@ constexpr int E1 = 4, E2 = 12, E7 = 52, E8 = 60, H5 = 39, A1 = 0, A8 = 56;
 }  // namespace
 
 TEST(RunTexts, ModeAndThreads) {
-  EXPECT_EQ(FormatRunModeAndThreadsText(2, 4, 2), "AllSolutions, 4^2thrd(s)");
-  EXPECT_EQ(FormatRunModeAndThreadsText(5, 12, 1), "SnglSolution,12thrd(s)");
-  EXPECT_EQ(FormatRunModeAndThreadsText(0, 3, 1), " 3thrd(s)");
+  struct TCase {
+    uint8_t mode;
+    size_t threads, levels;
+    const char* text;
+  };
+  const TCase cases[] = {
+      {2, 4, 2, "AllSolutions,  4^2thrd(s)"}, {6, 32, 2, "AllSolutions, 32^2thrd(s)"},
+      {1, 8, 1, "SnglSolution,  8thrd(s)"},   {5, 12, 1, "SnglSolution, 12thrd(s)"},
+      {1, 32, 1, "SnglSolution, 32thrd(s)"},  {1, 127, 1, "SnglSolution, 127thrd(s)"},
+      {0, 3, 1, " 3thrd(s)"},                 {0, 32, 1, "32thrd(s)"},
+  };
+  for (const TCase& test : cases)
+    EXPECT_EQ(FormatRunModeAndThreadsText(test.mode, test.threads, test.levels), test.text) << test.threads;
+  // The result lines keep their columns from 1 to 99 threads.
+  for (size_t threads = 1; threads <= 99; ++threads) {
+    EXPECT_EQ(FormatRunModeAndThreadsText(1, threads, 1).size(), 23u) << threads;
+    EXPECT_EQ(FormatRunModeAndThreadsText(2, threads, 2).size(), 25u) << threads;
+  }
   char buffer[FORMAT_BUFFER_64];
   EXPECT_EQ(FormatToBuffer64(buffer, "%s", std::string(64, 'x').c_str()), -1);
   EXPECT_EQ(FormatToBuffer64(buffer, "%d", 42), 2);

@@ -132,7 +132,7 @@ namespace {
 // (not while Black may pass) or a sort indication scores the move at once.
 std::optional<int8_t> FindEarlyVerdictOfMove(TChessboard& position, TNodeAnalysis& analysis, TChessboard& child) {
   if (analysis.m_bStrict && position.m_pParent) {
-    const uint16_t limit = position.m_pProblem ? position.m_pProblem->m_nPlies : position.m_nRootMoves;
+    const uint16_t limit = position.m_pProblem ? position.m_pProblem->SearchPlies() : position.m_nRootMoves;
     if (child.FindRepeatedAncestor(limit)) return MAIN_SCORE_REPETITION;
   }
   if (position.m_OneColorPlayMode == 0) {

@@ -120,7 +120,7 @@ bool RepeatsEarlierPosition(const TChessboard& position) {
     candidate = candidate->m_pParent->m_pParent;
   }
   const uint16_t plies = candidate->m_nMoves;
-  return plies != 0 && (plies & 1) == (position.m_nMoves & 1) && plies <= position.m_pProblem->m_nPlies;
+  return plies != 0 && (plies & 1) == (position.m_nMoves & 1) && plies <= position.m_pProblem->SearchPlies();
 }
 
 template <bool bRoot>

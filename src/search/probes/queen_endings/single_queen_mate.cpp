@@ -143,7 +143,7 @@ bool RepeatsEarlierPosition(const TChessboard& position) {
     if (std::equal(position.m_Board.begin(), position.m_Board.end(), current->m_Board.begin()) &&
         (position.m_Board[60] == BLACK_KING) == (current->m_Board[60] == BLACK_KING) &&
         (current->m_nMoves & 1) == (position.m_nMoves & 1) && current->m_nMoves != 0 &&
-        current->m_nMoves <= position.m_pProblem->m_nPlies)
+        current->m_nMoves <= position.m_pProblem->SearchPlies())
       return true;
   }
 }

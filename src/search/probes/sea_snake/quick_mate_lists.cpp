@@ -36,7 +36,7 @@ static TReplyVerdict JudgeReplyToQuickMateMove(TChessboard& afterWhite, TMove re
     if (reply.m_From == blackPrevious.m_To) {
       // Straight back: only a repetition within the run counts, as Black's defence.
       const TProblem* problem = position.m_pProblem;
-      const uint16_t bound = problem ? problem->m_nPlies : position.m_nRootMoves;
+      const uint16_t bound = problem ? problem->SearchPlies() : position.m_nRootMoves;
       return position.FindRepeatedAncestor(bound) ? TReplyVerdict::Refutes : TReplyVerdict::Ignored;
     }
     if (position.m_nMoves > 1) {

@@ -250,7 +250,7 @@ bool TChessboard::DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_
   if (child.MakeWhiteMove(move) != MM_MADE) return false;
   data.m_aCurMoveIndex[m_nMoves] = index;
   data.m_aCurMoveIndex2[m_nMoves] = index;
-  if (child.FindRepeatedAncestor(m_pProblem->m_nPlies)) return false;
+  if (child.FindRepeatedAncestor(m_pProblem->SearchPlies())) return false;
   if (child.m_BlackKingChecker != CHECKER_NONE && !child.HasBlackAnswerToCheck()) return true;
 
   TMove replies[SIDE_MOVE_LIST_SIZE];
@@ -273,7 +273,7 @@ bool TChessboard::DoesWhiteMoveMateOnOwnLoop(TMove& move, uint8_t index, uint16_
     if (made != MM_MADE) return false;
     data.m_aCurMoveIndex[child.m_nMoves] = uint8_t(i);
     data.m_aCurMoveIndex2[child.m_nMoves] = uint8_t(i);
-    if (reply.FindRepeatedAncestor(m_pProblem->m_nPlies)) return false;
+    if (reply.FindRepeatedAncestor(m_pProblem->SearchPlies())) return false;
     bool bReplyBeyondBound = false;
     bool bMated = reply.ProveMateOnOwnLoop<S>(uint16_t(nMoves - 1), bReplyBeyondBound);
     if (S == TOwnLoopSearch::CandidateMate && !bMated && bRepetitionAfterCaptures)

@@ -69,7 +69,8 @@ bool DoesWhiteMoveForceMateWithDynamicDLFU(TChessboard& position, TMove move, in
     if (made == MM_DEFENDS) return false;
     anyLegal = true;
     // Going back to a position of the line is Black's answer.
-    if (reply.FindRepeatedAncestor(position.m_pProblem ? position.m_pProblem->m_nPlies : reply.m_nMoves)) return false;
+    const uint16_t limit = position.m_pProblem ? position.m_pProblem->SearchPlies() : reply.m_nMoves;
+    if (reply.FindRepeatedAncestor(limit)) return false;
     if (!SearchForcedMateWithDynamicDLFU(reply, static_cast<int16_t>(whiteMoves - 1), false)) return false;
   }
   return anyLegal || child.m_BlackKingChecker != CHECKER_NONE;

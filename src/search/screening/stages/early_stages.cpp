@@ -104,7 +104,7 @@ TReplyRepetition JudgeReplyRepetition(const TChessboard& node, const TSearchData
   if (!bQuickMode && (node.m_nMoves < REPETITION_MIN_PLIES || node.m_nPass >= EXACT_PASS)) return {};
   // The stipulation bounds the repetitions that count; a position searched
   // without a problem is bounded by its search root.
-  const uint16_t limit = node.m_pProblem ? node.m_pProblem->m_nPlies : node.m_nRootMoves;
+  const uint16_t limit = node.m_pProblem ? node.m_pProblem->SearchPlies() : node.m_nRootMoves;
   const TChessboard* repeated = child.FindRepeatedAncestor(limit);
   if (!repeated) return {};
   const uint16_t repeatedPlies = repeated->m_nMoves;
