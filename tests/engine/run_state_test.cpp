@@ -168,9 +168,15 @@ TEST_F(EngineControl, StopOfAPausedProblemResumesTheIconFirstAndWaitsForTheThrea
 }
 
 // The search compares the level with its plies left: the whole stipulation
-// of a mate in 5 is 9 plies, the root's.
+// of a mate in 5 is 9 plies, the root's; a search from a shown position
+// counts its own plies as the stipulation.
 TEST_F(EngineControl, RedirectAtTheWholeStipulationStoresItsPlies) {
   SetCurrentProblemRunning(true);
+  m_Problem.m_nSearchPlies = 7;
+  RedirectSolving(WHOLE_STIPULATION_LEVEL, 2, REDIRECT_SWAP_WITH_NEXT, 3);
+  EXPECT_EQ(m_Problem.m_shRedirectMoves, 7);
+  m_Problem.m_nSearchPlies = 0;
+  m_Problem.SetSolvingState(SOLVING_RUN, 0);
   RedirectSolving(WHOLE_STIPULATION_LEVEL, 2, REDIRECT_SWAP_WITH_NEXT, 3);
   EXPECT_EQ(m_Problem.GetSolvingState(), (TSolvingState{SOLVING_REDIRECT, 2}));
   EXPECT_EQ(m_Problem.m_shRedirectMoves, 9);

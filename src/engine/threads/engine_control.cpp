@@ -264,8 +264,9 @@ void RedirectSolving(uint16_t level, int16_t owner, uint8_t mode, int8_t count) 
     problem->m_nRedirectSavedState = state.m_nState;
     problem->m_shRedirectSavedOwner = state.m_shOwner;
     // The search compares the level with its plies left: the whole
-    // stipulation is its plies, not its moves.
-    problem->m_shRedirectMoves = static_cast<int16_t>(level == WHOLE_STIPULATION_LEVEL ? problem->m_nPlies : level);
+    // stipulation is the plies of the running search's root, not its moves.
+    problem->m_shRedirectMoves =
+        static_cast<int16_t>(level == WHOLE_STIPULATION_LEVEL ? problem->SearchPlies() : level);
     problem->m_nRedirectParam = mode;
     if (chosen) {
       problem->m_RedirectMove = *chosen;
