@@ -663,9 +663,9 @@ class TProblem {
   // heuristics, each one call of SolveProblem.
   std::vector<TMove> SolveCurrentProblem(const TSolveRequest& request);
   // Records a key move proven by any search thread of the run; stops the run
-  // when the problem's stop-on-n-solutions option is met
-  // (engine/solving/solve_report.cpp).
-  void AddSolutionKeyMove(const TMove& move);
+  // when the problem's stop-on-n-solutions option is met. False when the run
+  // had recorded the move already (engine/solving/solve_report.cpp).
+  bool AddSolutionKeyMove(const TMove& move);
   // Waits until at most count online queries of the problem are in flight or
   // the time is over on the clock; true when none is in flight
   // (engine/solving/online_root_queries.cpp).

@@ -10,6 +10,8 @@
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "problems/problem.h"
+#include "search/threads/pass_problem_support.h"
+#include "support/legal_moves.h"
 
 namespace {
 
@@ -165,11 +167,19 @@ TEST_F(EngineControl, StopOfAPausedProblemResumesTheIconFirstAndWaitsForTheThrea
   EXPECT_EQ(GetStatusText(), "Stop pending...");
 }
 
-TEST_F(EngineControl, RedirectAtTheWholeStipulationStoresItsMoves) {
+// The search compares the level with its plies left: the whole stipulation
+// of a mate in 5 is 9 plies, the root's; a search from a shown position
+// counts its own plies as the stipulation.
+TEST_F(EngineControl, RedirectAtTheWholeStipulationStoresItsPlies) {
   SetCurrentProblemRunning(true);
+  m_Problem.m_nSearchPlies = 7;
+  RedirectSolving(WHOLE_STIPULATION_LEVEL, 2, REDIRECT_SWAP_WITH_NEXT, 3);
+  EXPECT_EQ(m_Problem.m_shRedirectMoves, 7);
+  m_Problem.m_nSearchPlies = 0;
+  m_Problem.SetSolvingState(SOLVING_RUN, 0);
   RedirectSolving(WHOLE_STIPULATION_LEVEL, 2, REDIRECT_SWAP_WITH_NEXT, 3);
   EXPECT_EQ(m_Problem.GetSolvingState(), (TSolvingState{SOLVING_REDIRECT, 2}));
-  EXPECT_EQ(m_Problem.m_shRedirectMoves, 5);
+  EXPECT_EQ(m_Problem.m_shRedirectMoves, 9);
   EXPECT_EQ(m_Problem.m_nRedirectParam, REDIRECT_SWAP_WITH_NEXT);
   EXPECT_EQ(m_Problem.m_nRedirectAction, 3);
   EXPECT_EQ(m_Problem.m_nRedirectSavedState, SOLVING_RUN);
@@ -187,6 +197,36 @@ TEST_F(EngineControl, RedirectToAChosenMoveOrNoneAtAll) {
   EXPECT_TRUE(m_Problem.m_RedirectMove.load().IsSameMove(TMove{12, 28, 0, 0}));
   EXPECT_EQ(m_Problem.m_nRedirectAction, REDIRECT_TO_CHOSEN_MOVE);
   EXPECT_TRUE(m_Problem.m_solvedProblemsRegister.m_bTemporary) << "an incomplete run stores nothing";
+}
+
+// The first move searched asks for the redirect of the whole stipulation
+// (the command that gives up the current root move) and then searches on:
+// the node below the root gives the move up without a verdict, and the pass
+// thread at the root serves the redirect and goes on with the run.
+std::atomic<int> g_nRedirectingSearches{0};
+std::atomic<int8_t> g_nRedirectedAnswer{RESULT_MATE};
+
+int8_t RedirectThenSearch(TChessboard& afterMove) {
+  TMove replies[MAX_SIDE_MOVES];
+  if (LegalMoves(afterMove, false, replies) > 0 && g_nRedirectingSearches++ == 0) {
+    RedirectSolving(WHOLE_STIPULATION_LEVEL, SOLVING_OWNER_ALL, REDIRECT_GO_ON, 1);
+    const int8_t answer = afterMove.FindMateBlackNode<NODE_KIND_SOLVING, 0>();
+    g_nRedirectedAnswer = answer;
+    return answer;
+  }
+  return afterMove.FindMateBlackNode<NODE_KIND_SOLVING, 0>();
+}
+
+TEST_F(EngineControl, AWholeStipulationRedirectGivesUpTheFirstMoveUnderSearch) {
+  TPassProblem solving("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 3, 1);  // mate in 2, key f8g7
+  g_pCurrentProblem = &solving.Problem();
+  SetCurrentProblemRunning(true);
+  TMoveList keys;
+  solving.Run(keys, {&SystemClock(), &RedirectThenSearch});
+  EXPECT_EQ(solving.Problem().m_shRedirectMoves, 3);
+  EXPECT_EQ(g_nRedirectedAnswer.load(), RESULT_NO_VERDICT) << "the node below the root gave its move up";
+  EXPECT_EQ(solving.Problem().GetSolvingState().m_nState, SOLVING_RUN) << "the root served the redirect";
+  EXPECT_TRUE(solving.Root().AreAllRootMovesDecided());
 }
 
 TEST_F(EngineControl, StopAllProblemsStopsEveryProblemAndForgetsTheRunningSet) {

@@ -450,22 +450,39 @@ std::string GetProblemDatabaseKey(std::string_view text) {
 
 // Placement patterns.
 
+namespace {
+
+// The squares a digit of a pattern stands for: empty, or a black pawn.
+bool IsOpenPatternSquare(TFigureCode code) { return code == EMPTY || code == BLACK_PAWN; }
+
+}  // namespace
+
 bool MatchesFENPlacementPattern(const TChessboard& position, std::string_view placement) {
-  int file = 0, rank = 7;
-  for (char c : placement) {
-    if (c == '/') {
-      file = 0;
-      --rank;
-    } else if (std::isdigit(static_cast<unsigned char>(c))) {
-      file += c - '0';
-    } else {
-      if (!IsOnBoard(file, rank) ||
-          position.m_Board[MakeSquare(file, rank)] != g_abLetterToFigure[static_cast<uint8_t>(c)])
-        return false;
+  size_t at = 0;
+  for (int rank = 7; rank >= 0; --rank) {
+    if (rank < 7) {
+      if (at >= placement.size() || placement[at] != '/') return false;
+      ++at;
+    }
+    for (int file = 0; file < 8; ++at) {
+      if (at >= placement.size()) return false;  // the rank ends short of its eight squares
+      const char c = placement[at];
+      if (std::isdigit(static_cast<unsigned char>(c))) {
+        const int count = c - '0';
+        if (file + count > 8) return false;
+        for (const int end = file + count; file < end; ++file)
+          if (!IsOpenPatternSquare(position.m_Board[MakeSquare(file, rank)])) return false;
+        continue;
+      }
+      const TFigureCode figure = g_abLetterToFigure[static_cast<uint8_t>(c)];
+      // A byte that names no figure matches no square, an empty one included.
+      if (figure == EMPTY || position.m_Board[MakeSquare(file, rank)] != figure) return false;
       ++file;
     }
+    // A digit 0 may close a rank that is already full.
+    while (at < placement.size() && placement[at] == '0') ++at;
   }
-  return true;
+  return at == placement.size();
 }
 
 // Lists of squares.

@@ -61,8 +61,11 @@ std::string GetProblemDatabaseKey(std::string_view text);
 
 // A FEN placement used as a pattern of a position.
 
-// True when the squares match the placement: a letter asks for that figure
-// on its square, a digit leaves that many squares open.
+// True when all eight ranks of the board match the placement, rank 8 first,
+// the ranks separated by '/': a letter asks for exactly that figure on its
+// square, a digit d for d squares each empty or holding a black pawn (0 for
+// none). A rank that ends short of eight squares or runs past them, a byte
+// that names no figure, and text after the first rank do not match.
 bool MatchesFENPlacementPattern(const TChessboard& position, std::string_view placement);
 
 // A list of squares as the problem file and the precalculated-data names

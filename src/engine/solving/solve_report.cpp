@@ -162,15 +162,16 @@ bool MeetsStopOption(uint32_t options, size_t keys) {
 
 }  // namespace
 
-void TProblem::AddSolutionKeyMove(const TMove& move) {
+bool TProblem::AddSolutionKeyMove(const TMove& move) {
   std::lock_guard lock(g_csSolutionKeyMoves);
   for (const TMove& known : m_vKeyMovesFound)
-    if (known.IsSameMove(move)) return;
+    if (known.IsSameMove(move)) return false;
   // Published before the list: a thread that reads the record skips the move
   // from now on.
   if (m_pFoundKeyMoves) m_pFoundKeyMoves->Append(move);
   m_vKeyMovesFound.Add(move);
   if (MeetsStopOption(m_nOptions, m_vKeyMovesFound.size())) StopAllSolving();
+  return true;
 }
 
 // The texts of the key moves.

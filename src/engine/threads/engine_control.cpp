@@ -263,8 +263,10 @@ void RedirectSolving(uint16_t level, int16_t owner, uint8_t mode, int8_t count) 
     const TSolvingState state = problem->GetSolvingState();
     problem->m_nRedirectSavedState = state.m_nState;
     problem->m_shRedirectSavedOwner = state.m_shOwner;
+    // The search compares the level with its plies left: the whole
+    // stipulation is the plies of the running search's root, not its moves.
     problem->m_shRedirectMoves =
-        static_cast<int16_t>(level == WHOLE_STIPULATION_LEVEL ? (problem->m_nPlies + 1) / 2 : level);
+        static_cast<int16_t>(level == WHOLE_STIPULATION_LEVEL ? problem->SearchPlies() : level);
     problem->m_nRedirectParam = mode;
     if (chosen) {
       problem->m_RedirectMove = *chosen;

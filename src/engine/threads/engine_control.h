@@ -20,8 +20,11 @@ void StopSolving();
 // observes.
 void PauseSolving(bool bOneThread);
 void ResumeSolving();
-// Redirects the search at the level (in moves; WHOLE_STIPULATION_LEVEL the
-// root of the whole stipulation):
+// Redirects the search at the level, in plies left as the search counts
+// them: the node with that many plies left carries the redirect out, every
+// node below it gives up its move. WHOLE_STIPULATION_LEVEL stands for the
+// plies the running search counts as the stipulation (TProblem::SearchPlies),
+// so that its root gives up its current first move:
 // mode REDIRECT_GO_ON goes on with the next root move, REDIRECT_SWAP_WITH_NEXT
 // swaps the order with the next, REDIRECT_MOVE_TO_END moves the current root
 // move to the end. count 0 or less asks the window for the move to go to.

@@ -352,8 +352,8 @@ bool TSortIndications::Match(int n, const TChessboard* position) const {
 
     const TSortIndication* matched = FindMatchingIndication(number, *position);
     if (!matched) return false;
-    // A pattern without a figure matches every position: only a strong
-    // indication may rely on it.
+    // A pattern without a letter names no figure: only a strong indication
+    // may rely on it.
     if (!matched->m_bStrong && !matched->m_sPattern.empty() && CountLetters(matched->m_sPattern) == 0) return false;
   }
   return true;

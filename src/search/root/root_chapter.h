@@ -75,6 +75,8 @@ TRootControl ControlRootMoveLoop(TRootMoves& root, int& index);
 // (solution mode, or as many keys as the problem's stop option wants).
 bool RecordRootKey(const TMove& key, TMoveList* keyMoves);
 bool HasEnoughKeysToStop(size_t count) const;
+// Records the key in the problem's list of the run and tells the problem's
+// callback; a key the list holds already is neither.
 void ReportRootKey(const TMove& key);
 // On the position after a first move: under SH_SEASNAKE the key-figure and
 // forced-mate heuristics go off and the move must be in the problem's move

@@ -214,12 +214,15 @@ bool TChessboard::HasEnoughKeysToStop(size_t count) const {
 
 void TChessboard::ReportRootKey(const TMove& key) {
   TProblem& problem = *m_pProblem;
+  // A key the run has already recorded is not reported again, whichever way
+  // it came back (a second thread's proof, a step that reports the keys of a
+  // search it called).
+  if (!problem.AddSolutionKeyMove(key)) return;
   if (problem.m_pfnProgress) {
     char text[MOVE_TEXT_SIZE];
     Move2String(key, text, m_Board[key.m_From], m_Board[key.m_To] != EMPTY);
     problem.m_pfnProgress(key, text, problem.GetId(), &problem.GetDescription());
   }
-  problem.AddSolutionKeyMove(key);
 }
 
 bool TChessboard::RecordRootKey(const TMove& key, TMoveList* keyMoves) {

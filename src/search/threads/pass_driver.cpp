@@ -91,6 +91,31 @@ void TMultithreadedRootChessboard::RecordMiss(uint8_t index, uint8_t passKind) {
   RecordResult(index, ROOT_MOVE_OPEN, passKind);
 }
 
+bool TMultithreadedRootChessboard::RecordKey(uint8_t index) {
+  std::lock_guard lock(m_csRoot);
+  const int8_t before = m_vecMoveState[index];
+  if (!IsDecided(before)) {
+    m_vecMoveState[index] = RESULT_MATE;
+    if (AreAllRootMovesDecidedLocked()) m_EveryMoveDecided.Set();
+  }
+  --m_vecMoveThreads[index];
+  return !IsMate(before);
+}
+
+bool TMultithreadedRootChessboard::RecordKnownKey(const TMove& move) {
+  std::lock_guard lock(m_csRoot);
+  for (size_t i = 0; i < m_RootMoves.size(); ++i) {
+    if (!m_RootMoves[i].IsSameMove(move)) continue;
+    const int8_t before = m_vecMoveState[i];
+    if (!IsDecided(before)) {
+      m_vecMoveState[i] = RESULT_MATE;
+      if (AreAllRootMovesDecidedLocked()) m_EveryMoveDecided.Set();
+    }
+    return !IsMate(before);
+  }
+  return true;
+}
+
 uint8_t TMultithreadedRootChessboard::GetLowestCompletedPass() {
   std::lock_guard lock(m_csRoot);
   uint8_t lowest = 255;

@@ -91,6 +91,16 @@ class TMultithreadedRootChessboard : public TChessboard {
   // or refused by their gates): open again after a pass with special
   // heuristics, decided without mate in the final pass.
   void RecordMiss(uint8_t index, uint8_t passKind);
+  // The end of a thread's pass on the move with a proof that it mates: the
+  // move becomes a key unless another thread decided it meanwhile. True when
+  // it was no key yet: only then is the proof the key's one record; a second
+  // thread that proves the same move only counts itself off.
+  bool RecordKey(uint8_t index);
+  // A key proved before the passes took its move (the single-queen mate):
+  // decided as a key, so that no pass searches it again and no thread
+  // records it twice. True when the move was no key yet (also when the list
+  // does not hold it).
+  bool RecordKnownKey(const TMove& move);
   // The smallest pass count among the undecided moves, less the threads
   // analysing that move: 0 while some move has not finished its first pass;
   // 255 when every move is decided.

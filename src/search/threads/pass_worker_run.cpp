@@ -58,6 +58,11 @@ class TTakenMoveClaim {
     m_Root.RecordMiss(m_nIndex, passKind);
     m_bHeld = false;
   }
+  // True when the move was no key yet.
+  bool RecordKey() {
+    m_bHeld = false;
+    return m_Root.RecordKey(m_nIndex);
+  }
 
  private:
   TMultithreadedRootChessboard& m_Root;
@@ -290,11 +295,13 @@ class TPassWorkerRun {
     m_Data.m_aCurMoveIndex[m_Board.m_nMoves] = taken.m_nIndex;
   }
 
-  // The move mates: true when the thread ends with it (solution mode).
+  // The move mates: true when the thread ends with it (solution mode). Two
+  // threads may prove the same move; the one whose proof made it a key
+  // records and reports it, the other goes on as if it had not mated.
   bool RecordKey(const TTakenRootMove& taken, TTakenMoveClaim& claim) {
+    if (!claim.RecordKey()) return (m_Problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) != 0;
     m_bFound = true;
     m_Worker.m_KeyMoves.Add(taken.m_Move);
-    claim.Record(RESULT_MATE, m_Board.m_nPass);
     m_Problem.UpdateHeuristicsSnapshot(m_Board);
     if (m_Problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) return true;
     if (m_Problem.GetStopRelaxHeuristicsOnFirstSolution()) m_Problem.SetStopRelaxing();
@@ -334,9 +341,15 @@ class TPassWorkerRun {
     return false;
   }
 
+  // The single-queen keys become keys of the shared list: the passes that
+  // follow in a run for every solution do not search them again, and a key
+  // another thread's steps proved first stays that thread's record.
   void ReportSingleQueenMates() {
-    m_bFound = true;
-    for (const TMove& move : m_Data.m_vecFoundMoves) m_Worker.m_KeyMoves.Add(move);
+    for (const TMove& move : m_Data.m_vecFoundMoves)
+      if (m_Root.RecordKnownKey(move)) {
+        m_bFound = true;
+        m_Worker.m_KeyMoves.Add(move);
+      }
     if (!(m_Problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS)) return;
     if (m_Problem.GetStopRelaxHeuristicsOnFirstSolution()) m_Problem.SetStopRelaxing();
     for (const TMove& key : m_Worker.m_KeyMoves) m_Board.ReportRootKey(key);

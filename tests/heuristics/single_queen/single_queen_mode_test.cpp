@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -99,7 +101,8 @@ TEST(SingleQueenMode, KeysAreMatesOfTheExactSearch) {
 }
 
 // Every solution asked: the mode's keys do not end the run, so the passes
-// still find the keys the mode cannot (king moves, the rook's mate).
+// still find the keys the mode cannot (king moves, the rook's mate). The
+// passes do not search the mode's keys again: each key is reported once.
 TEST(SingleQueenMode, RunsForEverySolutionStayExact) {
   for (const char* fen : {FROZEN_PAWN, ROOK_MATES}) {
     const std::set<std::string> exact = ExactKeys(fen, 5);
@@ -109,7 +112,16 @@ TEST(SingleQueenMode, RunsForEverySolutionStayExact) {
     for (int threads : {1, 3}) {
       TPassProblem problem(fen, 5, threads);
       EnterSingleQueenMode(problem.Root(), TARGET_MODE);
+      std::map<std::string, int> reports;
+      std::mutex reportsLock;
+      problem.Problem().m_pfnProgress = [&](const TMove& move, const std::string& text, int32_t, const std::string*) {
+        std::lock_guard lock(reportsLock);
+        if (!text.empty()) ++reports[MoveText(move)];
+      };
       EXPECT_EQ(problem.SolveAllKeys(), exact) << fen << " with " << threads << " threads";
+      std::map<std::string, int> once;
+      for (const std::string& key : exact) once[key] = 1;
+      EXPECT_EQ(reports, once) << fen << " with " << threads << " threads";
     }
   }
 }

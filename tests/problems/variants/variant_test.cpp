@@ -157,13 +157,46 @@ TEST_F(ProblemVariants, BranchesAndContinuations) {
   EXPECT_TRUE(continuations.empty());
 }
 
-TEST(PlacementPattern, LettersMustMatchDigitsLeaveSquaresOpen) {
-  TChessboard position;
-  SetPosition(position, INITIAL);
-  EXPECT_TRUE(MatchesFENPlacementPattern(position, "8/8/8/8/8/8/8/8"));
-  EXPECT_TRUE(MatchesFENPlacementPattern(position, "4k3/8/8/8/8/8/8/4K3"));
-  EXPECT_FALSE(MatchesFENPlacementPattern(position, "4q3/8/8/8/8/8/8/8"));
-  EXPECT_TRUE(MatchesFENPlacementPattern(position, "rnbqkbnr"));
+TEST(PlacementPattern, LettersMatchExactlyDigitsStandForEmptySquaresOrBlackPawnsOverAllEightRanks) {
+  struct TCase {
+    const char* m_szBoard;
+    const char* m_szPattern;
+    bool m_bMatches;
+    const char* m_szWhy;
+  };
+  const char* KINGS = "4k3/8/8/8/8/8/8/4K3 w - - 0 1";
+  const char* KINGS_AND_BLACK_PAWNS = "4k3/p6p/8/3p4/8/1p6/7p/4K3 w - - 0 1";
+  const TCase cases[] = {
+      {KINGS, "4k3/8/8/8/8/8/8/4K3", true, "the kings named, every other square open"},
+      {KINGS_AND_BLACK_PAWNS, "4k3/8/8/8/8/8/8/4K3", true, "black pawns stand under the digits"},
+      {KINGS_AND_BLACK_PAWNS, "4k3/p6p/8/3p4/8/1p6/7p/4K3", true, "or are named"},
+      {"4k3/8/8/8/8/8/P7/4K3 w - - 0 1", "4k3/8/8/8/8/8/8/4K3", false, "a white pawn under a digit"},
+      {"4k3/8/8/8/8/2n5/8/4K3 w - - 0 1", "4k3/8/8/8/8/8/8/4K3", false, "a black knight under a digit"},
+      {KINGS, "8/8/8/8/8/8/8/8", false, "the kings under digits"},
+      {KINGS, "3k4/8/8/8/8/8/8/4K3", false, "a letter on the wrong square"},
+      {KINGS, "4K3/8/8/8/8/8/8/4K3", false, "a letter of the other colour"},
+      {KINGS, "4k3/8/8/8/4x3/8/8/4K3", false, "a byte that names no figure is no empty square"},
+      {KINGS, "4k03/08/8/8/8/8/8/4K30", true, "a digit 0 stands for no square"},
+      {KINGS, "4k3", false, "one rank of eight"},
+      {KINGS, "4k3/8/8/8/8/8/8", false, "seven ranks"},
+      {KINGS, "4k3/8/8/8/8/8/8/4K3/8", false, "nine ranks"},
+      {KINGS, "4k4/8/8/8/8/8/8/4K3", false, "a rank that runs past eight squares"},
+      {KINGS, "4k3/9/8/8/8/8/8/4K3", false, "a digit that runs past the rank"},
+      {KINGS, "4k2/8/8/8/8/8/8/4K3", false, "a rank short of eight squares"},
+      {KINGS, "4k3 8/8/8/8/8/8/4K3", false, "ranks are separated by '/'"},
+      {KINGS, "4k3/8/8/8/8/8/8/4K3 w - -", false, "text after the first rank"},
+      {KINGS, "", false, "an empty text"},
+  };
+  for (const TCase& c : cases) {
+    TChessboard position;
+    SetPosition(position, c.m_szBoard);
+    EXPECT_EQ(MatchesFENPlacementPattern(position, c.m_szPattern), c.m_bMatches) << c.m_szWhy;
+  }
+  // The built-in patterns of a known problem: its black pawns are left to the digits.
+  TChessboard known;
+  SetPosition(known, "8/3p1p1p/3p1p2/3p4/8/5NpB/5pPb/3K1k1n w - - 0 1");
+  EXPECT_TRUE(MatchesFENPlacementPattern(known, "8/8/8/8/8/5NpB/5pPb/3K1k1n"));
+  EXPECT_FALSE(MatchesFENPlacementPattern(known, "8/8/8/8/8/5NpB/3K1pPb/5k1n"));
 }
 
 class SortIndicationMatch : public ::testing::Test {
@@ -202,19 +235,30 @@ TEST_F(SortIndicationMatch, VariantIndicationsNeedTheVariantsEarlierMoves) {
   EXPECT_FALSE(TSortIndications::VariantAgreesWithLine(Parsed("{V} e2-e4"), &line.At(2), 2));
 }
 
-TEST_F(SortIndicationMatch, PatternWithoutFiguresNeedsAStrongIndication) {
-  TSortIndications indications;
-  TSortIndication weak;
-  ParseSortIndication(weak, "1.e4");
-  weak.m_sPattern = "8/8/8/8/8/8/8/8";
-  indications.Add(weak);
-  EXPECT_FALSE(indications.Match(2, &line.At(3)));
-  indications.Clear();
-  ParseSortIndication(weak, "~1.e4");
-  weak.m_sPattern = "8/8/8/8/8/8/8/8";
-  indications.Add(weak);
-  EXPECT_TRUE(indications.Match(2, &line.At(3)));
-  EXPECT_EQ(indications.GetMaxPatternLetters(), 0);
+// The pattern is the whole board before the move: White's figures under
+// digits fail it, and a pattern without a letter fails every board with its
+// kings, whether the indication is marked or not.
+TEST_F(SortIndicationMatch, APatternDescribesTheWholeBoardBeforeTheMove) {
+  struct TCase {
+    const char* m_szIndication;
+    const char* m_szPattern;
+    bool m_bMatches;
+  };
+  const TCase cases[] = {
+      {"1.e4", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", true},
+      {"1.e4", "rnbqkbnr/8/8/8/8/8/PPPPPPPP/RNBQKBNR", true},  // Black's pawns left to the digits
+      {"1.e4", "rnbqkbnr/pppppppp/8/8/8/8/8/8", false},
+      {"1.e4", "8/8/8/8/8/8/8/8", false},
+      {"~1.e4", "8/8/8/8/8/8/8/8", false},
+  };
+  for (const TCase& c : cases) {
+    TSortIndications indications;
+    TSortIndication indication;
+    ParseSortIndication(indication, c.m_szIndication);
+    indication.m_sPattern = c.m_szPattern;
+    indications.Add(indication);
+    EXPECT_EQ(indications.Match(2, &line.At(3)), c.m_bMatches) << c.m_szIndication << " " << c.m_szPattern;
+  }
 }
 
 TEST(SortIndicationGuard, TheMovedFigureMustNotBeTakenAtOnce) {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <stdexcept>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "app/settings.h"
@@ -98,6 +101,16 @@ int8_t DecideAllThenRunOn(TChessboard& afterMove) {
 int8_t FirstFailsOthersRunOn(TChessboard& afterMove) {
   if (g_nCalls++ == 0) throw std::runtime_error("search failed");
   return WaitForStop(afterMove);
+}
+
+// The key f8g7 of MATE_IN_TWO is proved only once two threads search it
+// (each waits for the other at most ten seconds); every other move is
+// refuted at once.
+int8_t KeyProvedByTwoThreads(TChessboard& afterMove) {
+  if (MoveText(afterMove.m_LastMove) != "f8g7") return 0;
+  ++g_nCalls;
+  for (int i = 0; i < 10000 && g_nCalls.load() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 1;
 }
 
 // Moves the manual clock of the time-limit test past the limit, then runs
@@ -217,6 +230,34 @@ TEST(PassDriver, KnownKeyEndsASolutionRunWithoutThreads) {
   EXPECT_EQ(g_nCalls.load(), 0);
   EXPECT_EQ(callbacks, 0);
   EXPECT_EQ(problem.Problem().m_nFinishedPassWorkers.load(), 0);
+}
+
+// Two threads prove the same first move, the second in its next pass: the
+// key is one record, reported once.
+TEST(PassDriver, AKeyTwoThreadsProveIsRecordedOnce) {
+  ResetScript();
+  TScopedSetting share(g_bLetAnalyzeTheSameMoveInTwoThreads, 1);
+  TPassProblem problem(MATE_IN_TWO, 3, 2);
+  // Two steps of relaxation, so that the second thread may join the move in
+  // its next pass with special heuristics.
+  TMultithreadedRootChessboard& root = problem.Root();
+  root.m_SpecialHeuristics = SH_ONECOLORPLAYPOSSIBLE | SH_KEEPKINGNEARCORNER;
+  root.m_HeurParams = root.ComputeHeurParams();
+  root.m_pSearchData->m_bRelaxHeuristics = 1;
+  std::map<std::string, int> reports;
+  std::mutex reportsLock;
+  problem.Problem().m_pfnProgress = [&](const TMove& move, const std::string& text, int32_t, const std::string*) {
+    std::lock_guard lock(reportsLock);
+    if (!text.empty()) ++reports[MoveText(move)];
+  };
+  TMoveList keys;
+  EXPECT_EQ(problem.Run(keys, {&SystemClock(), &KeyProvedByTwoThreads}), 1);
+  ASSERT_EQ(g_nCalls.load(), 2) << "both threads searched the key";
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(MoveText(keys[0]), "f8g7");
+  EXPECT_EQ(reports, (std::map<std::string, int>{{"f8g7", 1}}));
+  EXPECT_EQ(problem.Problem().m_vKeyMovesFound.size(), 1u);
+  EXPECT_EQ(root.m_vecMoveThreads, std::vector<uint8_t>(root.m_RootMoves.size(), 0));
 }
 
 // All solutions: once every move is decided, threads still searching a

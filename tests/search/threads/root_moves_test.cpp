@@ -106,6 +106,26 @@ TEST_F(RootMoves, RecordingKeepsTheFirstDecision) {
   EXPECT_FALSE(m_Root.m_EveryMoveDecided.IsSet()) << "a new run starts undecided";
 }
 
+// A move two threads prove is one key: only the first proof records it. A
+// key proved before the passes is decided as one, so that no pass takes it.
+TEST_F(RootMoves, AKeyIsRecordedOnceWhoeverProvesItAgain) {
+  Fill({2, 1, 0, 0});
+  m_Root.m_vecMoveThreads = {2, 1, 0, 0};
+  EXPECT_TRUE(m_Root.RecordKey(0));
+  EXPECT_FALSE(m_Root.RecordKey(0)) << "the second thread's proof of the same move";
+  EXPECT_TRUE(m_Root.RecordKnownKey(m_Root.m_RootMoves[2]));
+  EXPECT_FALSE(m_Root.RecordKnownKey(m_Root.m_RootMoves[2]));
+  EXPECT_FALSE(m_Root.RecordKnownKey(m_Root.m_RootMoves[0]));
+  EXPECT_TRUE(m_Root.RecordKnownKey(TMove{0, 63, 0, 0})) << "a move the list does not hold";
+  EXPECT_EQ(m_Root.m_vecMoveState, (std::vector<int8_t>{1, -2, 1, -2}));
+  EXPECT_EQ(m_Root.m_vecMoveThreads, (std::vector<uint8_t>{0, 1, 0, 0})) << "a known key counts no thread off";
+  EXPECT_EQ(Take(0), 3) << "no pass takes a known key";
+  m_Root.RecordResult(3, 0, 1);
+  EXPECT_FALSE(m_Root.m_EveryMoveDecided.IsSet());
+  EXPECT_TRUE(m_Root.RecordKey(1));
+  EXPECT_TRUE(m_Root.m_EveryMoveDecided.IsSet()) << "the driver is woken by the last key too";
+}
+
 TEST_F(RootMoves, LowestCompletedPass) {
   Fill({2, 1, 3}, {-1, -1, -1});
   m_Root.m_vecMoveThreads = {0, 1, 0};

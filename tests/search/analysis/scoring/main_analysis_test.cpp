@@ -268,8 +268,10 @@ TEST(MainAnalysisFirstHalf, ASortIndicationScoresTheMoveByItsPattern) {
       {"", false, MAIN_SCORE_SORT_INDICATED},
       {placement, false, int8_t(MAIN_SCORE_SORT_INDICATED + 3 - 2)},
       {placement, true, MAIN_SCORE_NO_MATE},
+      // The knight under a digit, the kings under digits: no match, marked or not.
+      {"4k3/8/8/8/8/8/8/4K3", false, std::nullopt},
       {"8/8/8/8/8/8/8/8", false, std::nullopt},
-      {"8/8/8/8/8/8/8/8", true, MAIN_SCORE_NO_MATE},
+      {"8/8/8/8/8/8/8/8", true, std::nullopt},
   };
   for (const TCase& c : cases) {
     TSearchProblem problem(std::string(placement) + " w - -", 9, 1);
