@@ -1,6 +1,7 @@
 #include "view/description_fit.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "view/exchange/problem_links.h"
 
@@ -164,8 +165,8 @@ std::string FitDescriptionLine(const std::string& description, const TMeasureTex
   if (CharacterCount(shortened) <= SHORTEST_CUT) return shortened;
   std::string cut = shortened;
   for (int excess = measure(shortened) - width; excess > 0 && CharacterCount(cut) > SHORTEST_CUT;) {
-    const size_t keep = std::max<ptrdiff_t>(
-        SHORTEST_CUT, ptrdiff_t(CharacterCount(cut)) - (excess + CUT_PIXELS_PER_CHARACTER - 1) / CUT_PIXELS_PER_CHARACTER);
+    const size_t keep = std::max<std::ptrdiff_t>(
+        SHORTEST_CUT, std::ptrdiff_t(CharacterCount(cut)) - (excess + CUT_PIXELS_PER_CHARACTER - 1) / CUT_PIXELS_PER_CHARACTER);
     cut = std::string(FirstCharacters(cut, keep));
     excess = measure(cut + "...") - width;
   }
