@@ -1,5 +1,5 @@
-// Events with the waits on several of them, the global spin lock and the
-// spread counter.
+// Events with the waits on several of them, the back-off of the spin locks,
+// the global spin lock and the spread counter.
 
 #include "platform/sync.h"
 
@@ -132,17 +132,43 @@ int WaitForAllEvents(std::span<TEvent* const> events, uint32_t timeoutMs) {
   return WaitForEvents(events, true, timeoutMs);
 }
 
-// The global spin lock.
+// The back-off of the spin locks and the global spin lock.
+
+namespace {
+
+constexpr uint32_t PAUSE_ROUNDS = 10;  // the last of them 512 pauses between reads
+
+inline void PauseProcessor() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+  asm volatile("yield");
+#endif
+}
+
+}  // namespace
+
+void TSpinBackoff::Pause() noexcept {
+  if (m_nRound < PAUSE_ROUNDS) {
+    for (uint32_t i = 0; i < 1u << m_nRound; ++i) PauseProcessor();
+    ++m_nRound;
+    return;
+  }
+  std::this_thread::yield();
+}
+
 std::atomic<int16_t> g_nGlobalSpinCounter{0};
 
 void AcquireGlobalSpinLock(TGlobalSpinLockGuard& guard) {
-  guard.m_pCounter = &g_nGlobalSpinCounter;
-  if (g_nGlobalSpinCounter.fetch_add(1, std::memory_order_acquire) + 1 <= 1) return;
-  for (unsigned pass = 1;; ++pass) {
-    g_nGlobalSpinCounter.fetch_sub(1, std::memory_order_relaxed);
-    if (pass % 100 == 0) std::this_thread::yield();
-    if (g_nGlobalSpinCounter.fetch_add(1, std::memory_order_acquire) + 1 <= 1) return;
+  TSpinBackoff backoff;
+  for (;;) {
+    int16_t free = 0;
+    if (g_nGlobalSpinCounter.load(std::memory_order_relaxed) == 0 &&
+        g_nGlobalSpinCounter.compare_exchange_weak(free, 1, std::memory_order_acquire, std::memory_order_relaxed))
+      break;
+    backoff.Pause();
   }
+  guard.m_pCounter = &g_nGlobalSpinCounter;
 }
 
 // The thread slots of the spread structures, and the spread counter.

@@ -239,16 +239,31 @@ class TCriticalSectionGuard {
   TLockable* m_pSection;
 };
 
-// The program's one global spin lock: a 16-bit counter taken by atomic add.
-// The special-heuristics relaxation holds it while it updates the per-thread
-// time stamps of a problem.
+// Waiting for a lock word to come free: re-reads with the processor's pause
+// hint, twice as many between reads each round up to a cap, and after that
+// gives the time slice away between reads, so that a holder that was
+// preempted gets a core back.
+class TSpinBackoff {
+ public:
+  void Pause() noexcept;
+
+ private:
+  uint32_t m_nRound = 0;
+};
+
+// The program's one global spin lock: a 16-bit word, 0 while free and 1 while
+// held. The special-heuristics relaxation holds it while it reads or updates
+// the per-thread time stamps of a problem. A thread takes it by one
+// compare-exchange from free to held and, while it is held, waits on reads
+// alone: an attempt fails only because another thread took the word, so some
+// contender always gets it, however many contend.
 extern std::atomic<int16_t> g_nGlobalSpinCounter;
 
 class TGlobalSpinLockGuard {
  public:
   TGlobalSpinLockGuard() = default;
   ~TGlobalSpinLockGuard() {
-    if (m_pCounter) m_pCounter->fetch_sub(1, std::memory_order_release);
+    if (m_pCounter) m_pCounter->store(0, std::memory_order_release);
   }
   TGlobalSpinLockGuard(const TGlobalSpinLockGuard&) = delete;
   TGlobalSpinLockGuard& operator=(const TGlobalSpinLockGuard&) = delete;
@@ -258,8 +273,8 @@ class TGlobalSpinLockGuard {
   std::atomic<int16_t>* m_pCounter = nullptr;
 };
 
-// Takes the global spin lock into the guard, spinning (and yielding every
-// 100th pass) until the counter shows no other holder; the guard releases it.
+// Takes the global spin lock into the guard, waiting with TSpinBackoff while
+// another thread holds it; the guard releases it.
 void AcquireGlobalSpinLock(TGlobalSpinLockGuard& guard);
 
 // Small scoped helpers of the register locks.

@@ -40,6 +40,7 @@
 #include "platform/clock.h"
 #include "platform/sync.h"
 #include "problems/solving/heuristics_snapshot.h"
+#include "problems/solving/live_worker_ids.h"
 #include "problems/variants/sort_indications.h"
 #include "problems/variants/variant.h"
 #include "problems/solving/worker_id_pool.h"
@@ -370,6 +371,7 @@ class TProblem {
   // The run left first moves open because its final pass was switched off.
   std::atomic<uint8_t> m_bFinalPassSkipped{0};
   TWorkerIdPool m_WorkerIdPool;  // ids of the extra level splits of a brute-force run
+  TLiveWorkerIds m_LiveWorkerIds;  // the ids of the threads searching the problem now
   // Empties the worker id pool before a run; the number of ids it held.
   size_t ClearGuardedSet() { return m_WorkerIdPool.Clear(); }
   std::map<std::string, TVariant> m_mapVariants;
@@ -567,6 +569,12 @@ class TProblem {
   // m_spinSolvingState and have decided under it.
   void StoreSolvingStateLocked(uint8_t state, int16_t owner) {
     m_SolvingState.store(PackState(state, owner), std::memory_order_release);
+  }
+  // A stop addressed to one thread that no thread searching the problem
+  // has: nobody will lift it, so nobody waits for it to be lifted.
+  bool IsStopForNoThread(const TSolvingState& state) const {
+    return state.m_nState == SOLVING_STOP && state.m_shOwner != SOLVING_OWNER_ALL &&
+           !m_LiveWorkerIds.Contains(state.m_shOwner);
   }
   // A pending redirect becomes run again (search/root/problem_solving_ops.cpp).
   void ClearRedirect();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -75,19 +76,29 @@ TEST(CriticalSectionGuard, HoldsAPlatformCriticalSection) {
   EXPECT_TRUE(enterableFromAnotherThread());
 }
 
-TEST(GlobalSpinLock, ExcludesOtherHolders) {
+// Many threads take the lock at once, over and over, as the pass workers of
+// a 32-thread solve do: every one gets it every time, never two at a time,
+// and it is free afterwards.
+TEST(GlobalSpinLock, EveryContenderGetsItAndNeverTwoAtATime) {
+  constexpr int THREADS = 48, ROUNDS = 4000;
   int shared = 0;
+  std::atomic<int> inside{0}, overlaps{0}, waiting{THREADS};
   auto work = [&] {
-    for (int i = 0; i < 2000; ++i) {
+    waiting.fetch_sub(1);
+    while (waiting.load() > 0) std::this_thread::yield();
+    for (int i = 0; i < ROUNDS; ++i) {
       TGlobalSpinLockGuard guard;
       AcquireGlobalSpinLock(guard);
+      if (inside.fetch_add(1) != 0) overlaps.fetch_add(1);
       shared = shared + 1;
+      inside.fetch_sub(1);
     }
   };
   std::vector<std::thread> threads;
-  for (int i = 0; i < 4; ++i) threads.emplace_back(work);
+  for (int i = 0; i < THREADS; ++i) threads.emplace_back(work);
   for (auto& thread : threads) thread.join();
-  EXPECT_EQ(shared, 8000);
+  EXPECT_EQ(shared, THREADS * ROUNDS);
+  EXPECT_EQ(overlaps.load(), 0);
   EXPECT_EQ(g_nGlobalSpinCounter.load(), 0);
 }
 

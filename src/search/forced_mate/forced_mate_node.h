@@ -302,15 +302,21 @@ class TForcedMateNode {
 
   // The list: the shared list of a level, a preset list, or the level's own
   // candidates (reaching further near the stored position); node analysis
-  // when many plies remain.
+  // when many plies remain. A level's shared list was scored and cut by the
+  // spawning node already and is taken as it stands: its indexes are handed
+  // out over the spawner's order, so a worker that scored its copy again
+  // could search some moves twice and others (those a second cut drops)
+  // never.
   void TakeList() {
     if constexpr (bHasLevelThreeFallback) m_bRepetitionAfterCaptures = m_Node.IsRepetitionAfterWhiteCaptures(8);
     if (IsSharedList()) {
-      TSharedMoveList& shared = *m_Data.m_pSharedMoveList;
+      TSharedMoveList& shared = SharedMoveListOf(m_Data);
       m_nCount = shared.m_nCount;
       std::copy(shared.m_aMoves, shared.m_aMoves + m_nCount, m_aMoves);
       m_nIndex = shared.TakeNextMoveIndex();
-    } else if (m_nListMode != 0) {
+      return;
+    }
+    if (m_nListMode != 0) {
       m_nCount = std::min<uint8_t>(m_Data.m_nRootCandidates, CANDIDATE_LIST_SIZE);
       std::copy(m_Data.m_pRootCandidates, m_Data.m_pRootCandidates + m_nCount, m_aMoves);
     } else {

@@ -305,7 +305,7 @@ class TWhiteNodeSearch {
 
   void TakeRootList() {
     if (m_Data.m_nRootListMode >= 3) {
-      TSharedMoveList& shared = *m_Data.m_pSharedMoveList;
+      TSharedMoveList& shared = SharedMoveListOf(m_Data);
       m_nCount = shared.m_nCount;
       std::copy(shared.m_aMoves, shared.m_aMoves + m_nCount, m_aMoves);
       m_nFirst = shared.TakeNextMoveIndex();

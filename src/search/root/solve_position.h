@@ -43,13 +43,17 @@ struct TChessboard::TRootMoves {
   uint8_t m_nCount = 0;
 };
 
-// Counts the driver among the running threads, keeps the relaxation step of
+// Counts the driver among the running threads and its id (0, the driver's
+// for the run) among the problem's live ids, keeps the relaxation step of
 // the pass names, and on every way out gives back what the run changed: the
 // counters, the relaxation step, a reduced position and the ply list.
 class TSolveRunScope {
  public:
   explicit TSolveRunScope(TChessboard& position)
-      : m_Position(position), m_Data(*position.m_pSearchData), m_nRelaxationStep(m_Data.m_nRelaxationStep) {
+      : m_Position(position),
+        m_Data(*position.m_pSearchData),
+        m_nRelaxationStep(m_Data.m_nRelaxationStep),
+        m_LiveEntry(position.m_pProblem->m_LiveWorkerIds, 0) {
     g_nMainThreadsRunningExclMTLThreads.fetch_add(1);
     g_nMainThreadsRunning.fetch_add(1);
     m_Data.m_nRelaxationStep = 0;
@@ -89,6 +93,7 @@ class TSolveRunScope {
   TChessboard& m_Position;
   TSearchData& m_Data;
   const uint8_t m_nRelaxationStep;
+  TLiveWorkerEntry m_LiveEntry;
   TChessboard m_Unreduced;
   bool m_bReduced = false;
   uint16_t m_nListPlies = 0;

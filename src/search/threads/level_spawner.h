@@ -26,7 +26,10 @@
 // watches for owner W and switches to the relay for the workers still
 // running: each nested level hands the stop further down and gives the owner
 // back, every handover ends when its target thread ends, and the relay
-// always ends with the owner back at W. The plain levels serialise their
+// always ends with the owner back at W. A handover ends as well when its
+// target has ended before it got the stop, and a stop addressed to an id
+// that no thread searching the problem has is waited for by nobody: nobody
+// would lift it. The plain levels serialise their
 // cut-offs on g_csLevelStopHandover; a spawner never blocks on it, it polls
 // TryEnter and watches for its own stop meanwhile (the holder may be its
 // parent, waiting for this very thread).
@@ -106,6 +109,9 @@ struct TLevelWorkerCore {
   int16_t m_shWorkerId = -1;
   TWorkerIdPool* m_pIdPool = nullptr;  // the pool m_shWorkerId came from, if any
   TSharedMoveList* m_pSharedMoveList = nullptr;
+  // The worker's id among the problem's live ids, from its thread's start
+  // until its search has ended.
+  TLiveWorkerEntry m_LiveEntry;
   // What ended the search instead of a result; never counted as one.
   std::exception_ptr m_Failure;
   int16_t m_shUnwindTarget = 0;
@@ -171,6 +177,12 @@ class TSharedMoveList {
   uint8_t m_nNext = 0;
   std::mutex m_Mutex;
 };
+
+// The shared list that a level worker's search takes its moves from, for a
+// root-list state of 3 or more: the worker's thread records the list with
+// that state. A state that comes without a list is a fault of whoever set
+// it, never a list to search: it throws std::logic_error.
+TSharedMoveList& SharedMoveListOf(const TSearchData& data);
 
 // Orders the mate cut-offs of the plain levels of the process.
 extern TCriticalSection g_csLevelStopHandover;
@@ -288,6 +300,7 @@ class TLevelRun {
   }
 
   bool StartWorkerThread(TRecord& worker) {
+    worker.m_LiveEntry.Enter(m_Problem.m_LiveWorkerIds, worker.m_shWorkerId);
     TRecord* record = &worker;
     const TLevelWorkerSearch<TRecord>* search = &m_Hooks.m_Search;
     worker.m_pThread = m_Hooks.m_StartThread([record, search] { RunLevelWorkerBody(*record, *search); },
@@ -409,22 +422,29 @@ class TLevelRun {
       m_Problem.StoreSolvingStateLocked(SOLVING_STOP, m_shThreadId);
   }
 
+  // Whether a stop of another owner than expected is in force and will be
+  // lifted by somebody.
+  bool IsOtherStopInForce(const TSolvingState& state, int16_t expected) const {
+    return state.m_nState == SOLVING_STOP && state.m_shOwner != expected && !m_Problem.IsStopForNoThread(state);
+  }
+
   // Hands the stop held by last to the worker and waits for its end; false
-  // when a stop for all ends the relay.
+  // when a stop for all ends the relay. A worker that has ended meanwhile
+  // needs no stop.
   bool HandStopDown(TRecord& worker, int16_t& last) {
     TSpinWait wait;
     for (;;) {
       const TSolvingState state = m_Problem.GetSolvingState();
       if (IsStoppedForAll()) return false;
-      if (state.m_nState == SOLVING_STOP && state.m_shOwner != last) {
+      if (!IsRunning(worker)) return true;
+      if (IsOtherStopInForce(state, last)) {
         wait.Pause();
         continue;
       }
       {
         std::lock_guard lock(m_Problem.m_spinSolvingState);
         // Another level's stop may have come since the look above.
-        const TSolvingState locked = m_Problem.GetSolvingState();
-        if (locked.m_nState == SOLVING_STOP && locked.m_shOwner != last) continue;
+        if (IsOtherStopInForce(m_Problem.GetSolvingState(), last)) continue;
         m_Problem.StoreSolvingStateLocked(SOLVING_STOP, worker.m_shWorkerId);
       }
       last = worker.m_shWorkerId;
@@ -468,6 +488,12 @@ class TLevelRun {
     std::unique_lock<TCriticalSection> handoverLock(g_csLevelStopHandover, std::defer_lock);
     TSpinWait wait;
     for (;;) {
+      // A worker that has ended needs no stop; one still in its name (put
+      // back by a relay below it after the stop moved there) is lifted.
+      if (!IsRunning(worker)) {
+        LiftStopOf(worker);
+        return THandover::Done;
+      }
       if constexpr (bPlain) {
         if (!handoverLock.owns_lock() && !handoverLock.try_lock()) {
           if (IsStoppedInNameOf(m_shThreadId)) return THandover::SpawnerStopped;
@@ -478,7 +504,7 @@ class TLevelRun {
       const TSolvingState state = m_Problem.GetSolvingState();
       if (IsStoppedForAll()) return THandover::StoppedForAll;
       if (state.m_nState == SOLVING_STOP && state.m_shOwner == m_shThreadId) return THandover::SpawnerStopped;
-      if (state.m_nState == SOLVING_STOP && state.m_shOwner != worker.m_shWorkerId) {
+      if (IsOtherStopInForce(state, worker.m_shWorkerId)) {
         PauseOutsideHandover(handoverLock, wait);
         continue;
       }
@@ -502,11 +528,17 @@ class TLevelRun {
     wait.Pause();
   }
 
+  void LiftStopOf(const TRecord& worker) {
+    std::lock_guard lock(m_Problem.m_spinSolvingState);
+    if (m_Problem.GetSolvingState() == TSolvingState{SOLVING_STOP, worker.m_shWorkerId})
+      m_Problem.StoreSolvingStateLocked(SOLVING_RUN, worker.m_shWorkerId);
+  }
+
+  // A stop that nobody will lift gives way to the worker's.
   bool ClaimStopFor(const TRecord& worker) {
     std::lock_guard lock(m_Problem.m_spinSolvingState);
     const TSolvingState state = m_Problem.GetSolvingState();
-    if (state.m_nState > SOLVING_STOP || (state.m_nState == SOLVING_STOP && state.m_shOwner != worker.m_shWorkerId))
-      return false;
+    if (state.m_nState > SOLVING_STOP || IsOtherStopInForce(state, worker.m_shWorkerId)) return false;
     m_Problem.StoreSolvingStateLocked(SOLVING_STOP, worker.m_shWorkerId);
     return true;
   }

@@ -97,6 +97,7 @@ void RunLevelWorkerBody(TRecord& worker, const TLevelWorkerSearch<TRecord>& sear
   // worker ends; the spawner claims it again for its own thread.
   if (data.m_bWonStop) worker.m_bWonStop = 1;
   slot.GiveBackWonStop();
+  worker.m_LiveEntry.Leave();
   worker.m_nPlyValue.exchange(uint16_t(data.m_ashPlyValue[slot.m_nMoves]));
   worker.m_nResult.exchange(result);
   worker.m_nState.exchange(LEVEL_WORKER_FINISHED);
@@ -277,6 +278,12 @@ template int8_t TChessboard::HandOffToLevelWorkers<2, 0>(uint8_t, TMove*, bool, 
 template int8_t TChessboard::HandOffToLevelWorkers<2, 1>(uint8_t, TMove*, bool, uint8_t);
 
 // The shared move list.
+
+TSharedMoveList& SharedMoveListOf(const TSearchData& data) {
+  if (!data.m_pSharedMoveList)
+    throw std::logic_error("A search was told to take its moves from a shared list, but no list was given.");
+  return *data.m_pSharedMoveList;
+}
 
 uint8_t TSharedMoveList::TakeNextMoveIndex() {
   std::lock_guard<std::mutex> lock(m_Mutex);

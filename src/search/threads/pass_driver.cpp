@@ -369,6 +369,7 @@ TPassWorker::~TPassWorker() { m_pThread.reset(); }
 void PassWorkerThreadProc(TPassWorker& worker) {
   TChessboard& board = *worker.m_pBoard;
   TProblem& problem = *board.m_pProblem;
+  TLiveWorkerEntry live(problem.m_LiveWorkerIds, board.m_pSearchData->m_shWorkerId);
   try {
     if (g_bLogMoves.load(std::memory_order_relaxed))
       RunPassWorker<1>(worker);
@@ -383,6 +384,7 @@ void PassWorkerThreadProc(TPassWorker& worker) {
   board.m_pSearchData->ClearPlyLists();
   problem.IncrementFinishedPassWorkers();
   board.GiveBackWonStop();
+  live.Leave();
   YieldThread();
 }
 

@@ -96,8 +96,10 @@ bool TChessboard::TryStopProblemAsWinner() {
     {
       std::lock_guard<TSpinFlag> lock(problem.m_spinSolvingState);
       const TSolvingState state = problem.GetSolvingState();
-      if (state.m_nState <= SOLVING_STOP &&
-          (state.m_nState != SOLVING_STOP || id == SOLVING_OWNER_ALL || state.m_shOwner == id)) {
+      // A stop addressed to an id that no thread has is lifted by nobody:
+      // this thread's takes its place.
+      if (state.m_nState <= SOLVING_STOP && (state.m_nState != SOLVING_STOP || id == SOLVING_OWNER_ALL ||
+                                             state.m_shOwner == id || problem.IsStopForNoThread(state))) {
         problem.StoreSolvingStateLocked(SOLVING_STOP, id);
         searchData.m_bWonStop = 1;
         return true;

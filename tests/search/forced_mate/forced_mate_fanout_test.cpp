@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "board/record/search_data.h"
@@ -10,6 +11,8 @@
 #include "search/current_line.h"
 #include "search/forced_mate/forced_mate.h"
 #include "search/search_problem_support.h"
+#include "search/threads/level_spawner.h"
+#include "support/legal_moves.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ constexpr uint16_t NODE_PLIES = 13;  // one white move below the root
 constexpr const char* MATE_IN_SIX = "8/8/3k4/8/8/3K4/8/Q7 w - - 0 1";
 // A lone knight never mates; its two checks still make a list to spread.
 constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
+// Thirty-one white moves, none of them a check.
+constexpr const char* QUIET_MOVES = "6rk/6pp/8/8/3R4/8/PPPPPPPP/RNBQKBNR w - - 0 1";
 
 // The threads that forced-mate nodes report their current line from while
 // it lives: a report from another thread shows that level workers searched.
@@ -215,6 +220,43 @@ TEST(ForcedMateFanOut, ElevenPliesLeftSpreadOnlyInADeepPosition) {
       fixture.m_Node.m_wFlags &= ~F_DEEP_POSITION;
     EXPECT_EQ((Search<3, VERIFY_HEURISTICS_PARTIALLY>(fixture.m_Node)), RESULT_NO_MATE);
     EXPECT_EQ(TReportingThreads::SawWorkers(), bDeep);
+  }
+}
+
+// A level worker's node takes the shared list as the spawning node scored
+// and cut it: the indexes go out over that order, so the node walks every
+// move it is handed. Scored again under SH_SKIPWORSTWHITEMOVES, the list of
+// 31 would lose its last six, which no worker would then search.
+TEST(ForcedMateFanOut, AWorkerWalksTheSharedListAsItWasHandedOut) {
+  TFanOutNode fixture(QUIET_MOVES);
+  TChessboard& node = fixture.m_Node;
+  node.m_SpecialHeuristics = SH_FINDFORCEDMATE | SH_SKIPWORSTWHITEMOVES;
+  node.m_HeurParams = node.ComputeHeurParams();
+  fixture.m_Problem.Problem().m_shLookForQuickerMateDepth = 0;  // no probe before the list
+  TSharedMoveList shared;
+  shared.m_nCount = uint8_t(LegalMoves(node, true, shared.m_aMoves));
+  ASSERT_EQ(shared.m_nCount, 31);
+  fixture.Data().m_nRootListMode = 3;
+  fixture.Data().m_pSharedMoveList = &shared;
+  // Level 0 follows checks only: every quiet move is made and dropped.
+  EXPECT_EQ((node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 1, 0, FORCED_MATE_QUICKER_MATE_FORM>(0x7fff)),
+            RESULT_NO_MATE);
+  EXPECT_EQ(fixture.Data().m_aMoveCount[NODE_PLIES], 31);
+  EXPECT_EQ(shared.TakeNextMoveIndex(), shared.m_nCount) << "moves of the shared list were left unsearched";
+}
+
+// Root-list state 3 comes with the level's shared list; a state 3 without
+// one is a fault, never a list: the forced-mate node and the white node
+// throw instead of reading through the missing list.
+TEST(ForcedMateFanOut, AHandOverWithoutASharedListIsAFault) {
+  using TSearch = int8_t (*)(TChessboard&);
+  const TSearch searches[] = {Search<0>, Search<3, VERIFY_HEURISTICS_PARTIALLY>,
+                              [](TChessboard& node) { return node.FindMate<NODE_KIND_SOLVING, 0, 1>(true); }};
+  for (const TSearch search : searches) {
+    TFanOutNode fixture(KNIGHT_CHECKS);
+    fixture.Data().m_nRootListMode = 3;
+    fixture.Data().m_pSharedMoveList = nullptr;
+    EXPECT_THROW(search(fixture.m_Node), std::logic_error) << (&search - searches);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "search/threads/level_spawner_support.h"
@@ -276,6 +277,7 @@ TEST(LevelSpawner, ACutOffThatIsStoppedFromAboveRelaysInstead) {
                             return int8_t(1);
                           },
                           fixture.RunsUntilStopped()});
+  const TLiveWorkerEntry otherGroup(fixture.m_Problem.m_LiveWorkerIds, 999);
   std::future<int8_t> level = StartLevel([&] { return RunForcedMate(fixture, SomeMoves(2)); });
   fixture.WaitForSearches(2);
   fixture.SetSolvingState(SOLVING_STOP, 999);  // another group's handover in force
@@ -305,6 +307,69 @@ TEST(LevelSpawner, APlainCutOffNeverBlocksOnTheHandoverSection) {
   EXPECT_EQ(level.get(), 1);
   handover.unlock();
   EXPECT_EQ(fixture.StopsSeen(), std::vector<int16_t>{int16_t(first + 1)});
+}
+
+// A stop addressed to an id that no thread searching the problem has (left,
+// say, by a redirect that put back a stop whose owner had ended meanwhile)
+// is lifted by nobody: the cut-offs of both kinds and a relay go past it
+// instead of waiting for ever, and stop the workers in their own names.
+TEST(LevelSpawner, AStopForAnIdNoThreadHasHoldsUpNoHandover) {
+  constexpr int16_t NOBODY = 999;
+  for (const char* kind : {"forced-mate cut-off", "plain cut-off", "relay"}) {
+    const bool bRelay = kind == std::string("relay");
+    TLevelFixture fixture;
+    const int16_t first = fixture.FirstWorkerId();
+    // The first worker leaves the stop behind as it ends: with a mate for
+    // the cut-offs, once the relay reached it for the relay.
+    ScriptWorkers(fixture, {[&](TChessboard&) {
+                              fixture.WaitForSearches(2);
+                              TSpinWait wait;
+                              while (bRelay && fixture.m_Problem.GetSolvingState() != TSolvingState{SOLVING_STOP, first})
+                                wait.Pause();
+                              fixture.SetSolvingState(SOLVING_STOP, NOBODY);
+                              return int8_t(bRelay ? 0 : 1);
+                            },
+                            fixture.RunsUntilStopped()});
+    std::future<int8_t> level = StartLevel([&] {
+      const std::vector<TMove> moves = SomeMoves(2);
+      return kind == std::string("plain cut-off") ? RunPlain(fixture, moves) : RunForcedMate(fixture, moves);
+    });
+    if (bRelay) {
+      fixture.WaitForSearches(2);
+      fixture.SetSolvingState(SOLVING_STOP, 0);  // the level above stops this thread
+    }
+    EXPECT_EQ(level.get(), bRelay ? 0 : 1) << kind;
+    EXPECT_EQ(fixture.StopsSeen(), std::vector<int16_t>{int16_t(first + 1)}) << kind;
+    // The cut-off gave the run back; the relay ends with the stop at the spawning thread.
+    const TSolvingState state = fixture.m_Problem.GetSolvingState();
+    if (bRelay)
+      EXPECT_EQ(state, (TSolvingState{SOLVING_STOP, 0})) << kind;
+    else
+      EXPECT_EQ(state.m_nState, SOLVING_RUN) << kind;
+  }
+}
+
+// Another group's stop, still meant for a thread that runs, holds a cut-off
+// up only while the worker it would stop still searches: a worker that ends
+// by itself meanwhile needs no stop.
+TEST(LevelSpawner, ACutOffEndsWhenTheWorkerItWaitsToStopEnds) {
+  for (bool bPlain : {false, true}) {
+    TLevelFixture fixture;
+    TLiveWorkerEntry otherGroup(fixture.m_Problem.m_LiveWorkerIds, 999);
+    ScriptWorkers(fixture, {[&](TChessboard&) {
+                              fixture.WaitForSearches(2);
+                              fixture.SetSolvingState(SOLVING_STOP, 999);
+                              return int8_t(1);
+                            },
+                            [&](TChessboard&) {
+                              TSpinWait wait;
+                              while (fixture.m_Problem.GetSolvingState().m_shOwner != 999) wait.Pause();
+                              std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                              return int8_t(0);
+                            }});
+    EXPECT_EQ(bPlain ? RunPlain(fixture, SomeMoves(2)) : RunForcedMate(fixture, SomeMoves(2)), 1) << bPlain;
+    EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 999})) << bPlain;
+  }
 }
 
 TEST(PlainLevel, TheLastRunningWorkerIsMarkedUnlessItRanAlone) {

@@ -125,6 +125,7 @@ TEST_F(WinnerClaim, SucceedsWhileTheProblemRunsPausesOrIsRedirected) {
 
 TEST_F(WinnerClaim, FailsAtOnceOnAStopForAllOrWhenCancelled) {
   data.m_shWorkerId = 5;
+  const TLiveWorkerEntry otherGroup(problem.m_LiveWorkerIds, 9);
   problem.StopAllSolving();
   EXPECT_FALSE(position.TryStopProblemAsWinner());
   EXPECT_EQ(data.m_bWonStop, 0);
@@ -136,6 +137,7 @@ TEST_F(WinnerClaim, FailsAtOnceOnAStopForAllOrWhenCancelled) {
 
 TEST_F(WinnerClaim, WaitsUntilAnotherGroupsStopIsLifted) {
   data.m_shWorkerId = 5;
+  const TLiveWorkerEntry otherGroup(problem.m_LiveWorkerIds, 9);
   problem.StoreSolvingStateLocked(SOLVING_STOP, 9);
   std::atomic<bool> claimed{false};
   std::thread claimer([&] { claimed = position.TryStopProblemAsWinner(); });
@@ -149,4 +151,20 @@ TEST_F(WinnerClaim, WaitsUntilAnotherGroupsStopIsLifted) {
   claimer.join();
   EXPECT_TRUE(claimed.load());
   EXPECT_EQ(problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 5}));
+}
+
+// A stop addressed to an id that no thread searching the problem has is
+// lifted by nobody: the claim takes its place at once. Once the id's thread
+// has left, its stop is such a stop.
+TEST_F(WinnerClaim, TakesThePlaceOfAStopNoThreadWillLift) {
+  data.m_shWorkerId = 5;
+  {
+    const TLiveWorkerEntry ended(problem.m_LiveWorkerIds, 9);
+    EXPECT_TRUE(problem.m_LiveWorkerIds.Contains(9));
+  }
+  EXPECT_FALSE(problem.m_LiveWorkerIds.Contains(9));
+  problem.StoreSolvingStateLocked(SOLVING_STOP, 9);
+  EXPECT_TRUE(position.TryStopProblemAsWinner());
+  EXPECT_EQ(problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 5}));
+  EXPECT_EQ(data.m_bWonStop, 1);
 }
