@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/sync.h"
 #include "platform/thread.h"
@@ -57,8 +59,32 @@ constexpr uint8_t BRUTE_FORCE_HYBRID = 2;  // a heuristic run for one solution, 
 
 // The problem of the last request of the main solving thread.
 extern std::atomic<TProblem*> g_pSolvingProblem;
-// The last engine thread started by the window; window thread only.
-extern std::unique_ptr<TThread> g_pEngineThread;
+
+// The engine threads the window starts (and the regression thread through
+// StartSolving), each kept until it has ended and is joined: a start joins
+// those that have ended, the window's close waits for all of them. Any
+// thread may add and join; a thread is never joined by itself.
+class TEngineThreadSet {
+ public:
+  void Add(std::unique_ptr<TThread> thread);
+  // Joins and forgets the threads that have ended; the count of those that
+  // still run.
+  size_t JoinEnded();
+  // Waits for every thread, those added meanwhile included, joining each.
+  void JoinAll();
+  // The threads held, ended or not.
+  size_t Count() const;
+
+ private:
+  mutable std::mutex m_Mutex;
+  std::vector<std::unique_ptr<TThread>> m_vThreads;
+};
+extern TEngineThreadSet g_EngineThreads;
+
+// The window closes: no engine thread starts any more, every run is stopped,
+// and a run that ends presents nothing (no status text, box, log line or
+// move on the board) and asks nothing. Set once; only tests clear it.
+extern std::atomic<uint8_t> g_bWindowClosing;
 extern std::atomic<TChessboard*> g_pAuxMateChessboard;
 extern std::atomic<uint8_t> g_bQuickDefenceAnalysis;
 extern std::atomic<uint8_t> g_bUseStoredResults;

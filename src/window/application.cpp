@@ -9,6 +9,7 @@
 #include "app/file_utils.h"
 #include "app/program_log.h"
 #include "app/settings.h"
+#include "engine/run_state.h"
 #include "online/http_connection.h"
 #include "platform/ini.h"
 #include "platform/system.h"
@@ -92,6 +93,7 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
     QMetaObject::invokeMethod(
         &window,
         [page, server] {
+          if (g_bWindowClosing) return;  // no box holds up the close
           ProcessServerMessages(page, server, [](const std::string& caption, const std::string& text) {
             CurrentPrompts().Show(caption, text, TMessageButtons::Ok, TPromptIcon::Information);
           });

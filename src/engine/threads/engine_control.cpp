@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "app/host.h"
 #include "app/settings.h"
@@ -58,7 +59,7 @@ void StartEngineThread(std::function<void()> body, size_t stackBytes, int priori
     if (attempt) SleepMs(1);
     if (std::unique_ptr<TThread> thread = TThread::Start(body, stackBytes)) {
       thread->SetPriority(priority);
-      g_pEngineThread = std::move(thread);
+      g_EngineThreads.Add(std::move(thread));
       return;
     }
   }
@@ -128,7 +129,8 @@ void StopAnimations() {
 size_t EngineThreadStackBytes(uint16_t plies) { return SearchThreadStackBytes((plies + 1) / 2 * 2 - 1); }
 
 int StartSolving(bool bAllSolutions, uint8_t bruteForce) {
-  if (g_pEngineThread && g_pEngineThread->HasEnded()) g_pEngineThread.reset();
+  if (g_bWindowClosing) return 0;
+  g_EngineThreads.JoinEnded();
   g_bBruteForce = bruteForce;
   TProblem* problem = g_pCurrentProblem.load();
   TChessboard* shown = g_pCurrentChessboard.load();
@@ -279,6 +281,36 @@ void RedirectSolving(uint16_t level, int16_t owner, uint8_t mode, int8_t count) 
   SetStatusText("");
   CurrentHost().Redraw();
 }
+
+void StopEveryRunForClose(TProblemCollection& problems) {
+  const bool bFirst = g_bWindowClosing.exchange(1) == 0;
+  g_bRegressionTestsPending = 0;
+  g_bShowWholeSolution = ANIMATION_NONE;
+  const auto stop = [](TProblem& problem) {
+    problem.m_bStopRequested = 1;
+    StoreSolvingState(problem, SOLVING_STOP, SOLVING_OWNER_ALL);
+  };
+  if (bFirst) {
+    for (auto& [id, entry] : problems)
+      if (TProblem* problem = entry.BuiltProblem()) stop(*problem);
+  }
+  // A search that begins another pass or depth sets its problem running
+  // again: the running problems and the one shown are stopped anew.
+  std::vector<int32_t> running;
+  {
+    std::lock_guard section(g_csRunState);
+    TReaderLockGuard reader(g_lockRunningProblemsIds);
+    running.assign(setRunningProblemsIds.begin(), setRunningProblemsIds.end());
+  }
+  for (int32_t id : running) {
+    const auto found = problems.find(id);
+    if (found == problems.end()) continue;
+    if (TProblem* problem = found->second.BuiltProblem()) stop(*problem);
+  }
+  if (TProblem* shown = g_pCurrentProblem.load()) stop(*shown);
+}
+
+bool HaveEngineThreadsEnded() { return !g_bRegressionsTestsProcPending && g_EngineThreads.JoinEnded() == 0; }
 
 void StopAllProblems(TProblemCollection& problems) {
   const size_t running = CountRunningProblems();
