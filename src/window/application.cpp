@@ -15,11 +15,13 @@
 #include "platform/system.h"
 #include "problems/solving/auto_save.h"
 #include "view/exchange/server_messages.h"
+#include "view/crash_handler.h"
 #include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/board/board_view.h"
 #include "window/board/pictures.h"
 #include "window/dialogs/prompts.h"
+#include "window/exit_traces.h"
 #include "window/loader.h"
 #include "window/main_window.h"
 #include "window/ui_bridge.h"
@@ -74,6 +76,9 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
   g_nEngineThreads = defaults.m_nThreadsPerLevel;
   g_nMultithreadingLevels = defaults.m_nLevels;
   g_wsProgramLogPath = g_wszStartDirectory / "rarovORO.log";
+  // From here on every way out of the program leaves its reason in the log.
+  SetCrashHandlerProgramLog(g_wsProgramLogPath.string());
+  InstallExitTraces();
   const std::string executable = GetProcessExecutablePath(GetOwnProcessId());
   WriteProgramLog("Program opened (%s)", executable);
   OfferInterruptedAnalysis();
@@ -85,6 +90,7 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
                           TMessageButtons::Ok, TPromptIcon::Warning);
   UiBridge bridge;
   MainWindow window(bridge);
+  CloseOnTerminationSignals(window);
   window.show();
   // The maker's announcements come once the window stands, fetched on a
   // thread of their own so that a silent server holds up nothing; the box
@@ -107,5 +113,6 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
   // A transfer still waiting for a silent server ends now, not at its time-out.
   AbandonHttpTransfers();
   WriteProgramLog("Program close (%s)", executable);
+  NoteProgramClosed();
   return exitCode;
 }

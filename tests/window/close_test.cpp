@@ -113,10 +113,7 @@ TEST_P(CloseTest, StopsAndJoinsEveryEngineThreadAndPresentsNothing) {
   for (int i = 0; i < 30; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   ASSERT_EQ(m_Prompts.m_vShown.size(), shown + 1);
   EXPECT_NE(m_Prompts.m_vShown.back().m_sText.find("Are you sure you want to quit?"), std::string::npos);
-  if (test.m_vMoves.empty())
-    EXPECT_EQ(g_pCurrentChessboard.load(), CurrentProblem()->GetStartChessboard());
-  else
-    EXPECT_EQ(g_pCurrentChessboard.load(), before);
+  EXPECT_EQ(g_pCurrentChessboard.load(), test.m_vMoves.empty() ? CurrentProblem()->GetStartChessboard() : before);
   EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, movesBefore);
   EXPECT_EQ(GetStatusText().find("sec.)"), std::string::npos) << GetStatusText();
   EXPECT_NE(ProgramLog().find(test.m_sLogLine), std::string::npos) << ProgramLog();
