@@ -117,26 +117,26 @@ void ClearRunningProblems() {
 
 // The engine threads the window starts.
 
-void TEngineThreadSet::Add(std::unique_ptr<TThread> thread) {
+void TEngineThreadSet::Add(std::unique_ptr<TThread> thread, int32_t problemId) {
   std::lock_guard lock(m_Mutex);
-  m_vThreads.push_back(std::move(thread));
+  m_vThreads.push_back({std::move(thread), problemId});
 }
 
-size_t TEngineThreadSet::JoinEnded() {
-  std::vector<std::unique_ptr<TThread>> ended;
+size_t TEngineThreadSet::JoinEnded(std::optional<int32_t> problemId) {
+  std::vector<TEntry> ended;
   size_t running = 0;
   {
     std::lock_guard lock(m_Mutex);
     auto it = m_vThreads.begin();
     while (it != m_vThreads.end()) {
-      if ((*it)->HasEnded()) {
+      if (it->m_pThread->HasEnded()) {
         ended.push_back(std::move(*it));
         it = m_vThreads.erase(it);
       } else {
+        running += !problemId || it->m_nProblemId == *problemId;
         ++it;
       }
     }
-    running = m_vThreads.size();
   }
   // Joined outside the lock: a thread at its end returns at once, and the
   // set stays open to others meanwhile.
@@ -146,7 +146,7 @@ size_t TEngineThreadSet::JoinEnded() {
 
 void TEngineThreadSet::JoinAll() {
   for (;;) {
-    std::vector<std::unique_ptr<TThread>> taken;
+    std::vector<TEntry> taken;
     {
       std::lock_guard lock(m_Mutex);
       taken.swap(m_vThreads);

@@ -16,6 +16,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,23 +62,28 @@ constexpr uint8_t BRUTE_FORCE_HYBRID = 2;  // a heuristic run for one solution, 
 extern std::atomic<TProblem*> g_pSolvingProblem;
 
 // The engine threads the window starts (and the regression thread through
-// StartSolving), each kept until it has ended and is joined: a start joins
-// those that have ended, the window's close waits for all of them. Any
-// thread may add and join; a thread is never joined by itself.
+// StartSolving), each with the id of its problem, kept until it has ended
+// and is joined: a start joins those that have ended, the window's close
+// waits for all of them. Any thread may add and join; a thread is never
+// joined by itself.
 class TEngineThreadSet {
  public:
-  void Add(std::unique_ptr<TThread> thread);
+  void Add(std::unique_ptr<TThread> thread, int32_t problemId);
   // Joins and forgets the threads that have ended; the count of those that
-  // still run.
-  size_t JoinEnded();
+  // still run, of the problem's only when an id is given.
+  size_t JoinEnded(std::optional<int32_t> problemId = std::nullopt);
   // Waits for every thread, those added meanwhile included, joining each.
   void JoinAll();
   // The threads held, ended or not.
   size_t Count() const;
 
  private:
+  struct TEntry {
+    std::unique_ptr<TThread> m_pThread;
+    int32_t m_nProblemId;
+  };
   mutable std::mutex m_Mutex;
-  std::vector<std::unique_ptr<TThread>> m_vThreads;
+  std::vector<TEntry> m_vThreads;
 };
 extern TEngineThreadSet g_EngineThreads;
 

@@ -19,6 +19,7 @@
 #include "problems/problem.h"
 #include "registers/aggregated_temporary_register.h"
 #include "registers/temporary_register.h"
+#include "support/positions.h"
 #include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/application.h"
@@ -267,6 +268,27 @@ TEST_F(WindowTest, SolvingFromTheWindowReportsThroughTheHost) {
   ASSERT_TRUE(WaitFor([] { return !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning; }));
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_NE(GetStatusText().find("Bd1-h5"), std::string::npos) << GetStatusText();  // the keys of sample 1
+}
+
+// A solve started right after a stop: the stopped run still plays its key on
+// the board, through the window's thread, and the new run waits for it
+// instead of holding that thread (the window froze) or taking the position
+// from under the key move.
+TEST_F(WindowTest, ASolveStartedRightAfterAStopWaitsForTheStoppedRunsKeyMove) {
+  WriteFile("deep.cp", "UTF-8\n1 #8 AllSolutions THREADS 1\n{\n    FEN: 7B/2p5/5p2/2P1kP2/4B3/4K3/8/8\n}\n");
+  Open("deep.cp");
+  TProblem& problem = *CurrentProblem();
+  StartSolving(false, BRUTE_FORCE_OFF);
+  ASSERT_TRUE(WaitFor([&problem] { return GetFoundSoFarMoves(problem.GetId()).size() == 1; }));
+  StopSolving();
+  StartSolving(false, BRUTE_FORCE_OFF);
+  const TChessboard* shown = g_pCurrentChessboard.load();
+  ASSERT_EQ(shown->m_pParent, problem.GetStartChessboard());
+  EXPECT_TRUE(shown->m_LastMove.IsSameMove(MakeMove("h8g7")));
+  EXPECT_EQ(g_EngineThreads.Count(), 1u) << "the stopped run's thread has ended, Black's defence runs";
+  EXPECT_TRUE(IsCurrentProblemRunning());
+  StopSolving();
+  ASSERT_TRUE(WaitFor([] { return g_EngineThreads.JoinEnded() == 0; }));
 }
 
 TEST_F(WindowTest, AResumedAnalysisOpensTheAutoSavedProblemAndSolvesIt) {
