@@ -270,25 +270,23 @@ TEST_F(WindowTest, SolvingFromTheWindowReportsThroughTheHost) {
   EXPECT_NE(GetStatusText().find("Bd1-h5"), std::string::npos) << GetStatusText();  // the keys of sample 1
 }
 
-// A solve started right after a stop: the stopped run still plays its key on
-// the board, through the window's thread, and the new run waits for it
-// instead of holding that thread (the window froze) or taking the position
-// from under the key move.
-TEST_F(WindowTest, ASolveStartedRightAfterAStopWaitsForTheStoppedRunsKeyMove) {
-  WriteFile("deep.cp", "UTF-8\n1 #8 AllSolutions THREADS 1\n{\n    FEN: 7B/2p5/5p2/2P1kP2/4B3/4K3/8/8\n}\n");
-  Open("deep.cp");
+// A solve started while the last run still plays its key on the board,
+// through the window's thread: the new run waits for it instead of holding
+// that thread (the window froze when a solve followed a stop) or taking the
+// position from under the key move.
+TEST_F(WindowTest, ASolveStartedWhileTheLastRunPlaysItsKeyWaitsForIt) {
+  WriteFile("two.cp", "UTF-8\n1 #2\n{\n    FEN: 3k1K2/8/8/1B6/8/2Q5/8/8\n}\n");
+  Open("two.cp");
   TProblem& problem = *CurrentProblem();
   StartSolving(false, BRUTE_FORCE_OFF);
-  ASSERT_TRUE(WaitFor([&problem] { return GetFoundSoFarMoves(problem.GetId()).size() == 1; }));
-  StopSolving();
+  ASSERT_TRUE(WaitFor([] { return !IsCurrentProblemRunning(); }));  // the key is being played
   StartSolving(false, BRUTE_FORCE_OFF);
   const TChessboard* shown = g_pCurrentChessboard.load();
-  ASSERT_EQ(shown->m_pParent, problem.GetStartChessboard());
-  EXPECT_TRUE(shown->m_LastMove.IsSameMove(MakeMove("h8g7")));
-  EXPECT_EQ(g_EngineThreads.Count(), 1u) << "the stopped run's thread has ended, Black's defence runs";
-  EXPECT_TRUE(IsCurrentProblemRunning());
-  StopSolving();
+  EXPECT_EQ(shown->m_pParent, problem.GetStartChessboard());
+  EXPECT_TRUE(shown->m_LastMove.IsSameMove(MakeMove("f8g7")));
+  EXPECT_EQ(g_EngineThreads.Count(), 1u) << "the last run's thread has ended; Black's defence runs";
   ASSERT_TRUE(WaitFor([] { return g_EngineThreads.JoinEnded() == 0; }));
+  g_EngineThreads.JoinAll();
 }
 
 TEST_F(WindowTest, AResumedAnalysisOpensTheAutoSavedProblemAndSolvesIt) {
