@@ -33,7 +33,7 @@ void Tell(const std::string& text) {
 }
 
 bool Confirm(const std::string& text) {
-  return CurrentHost().MessageBox(QuestionCaption(), text, TMessageButtons::Ok, TMessageAnswer::Ok) ==
+  return CurrentHost().MessageBox(QuestionCaption(), text, TMessageButtons::OkCancel, TMessageAnswer::Ok) ==
          TMessageAnswer::Ok;
 }
 

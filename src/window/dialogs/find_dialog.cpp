@@ -323,8 +323,8 @@ bool FindDialog::ReadCriteria() {
         SelectLangText("Wybrano wyszukiwanie wg heurystyk - może ono być czasochłonne. Czy kontynuować?",
                        "Search by heuristics is selected - such search may be time-consuming. Do you want to continue?",
                        "Вибрано пошук за евристиками - він може тривати довго. Продовжити?"),
-        TMessageButtons::YesNo, TPromptIcon::Question);
-    if (answer != TMessageAnswer::Yes) return false;
+        TMessageButtons::OkCancel, TPromptIcon::Question);
+    if (answer != TMessageAnswer::Ok) return false;
     c.m_bIncludeRelaxedHeuristics = fields.IsChecked(Id::IncludeRelaxed);
   }
   return true;

@@ -17,6 +17,7 @@ class TMessageBoxPrompts final : public TPrompts {
                     ButtonsOf(buttons), QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     NameButtons(box);
+    ChooseDefaultAndEscape(box, buttons);
     switch (box.exec()) {
       case QMessageBox::Yes: return TMessageAnswer::Yes;
       case QMessageBox::No: return TMessageAnswer::No;
@@ -58,6 +59,29 @@ class TMessageBoxPrompts final : public TPrompts {
       case TMessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
+  }
+  // Return answers with the first button (OK or Yes), as the question
+  // reads; Escape and closing the box answer Cancel where the box has one,
+  // else No, and OK in a box with OK alone.
+  static void ChooseDefaultAndEscape(QMessageBox& box, TMessageButtons buttons) {
+    switch (buttons) {
+      case TMessageButtons::Ok:
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+        return;
+      case TMessageButtons::OkCancel:
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Cancel);
+        return;
+      case TMessageButtons::YesNo:
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        return;
+      case TMessageButtons::YesNoCancel:
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        return;
+    }
   }
   // The buttons speak the program's language, whatever Qt's translation.
   static void NameButtons(QMessageBox& box) {

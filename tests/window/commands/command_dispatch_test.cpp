@@ -174,14 +174,43 @@ TEST_F(CommandTest, ATransformWhileMovesAreShownAsksFirst) {
   ASSERT_TRUE(g_bPlayMode);
   Drag(At(MakeSquare(0, 0)), At(MakeSquare(0, 1)));
   ASSERT_NE(&Shown(), Current().GetStartChessboard());
-  m_Prompts.m_Answers = {TMessageAnswer::No};
+  m_Prompts.m_Answers = {TMessageAnswer::Cancel};
   m_pWindow->OnCommand(Cmd::ShiftUp);
   EXPECT_TRUE(Shows("Operation will be performed on a starting position"));
   EXPECT_NE(&Shown(), Current().GetStartChessboard());
-  m_Prompts.m_Answers = {TMessageAnswer::Yes};
+  m_Prompts.m_Answers = {TMessageAnswer::Ok};
   m_pWindow->OnCommand(Cmd::ShiftUp);
   EXPECT_EQ(&Shown(), Current().GetStartChessboard());
   EXPECT_EQ(Shown().m_Board[MakeSquare(0, 1)], WHITE_ROOK);
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 2u);
+  for (const auto& shown : m_Prompts.m_vShown) EXPECT_EQ(shown.m_Buttons, TMessageButtons::OkCancel);
+}
+
+// Setting up a problem without stipulation after moves asks first, with OK
+// and Cancel: Cancel keeps the position reached on the board, OK makes it
+// the start position.
+TEST_F(CommandTest, SettingUpAProblemWithoutStipulationAfterMovesAsksFirst) {
+  Open("UTF-8\n1\n{\n    FEN: 4k3/8/8/8/8/8/8/R3K3\n}\n");
+  ASSERT_EQ(Current().m_nType, PROBLEM_MOVES_ONLY);
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  ASSERT_TRUE(g_bPlayMode);
+  EXPECT_TRUE(m_Prompts.m_vShown.empty()) << "nothing was played yet";
+  Drag(At(MakeSquare(0, 0)), At(MakeSquare(0, 1)));
+  const TChessboard* reached = &Shown();
+  ASSERT_NE(reached, Current().GetStartChessboard());
+  m_Prompts.m_Answers = {TMessageAnswer::Cancel};
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  EXPECT_TRUE(Shows("Do you really want to start editting current position?"));
+  EXPECT_EQ(&Shown(), reached);
+  EXPECT_EQ(Current().GetStartChessboard()->m_Board[MakeSquare(0, 0)], WHITE_ROOK);
+  m_Prompts.m_Answers = {TMessageAnswer::Ok};
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  EXPECT_FALSE(g_bPlayMode);
+  EXPECT_EQ(&Shown(), Current().GetStartChessboard());
+  EXPECT_EQ(Shown().m_Board[MakeSquare(0, 1)], WHITE_ROOK);
+  EXPECT_EQ(Shown().m_Board[MakeSquare(0, 0)], 0);
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 2u);
+  for (const auto& shown : m_Prompts.m_vShown) EXPECT_EQ(shown.m_Buttons, TMessageButtons::OkCancel);
 }
 
 TEST_F(CommandTest, ThePolishMenusOfAFirstStartWriteNothing) {
