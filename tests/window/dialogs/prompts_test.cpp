@@ -4,7 +4,9 @@
 
 #include <functional>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -70,6 +72,30 @@ TEST_F(RealPromptsTest, ReturnTakesTheFirstButtonAndEscapeCancels) {
     EXPECT_FALSE(bLeftOpen);
     EXPECT_EQ(ShowAndAct("Question", "Go on?", test.buttons, key(Qt::Key_Escape), bLeftOpen), test.onEscape);
     EXPECT_FALSE(bLeftOpen);
+  }
+}
+
+// A box with a short text is still as wide as its caption in a bold title
+// font plus the title bar's icon and three buttons, so the window manager
+// does not cut the caption.
+TEST_F(RealPromptsTest, ABoxIsAsWideAsItsTitleNeeds) {
+  QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+  titleFont.setBold(true);
+  const QFontMetrics metrics(titleFont);
+  const int titleBarExtras = metrics.height() * 5;  // the icon, three buttons and the gaps
+  for (const char* caption : {"Information", "An error occurred", "Navigation between problems", "Сталася помилка"}) {
+    SCOPED_TRACE(caption);
+    int width = 0;
+    int captionWidth = metrics.horizontalAdvance(QString::fromUtf8(caption));
+    bool bLeftOpen = false;
+    ShowAndAct(caption, "Done", TMessageButtons::Ok,
+               [&](QMessageBox& box) {
+                 width = box.width();
+                 box.button(QMessageBox::Ok)->click();
+               },
+               bLeftOpen);
+    EXPECT_FALSE(bLeftOpen);
+    EXPECT_GE(width, captionWidth + titleBarExtras);
   }
 }
 
