@@ -30,6 +30,9 @@ struct TSavedState {
   TSortIndications m_sortIndications;
   uint32_t m_nTmpRegFileMoves = 0;
   std::string m_wsTmpRegFile;
+  uint32_t m_nOptions = 0;
+  TMoveList m_vAnswer;
+  TMoveList m_vExpectedSortWhiteMoves;
 };
 
 TSavedState SaveState(const TChessboard& position) {
@@ -43,6 +46,9 @@ TSavedState SaveState(const TChessboard& position) {
     saved.m_sortIndications = problem->m_sortIndications;
     saved.m_nTmpRegFileMoves = problem->m_nTmpRegFileMoves;
     saved.m_wsTmpRegFile = problem->m_wsTmpRegFile;
+    saved.m_nOptions = problem->m_nOptions;
+    saved.m_vAnswer = problem->m_vAnswer;
+    saved.m_vExpectedSortWhiteMoves = problem->m_vExpectedSortWhiteMoves;
   }
   return saved;
 }
@@ -58,6 +64,9 @@ void RestoreState(TChessboard& position, TSavedState& saved) {
     problem->m_sortIndications = saved.m_sortIndications;
     problem->m_nTmpRegFileMoves = saved.m_nTmpRegFileMoves;
     problem->m_wsTmpRegFile = std::move(saved.m_wsTmpRegFile);
+    problem->m_nOptions = saved.m_nOptions;
+    problem->m_vAnswer = std::move(saved.m_vAnswer);
+    problem->m_vExpectedSortWhiteMoves = std::move(saved.m_vExpectedSortWhiteMoves);
   }
 }
 
@@ -115,7 +124,10 @@ std::string ParseText(TChessboard& position, const char* cursor) {
     description = ReadDescription(cursor);
     keyword = ToUpperAscii(NextIdentifier(cursor));
   }
-  if (ReadPosition(position, cursor, keyword) != "}") throw std::string("Closing bracket expected.");
+  lexeme = ReadPosition(position, cursor, keyword);
+  // The answer, as an entry of the problem file gives it, belongs to the problem.
+  if (problem) lexeme = ReadKeyMovesSection(*problem, cursor, lexeme);
+  if (lexeme != "}") throw std::string("Closing bracket expected.");
   position.RecalculateFromSquares(true);
   if (problem) {
     problem->SetMoves(position.m_nRootMoves / 2 + 1);
@@ -199,7 +211,10 @@ std::string WriteProblemText(const TChessboard& position, const TProblemTextOpti
   }
   if (IsPlainFileName(problem.m_wsTmpRegFile))
     text += "//@tmpreg=" + std::to_string(problem.m_nTmpRegFileMoves) + "," + ToFileLine(problem.m_wsTmpRegFile) + "\n";
-  text += "{  Description: " + description + "\n  FEN: " + position.GetFEN(true) + "\n}";
+  text += "{  Description: " + description + "\n  FEN: " + position.GetFEN(true) + "\n";
+  // The key moves are those of the start position.
+  if (bAtStart && position.m_pProblem->m_pStartChessboard == &position) text += AnswerLine(problem, "  Answer: ");
+  text += "}";
   return text;
 }
 

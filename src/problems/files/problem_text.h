@@ -8,9 +8,12 @@
 //   [//@SortIndications: text] [//@tmpreg=moves,file]
 //   {  Description: text
 //     FEN: placement
+//     [Answer: key moves]
 //   }
 //
-// With an id and a blank in front it is an entry of a problem file.
+// With an id and a blank in front it is an entry of a problem file. The
+// answer is written for the start position of a problem whose flag Answer
+// is set; a text read with one gives the problem its key moves.
 
 #include <cstdint>
 #include <string>

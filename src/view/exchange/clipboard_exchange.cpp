@@ -120,6 +120,8 @@ struct TProblemBackup {
   uint16_t m_nPlies;
   uint16_t m_nPliesAsRead;
   uint32_t m_nOptions;
+  TMoveList m_vAnswer;
+  TMoveList m_vExpectedSortWhiteMoves;
   std::string m_wsDescription;
   std::set<std::string> m_setTags;
   std::map<std::string, TVariant> m_mapVariants;
@@ -137,6 +139,8 @@ struct TProblemBackup {
         m_nPlies(problem.m_nPlies),
         m_nPliesAsRead(problem.m_nPliesAsRead),
         m_nOptions(problem.m_nOptions),
+        m_vAnswer(problem.m_vAnswer),
+        m_vExpectedSortWhiteMoves(problem.m_vExpectedSortWhiteMoves),
         m_wsDescription(problem.m_wsDescription),
         m_setTags(problem.m_setTags),
         m_mapVariants(problem.m_mapVariants),
@@ -156,6 +160,8 @@ struct TProblemBackup {
     problem.m_nPlies = m_nPlies;
     problem.m_nPliesAsRead = m_nPliesAsRead;
     problem.m_nOptions = m_nOptions;
+    problem.m_vAnswer = m_vAnswer;
+    problem.m_vExpectedSortWhiteMoves = m_vExpectedSortWhiteMoves;
     problem.m_wsDescription = m_wsDescription;
     problem.m_setTags = m_setTags;
     problem.m_mapVariants = m_mapVariants;
@@ -189,6 +195,14 @@ void MirrorStartPosition(TProblem& problem, bool bFromProblemText, const char* c
   TChessboard& start = *problem.GetStartChessboard();
   if (MirrorChangesCastling(start)) Tell(castlingNote);
   start.MirrorFiles();
+  // The answer a problem text brought names the squares of the text's position.
+  if (bFromProblemText)
+    for (TMoveList* keys : {&problem.m_vAnswer, &problem.m_vExpectedSortWhiteMoves})
+      for (TMove& key : *keys)
+        if (key.m_From < 64 && key.m_To < 64) {
+          key.m_From = TSquare(key.m_From ^ 7);
+          key.m_To = TSquare(key.m_To ^ 7);
+        }
   if (!bFromProblemText || problem.m_mapVariants.empty()) return;
   bool bAllMirrored = true;
   for (auto& [name, variant] : problem.m_mapVariants) bAllMirrored = variant.MirrorFiles() && bAllMirrored;

@@ -141,6 +141,29 @@ TEST_F(ClipboardExchangeTest, CopyQuestionsOfferOkAndCancel) {
   }
 }
 
+// Ctrl+C of a problem whose flag Answer is set keeps its answer, and the
+// paste of that text gives it back.
+TEST_F(ClipboardExchangeTest, ACopiedProblemKeepsItsAnswer) {
+  Problem().m_nOptions |= ProblemOption::Answer;
+  Problem().m_vAnswer.Add(TMove{12, 28, 0, 0});
+  const std::optional<std::string> text = BuildProblemCopyText(Problem(), TMovePreview{}, {});
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(text->starts_with("7 #3\n")) << *text;
+  EXPECT_NE(text->find("\n  Answer:  e2-e4\n}"), std::string::npos) << *text;
+
+  Problem().m_nOptions &= ~ProblemOption::Answer;
+  Problem().m_vAnswer.clear();
+  EXPECT_EQ(Paste(*text), TPasteResult::Problem);
+  EXPECT_TRUE(Problem().m_nOptions & ProblemOption::Answer);
+  ASSERT_EQ(Problem().m_vAnswer.size(), 1u);
+  EXPECT_EQ(Problem().m_vAnswer[0].m_To, 28);
+  // The mirror of the text has the mirror of its key: d2-d4.
+  EXPECT_EQ(Paste(*text, true), TPasteResult::Problem);
+  ASSERT_EQ(Problem().m_vAnswer.size(), 1u);
+  EXPECT_EQ(Problem().m_vAnswer[0].m_From, 11);
+  EXPECT_EQ(Problem().m_vAnswer[0].m_To, 27);
+}
+
 TEST(IndependentReadingTest, FigurinesBecomeLetters) {
   EXPECT_EQ(NormaliseFigurines("1. \xE2\x99\x98" "f3 e4\xC3\x97" "d5 \xE2\x99\x9E"), "1. Nf3 e4:d5 \xE2\x99\x9E");
 }
