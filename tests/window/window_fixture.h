@@ -56,8 +56,10 @@ class TRecordingUrlOpener final : public IUrlOpener {
   }
   bool OpenFile(const std::filesystem::path& path) override {
     m_vOpenedFiles.push_back(path);
-    return true;
+    return m_bFilesOpen;
   }
+  // False: the desktop has no program for the files.
+  bool m_bFilesOpen = true;
   std::vector<std::string> m_vOpened;
   std::vector<std::filesystem::path> m_vOpenedFiles;
 

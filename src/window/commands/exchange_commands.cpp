@@ -55,7 +55,10 @@ TChessboard* ShownPosition() {
 // The help file when it is there; else a box naming where it was looked for.
 void OpenHelpFile(const std::optional<std::filesystem::path>& path, std::string_view name) {
   if (path) {
-    CurrentUrlOpener().OpenFile(*path);
+    if (!CurrentUrlOpener().OpenFile(*path))
+      Tell(SelectLangText("Nie udało się otworzyć pliku ", "The desktop could not open the file ",
+                          "Не вдалося відкрити файл ") +
+           path->string());
     return;
   }
   std::string places;

@@ -48,7 +48,7 @@ TPasteResult PasteClipboardIntoCurrentProblem(bool bMirror);
 // The displayed position searched in the database 'P' or 'Y'.
 void SearchPositionInDatabase(char site);
 // The quick-start picture and readme.txt installed with the program, in the
-// desktop's viewers; a box says so when one is missing.
+// desktop's viewers; a box says so when one is missing or cannot be opened.
 void OpenHelpPicture();
 void OpenReadme();
 // The FAQ or solution-modes page; nothing without a server.

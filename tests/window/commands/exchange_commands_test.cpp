@@ -105,7 +105,12 @@ TEST_F(ExchangeCommandsTest, AMissingHelpFileIsReportedWithWhereItWasLookedFor) 
   std::ofstream(beside) << "readme";
   m_Prompts.m_vShown.clear();
   OpenReadme();
-  std::filesystem::remove(beside);
   EXPECT_TRUE(m_Prompts.m_vShown.empty());
-  EXPECT_EQ(opener.m_vOpenedFiles, std::vector<std::filesystem::path>{beside});
+  // A desktop without a program for it is named too.
+  opener.m_bFilesOpen = false;
+  OpenReadme();
+  std::filesystem::remove(beside);
+  EXPECT_EQ(opener.m_vOpenedFiles, (std::vector<std::filesystem::path>{beside, beside}));
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
+  EXPECT_EQ(m_Prompts.m_vShown[0].m_sText, "The desktop could not open the file " + beside.string());
 }
