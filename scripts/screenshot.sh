@@ -198,7 +198,7 @@ capture() {
   check "$1"
 }
 capture main-window.png sample_problems.cp "" "$out"
-# The quick-start picture of Help is this one with its parts labelled.
+# The quick-start picture of Help is this one with its areas labelled.
 mkdir "$work/help"
 cp "$root/desktop/help.svg" "$out/main-window.png" "$work/help/"
 rsvg-convert "$work/help/help.svg" -o "$root/desktop/help.png"
