@@ -94,7 +94,7 @@ std::string ReadPosition(TChessboard& position, const char*& cursor, const std::
   throw std::string("White figures identifier expected (W, WH or WHITE).");
 }
 
-std::string ParseText(TChessboard& position, const char* cursor) {
+std::string ParseText(TChessboard& position, const char* cursor, bool& bKeyMovesRead) {
   TProblem* problem = position.m_pProblem;
   const bool bSpecialLines = problem != nullptr;
   if (problem) {
@@ -126,7 +126,11 @@ std::string ParseText(TChessboard& position, const char* cursor) {
   }
   lexeme = ReadPosition(position, cursor, keyword);
   // The answer, as an entry of the problem file gives it, belongs to the problem.
-  if (problem) lexeme = ReadKeyMovesSection(*problem, cursor, lexeme);
+  if (problem) {
+    const std::string opening = lexeme;
+    lexeme = ReadKeyMovesSection(*problem, cursor, lexeme);
+    bKeyMovesRead = lexeme != opening;
+  }
   if (lexeme != "}") throw std::string("Closing bracket expected.");
   position.RecalculateFromSquares(true);
   if (problem) {
@@ -185,11 +189,14 @@ std::string CutToCharacters(const std::string& text, size_t characters) {
 
 }  // namespace
 
-std::string ParseProblemText(TChessboard& position, const char* text) {
+std::string ParseProblemText(TChessboard& position, const char* text, bool* pbKeyMovesRead) {
   const std::string copy(text);
   TSavedState saved = SaveState(position);
+  bool bKeyMovesRead = false;
   try {
-    return ParseText(position, copy.c_str());
+    std::string description = ParseText(position, copy.c_str(), bKeyMovesRead);
+    if (pbKeyMovesRead) *pbKeyMovesRead = bKeyMovesRead;
+    return description;
   } catch (...) {
     RestoreState(position, saved);
     throw;

@@ -23,8 +23,10 @@ class TChessboard;
 // Reads the text into the position and its problem (which may be null; then
 // the special lines are comments) and returns the description. On failure the
 // position, the problem's tags, variants, sort indications and register
-// reference are as before, and the error is thrown on.
-std::string ParseProblemText(TChessboard& position, const char* text);
+// reference are as before, and the error is thrown on. pbKeyMovesRead, when
+// given, tells whether the text gave the problem its answer (or expected
+// moves).
+std::string ParseProblemText(TChessboard& position, const char* text, bool* pbKeyMovesRead = nullptr);
 
 // What the problem text holds besides the position and its description.
 struct TProblemTextOptions {

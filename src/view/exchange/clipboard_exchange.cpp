@@ -195,14 +195,6 @@ void MirrorStartPosition(TProblem& problem, bool bFromProblemText, const char* c
   TChessboard& start = *problem.GetStartChessboard();
   if (MirrorChangesCastling(start)) Tell(castlingNote);
   start.MirrorFiles();
-  // The answer a problem text brought names the squares of the text's position.
-  if (bFromProblemText)
-    for (TMoveList* keys : {&problem.m_vAnswer, &problem.m_vExpectedSortWhiteMoves})
-      for (TMove& key : *keys)
-        if (key.m_From < 64 && key.m_To < 64) {
-          key.m_From = TSquare(key.m_From ^ 7);
-          key.m_To = TSquare(key.m_To ^ 7);
-        }
   if (!bFromProblemText || problem.m_mapVariants.empty()) return;
   bool bAllMirrored = true;
   for (auto& [name, variant] : problem.m_mapVariants) bAllMirrored = variant.MirrorFiles() && bAllMirrored;
@@ -214,6 +206,17 @@ void MirrorStartPosition(TProblem& problem, bool bFromProblemText, const char* c
     SetCurrentChessboard(&start, false, true);
     ReplayMainVariant(problem, {.bReturnToStart = true});
   }
+}
+
+// The key moves a problem text brought name the squares of the text's
+// position; they follow it into the mirror.
+void MirrorKeyMoves(TProblem& problem) {
+  for (TMoveList* keys : {&problem.m_vAnswer, &problem.m_vExpectedSortWhiteMoves})
+    for (TMove& key : *keys)
+      if (key.m_From < 64 && key.m_To < 64) {
+        key.m_From = TSquare(key.m_From ^ 7);
+        key.m_To = TSquare(key.m_To ^ 7);
+      }
 }
 
 // "123 #2 ..." read as the problem text "#2 ...".
@@ -228,6 +231,7 @@ struct TTextPaste {
   TPasteResult m_Result = TPasteResult::Position;
   std::string m_wsDescription;
   bool bFenNote = false;
+  bool bKeyMovesRead = false;  // the problem text gave the answer or expected moves
 };
 
 // Reads the text into the start position as a FEN, a position identifier,
@@ -249,7 +253,7 @@ TTextPaste ReadPastedText(TProblem& problem, const std::string& text, const std:
   }
   paste.m_Result = TPasteResult::Problem;
   try {
-    paste.m_wsDescription = ParseProblemText(start, WithoutLeadingId(text).c_str());
+    paste.m_wsDescription = ParseProblemText(start, WithoutLeadingId(text).c_str(), &paste.bKeyMovesRead);
   } catch (...) {
     // A record that gives no position the FEN reader takes is no paste.
     const ProblemSourceRecord record = ParseProblemSourceText(asCopied);
@@ -498,11 +502,13 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
     g_mapRedoMoves.erase(problem.m_nId);
     SetCurrentChessboard(start, false, true);
     paste = ReadPastedText(problem, text, *input.m_sText);
-    if (bMirror)
+    if (bMirror) {
       MirrorStartPosition(problem, paste.m_Result == TPasteResult::Problem,
                           SelectLangText("Uwaga: w pozycji lustrzanej zmieniają się możliwości roszady",
                                          "Note: in the mirror position possibilities of castling are changed",
                                          "Увага: у дзеркальній позиції змінюються можливості рокіровки"));
+      if (paste.bKeyMovesRead) MirrorKeyMoves(problem);
+    }
   } catch (...) {
     return fail(failedPrefix + ExceptionText(std::current_exception()));
   }

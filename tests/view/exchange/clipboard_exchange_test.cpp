@@ -162,6 +162,10 @@ TEST_F(ClipboardExchangeTest, ACopiedProblemKeepsItsAnswer) {
   ASSERT_EQ(Problem().m_vAnswer.size(), 1u);
   EXPECT_EQ(Problem().m_vAnswer[0].m_From, 11);
   EXPECT_EQ(Problem().m_vAnswer[0].m_To, 27);
+  // A mirrored text without an answer leaves the answer as it stood.
+  EXPECT_EQ(Paste("#3\n{  FEN: 4k3/8/8/8/8/8/8/R3K3\n}", true), TPasteResult::Problem);
+  ASSERT_EQ(Problem().m_vAnswer.size(), 1u);
+  EXPECT_EQ(Problem().m_vAnswer[0].m_From, 11);
 }
 
 TEST(IndependentReadingTest, FigurinesBecomeLetters) {
