@@ -301,14 +301,18 @@ TEST_F(GlobalRegisterContainer, DropOfACustomTypeTakesEveryRegisterOverItsFile) 
   EXPECT_TRUE(Holds("Q"));
 }
 
-// Threads look up the register of one locked board together: the key is
-// found with the white queen lifted, which no other reader of the board may
-// see.
+// Threads look up the register of one locked board at the root together:
+// the key is found with the white queen lifted, which no other reader of the
+// board may see.
 TEST_F(GlobalRegisterContainer, ThreadsLookUpTheRegisterOfOneLockedBoardTogether) {
-  TOwnedChessboard owned = TOwnedChessboard::FromFEN(GUARDED_FROM_AFAR, 9);
-  owned->m_pSearchData->m_chSingleQueenChooseTargets = 0;
+  // The black rook and bishop are boxed in by their pawns, the white king
+  // stands under the guarded pawn c7.
+  TOwnedChessboard owned = TOwnedChessboard::FromFEN("rb5k/p1p5/P1K5/8/8/8/8/3Q4 w - - 0 1", 9);
+  owned->m_pSearchData->m_chSingleQueenChooseTargets = -1;
+  ASSERT_EQ(owned->m_nMoves, owned->m_nRootMoves);
   TSquareList64 fixed, keyedPawns;
   const TPositionTypeCode code = owned->GetRegisterPositionTypeCode(fixed, keyedPawns);
+  ASSERT_TRUE(code & CUSTOM_POSITION_TYPE_BIT);
   const TGlobalRegister custom(code, *owned, FixedSquareSet(fixed));
   std::filesystem::create_directories(std::filesystem::path(custom.GetFileName(0, false, false)).parent_path());
   WriteFileBytes(custom.GetFileName(0, false, false), Sealed(ValueFile(custom.GetPositionCount(), 0, 0)));
