@@ -37,8 +37,9 @@ struct TCloseCase {
 
 const TCloseCase CLOSE_CASES[] = {
     {"MainSolvingThread", {}, false, "Main window closed (1 search(es) stopped)"},
-    {"BlacksDefence", {"h8g7"}, false, "Main window closed (1 search(es) stopped)"},
-    {"MateSearchFromTheShownPosition", {"h8g7", "c7c6"}, false, "Main window closed (1 search(es) stopped)"},
+    // After a first move that is no key each analysis has much to search.
+    {"BlacksDefence", {"e3d2"}, false, "Main window closed (1 search(es) stopped)"},
+    {"MateSearchFromTheShownPosition", {"e3d2", "c7c6"}, false, "Main window closed (1 search(es) stopped)"},
     {"RegressionTest", {}, true, "Main window closed (0 search(es) stopped, regression test stopped)"},
 };
 
@@ -51,6 +52,8 @@ class CloseTest : public StartedWindowTest, public testing::WithParamInterface<T
     Open("deep.cp");
   }
   void TearDown() override {
+    // A thread may still show a position through the window's thread.
+    WaitFor([] { return g_EngineThreads.JoinEnded() == 0; });
     g_EngineThreads.JoinAll();
     g_bWindowClosing = 0;
     g_bProgramClosing = false;
@@ -90,10 +93,10 @@ TEST_P(CloseTest, StopsAndJoinsEveryEngineThreadAndPresentsNothing) {
     m_pWindow->OnCommand(Cmd::QuickRegressionTest);
     ASSERT_TRUE(WaitFor([] { return g_bRegressionsTestsProcPending != 0; }));
   } else {
-    StartSolving(false, BRUTE_FORCE_OFF);
+    StartSolving(true, BRUTE_FORCE_OFF);  // all solutions: Black's defence analysed thoroughly
   }
-  // The search gets under way.
-  for (int i = 0; i < 30; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // The close comes while the analysis has just begun: wherever it stands,
+  // it stops.
   ASSERT_TRUE(test.m_bRegression ? g_bRegressionsTestsProcPending != 0 : IsCurrentProblemRunning());
   const size_t shown = m_Prompts.m_vShown.size();
   m_Prompts.m_Answers = {TMessageAnswer::Yes};  // quit while the search runs
