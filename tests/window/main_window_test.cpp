@@ -281,8 +281,12 @@ TEST_F(WindowTest, TheWindowPaintsThroughRebuildsOfTheShownStartPosition) {
   BoardView& board = m_pWindow->Board();
   board.SetProgressPanelEnlarged(true);
   std::atomic<bool> bDone{false};
+  std::atomic<int> stale{0};  // preparations that left a freed board shown
   std::thread engine([&] {
-    for (int i = 0; i < 40; ++i) problem.PrepareForSolving(i % 2 ? 2 : 1);
+    for (int i = 0; i < 40; ++i) {
+      problem.PrepareForSolving(i % 2 ? 2 : 1);
+      if (g_pCurrentChessboard.load() != problem.GetStartChessboard()) ++stale;
+    }
     bDone = true;
   });
   while (!bDone) {
@@ -291,6 +295,7 @@ TEST_F(WindowTest, TheWindowPaintsThroughRebuildsOfTheShownStartPosition) {
   }
   engine.join();
   board.SetProgressPanelEnlarged(false);
+  EXPECT_EQ(stale, 0);
   EXPECT_EQ(g_pCurrentChessboard.load(), problem.GetStartChessboard());
   EXPECT_EQ(Grab().copy(0, 380, 50, 50), Tile(WHITE_ROOK, MakeSquare(0, 0)));
 }
