@@ -381,7 +381,7 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
   }
   painter.drawPixmap(498, 93, BoardPicture(TAG));
   painter.drawPixmap(532, 95, BoardPicture(OPTIONS));
-  const bool bAdjustable = !bRunning && problem && shown == problem->GetStartChessboard() && shown->m_nMoves % 2 == 1;
+  const bool bAdjustable = !bRunning && problem && shown && shown == problem->GetStartChessboard() && shown->m_nMoves % 2 == 1;
   painter.drawPixmap(562, 93, BoardPicture(bAdjustable ? THREADS_ADJUSTABLE : THREADS_FIXED));
   if (bAdjustable) {
     const uint64_t threads = g_nEngineThreads;
