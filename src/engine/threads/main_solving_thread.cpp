@@ -254,10 +254,14 @@ void PlayKeyMoveOnBoard(TProblem& problem, const TMove& key, bool bWholeSolution
   host.Redraw(TRedrawArea::Board);
   clock.Sleep(pause);
   g_nHighlightedSquare = key.m_To;
-  TChessboard& copy = g_pCurrentChessboard.load()->CopyToNextPly();
-  TMove played = key;
-  copy.MakeWhiteMove_Ctl(played);
-  ShowOnBoard(copy);
+  TChessboard* copy;
+  {
+    std::lock_guard shownLock(g_csShownChessboard);
+    copy = &g_pCurrentChessboard.load()->CopyToNextPly();
+    TMove played = key;
+    copy->MakeWhiteMove_Ctl(played);
+  }
+  ShowOnBoard(*copy);
   host.TrimUndoneMoves(problem.GetId(), key);
   g_bHighlightMove = 0;
   g_bIsCurrentProblemRunningOrFinalizing = 0;
@@ -343,12 +347,16 @@ void FinishInBackground(TProblem& problem, const std::vector<TMove>& keys) {
   LeaveRunningSets(problem.GetId());
   TChessboard* after = nullptr;
   if (!keys.empty()) {
-    TChessboard& copy = problem.GetStartChessboard()->CopyToNextPly();
-    TMove key = keys[0];
-    if (copy.MakeWhiteMove_Ctl(key)) {
-      CurrentHost().TrimUndoneMoves(problem.GetId(), keys[0]);
-      problem.m_pCurrentChessboard = after = &copy;
+    bool bPlayed;
+    {
+      // The window may show the problem again meanwhile.
+      std::lock_guard shownLock(g_csShownChessboard);
+      TChessboard& copy = problem.GetStartChessboard()->CopyToNextPly();
+      TMove key = keys[0];
+      bPlayed = copy.MakeWhiteMove_Ctl(key);
+      if (bPlayed) problem.m_pCurrentChessboard = after = &copy;
     }
+    if (bPlayed) CurrentHost().TrimUndoneMoves(problem.GetId(), keys[0]);
   }
   ShowCompletionMessage(problem, keys, after);
 }

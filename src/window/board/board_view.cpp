@@ -187,6 +187,8 @@ void BoardView::paintEvent(QPaintEvent*) {
   TProblem* problem = CurrentProblem();
   TChessboard* shown = bPreparing ? nullptr : g_pCurrentChessboard.load();
   if (!bPreparing) m_nPaintedRootMoves = shown ? shown->m_nRootMoves : 0;
+  // The edits are found against the start position, which a rebuild replaces.
+  if (shownLock.owns_lock()) m_bPaintedChanged = IsCurrentProblemChanged() || g_bNewProblem;
   const bool bRunning = IsShownProblemRunning();
   m_rcMainVariantMark = m_rcThreadPeek = TRect{};
   try {
@@ -362,7 +364,10 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
     start = shown->m_nMoves == 0 ? NO_MOVE : DEFENCE_UNKNOWN;
   }
   painter.drawPixmap(0, 463, BoardPicture(start));
-  if (g_bPlayMode && shown && FindInLichessCache(*shown)) {
+  // A running search changes the counters of the position it starts from:
+  // the tabs keep what the last look before the run found.
+  if (!bRunning) m_bTablebaseTabs = g_bPlayMode && shown && FindInLichessCache(*shown);
+  if (m_bTablebaseTabs) {
     PaintTabs(painter);
   } else {
     g_nRightPanelMode = 0;
@@ -401,7 +406,7 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
     }
     painter.drawText(icon, Qt::AlignCenter, QString::number(threads));
   }
-  painter.drawPixmap(590, 90, BoardPicture(IsCurrentProblemChanged() || g_bNewProblem ? CHANGED : SAVED));
+  painter.drawPixmap(590, 90, BoardPicture(m_bPaintedChanged ? CHANGED : SAVED));
   painter.drawPixmap(400, 430, BoardPicture(g_bPlayMode ? HAND_PLAY : HAND_SETTING));
   if (bRunning && problem && problem->m_nThreads > 1) {
     // The thread the progress panel peeks at: "A" for all.

@@ -109,6 +109,8 @@ class BoardView final : public QWidget {
   std::atomic<int> m_nPaintCount{0};
   TFigureCode m_aPaintedSquares[64] = {};
   uint16_t m_nPaintedRootMoves = 0;
+  bool m_bPaintedChanged = false;
+  bool m_bTablebaseTabs = false;
   TRect m_rcProblemNumber;
   TRect m_rcStipulationArrows;
   TRect m_rcDescription;
