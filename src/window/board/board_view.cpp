@@ -187,8 +187,12 @@ void BoardView::paintEvent(QPaintEvent*) {
   TProblem* problem = CurrentProblem();
   TChessboard* shown = bPreparing ? nullptr : g_pCurrentChessboard.load();
   if (!bPreparing) m_nPaintedRootMoves = shown ? shown->m_nRootMoves : 0;
-  // The edits are found against the start position, which a rebuild replaces.
-  if (shownLock.owns_lock()) m_bPaintedChanged = IsCurrentProblemChanged() || g_bNewProblem;
+  // The edits are found against the start position, which a rebuild
+  // replaces.
+  if (shownLock.owns_lock()) {
+    m_bPaintedChanged = IsCurrentProblemChanged() || g_bNewProblem;
+    m_nPaintedThreads = problem ? problem->m_nThreads : 0;  // a new start position sets it
+  }
   const bool bRunning = IsShownProblemRunning();
   m_rcMainVariantMark = m_rcThreadPeek = TRect{};
   try {
@@ -408,7 +412,7 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
   }
   painter.drawPixmap(590, 90, BoardPicture(m_bPaintedChanged ? CHANGED : SAVED));
   painter.drawPixmap(400, 430, BoardPicture(g_bPlayMode ? HAND_PLAY : HAND_SETTING));
-  if (bRunning && problem && problem->m_nThreads > 1) {
+  if (bRunning && problem && m_nPaintedThreads > 1) {
     // The thread the progress panel peeks at: "A" for all.
     painter.drawPixmap(610, 480, BoardPicture(THREAD_PEEK));
     m_rcThreadPeek = SetRectLTRB(610, 477, 640, 497);

@@ -110,6 +110,7 @@ class BoardView final : public QWidget {
   TFigureCode m_aPaintedSquares[64] = {};
   uint16_t m_nPaintedRootMoves = 0;
   bool m_bPaintedChanged = false;
+  uint8_t m_nPaintedThreads = 0;
   bool m_bTablebaseTabs = false;
   TRect m_rcProblemNumber;
   TRect m_rcStipulationArrows;
