@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the desktop program on sample_problems.cp under Xvfb (the real "xcb"
 # platform, not offscreen), waits until the window has painted, and saves
-# what the X server shows of it in docs/screenshots/main-window.png, then
+# what the X server shows of it in docs/screenshots/main-window.png (and,
+# labelled by desktop/help.svg, in the quick-start picture desktop/help.png), then
 # the window with its File and Position menus open (file-menu.png,
 # position-menu.png), the tag box opened by its key (tag-box.png), the
 # context menu of a move of the progress panel's line while a search runs
@@ -29,6 +30,7 @@ command -v import >/dev/null || needed+=(imagemagick)
 command -v xwininfo >/dev/null || needed+=(x11-utils)
 command -v xclip >/dev/null || needed+=(xclip)
 command -v xdotool >/dev/null || needed+=(xdotool)
+command -v rsvg-convert >/dev/null || needed+=(librsvg2-bin)
 if [ ${#needed[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -196,6 +198,11 @@ capture() {
   check "$1"
 }
 capture main-window.png sample_problems.cp "" "$out"
+# The quick-start picture of Help is this one with its areas labelled.
+mkdir "$work/help"
+cp "$root/desktop/help.svg" "$out/main-window.png" "$work/help/"
+rsvg-convert "$work/help/help.svg" -o "$root/desktop/help.png"
+echo "saved $root/desktop/help.png"
 check file-menu.png
 check position-menu.png
 check tag-box.png

@@ -216,6 +216,27 @@ TEST_F(CommandTest, AnUnknownLanguageShowsEnglishAndMarksNoItem) {
   EXPECT_EQ(crashItems, 1);
 }
 
+// Qt's own texts (the line edits' menus, the file dialogs, the standard
+// buttons) follow the language chosen in the menu, and come back to English.
+TEST_F(CommandTest, QtsOwnTextsFollowTheChosenLanguage) {
+  Open(TWO_PROBLEMS, "LanguageId=1\n");
+  const auto qt = [] {
+    return QCoreApplication::translate("QLineEdit", "Select All").toStdString() + "|" +
+           QCoreApplication::translate("QFileDialog", "Open").toStdString();
+  };
+  ASSERT_EQ(qt(), "Select All|Open");
+  const struct {
+    uint16_t m_nCommand;
+    const char* m_sTexts;
+  } cases[] = {{Cmd::Polish, "Zaznacz wszystko|Otwórz"},
+               {Cmd::Ukrainian, "Виділити все|Відкрити"},
+               {Cmd::English, "Select All|Open"}};
+  for (const auto& test : cases) {
+    m_pWindow->OnCommand(test.m_nCommand);
+    EXPECT_EQ(qt(), test.m_sTexts) << test.m_nCommand;
+  }
+}
+
 TEST_F(CommandTest, TheFlippedBoardIsReadAsItIsDrawn) {
   Open("UTF-8\n" + Problem(1, "#2", "4k3/8/8/8/8/8/8/4K2R", "corner"));
   g_bBoardFlipped = true;
