@@ -168,7 +168,7 @@ void BoardView::paintEvent(QPaintEvent*) {
   // What the engine threads write is copied under their locks and drawn
   // after: the status lock is held only while the panel is copied, the lock
   // of the shown board only while the board is read, and the window's thread
-  // never waits for the engine for it.
+  // never waits for that one.
   TPaintCopy copy;
   {
     std::lock_guard statusLock(g_csStatusText);
