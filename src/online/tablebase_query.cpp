@@ -15,6 +15,7 @@
 #include "online/lichess_cache.h"
 #include "online/tablebase_budget.h"
 #include "platform/clock.h"
+#include "platform/signal_stack.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
 
@@ -68,6 +69,7 @@ class TQueryThreads {
     auto done = std::make_shared<std::atomic<bool>>(false);
     m_Threads.reserve(m_Threads.size() + 1);  // no allocation may fail once the thread runs
     m_Threads.push_back({std::thread([query = std::move(query), done] {
+                           const TSignalStack signalStack;  // the crash handler runs on it
                            query();
                            done->store(true);
                          }),

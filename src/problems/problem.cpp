@@ -237,10 +237,20 @@ void TProblem::SetThreadCount(int requested) {
   int threads = m_nThreadsOption >= 0 ? m_nThreadsOption : requested;
   threads = threads == 0 ? PhysicalCores() : std::min(threads, MAX_THREADS);
   if (IsStartBuiltForThreads(threads)) return;
-  if (HasSolvingBoard())
-    RebuildStartChessboard(threads);
-  else
-    BuildSolvingBoardFromRest(threads);
+  // Every board of the problem goes: a shown one is replaced by the new
+  // start position before any other thread can read it again.
+  std::lock_guard shownLock(g_csShownChessboard);
+  const bool bShown = g_pCurrentProblem.load() == this;
+  try {
+    if (HasSolvingBoard())
+      RebuildStartChessboard(threads);
+    else
+      BuildSolvingBoardFromRest(threads);
+  } catch (...) {
+    if (bShown) g_pCurrentChessboard = m_pStartChessboard;  // null when the new one could not be built
+    throw;
+  }
+  if (bShown) g_pCurrentChessboard = m_pStartChessboard;
   m_nThreads = m_nRootThreads = static_cast<uint8_t>(threads);
   if (threads > 1) m_nSolveMode |= SOLVE_MULTITHREADED;
 }

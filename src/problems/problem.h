@@ -741,6 +741,12 @@ class TProblem {
 extern std::atomic<TChessboard*> g_pCurrentChessboard;
 // The problem the window shows, with its solving board; null when none.
 extern std::atomic<TProblem*> g_pCurrentProblem;
+// Taken by every thread that frees, rebuilds or changes in place a board
+// that may be the shown one, or makes another board the shown one, and by
+// the window while it reads the shown board: the window never holds a board
+// that is freed or half rebuilt. Held briefly, around no wait for another
+// thread.
+extern TRecursiveCriticalSection g_csShownChessboard;
 // The number of positions from the shown one back to its root, both
 // counted; 0 when none is shown (position_ops.cpp).
 uint16_t CountShownPositionChain();

@@ -1,5 +1,7 @@
 #include "view/ui_state.h"
 
+#include <mutex>
+
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "engine/run_state.h"
@@ -105,6 +107,7 @@ TUiStateInput CollectUiStateInput(int priorityItem, int historyIndex, int histor
   in.m_bManualEngineControl = g_bEnableManualEngineControl;
   in.m_bFindResults = !g_SearchResult.m_setIds.empty();
   const TProblem* problem = CurrentProblem();
+  std::lock_guard shownLock(g_csShownChessboard);
   const TChessboard* shown = g_pCurrentChessboard.load();
   if (!problem || !shown) return in;
   if (const std::optional<TPanelLine> line = PanelMenuLine())

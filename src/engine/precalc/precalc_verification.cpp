@@ -4,7 +4,6 @@
 #include "engine/precalc/precalc_verification.h"
 
 #include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +28,7 @@
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "platform/files.h"
+#include "platform/parallel_arena.h"
 #include "platform/system.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
@@ -295,7 +295,8 @@ void SetAsideStaleCopies(const TGlobalRegister& reg) {
 // ends it and is returned.
 std::string RunCheck(TPrecalcCheck& check, const TChessboard& displayed) {
   const int cores = int(std::max<uint64_t>(1, GetProcessorCount(false, true)));
-  tbb::task_arena arena(cores);
+  TSignalStackArena stackedArena(cores);
+  tbb::task_arena& arena = stackedArena.Arena();
   check.m_vPool.clear();
   for (int i = 0; i < arena.max_concurrency(); ++i) {
     check.m_vPool.emplace_back(displayed, *displayed.m_pSearchData);

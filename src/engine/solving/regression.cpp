@@ -180,6 +180,7 @@ bool CheckPlayedMove(const TMove& expected, const char* what, const TRegressionO
 }
 
 void ShowStartPosition(TProblem& problem) {
+  std::lock_guard shownLock(g_csShownChessboard);
   problem.m_pCurrentChessboard = problem.GetStartChessboard();
   g_pCurrentChessboard = problem.GetStartChessboard();
 }
@@ -238,8 +239,11 @@ void CheckBestDefencesAfterLine(TProblem& problem, const TRegressionOptions& opt
     position = &next;
   }
   if (position->m_nMoves % 2 == 1 || position->m_nMoves == 0) return;
-  problem.m_pCurrentChessboard = position;
-  g_pCurrentChessboard = position;
+  {
+    std::lock_guard shownLock(g_csShownChessboard);
+    problem.m_pCurrentChessboard = position;
+    g_pCurrentChessboard = position;
+  }
   g_bQuickDefenceAnalysis = 0;
   SetCurrentProblemRunning(true);
   EngineThreadProc_BlackMoves_pending.fetch_add(1);  // the thread body takes the count over

@@ -342,7 +342,11 @@ void StartAttempt(TSolveRun& run) {
     data->m_pRootChessboard = &root;
     data->m_nStartTick = run.m_Clock.NowMs();
   }
-  root.InitSearchAtStartPosition(run.m_nPlies, true, nullptr);
+  {
+    // The root may be the shown position: the window reads it meanwhile.
+    std::lock_guard shownLock(g_csShownChessboard);
+    root.InitSearchAtStartPosition(run.m_nPlies, true, nullptr);
+  }
   run.m_nOnlineWaitMs += QueryOnlineTablebaseAtRoot(problem, root, run.m_nPlies, run.m_Request.bWithWindow,
                                                     run.m_Clock);
   ChooseSchedulerLevels(problem, root);
