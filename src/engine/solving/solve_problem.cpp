@@ -127,6 +127,14 @@ std::vector<TMove> TProblem::SolveProblem(const TSolveRequest& request) {
   TSolveRun run(*this, request);
   TScopedValue underDriver(m_bRunActive, uint8_t{1});
   ClearRunState(*this, run.m_Clock);
+  // More pawns and queens of one colour than a legal position holds are
+  // told first; with a window the user may decline the run. (The material
+  // check at the start of the search refuses such a position when the run
+  // goes on.)
+  if (GetId() != MAX_PROBLEM_ID && !CheckQueensAndPawnsCount(request.bWithWindow)) {
+    m_bStopRequested = 1;
+    return {};
+  }
   LoadPendingSolvedProblemsDatabase(*this);
 
   if (g_bSkipAutoSaveBackupOnce.exchange(0) == 0) MoveAutoSaveTmpRegToBackup(true);
