@@ -168,6 +168,8 @@ std::vector<TMove> TProblem::SolveProblem(const TSolveRequest& request) {
 // when the search asks for another.
 namespace {
 
+bool IsInterrupted(const TSolveRequest& request) { return request.pbInterrupt && request.pbInterrupt->load(); }
+
 // The largest id marks a problem made for an auxiliary analysis, no part of
 // the file.
 bool IsAuxiliary(const TProblem& problem) { return problem.GetId() == MAX_PROBLEM_ID; }
@@ -371,7 +373,15 @@ void RunSolvingAttempts(TSolveRun& run) {
     // for this flag, which every way out of the attempt sets back.
     TScopedValue unfinished(run.m_Problem.m_bIdle, uint8_t{0});
     StartAttempt(run);
-    if (run.m_bFromDatabase || SearchWithNegotiation(run) == TSearchEnd::Done) return;
+    // A stop from outside that came while the attempt started (the root
+    // position's tablebase query may take a while) leaves the search unstarted.
+    if (run.m_bFromDatabase) return;
+    if (IsInterrupted(run.m_Request)) {
+      run.m_Problem.m_bStopRequested = 1;
+      run.m_Problem.StopAllSolving();
+      return;
+    }
+    if (SearchWithNegotiation(run) == TSearchEnd::Done) return;
   }
 }
 

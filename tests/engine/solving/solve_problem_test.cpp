@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -426,4 +427,44 @@ TEST_F(SolveProblem, TooManyPawnsAndQueensOfOneColourAreToldFirst) {
   request.bWithWindow = true;
   EXPECT_THROW(problem->SolveProblem(request), ChessException);
   EXPECT_TRUE(host.m_vTexts.empty());
+}
+
+// The stop from outside (what Ctrl-C sets) stays in force to the end of the
+// run: a search that sets the run going as it starts, after the stop came,
+// is stopped all the same; a stop that comes before the search leaves it
+// unstarted. Either run is reported as interrupted.
+TEST_F(SolveProblem, AStopFromOutsideOutlastsTheStartOfTheSearch) {
+  const auto waitForStop = [](const TProblem& problem) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (problem.GetSolvingState() != TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL}) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  };
+  for (const bool bBeforeTheSearch : {false, true}) {
+    SCOPED_TRACE(bBeforeTheSearch ? "before the search" : "in the search");
+    auto problem = MakeFenProblem(CP_03, 2);
+    std::atomic<bool> interrupt{bBeforeTheSearch};
+    int searches = 0;
+    TScriptedSearch search(*problem, {{0, {}}});
+    TSolveRequest request = Request(search);
+    request.pbInterrupt = &interrupt;
+    request.pClock = nullptr;  // the stop's polls run on the system clock
+    request.fnSearch = [&](TChessboard&, uint16_t, TMoveList&, bool, std::atomic<uint8_t>*) -> int8_t {
+      ++searches;
+      interrupt = true;
+      EXPECT_TRUE(waitForStop(*problem));
+      {
+        std::lock_guard lock(problem->m_spinSolvingState);
+        problem->StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);  // as the root of a search does
+      }
+      EXPECT_TRUE(waitForStop(*problem)) << "the stop was lost";
+      return DRIVER_DONE;
+    };
+    SolveOnEngineThread(*problem, request);
+    EXPECT_EQ(searches, bBeforeTheSearch ? 0 : 1);
+    EXPECT_EQ(report.m_Verdict, TRunVerdict::Interrupted);
+    EXPECT_EQ(report.m_sLine.substr(0, 48), "[SnglSolution,  1thrd(s)] Prob.#1 M0 interrupted");
+  }
 }
