@@ -313,6 +313,16 @@ bool SolveRun(TProblem& problem, bool bMirrorRun, const TRegressionOptions& opti
   return true;
 }
 
+// The use of the problem the window showed before ends: the engine's record
+// of the problem it last solved from the window lets go of it first, as the
+// problem may rest now.
+void EndUseOfProblemShownBefore(std::unique_ptr<TProblemUse>& use) {
+  if (!use) return;
+  TProblem* problem = &**use;
+  g_pSolvingProblem.compare_exchange_strong(problem, nullptr);
+  use.reset();
+}
+
 // The runs of one problem: the plain one, then the mirrored ones. A problem
 // whose run ended with an error gets no further runs: its mirror image would
 // only repeat the error.
@@ -321,7 +331,7 @@ void TestProblem(TProblem& problem, const TRegressionOptions& options, TRegressi
   // Without a window nothing shows the problem before its runs. With one,
   // the problem tested before is shown no more and rests.
   if (options.m_bWithWindow) SelectProblem(problem, options);
-  shownBefore.reset();
+  EndUseOfProblemShownBefore(shownBefore);
   if (!CheckRequirements(problem)) return;
   for (int run = 0; run <= options.m_nMirrorRuns && IsPending(); ++run) {
     const bool bMirrorRun = run >= 1;

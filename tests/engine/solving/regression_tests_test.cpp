@@ -168,6 +168,7 @@ TEST_F(RegressionTests, EachProblemTheWindowShowedRestsAfterItsRuns) {
     for (const auto& [id, entry] : m_Problems)
       if (entry.IsBuilt()) built.push_back(id);
     if (!problem.m_bMirrorTestRun) builtAtRun.push_back(built);
+    if (problem.GetId() == 1) g_pSolvingProblem = &problem;  // as the checks' solve from the window leaves it
   });
   EXPECT_EQ(builtAtRun, (std::vector<std::vector<int32_t>>{{1, 2}, {2}, {2, 3}, {2, 4}}));
   EXPECT_FALSE(m_Problems.at(1).IsBuilt());
@@ -175,6 +176,7 @@ TEST_F(RegressionTests, EachProblemTheWindowShowedRestsAfterItsRuns) {
   EXPECT_EQ(m_Problems.at(2)->m_wsDescription, "changed in the window");
   EXPECT_FALSE(m_Problems.at(3).IsBuilt());
   EXPECT_TRUE(m_Problems.at(4).IsBuilt()) << "the window still shows it";
+  EXPECT_EQ(g_pSolvingProblem.load(), nullptr) << "nothing points at a problem that rests";
   g_pCurrentProblem = nullptr;
 }
 
