@@ -257,9 +257,7 @@ void MainWindow::OpenProblemSelectionCombo(bool bWide) {
   // The width is set above: the box does not measure its rows, and the
   // list measures one row for all.
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  auto* view = new QListView(box);
-  view->setUniformItemSizes(true);
-  box->setView(view);
+  if (auto* view = qobject_cast<QListView*>(box->view())) view->setUniformItemSizes(true);
   auto* model = new TProblemListModel(bWide, CurrentProblem()->GetId(), box);
   box->setModel(model);
   if (model->CurrentRow() >= 0) box->setCurrentIndex(model->CurrentRow());
