@@ -98,4 +98,11 @@ void BM_OpenProblemList(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProblemList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same with the last problem of the file shown: the list opens on it.
+void BM_OpenProblemListOnTheLastProblem(benchmark::State& state) {
+  Window().m_pWindow->OnCommand(Cmd::LastProblem);
+  BM_OpenProblemList(state);
+}
+BENCHMARK(BM_OpenProblemListOnTheLastProblem)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -258,9 +258,20 @@ void MainWindow::OpenProblemSelectionCombo(bool bWide) {
   // list measures one row for all.
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   if (auto* view = qobject_cast<QListView*>(box->view())) view->setUniformItemSizes(true);
+  // A list that drops down under the box, as many rows tall as the box
+  // shows, rather than a popup as tall as the screen that the style would
+  // size by the text of every row.
+  box->setStyleSheet("QComboBox { combobox-popup: 0; }");
+  box->setMaxVisibleItems(20);
   auto* model = new TProblemListModel(bWide, CurrentProblem()->GetId(), box);
   box->setModel(model);
   if (model->CurrentRow() >= 0) box->setCurrentIndex(model->CurrentRow());
+  // The list is as wide as the current problem's line needs, within the
+  // window's width; longer lines end in an ellipsis.
+  constexpr int LIST_MARGIN = 40;
+  const int wanted = box->fontMetrics().horizontalAdvance(box->currentText()) + LIST_MARGIN;
+  box->view()->setTextElideMode(Qt::ElideRight);
+  box->view()->setMinimumWidth(std::clamp(wanted, box->width(), std::max(box->width(), m_pBoard->width() - 40)));
   m_pProblemList = box;
   box->installEventFilter(this);
   connect(box, &QComboBox::activated, this, [this](int index) {
