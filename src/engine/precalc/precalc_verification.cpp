@@ -34,6 +34,7 @@
 #include "problems/problem.h"
 #include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
+#include "registers/global/load_check.h"
 
 std::atomic<uint8_t> g_bPrecalcVerifyBatch{0};
 std::atomic<uint64_t> g_nPrecalcVerifyFaults{0};
@@ -330,7 +331,8 @@ TPrecalcVerifyResult VerifyAndFixPrecalculatedData(TProblem& problem, TChessboar
   TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
   if (!container || !displayed.m_pSearchData) return TPrecalcVerifyResult::Abandoned;
   CurrentHost().Redraw(TRedrawArea::Window);
-  container->ReleaseRegisters(false);
+  // The values as they are, faults included: the check finds and repairs them.
+  TRawRegisterLoads raw;
   problem.m_tempRegister.Resize(VERIFY_TEMP_REGISTER_SLOTS, false);
 
   TVerifySettings settings;
