@@ -531,6 +531,8 @@ void VerifyPrecalculatedData(bool bVerify, const TChessboard* start) {
   TChessboard* displayed = g_pCurrentChessboard.load();
   TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
   if (!problem || !displayed || !container) return;
+  // Data with faults are listed and verified, not refused.
+  TRawRegisterLoads raw;
   bool started = bVerify && !start;
   std::string startType;
   if (start) startType = TChessboard(*start).GetRegisterPositionType();
