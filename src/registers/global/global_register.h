@@ -17,6 +17,7 @@
 // register's index uses, the lookups of a position's register, and what the
 // solved-problems register tells the board display.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -123,6 +124,9 @@ class TGlobalRegister {
   std::string m_sDataFileName;
   TGlobalRegisterContainer* m_pContainer = nullptr;  // whose quota a load is counted in
   std::string m_sLoadedFrom;  // the file the values were read from
+  // What changes with any write of that file, taken when it was read
+  // (device, inode, size, modification and change times); zeros when unknown.
+  std::array<int64_t, 5> m_aLoadedFileIdentity{};
   // The container checked every value against its successors at the load
   // (load_check.h); a search's read of an unchecked register is noted.
   uint8_t m_bValuesChecked = 0;

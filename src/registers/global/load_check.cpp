@@ -13,7 +13,12 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <algorithm>
+#include <mutex>
+#include <set>
 #include <atomic>
 #include <string>
 
@@ -40,7 +45,44 @@ constexpr uint64_t CHECK_GRAIN = 4096;
 // No index at all: the check found no fault.
 constexpr uint64_t NO_FAULT = UINT64_MAX;
 
+// A file changed in the last seconds may change again without a new change
+// time: it is not remembered.
+constexpr int64_t SETTLED_NS = int64_t(2) * 1000 * 1000 * 1000;
+constexpr size_t MAX_REMEMBERED = 1024;
+
+int64_t Nanoseconds(const timespec& time) { return int64_t(time.tv_sec) * 1000000000 + time.tv_nsec; }
+
+std::mutex g_CheckedMutex;
+std::set<TDataFileIdentity> g_Checked;
+
 }  // namespace
+
+TDataFileIdentity DataFileIdentityOf(const struct stat& status) {
+  return {int64_t(status.st_dev), int64_t(status.st_ino), int64_t(status.st_size), Nanoseconds(status.st_mtim),
+          Nanoseconds(status.st_ctim)};
+}
+
+TDataFileIdentity DataFileIdentityOf(const std::string& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return {};
+  return DataFileIdentityOf(status);
+}
+
+bool WereValuesChecked(const TDataFileIdentity& identity) {
+  if (identity == TDataFileIdentity{}) return false;
+  std::lock_guard lock(g_CheckedMutex);
+  return g_Checked.contains(identity);
+}
+
+void RememberValuesChecked(const TDataFileIdentity& identity) {
+  if (identity == TDataFileIdentity{}) return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (Nanoseconds(now) - identity[4] < SETTLED_NS) return;
+  std::lock_guard lock(g_CheckedMutex);
+  if (g_Checked.size() >= MAX_REMEMBERED) g_Checked.clear();
+  g_Checked.insert(identity);
+}
 
 TRawRegisterLoads::TRawRegisterLoads() {
   if (g_pGlobalRegisterContainer) g_pGlobalRegisterContainer->ReleaseRegisters(false);

@@ -5,11 +5,13 @@
 // refuses a register that fails, and marks one it could not check; a run
 // that read a marked register's values says its answer rests on them.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
 
 class TGlobalRegister;
+struct stat;
 
 // Registers of more positions are not checked at load: the check reads
 // every position's successors, about 18 microseconds a position on one core
@@ -36,6 +38,16 @@ struct TRegisterValueCheck {
 // positions; the successors of other material are looked up (and loaded,
 // checked in turn) in the process's container.
 TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexes = LOAD_CHECK_MAX_INDEXES);
+
+// What changes with any write of a data file (register.m_aLoadedFileIdentity):
+// from its status, or from its path (zeros when it cannot be read).
+using TDataFileIdentity = std::array<int64_t, 5>;
+TDataFileIdentity DataFileIdentityOf(const struct stat& status);
+TDataFileIdentity DataFileIdentityOf(const std::string& path);
+// A file whose values agreed in this process and that has not changed since
+// is not checked again: its registers are released after every console run.
+bool WereValuesChecked(const TDataFileIdentity& identity);
+void RememberValuesChecked(const TDataFileIdentity& identity);
 
 // The refusal of a data file whose values failed the check, naming it.
 std::string RegisterValueFaultText(const std::string& path, const TRegisterValueCheck& check);

@@ -166,6 +166,10 @@ namespace {
 // so does the generator its own type's levels (the type it holds).
 bool PassesValueCheck(TGlobalRegister& reg, bool bHeldType) {
   if (g_nRawRegisterLoads.load() != 0 || bHeldType) return true;
+  if (WereValuesChecked(reg.m_aLoadedFileIdentity)) {
+    reg.m_bValuesChecked = 1;
+    return true;
+  }
   const TRegisterValueCheck check = CheckRegisterValues(reg, g_nLoadCheckMaxIndexes.load());
   if (check.m_Verdict == TRegisterValueCheck::Disagrees) {
     CurrentHost().MessageBox(SelectLangText("Ostrzeżenie", "Warning", "Увага"),
@@ -174,6 +178,7 @@ bool PassesValueCheck(TGlobalRegister& reg, bool bHeldType) {
     return false;
   }
   reg.m_bValuesChecked = check.m_Verdict == TRegisterValueCheck::Agrees;
+  if (reg.m_bValuesChecked) RememberValuesChecked(reg.m_aLoadedFileIdentity);
   return true;
 }
 
