@@ -116,6 +116,15 @@ TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexe
     board->InitForGenerator(letters);
     return board;
   });
+  // The position of the index as a root of its own; false for no placement,
+  // an illegal one, or Black in check with White to move.
+  const auto place = [&reg, pawns](uint64_t index, TChessboard& board) {
+    if (!(pawns ? reg.DecodeIndexWithPawns(index, board) : reg.DecodeIndexWithoutPawns(index, board))) return false;
+    board.m_pParent = nullptr;
+    board.m_LastMove = TMove{};
+    board.m_nMoves = board.m_nRootMoves = CHECK_PLIES;
+    return board.RecomputeCheckersAndKingEdge() && board.m_BlackKingChecker == CHECKER_NONE;
+  };
   std::atomic<uint64_t> fault{NO_FAULT};
   std::atomic<bool> missing{false};
   auto checkRange = [&](uint64_t first, uint64_t last) {
@@ -124,14 +133,7 @@ TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexe
       if (fault.load(std::memory_order_relaxed) != NO_FAULT || missing.load(std::memory_order_relaxed)) return;
       const int16_t stored = reg.ReadValueOfIndex(index);
       // An unknown value claims nothing: the search takes no verdict from it.
-      if (stored == REGISTER_VALUE_UNKNOWN) continue;
-      const bool placed = pawns ? reg.DecodeIndexWithPawns(index, board) : reg.DecodeIndexWithoutPawns(index, board);
-      if (!placed) continue;
-      board.m_pParent = nullptr;
-      board.m_LastMove = TMove{};
-      board.m_nMoves = board.m_nRootMoves = CHECK_PLIES;
-      // Only legal positions with White to move and Black not in check.
-      if (!board.RecomputeCheckersAndKingEdge() || board.m_BlackKingChecker != CHECKER_NONE) continue;
+      if (stored == REGISTER_VALUE_UNKNOWN || !place(index, board)) continue;
       int16_t computed;
       try {
         computed = int16_t(MateLengthFromSuccessorsOrThrow(board, reg));
@@ -161,11 +163,7 @@ TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexe
     result.m_nIndex = faultIndex;
     result.m_nStored = reg.ReadValueOfIndex(faultIndex);
     TChessboard& board = *boards.local();
-    if (pawns ? reg.DecodeIndexWithPawns(faultIndex, board) : reg.DecodeIndexWithoutPawns(faultIndex, board)) {
-      board.m_pParent = nullptr;
-      board.m_LastMove = TMove{};
-      board.m_nMoves = board.m_nRootMoves = CHECK_PLIES;
-      board.RecomputeCheckersAndKingEdge();
+    if (place(faultIndex, board)) {
       result.m_sFEN = board.GetFEN(false);
       try {
         result.m_nComputed = int16_t(MateLengthFromSuccessorsOrThrow(board, reg));

@@ -124,13 +124,13 @@ TEST_P(CraftedPrecalculatedData, IsRefusedByNameAndTheKeysStay) {
 }
 
 // A register too large for the check at its load (here: every register)
-// is used as it is, and the answer says that it rests on it.
+// is used as it is, and the answer says that it rests on it. (A file whose
+// values were checked earlier in the process is not checked again: the
+// unchecked run comes first.)
 TEST_F(CraftedPrecalculatedDataTest, AnswerFromUncheckedDataSaysSo) {
   constexpr const char* MARK = "(rests on unchecked precalculated data)";
   const char* const fen = "7k/8/3KR3/8/8/8/8/8 w - - 0 1";
   std::string line;
-  Solve(fen, &line);
-  EXPECT_EQ(line.find(MARK), std::string::npos) << line;
   {
     TScopedValue<std::atomic<uint64_t>, uint64_t> unchecked(g_nLoadCheckMaxIndexes, 0);
     g_pGlobalRegisterContainer->ReleaseRegisters(false);
