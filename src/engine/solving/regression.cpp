@@ -499,7 +499,11 @@ TRunResultLine FormatRunResultLine(const TRunResultFacts& facts) {
   if ((facts.nOptions & ProblemOption::ExpectedSortWhiteMoves) && !facts.sExpectedSortFailure.empty())
     return {Printf("[%s] Test #%d%s failed: %s\n", tag, id, mirror, facts.sExpectedSortFailure.c_str()),
             TRunVerdict::Failed};
-  const char* skipped = facts.bFinalPassSkipped ? " (final pass skipped)" : "";
+  // What the answer does not prove: first moves left undecided, values of
+  // precalculated data that no check at their load vouched for.
+  const std::string marks = std::string(facts.bFinalPassSkipped ? " (final pass skipped)" : "") +
+                            (facts.bRestsOnUncheckedData ? " (rests on unchecked precalculated data)" : "");
+  const char* skipped = marks.c_str();
   if (facts.nOptions & ProblemOption::ExpectedSortWhiteMovesOnly)
     return {Printf("[%s] Test #%d%s ok%s (%lld msec) - ExpectedSortWhiteMovesOnly.\n", tag, id, mirror, skipped, ms),
             TRunVerdict::Ok};

@@ -112,6 +112,8 @@ struct TRunResultFacts {
   TMoveList found;
   std::string sFoundText;  // the found moves as the line names them
   bool bFinalPassSkipped = false;  // first moves left undecided without the final pass
+  // The search read values of precalculated data not checked at their load.
+  bool bRestsOnUncheckedData = false;
 };
 
 struct TRunResultLine {

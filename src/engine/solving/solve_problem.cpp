@@ -20,6 +20,7 @@
 #include "problems/solving/auto_save.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
+#include "registers/global/load_check.h"
 #include "registers/rw_spin_lock.h"
 #include "registers/temp_register_capacity.h"
 #include "search/current_line.h"
@@ -55,6 +56,7 @@ void ClearRunState(TProblem& problem, const TClock& clock) {
   problem.ClearGuardedSet();
   problem.m_nLastAutoSaveTick = clock.NowMs();
   problem.ClearAnalysedCountStatistics();
+  g_bUncheckedPrecalculatedDataRead = 0;
   StartTablebaseQueryRun();
 }
 
