@@ -629,6 +629,11 @@ class TProblem {
   // Throws the text of ParseSetOfSquares for a bad square list
   // (solving/heuristics_snapshot.cpp).
   void ApplyProblemSpecialHeuristics(TChessboard& position) const;
+  // More than 9 pawns and queens of one colour make more moves possible than
+  // a legal position allows: with a window the user is asked whether to go
+  // on (false: the run does not start); without one the note goes to
+  // standard error and the run goes on. True for every other position.
+  bool CheckQueensAndPawnsCount(bool bWithWindow) const;
   // Compares the engine's order of the first white moves with the expected
   // one; a mismatch marks the expected move and stops the run. With a
   // position the moves are first ordered as the engine orders them

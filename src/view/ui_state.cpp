@@ -64,6 +64,9 @@ TUiState ComputeUiState(const TUiStateInput& in) {
   set({Cmd::HybridBruteForce, Cmd::BruteForce}, free && whiteToMove && !belowRoot);
   set({Cmd::SolveAll}, free && whiteToMove && !moved);
   set({Cmd::BlackDefence, Cmd::BlackDefenceThorough}, free && !whiteToMove && pliesLeft);
+  // The keys solve for the side to move: White's solve or Black's defence.
+  set({Cmd::SolveKey}, free && pliesLeft);
+  set({Cmd::SolveAllKey}, free && ((whiteToMove && !moved) || (!whiteToMove && pliesLeft)));
   set({Cmd::ShowWholeSolution}, free && pliesLeft);
   set({Cmd::AddComment}, free && belowRoot);
   set({Cmd::SolveModes}, busy && !belowRoot);

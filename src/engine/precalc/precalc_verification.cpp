@@ -34,6 +34,7 @@
 #include "problems/problem.h"
 #include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
+#include "registers/global/load_check.h"
 
 std::atomic<uint8_t> g_bPrecalcVerifyBatch{0};
 std::atomic<uint64_t> g_nPrecalcVerifyFaults{0};
@@ -331,7 +332,8 @@ TPrecalcVerifyResult VerifyAndFixPrecalculatedData(TProblem& problem, TChessboar
   TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
   if (!container || !displayed.m_pSearchData) return TPrecalcVerifyResult::Abandoned;
   CurrentHost().Redraw(TRedrawArea::Window);
-  container->ReleaseRegisters(false);
+  // The values as they are, faults included: the check finds and repairs them.
+  TRawRegisterLoads raw;
   problem.m_tempRegister.Resize(VERIFY_TEMP_REGISTER_SLOTS, false);
 
   TVerifySettings settings;
@@ -530,6 +532,8 @@ void VerifyPrecalculatedData(bool bVerify, const TChessboard* start) {
   TChessboard* displayed = g_pCurrentChessboard.load();
   TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
   if (!problem || !displayed || !container) return;
+  // Data with faults are listed and verified, not refused.
+  TRawRegisterLoads raw;
   bool started = bVerify && !start;
   std::string startType;
   if (start) startType = TChessboard(*start).GetRegisterPositionType();
