@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
   StopOnSignals();
   if (!StartUp()) return CLI_EXIT_ERROR;
   InstallCrashHandler({.m_bConsole = true});
+  SetCrashHandlerProgramLog(g_wsProgramLogPath.string());
   // Progress lines that overwrite one another belong on a terminal only.
   g_bConsoleProgress = ::isatty(STDERR_FILENO) != 0;
   const std::string executable = GetProcessExecutablePath(GetOwnProcessId());

@@ -27,7 +27,8 @@ std::atomic<uint8_t> g_bCleaningTempReg{0};
 std::atomic<uint8_t> g_bBruteForce{0};
 
 std::atomic<TProblem*> g_pSolvingProblem{nullptr};
-std::unique_ptr<TThread> g_pEngineThread;
+TEngineThreadSet g_EngineThreads;
+std::atomic<uint8_t> g_bWindowClosing{0};
 std::atomic<TChessboard*> g_pAuxMateChessboard{nullptr};
 std::atomic<uint8_t> g_bQuickDefenceAnalysis{1};
 std::atomic<uint8_t> g_bUseStoredResults{0};
@@ -112,6 +113,52 @@ void ClearRunningProblems() {
   std::lock_guard section(g_csRunState);
   TWriterLockGuard writer(g_lockRunningProblemsIds);
   setRunningProblemsIds.clear();
+}
+
+// The engine threads the window starts.
+
+void TEngineThreadSet::Add(std::unique_ptr<TThread> thread, int32_t problemId) {
+  std::lock_guard lock(m_Mutex);
+  m_vThreads.push_back({std::move(thread), problemId});
+}
+
+size_t TEngineThreadSet::JoinEnded(std::optional<int32_t> problemId) {
+  std::vector<TEntry> ended;
+  size_t running = 0;
+  {
+    std::lock_guard lock(m_Mutex);
+    auto it = m_vThreads.begin();
+    while (it != m_vThreads.end()) {
+      if (it->m_pThread->HasEnded()) {
+        ended.push_back(std::move(*it));
+        it = m_vThreads.erase(it);
+      } else {
+        running += !problemId || it->m_nProblemId == *problemId;
+        ++it;
+      }
+    }
+  }
+  // Joined outside the lock: a thread at its end returns at once, and the
+  // set stays open to others meanwhile.
+  ended.clear();
+  return running;
+}
+
+void TEngineThreadSet::JoinAll() {
+  for (;;) {
+    std::vector<TEntry> taken;
+    {
+      std::lock_guard lock(m_Mutex);
+      taken.swap(m_vThreads);
+    }
+    if (taken.empty()) return;
+    taken.clear();  // each destructor joins its thread
+  }
+}
+
+size_t TEngineThreadSet::Count() const {
+  std::lock_guard lock(m_Mutex);
+  return m_vThreads.size();
 }
 
 // The text of an error that ended a solving run.

@@ -15,8 +15,11 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/sync.h"
 #include "platform/thread.h"
@@ -57,8 +60,37 @@ constexpr uint8_t BRUTE_FORCE_HYBRID = 2;  // a heuristic run for one solution, 
 
 // The problem of the last request of the main solving thread.
 extern std::atomic<TProblem*> g_pSolvingProblem;
-// The last engine thread started by the window; window thread only.
-extern std::unique_ptr<TThread> g_pEngineThread;
+
+// The engine threads the window starts (and the regression thread through
+// StartSolving), each with the id of its problem, kept until it has ended
+// and is joined: a start joins those that have ended, the window's close
+// waits for all of them. Any thread may add and join; a thread is never
+// joined by itself.
+class TEngineThreadSet {
+ public:
+  void Add(std::unique_ptr<TThread> thread, int32_t problemId);
+  // Joins and forgets the threads that have ended; the count of those that
+  // still run, of the problem's only when an id is given.
+  size_t JoinEnded(std::optional<int32_t> problemId = std::nullopt);
+  // Waits for every thread, those added meanwhile included, joining each.
+  void JoinAll();
+  // The threads held, ended or not.
+  size_t Count() const;
+
+ private:
+  struct TEntry {
+    std::unique_ptr<TThread> m_pThread;
+    int32_t m_nProblemId;
+  };
+  mutable std::mutex m_Mutex;
+  std::vector<TEntry> m_vThreads;
+};
+extern TEngineThreadSet g_EngineThreads;
+
+// The window closes: no engine thread starts any more, every run is stopped,
+// and a run that ends presents nothing (no status text, box, log line or
+// move on the board) and asks nothing. Set once; only tests clear it.
+extern std::atomic<uint8_t> g_bWindowClosing;
 extern std::atomic<TChessboard*> g_pAuxMateChessboard;
 extern std::atomic<uint8_t> g_bQuickDefenceAnalysis;
 extern std::atomic<uint8_t> g_bUseStoredResults;

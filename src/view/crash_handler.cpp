@@ -34,6 +34,7 @@ constexpr const char* DASHES = "-----------------------------------\n";
 // Taken at start-up: the handler allocates nothing.
 char g_szExecutable[PATH_BYTES];
 char g_szHelper[PATH_BYTES];
+char g_szProgramLog[PATH_BYTES];
 bool g_bConsole = false;
 long g_nUtcOffsetSeconds = 0;
 std::atomic<bool> g_bCrashing{false};
@@ -156,14 +157,27 @@ void CivilFromDays(int64_t days, int& year, int& month, int& day) {
   year = int(yearOfEra + era * 400 + (month <= 2));
 }
 
+// The local time now, by the offset taken at start-up.
+struct TLocalTime {
+  int m_nYear = 0, m_nMonth = 0, m_nDay = 0;
+  int64_t m_nSeconds = 0;  // of the day
+};
+
+TLocalTime LocalTimeNow() {
+  const int64_t local = int64_t(time(nullptr)) + g_nUtcOffsetSeconds;
+  const int64_t days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+  TLocalTime now;
+  now.m_nSeconds = local - days * 86400;
+  CivilFromDays(days, now.m_nYear, now.m_nMonth, now.m_nDay);
+  return now;
+}
+
 // "crash_log_%Y-%m-%d_%H-%M-%S.log", local time; "_2" and on for a second
 // crash in the same second. Created exclusively, never through a link.
 int CreateCrashLog(TFixedText& name) {
-  const int64_t local = int64_t(time(nullptr)) + g_nUtcOffsetSeconds;
-  const int64_t days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
-  const int64_t seconds = local - days * 86400;
-  int year, month, day;
-  CivilFromDays(days, year, month, day);
+  const TLocalTime now = LocalTimeNow();
+  const int year = now.m_nYear, month = now.m_nMonth, day = now.m_nDay;
+  const int64_t seconds = now.m_nSeconds;
   struct TTwoDigits {
     char m_aText[3];
   };
@@ -357,6 +371,24 @@ TCrashPositions DumpCurrentPositionsForCrashLog(TSafeWriter& log) {
   return positions;
 }
 
+// The program log's line, in the log's layout ("YYYY-MM-DD hh:mm:ss, PID: "),
+// appended in one write; never through a link.
+void WriteProgramLogLine(uint32_t code, const TFixedText& crashLog, bool bCrashLog) {
+  if (!g_szProgramLog[0]) return;
+  const int descriptor = ::open(g_szProgramLog, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (descriptor < 0) return;
+  {
+    const TLocalTime now = LocalTimeNow();
+    TSafeWriter line(descriptor);
+    line.Dec(now.m_nYear).Text("-").TwoDigits(now.m_nMonth).Text("-").TwoDigits(now.m_nDay).Text(" ");
+    line.TwoDigits(int(now.m_nSeconds / 3600)).Text(":").TwoDigits(int(now.m_nSeconds / 60 % 60)).Text(":");
+    line.TwoDigits(int(now.m_nSeconds % 60)).Text(", ").Unsigned(uint64_t(getpid())).Text(": Program crash (");
+    line.Text(GetExceptionCodeName(code)).Text(", ");
+    line.Text(bCrashLog ? crashLog.m_aText : "no crash log: the current folder took none").Text(")\n");
+  }
+  ::close(descriptor);
+}
+
 void BuildQuery(TFixedText& query, const TCrashPositions& positions) {
   query.Add("cfg/report.php?&ver=8.0.0&mb=").AddNumber(positions.m_nStartMoves).Add(",");
   query.AddEncoded(positions.m_szStartFen).Add("&b=").AddNumber(positions.m_nCurrentMoves).Add(",");
@@ -389,9 +421,16 @@ void BuildQuery(TFixedText& query, const TCrashPositions& positions) {
     log.Flush();
     ::close(descriptor);
   }
+  WriteProgramLogLine(code, name, descriptor >= 0);
   TFixedText query;
   BuildQuery(query, positions);
-  if (g_bConsole || !g_szHelper[0]) {
+  if (descriptor < 0) {
+    // Without a log the helper would have nothing to show: the message goes
+    // to standard error, whichever program crashed.
+    TSafeWriter message(STDERR_FILENO);
+    message.Text("Unhandled exception caught: ").Unsigned(code).Text(" ").Text(GetExceptionCodeName(code));
+    message.Text("\n\nNo crash log could be written in the current folder.\n\nProgram will now be terminated.\n");
+  } else if (g_bConsole || !g_szHelper[0]) {
     TSafeWriter message(STDERR_FILENO);
     message.Text("Unhandled exception caught: ").Unsigned(code).Text(" ").Text(GetExceptionCodeName(code));
     message.Text("\n\nDetails written to ").Text(name.m_aText).Text("\n\nProgram will now be terminated.\n");
@@ -491,6 +530,8 @@ std::string CrashReportQuery(int startMoves, const char* startFen, int currentMo
   BuildQuery(query, positions);
   return query.m_aText;
 }
+
+void SetCrashHandlerProgramLog(const std::string& path) { CopyInto(g_szProgramLog, path); }
 
 void InstallCrashHandler(const TCrashHandlerOptions& options) {
   if (g_bUseSystemCrashHandler) return;

@@ -9,6 +9,11 @@
 // message. The program ends with exit code 1. The setting
 // UseSystemCrashHandler leaves the signals to the system.
 //
+// Once the program log's path is given, the crash also leaves its reason
+// there ("Program crash (Access Violation, crash_log_....log)"). A crash log
+// that cannot be created is said so there and on standard error, in the
+// desktop program too: a crash never goes without a trace.
+//
 // The handler runs in the failing thread, on its alternate signal stack
 // (TSignalStack), and writes with write(2) from fixed buffers.
 
@@ -22,6 +27,8 @@ struct TCrashHandlerOptions {
   bool m_bConsole = false;
 };
 void InstallCrashHandler(const TCrashHandlerOptions& options);
+// The program log the handler appends its line to; empty: none.
+void SetCrashHandlerProgramLog(const std::string& path);
 
 // Exception codes, as the crash log names them.
 constexpr uint32_t CRASH_ACCESS_VIOLATION = 0xC0000005;

@@ -13,16 +13,19 @@
 #include "app/file_utils.h"
 #include "app/program_log.h"
 #include "app/settings.h"
+#include "engine/run_state.h"
 #include "online/http_connection.h"
 #include "platform/ini.h"
 #include "platform/system.h"
 #include "problems/solving/auto_save.h"
 #include "view/exchange/server_messages.h"
+#include "view/crash_handler.h"
 #include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/board/board_view.h"
 #include "window/board/pictures.h"
 #include "window/dialogs/prompts.h"
+#include "window/exit_traces.h"
 #include "window/loader.h"
 #include "window/main_window.h"
 #include "window/qt_translations.h"
@@ -129,6 +132,9 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
   g_nEngineThreads = defaults.m_nThreadsPerLevel;
   g_nMultithreadingLevels = defaults.m_nLevels;
   g_wsProgramLogPath = g_wszStartDirectory / "rarovORO.log";
+  // From here on every way out of the program leaves its reason in the log.
+  SetCrashHandlerProgramLog(g_wsProgramLogPath.string());
+  InstallExitTraces();
   const std::string executable = GetProcessExecutablePath(GetOwnProcessId());
   WriteProgramLog("Program opened (%s)", executable);
   OfferInterruptedAnalysis();
@@ -140,6 +146,7 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
                           TMessageButtons::Ok, TPromptIcon::Warning);
   UiBridge bridge;
   MainWindow window(bridge);
+  CloseOnTerminationSignals(window);
   window.show();
   // The maker's announcements come once the window stands, fetched on a
   // thread of their own so that a silent server holds up nothing; the box
@@ -148,6 +155,7 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
     QMetaObject::invokeMethod(
         &window,
         [page, server] {
+          if (g_bWindowClosing) return;  // no box holds up the close
           ProcessServerMessages(page, server, [](const std::string& caption, const std::string& text) {
             CurrentPrompts().Show(caption, text, TMessageButtons::Ok, TPromptIcon::Information);
           });
@@ -161,5 +169,6 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
   // A transfer still waiting for a silent server ends now, not at its time-out.
   AbandonHttpTransfers();
   WriteProgramLog("Program close (%s)", executable);
+  NoteProgramClosed();
   return exitCode;
 }

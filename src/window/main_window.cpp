@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/program_log.h"
 #include "app/settings.h"
 #include "engine/threads/engine_control.h"
 #include "engine/run_state.h"
@@ -20,6 +21,7 @@
 #include "registers/register_map.h"
 #include "view/progress_panel.h"
 #include "view/startup_checks.h"
+#include "view/variant_animation.h"
 #include "view/view_state.h"
 #include "window/board/board_input.h"
 #include "window/board/board_view.h"
@@ -303,7 +305,7 @@ void MainWindow::ShowScalingWarningOnce() {
 }
 
 void MainWindow::PollOpenFileChange() {
-  if (m_bReloadOffered || !g_bWindowReady || IsAnyEngineThreadActive()) return;
+  if (m_bReloadOffered || m_bClosing || !g_bWindowReady || IsAnyEngineThreadActive()) return;
   if (!g_ProblemFile.TakeOutsideChange()) return;
   m_bReloadOffered = true;
   if (IsCurrentProblemChanged()) {
@@ -362,14 +364,35 @@ void MainWindow::ReloadOpenProblemFile() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // A second close while the first waits for the engine changes nothing.
+  if (m_bClosing) {
+    event->ignore();
+    return;
+  }
   if (!g_bProgramClosing && g_bWindowReady && !QueryCloseMainWindow()) {
     event->ignore();
     return;
   }
+  m_bClosing = true;
   g_bProgramClosing = true;
-  g_bRegressionTestsPending = 0;
-  StopAllProblems(g_ProblemFile.m_mapProblems);
-  WaitWithEventLoop([] { return !g_bRegressionsTestsProcPending; });
+  // The window takes no input while it waits: no command may start anything.
+  setEnabled(false);
+  const size_t running = CountRunningProblems();
+  const bool bRegression = g_bRegressionTestsPending || g_bRegressionsTestsProcPending;
+  StopVariantAnimation();
+  // Every engine thread ends before anything is torn down: the waits keep
+  // the events running, since the threads show positions through the
+  // window's thread until they see the stop.
+  WaitWithEventLoop([] {
+    StopEveryRunForClose(g_ProblemFile.m_mapProblems);
+    return HaveEngineThreadsEnded() && g_bVariantAnimationPending == ANIMATION_NONE;
+  });
+  JoinRegressionTest();
+  g_EngineThreads.JoinAll();
+  JoinVariantAnimation();
+  ClearRunningProblems();
+  WriteProgramLog("Main window closed (%s)", std::to_string(running) + " search(es) stopped" +
+                                                 (bRegression ? ", regression test stopped" : ""));
   m_pTray.reset();
   event->accept();
 }

@@ -51,6 +51,9 @@ class MainWindow final : public QMainWindow {
   void ReloadOpenProblemFile();
   // The window title: "Corvanel 8.0" and the open file's name.
   void SetMainWindowTitle();
+  // A regression-test thread was started and is not joined yet
+  // (commands/command_dispatch.cpp).
+  bool HoldsRegressionTestThread() const;
 
   // The one dispatch of every command (commands/command_dispatch.cpp): menus,
   // shortcuts, context menus, child controls and the other parts of the
@@ -162,6 +165,9 @@ class MainWindow final : public QMainWindow {
   void OnIconAnimation(int state);
   void ShowFromTray();
   void ShowScalingWarningOnce();
+  // Waits for the regression-test thread, which has ended its walk
+  // (commands/command_dispatch.cpp).
+  void JoinRegressionTest();
 
   UiBridge& m_Bridge;
   BoardView* m_pBoard;
@@ -175,6 +181,7 @@ class MainWindow final : public QMainWindow {
   bool m_bScalingWarningShown = false;
   bool m_bReloadOffered = false;
   bool m_bResumeQueued = false;
+  bool m_bClosing = false;  // the close waits for the engine
 
   std::map<uint16_t, TCommandHandler> m_mapHandlers;
   std::map<uint16_t, std::vector<QAction*>> m_mapActions;

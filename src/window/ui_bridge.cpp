@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "board/chessboard.h"
+#include "engine/run_state.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "view/dialogs/heuristics_prompt.h"
@@ -24,6 +25,11 @@ std::atomic<bool> g_bApplicationQuitting{false};
 namespace {
 
 constexpr int LOCAL_WAIT_STEP_MS = 10;
+
+// Once the program quits, or its window closes, the engine's questions get
+// their default answers and its news is dropped: nobody is there to answer,
+// and the close must not wait for a box.
+bool IsAnyoneListening() { return !g_bApplicationQuitting && !g_bWindowClosing; }
 
 TPromptIcon IconOfCaption(TMessageButtons buttons, const std::string& caption) {
   if (buttons != TMessageButtons::Ok) return TPromptIcon::Question;
@@ -72,13 +78,14 @@ void UiBridge::RunBlocking(const std::function<void()>& call) {
 
 TMessageAnswer UiBridge::MessageBox(const std::string& caption, const std::string& text, TMessageButtons buttons,
                                     TMessageAnswer defaultAnswer) {
-  if (g_bApplicationQuitting) return defaultAnswer;
+  if (!IsAnyoneListening()) return defaultAnswer;
   TMessageAnswer answer = defaultAnswer;
   RunBlocking([&] { answer = CurrentPrompts().Show(caption, text, buttons, IconOfCaption(buttons, caption)); });
   return answer;
 }
 
 void UiBridge::Inform(const std::string& caption, const std::string& text) {
+  if (!IsAnyoneListening()) return;
   QMetaObject::invokeMethod(
       this, [caption, text] { CurrentPrompts().Show(caption, text, TMessageButtons::Ok, TPromptIcon::Warning); },
       Qt::QueuedConnection);
@@ -125,7 +132,7 @@ bool UiBridge::ShowPosition(TChessboard& position) {
 }
 
 void UiBridge::NavigateToProblem(int32_t problemId) {
-  if (g_bApplicationQuitting) return;
+  if (!IsAnyoneListening()) return;
   RunBlocking([problemId] {
     ::NavigateToProblem(TNavigation::ById, problemId);
     const TProblem* shown = CurrentProblem();
@@ -149,6 +156,7 @@ void UiBridge::TrimUndoneMoves(int32_t problemId, const TMove& played) {
 }
 
 void UiBridge::StartSolvingLater(bool bAllSolutions, uint8_t bruteForce) {
+  if (!IsAnyoneListening()) return;
   QMetaObject::invokeMethod(
       this, [this, bAllSolutions, bruteForce] { emit solveRequested(bAllSolutions, bruteForce); },
       Qt::QueuedConnection);
@@ -187,7 +195,7 @@ void UiBridge::SetIconAnimation(int state) {
 
 // The redirection of a running analysis asks for the move in dialog 1008.
 int UiBridge::PromptHeuristics(TProblem& problem, TChessboard& root) {
-  if (g_bApplicationQuitting) return 1;
+  if (!IsAnyoneListening()) return 1;
   const THeuristicsPrompt::TShowDialog show = [this](TProblem&, TChessboard& position) {
     int result = 2;
     RunBlocking([&] { result = ShowHeuristicsDialog(position, QApplication::activeWindow()); });
@@ -199,7 +207,7 @@ int UiBridge::PromptHeuristics(TProblem& problem, TChessboard& root) {
 void UiBridge::BeginSolve() { ProgramHeuristicsPrompt().BeginSolve(); }
 
 std::optional<TMove> UiBridge::AskMove(const TChessboard& /*position*/) {
-  if (g_bApplicationQuitting) return std::nullopt;
+  if (!IsAnyoneListening()) return std::nullopt;
   std::optional<TMove> move;
   RunBlocking([&] { move = AskMoveInDialog(QApplication::activeWindow()); });
   return move;

@@ -43,8 +43,7 @@ class EngineControl : public testing::Test {
     g_pCurrentChessboard = m_Problem.GetStartChessboard();
   }
   void TearDown() override {
-    if (g_pEngineThread) g_pEngineThread->Join();
-    g_pEngineThread.reset();
+    g_EngineThreads.JoinAll();
     ClearRunningProblems();
     setProblemsBeingStoppedIds.clear();
     g_pCurrentProblem = nullptr;
@@ -111,8 +110,8 @@ TEST_F(EngineControl, RunningSetsServeReadersWhileTheyChange) {
 
 TEST_F(EngineControl, StartAtTheStartPositionRunsTheMainSolvingThread) {
   StartSolving(true, BRUTE_FORCE_HYBRID);
-  ASSERT_TRUE(g_pEngineThread);
-  g_pEngineThread->Join();
+  ASSERT_EQ(g_EngineThreads.Count(), 1u);
+  g_EngineThreads.JoinAll();
   EXPECT_EQ(g_pSolvingProblem.load(), &m_Problem);
   EXPECT_EQ(m_Problem.m_nRequestedSolveMode, SOLVE_ALL_SOLUTIONS);
   EXPECT_EQ(g_bBruteForce, BRUTE_FORCE_HYBRID);
@@ -123,13 +122,13 @@ TEST_F(EngineControl, StartAtTheStartPositionRunsTheMainSolvingThread) {
 TEST_F(EngineControl, StartOnARunningProblemOnlyTellsOnAStoppingOneDoesNothing) {
   SetCurrentProblemRunning(true);
   StartSolving(false, BRUTE_FORCE_OFF);
-  EXPECT_FALSE(g_pEngineThread);
+  EXPECT_EQ(g_EngineThreads.Count(), 0u);
   ASSERT_EQ(m_Host.m_vMessages.size(), 1u);
   EXPECT_EQ(m_Host.m_vMessages[0], "Information: Search for solution of the current problem is pending");
 
   IsProblemRunning(m_Problem.GetId(), true);
   StartSolving(false, BRUTE_FORCE_OFF);
-  EXPECT_FALSE(g_pEngineThread);
+  EXPECT_EQ(g_EngineThreads.Count(), 0u);
   EXPECT_EQ(m_Host.m_vMessages.size(), 1u);
 }
 

@@ -132,3 +132,57 @@ TEST(CrashHandler, ReportQueryEncodesItsPositions) {
   EXPECT_NE(none.find("&mb=0,"), std::string::npos);
   EXPECT_NE(none.find("&b=0,"), std::string::npos);
 }
+
+namespace {
+
+// A worker crashes in the desktop program's setting: a report helper (one
+// that is not there), no console, and the program log given. With
+// bFolderGone the current folder is removed first, so no crash log can be
+// made in it.
+[[noreturn]] void CrashWithProgramLog(const std::filesystem::path& folder, const std::filesystem::path& programLog,
+                                      bool bFolderGone) {
+  std::filesystem::current_path(folder);
+  if (bFolderGone) std::filesystem::remove_all(folder);
+  InstallCrashHandler({.m_sReportHelper = (programLog.parent_path() / "no-such-helper").string()});
+  SetCrashHandlerProgramLog(programLog.string());
+  auto worker = TThread::Start([] {
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+  });
+  worker->Join();
+  _exit(0);
+}
+
+}  // namespace
+
+// Every crash leaves its reason in the program log; one that can leave no
+// crash log says so on standard error too, though a helper would have shown
+// the log.
+TEST(CrashHandler, ACrashLeavesItsReasonInTheProgramLogEvenWithoutACrashLog) {
+  struct TCase {
+    bool bFolderGone;
+    const char* sStandardError;
+    const char* sLogLine;
+  };
+  const TCase cases[] = {
+      {false, "", ": Program crash (Access Violation, crash_log_"},
+      {true, "Unhandled exception caught: 3221225477 Access Violation\n\nNo crash log could be written",
+       ": Program crash (Access Violation, no crash log: the current folder took none)\n"},
+  };
+  const auto logFolder = MakeTestFolder("crash_program_log");
+  const auto programLog = logFolder / "rarovORO.log";
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.bFolderGone ? "folder gone" : "folder there");
+    const auto folder = MakeTestFolder(test.bFolderGone ? "crash_folder_gone" : "crash_folder");
+    std::filesystem::remove(programLog);
+    EXPECT_EXIT(CrashWithProgramLog(folder, programLog, test.bFolderGone), testing::ExitedWithCode(1),
+                test.sStandardError);
+    EXPECT_EQ(CrashLogs(logFolder).size(), 0u);
+    const std::string log = ReadWhole(programLog);
+    EXPECT_NE(log.find(test.sLogLine), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    if (!test.bFolderGone) {
+      EXPECT_EQ(CrashLogs(folder).size(), 1u);
+    }
+  }
+}

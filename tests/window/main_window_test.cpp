@@ -20,6 +20,7 @@
 #include "problems/problem.h"
 #include "registers/aggregated_temporary_register.h"
 #include "registers/temporary_register.h"
+#include "support/positions.h"
 #include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/application.h"
@@ -291,6 +292,25 @@ TEST_F(WindowTest, SolvingFromTheWindowReportsThroughTheHost) {
   ASSERT_TRUE(WaitFor([] { return !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning; }));
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_NE(GetStatusText().find("Bd1-h5"), std::string::npos) << GetStatusText();  // the keys of sample 1
+}
+
+// A solve started while the last run still plays its key on the board,
+// through the window's thread: the new run waits for it instead of holding
+// that thread (the window froze when a solve followed a stop) or taking the
+// position from under the key move.
+TEST_F(WindowTest, ASolveStartedWhileTheLastRunPlaysItsKeyWaitsForIt) {
+  WriteFile("two.cp", "UTF-8\n1 #2\n{\n    FEN: 3k1K2/8/8/1B6/8/2Q5/8/8\n}\n");
+  Open("two.cp");
+  TProblem& problem = *CurrentProblem();
+  StartSolving(false, BRUTE_FORCE_OFF);
+  ASSERT_TRUE(WaitFor([] { return !IsCurrentProblemRunning(); }));  // the key is being played
+  StartSolving(false, BRUTE_FORCE_OFF);
+  const TChessboard* shown = g_pCurrentChessboard.load();
+  EXPECT_EQ(shown->m_pParent, problem.GetStartChessboard());
+  EXPECT_TRUE(shown->m_LastMove.IsSameMove(MakeMove("f8g7")));
+  EXPECT_EQ(g_EngineThreads.Count(), 1u) << "the last run's thread has ended; Black's defence runs";
+  ASSERT_TRUE(WaitFor([] { return g_EngineThreads.JoinEnded() == 0; }));
+  g_EngineThreads.JoinAll();
 }
 
 // An engine thread builds the shown start position anew for another thread

@@ -150,7 +150,7 @@ void WaitForEngineThreads(std::initializer_list<const std::atomic<int64_t>*> cou
   EngineThreadClock().Sleep(WALK_SETTLE_MS);
   WaitUntilCountersAreZero(counters);
   while (g_bEngineThreadProcRunning) EngineThreadClock().Sleep(15);
-  if (g_pEngineThread) g_pEngineThread->Join();
+  g_EngineThreads.JoinAll();
 }
 
 // The move with the figure and capture mark of the position it is played in.

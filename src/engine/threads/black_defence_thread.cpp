@@ -464,6 +464,7 @@ void TDefenceAnalysis::Run() {
   }
   LookUpKnownAnswers();
   Search();
+  if (g_bWindowClosing) return;  // nothing is shown or played
   if (m_Problem.GetSolvingState().m_nState != SOLVING_RUN) {
     if (GetFoundSoFarMoves(m_Problem.GetId()).empty()) {
       StoreRunState(m_Problem);

@@ -554,7 +554,11 @@ void TDisplayedPositionSearch::Conclude(uint64_t start) {
   m_Problem.m_bAuxFlag1 = 0;
   m_S.m_nRootMoves = m_nOddStipulation;
   m_S.m_nMoves = m_nPlies;
-  if (g_pCurrentProblem.load() == &m_Problem)
+  if (g_bWindowClosing) {
+    // The window closes: nothing is shown, stored or played.
+    SetProblemRunning(false, m_Problem.GetId());
+    g_bIsCurrentProblemRunningOrFinalizing = 0;
+  } else if (g_pCurrentProblem.load() == &m_Problem)
     PresentResult(elapsed > excluded ? elapsed - excluded : 0);
   else
     FinishInBackground();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "app/host.h"
 #include "app/settings.h"
@@ -51,14 +52,14 @@ bool IsPausedForAll(const TProblem& problem) {
 // again a millisecond later, once only for the move thread. The thread's
 // counter, when it has one, counts it before it starts, so that whoever
 // waits for such threads sees it at once; the thread takes the count over.
-void StartEngineThread(std::function<void()> body, size_t stackBytes, int priority, int tries,
+void StartEngineThread(int32_t problemId, std::function<void()> body, size_t stackBytes, int priority, int tries,
                        std::atomic<int64_t>* counter = nullptr) {
   if (counter) counter->fetch_add(1);
   for (int attempt = 0; attempt < tries; ++attempt) {
     if (attempt) SleepMs(1);
     if (std::unique_ptr<TThread> thread = TThread::Start(body, stackBytes)) {
       thread->SetPriority(priority);
-      g_pEngineThread = std::move(thread);
+      g_EngineThreads.Add(std::move(thread), problemId);
       return;
     }
   }
@@ -84,8 +85,8 @@ void StartMainSolvingThread(TProblem& problem, bool bAllSolutions) {
   EmptyTemporaryRegisterForStart(problem);
   g_bPreparingChessboard = 1;
   SleepMs(10);
-  StartEngineThread(EngineThreadProc, EngineThreadStackBytes(problem.m_nPlies), problem.m_nThreadPriority,
-                    THREAD_START_TRIES);
+  StartEngineThread(problem.GetId(), EngineThreadProc, EngineThreadStackBytes(problem.m_nPlies),
+                    problem.m_nThreadPriority, THREAD_START_TRIES);
 }
 
 // A paused whole solution or variant animation goes on instead of a new run;
@@ -128,11 +129,24 @@ void StopAnimations() {
 size_t EngineThreadStackBytes(uint16_t plies) { return SearchThreadStackBytes((plies + 1) / 2 * 2 - 1); }
 
 int StartSolving(bool bAllSolutions, uint8_t bruteForce) {
-  if (g_pEngineThread && g_pEngineThread->HasEnded()) g_pEngineThread.reset();
-  g_bBruteForce = bruteForce;
+  if (g_bWindowClosing) return 0;
   TProblem* problem = g_pCurrentProblem.load();
+  if (!problem || IsProblemBeingStopped(problem->GetId())) return 0;
+  // The problem's last run may still be presenting its result (playing its
+  // key move on the shown position): the new run waits until it has ended,
+  // serving its requests to the window meanwhile, or both would work on the
+  // one position.
+  if (!IsProblemRunning(problem->GetId(), false)) {
+    TEngineHost& host = CurrentHost();
+    while (g_EngineThreads.JoinEnded(problem->GetId()) > 0) {
+      host.PumpWindowMessages();
+      SleepMs(1);
+    }
+    if (g_bWindowClosing || g_pCurrentProblem.load() != problem) return 0;
+  }
+  g_bBruteForce = bruteForce;
   TChessboard* shown = g_pCurrentChessboard.load();
-  if (!problem || !shown || IsProblemBeingStopped(problem->GetId())) return 0;
+  if (!shown) return 0;
   if (ResumeAnimationInstead(*shown)) return 0;
   TEngineHost& host = CurrentHost();
   if (IsProblemRunning(problem->GetId(), false)) {
@@ -143,7 +157,8 @@ int StartSolving(bool bAllSolutions, uint8_t bruteForce) {
   if (!host.IsPlayMode() && bAtStart && !host.LeavePositionSettingMode()) return 0;
 
   if (problem->m_nType == PROBLEM_MOVES_ONLY) {
-    StartEngineThread(EngineMoveThreadProc, EngineThreadStackBytes(problem->m_nPlies), problem->m_nThreadPriority, 1);
+    StartEngineThread(problem->GetId(), EngineMoveThreadProc, EngineThreadStackBytes(problem->m_nPlies),
+                      problem->m_nThreadPriority, 1);
   } else if (bAtStart) {
     StartMainSolvingThread(*problem, bAllSolutions);
   } else if (shown->m_nMoves % 2 == 1) {
@@ -153,14 +168,14 @@ int StartSolving(bool bAllSolutions, uint8_t bruteForce) {
     problem->m_nRequestedSolveMode = bAllSolutions ? SOLVE_ALL_SOLUTIONS : SOLVE_SINGLE_SOLUTION;
     shown->m_nRootMoves = shown->m_nMoves;
     g_pAuxMateChessboard = shown;
-    StartEngineThread(EngineThreadProc_AuxMate, SearchThreadStackBytes(shown->m_nRootMoves),
+    StartEngineThread(problem->GetId(), EngineThreadProc_AuxMate, SearchThreadStackBytes(shown->m_nRootMoves),
                       problem->m_nThreadPriority, THREAD_START_TRIES, &EngineThreadProc_AuxMate_pending);
   } else if (shown->m_nMoves > 0) {
     SetCurrentProblemRunning(true);
     host.Redraw();
     g_bQuickDefenceAnalysis = !bAllSolutions;
     if (EngineThreadProc_BlackMoves_pending) YieldThread();
-    StartEngineThread(EngineThreadProc_BlackMoves, SearchThreadStackBytes(shown->m_nRootMoves),
+    StartEngineThread(problem->GetId(), EngineThreadProc_BlackMoves, SearchThreadStackBytes(shown->m_nRootMoves),
                       problem->m_nThreadPriority, THREAD_START_TRIES, &EngineThreadProc_BlackMoves_pending);
   }
   return 0;
@@ -279,6 +294,36 @@ void RedirectSolving(uint16_t level, int16_t owner, uint8_t mode, int8_t count) 
   SetStatusText("");
   CurrentHost().Redraw();
 }
+
+void StopEveryRunForClose(TProblemCollection& problems) {
+  const bool bFirst = g_bWindowClosing.exchange(1) == 0;
+  g_bRegressionTestsPending = 0;
+  g_bShowWholeSolution = ANIMATION_NONE;
+  const auto stop = [](TProblem& problem) {
+    problem.m_bStopRequested = 1;
+    StoreSolvingState(problem, SOLVING_STOP, SOLVING_OWNER_ALL);
+  };
+  if (bFirst) {
+    for (auto& [id, entry] : problems)
+      if (TProblem* problem = entry.BuiltProblem()) stop(*problem);
+  }
+  // A search that begins another pass or depth sets its problem running
+  // again: the running problems and the one shown are stopped anew.
+  std::vector<int32_t> running;
+  {
+    std::lock_guard section(g_csRunState);
+    TReaderLockGuard reader(g_lockRunningProblemsIds);
+    running.assign(setRunningProblemsIds.begin(), setRunningProblemsIds.end());
+  }
+  for (int32_t id : running) {
+    const auto found = problems.find(id);
+    if (found == problems.end()) continue;
+    if (TProblem* problem = found->second.BuiltProblem()) stop(*problem);
+  }
+  if (TProblem* shown = g_pCurrentProblem.load()) stop(*shown);
+}
+
+bool HaveEngineThreadsEnded() { return !g_bRegressionsTestsProcPending && g_EngineThreads.JoinEnded() == 0; }
 
 void StopAllProblems(TProblemCollection& problems) {
   const size_t running = CountRunningProblems();

@@ -1,7 +1,8 @@
 #pragma once
 // The window's control of the engine: start a thread for the shown position,
 // stop, pause, resume and redirect the current problem's run, stop every run
-// when the window closes. Called on the window's thread.
+// when the window closes. Called on the window's thread (StartSolving also on
+// the regression thread).
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,16 @@ constexpr uint16_t WHOLE_STIPULATION_LEVEL = 599;
 void RedirectSolving(uint16_t level, int16_t owner, uint8_t mode, int8_t count);
 // Stops every problem of the collection and forgets the running set.
 void StopAllProblems(TProblemCollection& problems);
+// The window's close: from the first call on no engine thread starts and a
+// run that ends presents nothing (g_bWindowClosing); the first call stops
+// every problem of the collection, every call the running problems and the
+// one shown, since a search that begins another pass or depth sets its
+// problem running again. Ends the regression test and the whole-solution
+// display. The close calls it at every look while it waits.
+void StopEveryRunForClose(TProblemCollection& problems);
+// True once the regression test's walk and every engine thread the window
+// started have ended; joins those that have.
+bool HaveEngineThreadsEnded();
 
 // The stack of the main solving thread and the move thread: 2048 bytes per
 // ply of the largest odd stipulation not above the plies, at least 1 MiB.

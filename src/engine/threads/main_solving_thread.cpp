@@ -84,6 +84,7 @@ void PrepareSolvingRunDisplay(int32_t /*problemId*/) {
 }
 
 void AnimateSolutionMove(const TMove& move, uint32_t ms, std::atomic<uint8_t>* pbDone) {
+  if (g_bWindowClosing) return;
   TEngineHost& host = CurrentHost();
   TEngineCounterHold pending(AnimateSolutionMove_pending, TEngineCounterHold::TStart::Raise);
   const TClock& clock = EngineThreadClock();
@@ -236,6 +237,7 @@ void ShowEngineError(const std::string& text) { CurrentHost().Inform("An error o
 void ReportAnalysisThreadError(const TProblem& problem, const std::string& text) {
   SetProblemRunning(false, problem.GetId());
   g_bIsCurrentProblemRunningOrFinalizing = 0;
+  if (g_bWindowClosing) return;
   SetStatusText("");
   if (g_pCurrentProblem.load() == &problem) {
     CurrentHost().Redraw();
@@ -246,6 +248,10 @@ void ReportAnalysisThreadError(const TProblem& problem, const std::string& text)
 }
 
 void PlayKeyMoveOnBoard(TProblem& problem, const TMove& key, bool bWholeSolution) {
+  if (g_bWindowClosing) {
+    g_bIsCurrentProblemRunningOrFinalizing = 0;
+    return;
+  }
   TEngineHost& host = CurrentHost();
   const TClock& clock = EngineThreadClock();
   const uint32_t pause = AnimationPauseMs();
@@ -407,7 +413,14 @@ void PresentResult(TProblem& problem, const std::vector<TMove>& keys, const TSol
                     TMessageButtons::Ok, TMessageAnswer::Ok);
 }
 
+// The window closes: the run ends without a word.
+void EndQuietly(TProblem& problem) {
+  LeaveRunningSets(problem.GetId());
+  g_bIsCurrentProblemRunningOrFinalizing = 0;
+}
+
 void ReportRunError(TProblem& problem, const std::string& text) {
+  if (g_bWindowClosing) return EndQuietly(problem);
   SetStatusText("");
   if (IsStillCurrent(problem)) {
     SetCurrentProblemRunning(false);
@@ -472,6 +485,7 @@ void EngineThreadProc() {
     }
     host.StopSolvingClock(problem.GetId());
     host.SetIconAnimation(ICON_ANIMATION_STOP);
+    if (g_bWindowClosing) return EndQuietly(problem);
     if (!IsStillCurrent(problem)) {
       FinishInBackground(problem, keys);
       return;

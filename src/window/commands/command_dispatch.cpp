@@ -215,6 +215,12 @@ void SetLanguage(int language) {
 
 }  // namespace
 
+bool MainWindow::HoldsRegressionTestThread() const { return g_RegressionThread.joinable(); }
+
+void MainWindow::JoinRegressionTest() {
+  if (g_RegressionThread.joinable()) g_RegressionThread.join();
+}
+
 void MainWindow::SetCommandHandler(uint16_t id, TCommandHandler handler) { m_mapHandlers[id] = std::move(handler); }
 
 void MainWindow::OnCommand(uint16_t id) {

@@ -261,8 +261,8 @@ TEST_F(DisplayedPositionSearch, TheWholeSolutionWalksTheLine) {
   g_bShowWholeSolution = 1;
   StartSolving(false, 0);
   for (int requests = 0;; ++requests) {
-    ASSERT_TRUE(g_pEngineThread);
-    g_pEngineThread->Join();
+    ASSERT_EQ(g_EngineThreads.Count(), 1u);
+    g_EngineThreads.JoinAll();
     if (m_Host.StartRequests() == requests) break;
     StartSolving(false, 0);
   }

@@ -41,8 +41,7 @@ void EngineThreadTest::SetUp() {
 }
 
 void EngineThreadTest::TearDown() {
-  if (g_pEngineThread) g_pEngineThread->Join();
-  g_pEngineThread.reset();
+  g_EngineThreads.JoinAll();
   ClearRunningProblems();
   setProblemsBeingStoppedIds.clear();
   g_pCurrentProblem = nullptr;
