@@ -1,10 +1,14 @@
 # Two commands set up everything on a fresh Debian machine:
-#   make run    install what is missing, build, start the program
+#   make run    install what is missing, build, start the program (without
+#               a display: the console solver on the sample problems)
 #   make test   install what is missing, build, run every test
+# and `make install PREFIX=DIR` installs the desktop program under DIR
+# (default /usr/local).
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build test test-slow run screenshot bench sanitize clean
+.PHONY: all deps configure build test test-slow run screenshot bench sanitize install clean
 
 all: build
 
@@ -35,7 +39,10 @@ test-slow: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L slow
 
 run: build
-	@./$(BUILD)/src/corvanel sample_problems.cp
+	@bash scripts/run.sh $(BUILD) sample_problems.cp
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 screenshot: build
 	@bash scripts/screenshot.sh

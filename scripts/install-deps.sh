@@ -9,6 +9,7 @@ packages=(
   libboost-dev libtbb-dev
   libcurl4-openssl-dev
   qt6-base-dev fonts-liberation fonts-dejavu-core
+  qt6-translations-l10n desktop-file-utils appstream
 )
 
 missing=()

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Starts the desktop program on sample_problems.cp under Xvfb (the real "xcb"
 # platform, not offscreen), waits until the window has painted, and saves
-# what the X server shows of it in docs/screenshots/main-window.png, then
+# what the X server shows of it in docs/screenshots/main-window.png (and,
+# labelled by desktop/help.svg, in the quick-start picture desktop/help.png), then
 # the window with its File and Position menus open (file-menu.png,
 # position-menu.png), the tag box opened by its key (tag-box.png), the
 # context menu of a move of the progress panel's line while a search runs
-# (progress-panel-menu.png), and the other pictures below.
+# (progress-panel-menu.png), the Polish window with its Language menu open
+# (main-window-pl.png, language-menu-pl.png), and the other pictures below.
 # With CORVANEL_PRECALC naming a folder that holds precalculated data of
 # king and rook against king (its "Precalc" subfolder), a further picture,
 # docs/screenshots/move-list-precalc.png, shows a position of that type with
@@ -29,6 +31,7 @@ command -v import >/dev/null || needed+=(imagemagick)
 command -v xwininfo >/dev/null || needed+=(x11-utils)
 command -v xclip >/dev/null || needed+=(xclip)
 command -v xdotool >/dev/null || needed+=(xdotool)
+command -v rsvg-convert >/dev/null || needed+=(librsvg2-bin)
 if [ ${#needed[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -91,6 +94,16 @@ settle() {
   exit 1
 }
 settle 0 "$3"
+# With LANGUAGE_MENU naming a picture, the Language menu opened by its
+# mnemonic: it stays on the bar in every language.
+if [ -n "${LANGUAGE_MENU:-}" ]; then
+  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  xdotool key --window "$id" alt+l
+  sleep 0.5
+  settle 200 "$LANGUAGE_MENU"
+  xdotool key --window "$id" Escape
+  sleep 0.3
+fi
 # With a folder given, the File and Position menus by their mnemonics and
 # the tag box by its key.
 if [ -n "${6:-}" ]; then
@@ -196,6 +209,11 @@ capture() {
   check "$1"
 }
 capture main-window.png sample_problems.cp "" "$out"
+# The quick-start picture of Help is this one with its areas labelled.
+mkdir "$work/help"
+cp "$root/desktop/help.svg" "$out/main-window.png" "$work/help/"
+rsvg-convert "$work/help/help.svg" -o "$root/desktop/help.png"
+echo "saved $root/desktop/help.png"
 check file-menu.png
 check position-menu.png
 check tag-box.png
@@ -206,6 +224,12 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$work/capture.sh" "$work" "$program" "$
   "$out/progress-panel-menu.png"
 check progress-panel-menu.png
 capture description-links.png links.cp
+# The Polish main window, its Language menu open.
+settings="$(grep -v '^LanguageId=' "$work/options.ini")"
+printf '%s\nLanguageId=0\n' "$settings" > "$work/options.ini"
+LANGUAGE_MENU="$out/language-menu-pl.png" capture main-window-pl.png sample_problems.cp
+check language-menu-pl.png
+printf '%s\nLanguageId=1\n' "$settings" > "$work/options.ini"
 capture pasted-diagram.png links.cp "$work/diagram.png"
 if [ -n "${CORVANEL_PRECALC:-}" ]; then
   cp -r "$CORVANEL_PRECALC/Precalc" "$work/"

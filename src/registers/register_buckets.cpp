@@ -293,6 +293,49 @@ void* TRecordPool::AllocateFromChunks(int units) {
 
 TRecordPool::~TRecordPool() {
   for (const auto& [address, chunkClass] : m_mapChunkClass) std::free(reinterpret_cast<void*>(address));
+  for (TRecordChunk* chunk : m_vSpareChunks) std::free(chunk);
+}
+
+void TRecordPool::AddChunk(TRecordChunk* chunk) {
+  m_mapChunkClass[reinterpret_cast<uintptr_t>(chunk)] = CHUNK_UNITS - 1;
+  m_aClassChunks[CHUNK_UNITS - 1].insert(chunk);
+  m_nFreeUnits += CHUNK_UNITS;
+}
+
+bool TRecordPool::EraseChunkLocked(std::map<uintptr_t, int>::iterator entry, TRecordChunk*& deleted) {
+  TRecordChunk* chunk = AsChunk(entry->first);
+  // The bitmap decides: a chunk with any unit in use stays where it serves.
+  if (chunk->m_aUsedBits[0] || chunk->m_aUsedBits[1] || chunk->m_nFreeUnits != CHUNK_UNITS) return false;
+  if (entry->second >= 0) m_aClassChunks[entry->second].erase(chunk);
+  m_mapChunkClass.erase(entry);
+  m_nFreeUnits -= CHUNK_UNITS;
+  if (m_vSpareChunks.size() < m_nSpareLimit) {
+    m_vSpareChunks.push_back(chunk);
+  } else if (m_vSpareChunks.empty()) {
+    deleted = chunk;
+  } else {
+    deleted = m_vSpareChunks.back();
+    m_vSpareChunks.back() = chunk;
+  }
+  return true;
+}
+
+void TRecordPool::DeleteChunk(TRecordChunk* chunk) {
+  if (!chunk) return;
+  TSpinFlagGuard guard(m_ChunkSpin);
+  std::free(chunk);
+}
+
+bool TRecordPool::EraseChunk(const void* chunk) {
+  TRecordChunk* deleted = nullptr;
+  bool erased;
+  {
+    TSpinFlagGuard guard(m_Spin);
+    const auto entry = m_mapChunkClass.find(reinterpret_cast<uintptr_t>(chunk));
+    erased = entry != m_mapChunkClass.end() && EraseChunkLocked(entry, deleted);
+  }
+  DeleteChunk(deleted);
+  return erased;
 }
 
 bool TRecordPool::AddNewChunk() {
@@ -304,9 +347,7 @@ bool TRecordPool::AddNewChunk() {
   if (!memory) return false;
   auto* chunk = static_cast<TRecordChunk*>(memory);
   chunk->m_nFreeUnits = CHUNK_UNITS;
-  m_mapChunkClass[reinterpret_cast<uintptr_t>(chunk)] = CHUNK_UNITS - 1;
-  m_aClassChunks[CHUNK_UNITS - 1].insert(chunk);
-  m_nFreeUnits += CHUNK_UNITS;
+  AddChunk(chunk);
   return true;
 }
 
@@ -319,7 +360,12 @@ void* TRecordPool::Allocate(size_t size) {
   TSpinFlagGuard guard(m_Spin);
   for (;;) {
     if (void* block = AllocateFromChunks(units)) return block;
-    if (!AddNewChunk()) return std::malloc(size);
+    if (!m_vSpareChunks.empty()) {
+      AddChunk(m_vSpareChunks.back());
+      m_vSpareChunks.pop_back();
+    } else if (!AddNewChunk()) {
+      return std::malloc(size);
+    }
   }
 }
 
@@ -348,12 +394,17 @@ bool TRecordPool::Free(void* mem, size_t size) {
   }
   SetClass(chunk, oldClass, newClass);
   m_nFreeUnits += units;
+  // Its last block back: the chunk waits as a spare.
+  TRecordChunk* deleted = nullptr;
+  if (chunk->m_nFreeUnits == CHUNK_UNITS) EraseChunkLocked(it, deleted);
+  guard.Release();
+  DeleteChunk(deleted);
   return true;
 }
 
 TRecordPoolStatistics TRecordPool::GetStatistics() {
   TSpinFlagGuard guard(m_Spin);
-  return {m_mapChunkClass.size(), 0, m_mapChunkClass.size() * CHUNK_UNITS, m_nFreeUnits};
+  return {m_mapChunkClass.size(), m_vSpareChunks.size(), m_mapChunkClass.size() * CHUNK_UNITS, m_nFreeUnits};
 }
 
 std::string TRecordPoolStatistics::ToText() const {

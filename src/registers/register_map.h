@@ -325,16 +325,20 @@ void FreeSlotArray(TRegisterSlot* slots);
 //
 // A sorted bucket holds 16 * 2^k records, so its storage is a power-of-two
 // number of units of 1088 bytes (16 records of 68 bytes). The pool carves such
-// blocks out of chunks of 128 units and keeps every chunk for reuse, so the
+// blocks out of chunks of 128 units and keeps its chunks for reuse, so the
 // steady growing and shrinking of buckets does not reach malloc. Each chunk
 // has a class: an upper bound c on its longest free run (c + 1 units), or -1
 // when it is full; allocations look only at classes that may hold the run
 // asked for and lower a class when a search on the chunk fails.
 //
-// Chunks whose units are all free stay in the pool; no chunk is given back to
-// the system while the program runs.
+// A chunk whose last block is given back leaves the chunks that serve blocks
+// for the spare chunks, which an allocation takes before it makes a new
+// chunk. The spare list is bounded: a chunk that finds it full takes the
+// place of its last entry, and that chunk goes back to the system. Only a
+// chunk without a block in use ever leaves: no record in use is freed.
 constexpr size_t RECORD_UNIT_BYTES = 1088;  // 16 records
 constexpr int CHUNK_UNITS = 128;
+constexpr size_t MAX_SPARE_CHUNKS = 1024;
 
 struct TRecordChunk {
   uint8_t m_Units[CHUNK_UNITS * RECORD_UNIT_BYTES];
@@ -355,8 +359,9 @@ struct TRecordPoolStatistics {
 
 class TRecordPool {
  public:
-  TRecordPool() = default;
-  // The chunks go with the pool (blocks from malloc stay their owners').
+  explicit TRecordPool(size_t spareLimit = MAX_SPARE_CHUNKS) : m_nSpareLimit(spareLimit) {}
+  // The chunks and the spare chunks go with the pool (blocks from malloc stay
+  // their owners').
   ~TRecordPool();
   TRecordPool(const TRecordPool&) = delete;
   TRecordPool& operator=(const TRecordPool&) = delete;
@@ -367,6 +372,10 @@ class TRecordPool {
   // Gives a block back; true when it lay in a chunk, false when it went to
   // free (or was kept because the program is closing).
   bool Free(void* mem, size_t size);
+  // Takes the chunk that starts at the address out of the chunks that serve
+  // blocks, into the spare chunks. False, and nothing changes, when no chunk
+  // of the pool starts there or the chunk still holds a block in use.
+  bool EraseChunk(const void* chunk);
   TRecordPoolStatistics GetStatistics();
 
  private:
@@ -377,6 +386,11 @@ class TRecordPool {
 
   void* AllocateFromChunks(int units);
   bool AddNewChunk();
+  void AddChunk(TRecordChunk* chunk);
+  // Under the spin byte; the chunk given back to the system is left in
+  // `deleted` for the caller to free once the spin byte is released.
+  bool EraseChunkLocked(std::map<uintptr_t, int>::iterator entry, TRecordChunk*& deleted);
+  void DeleteChunk(TRecordChunk* chunk);
   void SetClass(TRecordChunk* chunk, int oldClass, int newClass);
   void MarkUnits(TRecordChunk* chunk, int start, int units, bool used);
   static TRun FindFreeRun(const TRecordChunk& chunk, int units);
@@ -386,8 +400,10 @@ class TRecordPool {
   std::map<uintptr_t, int> m_mapChunkClass;  // chunk address -> class
   std::array<std::unordered_set<TRecordChunk*>, CHUNK_UNITS> m_aClassChunks;
   uint64_t m_nFreeUnits = 0;
+  std::vector<TRecordChunk*> m_vSpareChunks;  // whole free chunks out of the map
+  const size_t m_nSpareLimit;
   TSpinFlag m_Spin;       // guards everything above
-  TSpinFlag m_ChunkSpin;  // held while a chunk is created
+  TSpinFlag m_ChunkSpin;  // held while a chunk is created or deleted
 };
 
 // Lives for the whole process; it is never torn down, so storage given back

@@ -50,10 +50,10 @@ std::string GetPositionType() const;
 // five figures besides the kings; above, at the root of a search only, the
 // custom key of a locked position over its fixed squares, with the fixed
 // squares and the keyed black pawns filled in (their counts stay 0
-// otherwise). The board is left as it was.
-TPositionTypeCode GetRegisterPositionTypeCode(TSquareList64& fixed, TSquareList64& keyedPawns);
+// otherwise).
+TPositionTypeCode GetRegisterPositionTypeCode(TSquareList64& fixed, TSquareList64& keyedPawns) const;
 // The same for the position the window shows: at any depth.
-TPositionTypeCode GetRegisterPositionTypeCodeForWindow(TSquareList64& fixed, TSquareList64& keyedPawns);
+TPositionTypeCode GetRegisterPositionTypeCodeForWindow(TSquareList64& fixed, TSquareList64& keyedPawns) const;
 // The type as the register names it: the custom type without origins when
 // the key has fixed squares, else the plain type.
 std::string GetRegisterPositionType();

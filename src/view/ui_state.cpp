@@ -7,6 +7,7 @@
 #include "problems/undo_snapshots.h"
 #include "problems/variants/variant.h"
 #include "view/command_table.h"
+#include "view/dialogs/search_result.h"
 #include "view/progress_panel.h"
 #include "view/view_state.h"
 
@@ -102,6 +103,7 @@ TUiStateInput CollectUiStateInput(int priorityItem, int historyIndex, int histor
   in.m_nHistoryLength = historyLength;
   in.m_nLanguage = g_nLanguageId;
   in.m_bManualEngineControl = g_bEnableManualEngineControl;
+  in.m_bFindResults = !g_SearchResult.m_setIds.empty();
   const TProblem* problem = CurrentProblem();
   const TChessboard* shown = g_pCurrentChessboard.load();
   if (!problem || !shown) return in;

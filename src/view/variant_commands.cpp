@@ -20,7 +20,7 @@ const char* QuestionCaption() { return SelectLangText("Pytanie", "Question", "П
 const char* InformationCaption() { return SelectLangText("Informacja", "Information", "Інформація"); }
 
 bool Ask(const std::string& text, TMessageButtons buttons) {
-  const TMessageAnswer yes = buttons == TMessageButtons::Ok ? TMessageAnswer::Ok : TMessageAnswer::Yes;
+  const TMessageAnswer yes = buttons == TMessageButtons::OkCancel ? TMessageAnswer::Ok : TMessageAnswer::Yes;
   return CurrentHost().MessageBox(QuestionCaption(), text, buttons, yes) == yes;
 }
 
@@ -212,7 +212,7 @@ bool AddTag(TProblem& problem, const std::string& tag) {
       !Ask(std::string(SelectLangText("Czy na pewno utworzyć nowy tag:\n", "Are you sure you want to create a new tag:\n",
                                       "Ви впевнені, що бажаєте створити новий тег:\n")) +
                tag,
-           TMessageButtons::Ok))
+           TMessageButtons::OkCancel))
     return false;
   PushSnapshot(problem);
   problem.m_setTags.insert(tag);
@@ -229,7 +229,7 @@ bool RemoveTag(TProblem& problem, const std::string& tag) {
                                       "Are you sure you want to delete the following tag from this problem?\n",
                                       "Ви впевнені, що бажаєте видалити наступний тег з цієї задачі?\n")) +
                tag,
-           TMessageButtons::Ok))
+           TMessageButtons::OkCancel))
     return false;
   PushSnapshot(problem);
   problem.m_setTags.erase(tag);

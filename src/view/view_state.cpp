@@ -118,6 +118,7 @@ void ResetCurrentProblemView(bool bNewProblem) {
   if (const TChessboard* start = problem->GetStartChessboard())
     std::copy(start->m_Board.begin(), start->m_Board.end(), snapshot.m_aSquares);
   snapshot.m_mapVariants = problem->m_mapVariants;
+  snapshot.m_sortIndications = problem->m_sortIndications;
   snapshot.m_wsTmpRegFile = problem->m_wsTmpRegFile;
   snapshot.m_setTags = problem->m_setTags;
   g_bNewProblem = false;
@@ -131,7 +132,9 @@ bool IsCurrentProblemChanged() {
   if (problem->m_wsDescription != snapshot.m_wsDescription) return true;
   const TChessboard* start = problem->GetStartChessboard();
   if (start && !std::equal(start->m_Board.begin(), start->m_Board.end(), snapshot.m_aSquares)) return true;
-  if (problem->m_mapVariants.size() != snapshot.m_mapVariants.size()) return true;
+  if (problem->m_mapVariants.size() != snapshot.m_mapVariants.size() ||
+      !problem->m_sortIndications.EqualsCurrentSnapshot(snapshot.m_sortIndications))
+    return true;
   if (problem->m_wsTmpRegFile != snapshot.m_wsTmpRegFile) return true;
   auto theirs = snapshot.m_mapVariants.begin();
   for (const auto& [name, variant] : problem->m_mapVariants) {
@@ -165,6 +168,7 @@ bool RevertCurrentProblemChanges() {
   problem->m_wsDescription = snapshot.m_wsDescription;
   problem->m_setTags = snapshot.m_setTags;
   problem->m_mapVariants = snapshot.m_mapVariants;
+  problem->m_sortIndications = snapshot.m_sortIndications;
   problem->m_wsTmpRegFile = snapshot.m_wsTmpRegFile;
   if (TChessboard* start = problem->GetStartChessboard()) {
     if (g_pCurrentChessboard.load() != start) SetCurrentChessboard(start, false, true);

@@ -15,6 +15,7 @@
 
 #include "board/moves/move.h"
 #include "problems/files/problem_file.h"
+#include "problems/variants/sort_indications.h"
 #include "problems/variants/variant.h"
 
 class TChessboard;
@@ -49,6 +50,7 @@ struct TProblemSnapshot {
   std::string m_wsDescription;
   TFigureCode m_aSquares[64] = {};
   std::map<std::string, TVariant> m_mapVariants;
+  TSortIndications m_sortIndications;
   std::string m_wsTmpRegFile;
   std::set<std::string> m_setTags;
 };

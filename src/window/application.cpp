@@ -5,6 +5,10 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "app/file_utils.h"
 #include "app/program_log.h"
@@ -21,6 +25,7 @@
 #include "window/dialogs/prompts.h"
 #include "window/loader.h"
 #include "window/main_window.h"
+#include "window/qt_translations.h"
 #include "window/ui_bridge.h"
 
 std::string CommandLinePath(int argc, char** argv) {
@@ -30,6 +35,56 @@ std::string CommandLinePath(int argc, char** argv) {
     path += argv[i];
   }
   return path;
+}
+
+namespace {
+
+QtMessageHandler g_pPreviousMessageHandler = nullptr;
+std::vector<std::pair<QtMsgType, QString>> g_vHeldMessages;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type != QtFatalMsg) {
+    g_vHeldMessages.emplace_back(type, text);
+    return;
+  }
+  // Qt found no platform it could start: nothing of the window can open.
+  std::fprintf(stderr, "%s\n", NoDisplayLine(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")).c_str());
+  std::fflush(stderr);
+  std::_Exit(NO_DISPLAY_STATUS);
+}
+
+}  // namespace
+
+std::string NoDisplayLine(const char* display, const char* wayland) {
+  const bool bDisplay = display && *display, bWayland = wayland && *wayland;
+  std::string reason;
+  if (!bDisplay && !bWayland) {
+    reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  } else {
+    reason = "cannot connect to";
+    if (bDisplay) reason += std::string(" DISPLAY=") + display;
+    if (bWayland) reason += std::string(bDisplay ? " nor" : "") + " WAYLAND_DISPLAY=" + wayland;
+  }
+  return "corvanel: no display (" + reason +
+         "), so the window cannot open; corvanel-cli solves without one, and `make screenshot` or "
+         "`xvfb-run corvanel FILE` shows the window on a virtual display";
+}
+
+void WatchDisplayConnection() {
+  g_vHeldMessages.clear();
+  g_pPreviousMessageHandler = qInstallMessageHandler(HoldMessage);
+}
+
+void EndDisplayConnectionWatch() {
+  qInstallMessageHandler(g_pPreviousMessageHandler);
+  const QMessageLogContext context;
+  for (const auto& [type, text] : std::exchange(g_vHeldMessages, {})) {
+    if (g_pPreviousMessageHandler) {
+      g_pPreviousMessageHandler(type, context, text);
+    } else {
+      std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+  }
 }
 
 void CheckSecondInstance() {
@@ -68,6 +123,7 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
   g_wszStartDirectory = std::filesystem::current_path();
   CheckSecondInstance();
   LoadOptions();
+  InstallQtTranslations(g_nLanguageId);
   const TThreadDefaults defaults = ApplyProcessorRule(GetProcessorCount(false, true), GetProcessorCount(true, true),
                                                       {g_nEngineThreads, g_nMultithreadingLevels});
   g_nEngineThreads = defaults.m_nThreadsPerLevel;

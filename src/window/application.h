@@ -18,6 +18,18 @@ std::string CommandLinePath(int argc, char** argv);
 constexpr int BELOW_NORMAL_NICE = 10;
 void LowerProcessPriority();
 
+// Without a display Qt writes a page of messages and aborts. Between these
+// two calls (around the application's construction) its messages are held
+// back: when it cannot reach the window system the program says why in
+// NoDisplayLine's one line and leaves with the status NO_DISPLAY_STATUS;
+// once connected, the held messages are given on.
+constexpr int NO_DISPLAY_STATUS = 2;
+void WatchDisplayConnection();
+void EndDisplayConnectionWatch();
+// The line, without its line end; display and wayland are the environment's
+// DISPLAY and WAYLAND_DISPLAY (null when unset).
+std::string NoDisplayLine(const char* display, const char* wayland);
+
 // Runs the program on the application; returns its exit code.
 int ApplicationMain(QApplication& application, const std::string& commandLine);
 

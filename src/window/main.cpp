@@ -15,8 +15,11 @@
 
 int main(int argc, char** argv) {
   LowerProcessPriority();
-  // Takes Qt's own arguments out of argc and argv.
+  // Takes Qt's own arguments out of argc and argv; without a display the
+  // program ends here with one line saying so.
+  WatchDisplayConnection();
   QApplication application(argc, argv);
+  EndDisplayConnectionWatch();
   QApplication::setApplicationName("Corvanel");
   QApplication::setDesktopFileName("corvanel");
   // The crash handler is the first thing the program sets up, unless the

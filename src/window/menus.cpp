@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 
 #include "app/settings.h"
 #include "platform/system.h"
@@ -22,6 +23,17 @@
 namespace {
 
 constexpr int MAX_AFFINITY_ITEMS = 64;
+
+// The bar's titles sit side by side without the style's gap between them:
+// the padding inside each title keeps them apart, and the nine titles fit
+// the window in every language, none behind the overflow button.
+class TCompactMenuBarStyle final : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_MenuBarItemSpacing) return 0;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
 
 bool IsContextMenu(TMenu menu) {
   return menu == TMenu::Tray || menu == TMenu::ProgressPanel || menu == TMenu::VariantContext ||
@@ -51,6 +63,9 @@ void TranslateOpenFile(int language) {
 }  // namespace
 
 void MainWindow::BuildMenus() {
+  auto* barStyle = new TCompactMenuBarStyle;
+  barStyle->setParent(menuBar());
+  menuBar()->setStyle(barStyle);
   for (TMenu kind : BAR_MENUS) {
     QMenu* menu = menuBar()->addMenu(QString());
     m_mapMenus[kind] = menu;

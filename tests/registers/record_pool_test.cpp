@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -61,13 +65,107 @@ TEST(RecordPool, WholeUnitsUpTo128ComeFromChunksAndOtherSizesFromMalloc) {
   TRecordPool pool;
   void* three = pool.Allocate(3 * UNIT);
   EXPECT_EQ(pool.GetStatistics().m_nChunks, 1u);
-  EXPECT_TRUE(pool.Free(three, 3 * UNIT));
   for (size_t size : {129 * UNIT, UNIT + 4}) {
     void* block = pool.Allocate(size);
     ASSERT_NE(block, nullptr);
     EXPECT_FALSE(pool.Free(block, size));
   }
   EXPECT_EQ(pool.GetStatistics().m_nChunks, 1u);
+  EXPECT_TRUE(pool.Free(three, 3 * UNIT));
+}
+
+TEST(RecordPool, ChunkWhoseLastBlockIsFreedWaitsAsASpareForTheNextChunkNeeded) {
+  TRecordPool pool;
+  uint8_t* block = static_cast<uint8_t*>(pool.Allocate(UNIT));
+  EXPECT_TRUE(pool.Free(block, UNIT));
+  TRecordPoolStatistics statistics = pool.GetStatistics();
+  EXPECT_EQ(statistics.m_nChunks, 0u);
+  EXPECT_EQ(statistics.m_nSpareChunks, 1u);
+  EXPECT_EQ(statistics.m_nTotalUnits, 0u);
+  EXPECT_EQ(statistics.m_nFreeUnits, 0u);
+  EXPECT_NE(statistics.ToText().find("Number of unused chunks waiting to deallocate = 1 (0 MB)"), std::string::npos);
+
+  // The spare chunk comes back whole, in place of a new one.
+  EXPECT_EQ(pool.Allocate(128 * UNIT), block);
+  statistics = pool.GetStatistics();
+  EXPECT_EQ(statistics.m_nChunks, 1u);
+  EXPECT_EQ(statistics.m_nSpareChunks, 0u);
+  EXPECT_EQ(statistics.m_nFreeUnits, 0u);
+}
+
+TEST(RecordPool, ChunkHoldingABlockInUseStaysInThePool) {
+  TRecordPool pool;
+  uint8_t* first = static_cast<uint8_t*>(pool.Allocate(UNIT));
+  uint8_t* second = static_cast<uint8_t*>(pool.Allocate(2 * UNIT));
+  ASSERT_EQ(second, first + UNIT);
+  EXPECT_FALSE(pool.EraseChunk(first));  // both blocks in use
+  EXPECT_TRUE(pool.Free(first, UNIT));
+  EXPECT_FALSE(pool.EraseChunk(first));  // the second still is
+  EXPECT_FALSE(pool.EraseChunk(second));  // no chunk starts there
+  std::fill(second, second + 2 * UNIT, uint8_t(0x5A));
+  EXPECT_EQ(pool.GetStatistics().m_nChunks, 1u);
+  EXPECT_EQ(pool.GetStatistics().m_nSpareChunks, 0u);
+
+  EXPECT_TRUE(pool.Free(second, 2 * UNIT));
+  EXPECT_EQ(pool.GetStatistics().m_nSpareChunks, 1u);
+  EXPECT_FALSE(pool.EraseChunk(first));  // already a spare
+}
+
+TEST(RecordPool, FullSpareListGivesItsLastChunkBackForTheNewcomer) {
+  TRecordPool pool(2);
+  void* chunks[3];
+  for (void*& chunk : chunks) chunk = pool.Allocate(128 * UNIT);
+  for (void* chunk : chunks) EXPECT_TRUE(pool.Free(chunk, 128 * UNIT));
+  TRecordPoolStatistics statistics = pool.GetStatistics();
+  EXPECT_EQ(statistics.m_nChunks, 0u);
+  EXPECT_EQ(statistics.m_nSpareChunks, 2u);
+  // The third took the second's place; the second went back to the system.
+  EXPECT_EQ(pool.Allocate(128 * UNIT), chunks[2]);
+  EXPECT_EQ(pool.Allocate(128 * UNIT), chunks[0]);
+  EXPECT_EQ(pool.GetStatistics().m_nSpareChunks, 0u);
+  pool.Allocate(UNIT);
+  EXPECT_EQ(pool.GetStatistics().m_nChunks, 3u);  // a new chunk
+}
+
+// Threads take and give back blocks of every size the registers use, each
+// filled with its owner's mark, under a spare list of two chunks: no block
+// is handed out twice and none lies in a chunk given back.
+TEST(RecordPool, ThreadsShareThePoolWhileChunksEmptyAndReturn) {
+  TRecordPool pool(2);
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([&, t] {
+      struct TBlock {
+        uint8_t* m_pData;
+        size_t m_nSize;
+      };
+      std::vector<TBlock> held;
+      uint32_t random = 12345u + uint32_t(t);
+      const auto mark = uint8_t(t + 1);
+      for (int i = 0; i < 3000; ++i) {
+        random = random * 1103515245u + 12345u;
+        if (held.size() < 24 && (held.empty() || random >> 31)) {
+          const size_t size = (size_t(1) << (random >> 8) % 8) * UNIT;  // 1 to 128 units
+          auto* data = static_cast<uint8_t*>(pool.Allocate(size));
+          std::fill(data, data + size, mark);
+          held.push_back({data, size});
+          continue;
+        }
+        const TBlock block = held[(random >> 8) % held.size()];
+        if (std::any_of(block.m_pData, block.m_pData + block.m_nSize, [mark](uint8_t b) { return b != mark; }))
+          ++wrong;
+        pool.Free(block.m_pData, block.m_nSize);
+        held.erase(std::find_if(held.begin(), held.end(), [&](const TBlock& b) { return b.m_pData == block.m_pData; }));
+      }
+      for (const TBlock& block : held) pool.Free(block.m_pData, block.m_nSize);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+  const TRecordPoolStatistics statistics = pool.GetStatistics();
+  EXPECT_EQ(statistics.m_nChunks, 0u);
+  EXPECT_LE(statistics.m_nSpareChunks, 2u);
 }
 
 TEST(RecordPool, ReportOfAnEmptyPoolShowsFullUsage) {

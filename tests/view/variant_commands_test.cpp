@@ -98,6 +98,19 @@ TEST_F(VariantCommandsTest, TagsComeAndGoWithTheProblemsThatHaveThem) {
   EXPECT_TRUE(m_Host.Said("Select the tag to delete from the list"));
 }
 
+// The two tag questions offer OK and Cancel, and only OK goes on.
+TEST_F(VariantCommandsTest, TagQuestionsOfferOkAndCancel) {
+  m_Host.m_Answers = {TMessageAnswer::Cancel, TMessageAnswer::Ok, TMessageAnswer::Cancel, TMessageAnswer::Ok};
+  EXPECT_FALSE(AddTag(Problem(), "fresh"));
+  EXPECT_TRUE(AddTag(Problem(), "fresh"));
+  EXPECT_FALSE(RemoveTag(Problem(), "fresh"));
+  EXPECT_TRUE(Problem().m_setTags.contains("fresh"));
+  EXPECT_TRUE(RemoveTag(Problem(), "fresh"));
+  EXPECT_FALSE(Problem().m_setTags.contains("fresh"));
+  ASSERT_EQ(m_Host.m_vButtons.size(), 4u);
+  for (TMessageButtons buttons : m_Host.m_vButtons) EXPECT_EQ(buttons, TMessageButtons::OkCancel);
+}
+
 }  // namespace
 
 namespace {

@@ -100,3 +100,39 @@ TEST(ViewState, PaletteColumnsAndFigures) {
     EXPECT_EQ(text, "Cannot convert column to piece.");
   }
 }
+
+// A change of the sort indications alone is a change of the problem, down to
+// one mark of one indication; the same indications read again are none, and
+// reverting brings the shown ones back.
+TEST_F(ViewStateTest, TheSortIndicationsAreComparedWithTheSnapshot) {
+  AddProblem(3);
+  struct TCase {
+    const char* shown;
+    const char* edited;
+    bool changed;
+  };
+  const TCase cases[] = {
+      {"", "Ra1-a8", true},
+      {"Ra1-a8", "", true},
+      {"Ra1-a8", "Ra1-a8", false},
+      {"Ra1-a8", "Ra1-a7", true},
+      {"Ra1-a8", "~Ra1-a8", true},
+      {"Ra1-a8", "Ra1:a8", true},
+      {"Ra1-a8", "2. Ra1-a8", true},
+      {"Ra1-a8, Ke1-e2", "Ra1-a8", true},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(std::string(test.shown) + " -> " + test.edited);
+    TProblem& problem = *g_ProblemFile.m_mapProblems.begin()->second;
+    problem.m_sortIndications.Parse(test.shown);
+    ShowProblem(g_ProblemFile.m_mapProblems.begin());
+    ASSERT_FALSE(IsCurrentProblemChanged());
+    problem.m_sortIndications.Parse(test.edited);
+    EXPECT_EQ(IsCurrentProblemChanged(), test.changed);
+    RevertCurrentProblemChanges();
+    EXPECT_FALSE(IsCurrentProblemChanged());
+    TSortIndications expected;
+    expected.Parse(test.shown);
+    EXPECT_EQ(problem.m_sortIndications.ToText(), expected.ToText());
+  }
+}

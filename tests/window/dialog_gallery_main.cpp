@@ -1,6 +1,7 @@
 // Shows one of the program's dialogs by itself, for the screenshots of
 // scripts/screenshot.sh: "dialog_gallery options", "find", "heuristics",
-// "sort", "move" or "about", and optionally the language (0 Polish,
+// "sort", "move", "about" or "message" (a message box with a short text
+// under a longer caption), and optionally the language (0 Polish,
 // 1 English, 2 Ukrainian).
 // The dialog opens over the settings of the current folder.
 
@@ -17,6 +18,7 @@
 #include "window/dialogs/find_dialog.h"
 #include "window/dialogs/heuristics_dialog.h"
 #include "window/dialogs/options_dialog.h"
+#include "window/dialogs/prompts.h"
 #include "window/dialogs/small_dialogs.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +30,11 @@ int main(int argc, char** argv) {
   if (std::strcmp(name, "about") == 0) {
     AboutWindow window;
     return window.exec();
+  }
+  if (std::strcmp(name, "message") == 0) {
+    CurrentPrompts().Show(InformationCaption(), SelectLangText("Gotowe", "Done", "Done"), TMessageButtons::Ok,
+                          TPromptIcon::Information);
+    return 0;
   }
   if (std::strcmp(name, "find") == 0) {
     FindDialog dialog;

@@ -83,6 +83,29 @@ TEST_F(WindowTest, AMissingDefaultFileIsCreated) {
   EXPECT_NE(CurrentProblem(), nullptr);
 }
 
+// Only the start without a file creates the default file; the menu's Open
+// default file opens it as any file, so a missing one is an error that
+// names it, creates nothing and keeps the open file.
+TEST_F(WindowTest, OpenDefaultFileFromTheMenuCreatesNoMissingFile) {
+  WriteFile("corners.cp", ROOK_AND_KNIGHT);
+  Open("corners.cp");
+  ASSERT_TRUE(m_Prompts.m_vShown.empty());
+  m_pWindow->OnCommand(Cmd::OpenDefaultFile);
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
+  EXPECT_EQ(m_Prompts.m_vShown[0].m_sCaption, "An error occurred");
+  EXPECT_NE(m_Prompts.m_vShown[0].m_sText.find("myChessProblems.cp"), std::string::npos) << m_Prompts.m_vShown[0].m_sText;
+  EXPECT_FALSE(std::filesystem::exists(m_Folder.Path() / "myChessProblems.cp"));
+  EXPECT_EQ(GetStatusText(), "Error opening file");
+  ASSERT_NE(CurrentProblem(), nullptr);
+  EXPECT_EQ(CurrentProblem()->GetId(), 7);
+  // Once there, it opens.
+  WriteFile("myChessProblems.cp", "UTF-8\n3 #2\n{\n    FEN: 4k3/8/8/8/8/8/8/R3K3\n}\n");
+  m_pWindow->OnCommand(Cmd::OpenDefaultFile);
+  EXPECT_EQ(m_Prompts.m_vShown.size(), 1u);
+  ASSERT_NE(CurrentProblem(), nullptr);
+  EXPECT_EQ(CurrentProblem()->GetId(), 3);
+}
+
 TEST_F(WindowTest, BoardTilesFollowTheViewDirection) {
   WriteFile("corners.cp", ROOK_AND_KNIGHT);
   Open("corners.cp");

@@ -54,7 +54,14 @@ class TRecordingUrlOpener final : public IUrlOpener {
     m_vOpened.push_back(url);
     return true;
   }
+  bool OpenFile(const std::filesystem::path& path) override {
+    m_vOpenedFiles.push_back(path);
+    return m_bFilesOpen;
+  }
+  // False: the desktop has no program for the files.
+  bool m_bFilesOpen = true;
   std::vector<std::string> m_vOpened;
+  std::vector<std::filesystem::path> m_vOpenedFiles;
 
  private:
   IUrlOpener* m_pPrevious;

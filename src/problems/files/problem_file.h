@@ -245,6 +245,10 @@ std::string ReadHeaderOptions(TProblem& problem, const char*& cursor, std::strin
 // Reads the body after its "{" up to and including its "}": description,
 // position, played moves and the answer section.
 void ReadProblemBody(TProblem& problem, const char*& cursor, bool bUtf8);
+// Reads an answer or expected-moves section when the lexeme opens one; it
+// replaces the problem's moves of its kind. Returns the lexeme after it (the
+// lexeme itself when it opens none).
+std::string ReadKeyMovesSection(TProblem& problem, const char*& cursor, std::string lexeme);
 
 // The problem-file reader (problem_file_reader.cpp): the text of a ".cp" file
 // into problems of a collection. One bad entry refuses the whole file with
@@ -329,6 +333,9 @@ void WriteProblemFile(const std::filesystem::path& path, const TProblemCollectio
 std::string WriteProblemFileText(const TProblemCollection& collection, bool bWithComments);
 // One entry in the writer's layout, with "\n" line ends.
 std::string WriteProblemEntry(const TProblem& problem, bool bWithComments);
+// The keyword and the key moves of the problem's answer as the entry writes
+// them, with "\n"; "" when the problem has no answer (its flag Answer clear).
+std::string AnswerLine(const TProblem& problem, const char* keyword);
 
 // A file holding one mate in 2 with the two kings, whose description invites
 // the user to edit it. False when a file exists and may not be replaced, or a

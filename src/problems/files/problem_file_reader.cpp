@@ -635,6 +635,18 @@ std::string ReadAnswer(TProblem& problem, const char*& cursor, const std::string
 
 }  // namespace
 
+std::string ReadKeyMovesSection(TProblem& problem, const char*& cursor, std::string lexeme) {
+  const std::string keyword = ToUpperAscii(lexeme);
+  if (keyword == "SOLUTION" || keyword == "ANSWER" || keyword == "A") {
+    problem.m_nOptions &= ~Answer;
+    problem.m_vAnswer.clear();
+  } else if (keyword == "EXPECTEDSORTWHITEMOVES" || keyword == "SWM" || keyword == "EXPECTEDSORTWHITEMOVESONLY") {
+    problem.m_nOptions &= ~(ExpectedSortWhiteMoves | ExpectedSortWhiteMovesOnly);
+    problem.m_vExpectedSortWhiteMoves.clear();
+  }
+  return ReadAnswer(problem, cursor, keyword, lexeme);
+}
+
 void ReadProblemBody(TProblem& problem, const char*& cursor, bool bUtf8) {
   std::string keyword = ToUpperAscii(NextIdentifier(cursor));
   if (IsDescriptionKeyword(keyword)) {

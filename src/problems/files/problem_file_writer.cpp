@@ -203,6 +203,12 @@ void WriteBody(std::string& entry, const TProblem& problem) {
 
 }  // namespace
 
+std::string AnswerLine(const TProblem& problem, const char* keyword) {
+  std::string line;
+  if (problem.m_nOptions & Answer) WriteKeyMoves(line, keyword, problem, problem.m_vAnswer);
+  return line;
+}
+
 std::string WriteProblemEntry(const TProblem& problem, bool bWithComments) {
   std::string entry = "\n";
   WriteHeader(entry, problem);

@@ -30,6 +30,9 @@ struct TSavedState {
   TSortIndications m_sortIndications;
   uint32_t m_nTmpRegFileMoves = 0;
   std::string m_wsTmpRegFile;
+  uint32_t m_nOptions = 0;
+  TMoveList m_vAnswer;
+  TMoveList m_vExpectedSortWhiteMoves;
 };
 
 TSavedState SaveState(const TChessboard& position) {
@@ -43,6 +46,9 @@ TSavedState SaveState(const TChessboard& position) {
     saved.m_sortIndications = problem->m_sortIndications;
     saved.m_nTmpRegFileMoves = problem->m_nTmpRegFileMoves;
     saved.m_wsTmpRegFile = problem->m_wsTmpRegFile;
+    saved.m_nOptions = problem->m_nOptions;
+    saved.m_vAnswer = problem->m_vAnswer;
+    saved.m_vExpectedSortWhiteMoves = problem->m_vExpectedSortWhiteMoves;
   }
   return saved;
 }
@@ -58,6 +64,9 @@ void RestoreState(TChessboard& position, TSavedState& saved) {
     problem->m_sortIndications = saved.m_sortIndications;
     problem->m_nTmpRegFileMoves = saved.m_nTmpRegFileMoves;
     problem->m_wsTmpRegFile = std::move(saved.m_wsTmpRegFile);
+    problem->m_nOptions = saved.m_nOptions;
+    problem->m_vAnswer = std::move(saved.m_vAnswer);
+    problem->m_vExpectedSortWhiteMoves = std::move(saved.m_vExpectedSortWhiteMoves);
   }
 }
 
@@ -85,7 +94,7 @@ std::string ReadPosition(TChessboard& position, const char*& cursor, const std::
   throw std::string("White figures identifier expected (W, WH or WHITE).");
 }
 
-std::string ParseText(TChessboard& position, const char* cursor) {
+std::string ParseText(TChessboard& position, const char* cursor, bool& bKeyMovesRead) {
   TProblem* problem = position.m_pProblem;
   const bool bSpecialLines = problem != nullptr;
   if (problem) {
@@ -115,7 +124,14 @@ std::string ParseText(TChessboard& position, const char* cursor) {
     description = ReadDescription(cursor);
     keyword = ToUpperAscii(NextIdentifier(cursor));
   }
-  if (ReadPosition(position, cursor, keyword) != "}") throw std::string("Closing bracket expected.");
+  lexeme = ReadPosition(position, cursor, keyword);
+  // The answer, as an entry of the problem file gives it, belongs to the problem.
+  if (problem) {
+    const std::string opening = lexeme;
+    lexeme = ReadKeyMovesSection(*problem, cursor, lexeme);
+    bKeyMovesRead = lexeme != opening;
+  }
+  if (lexeme != "}") throw std::string("Closing bracket expected.");
   position.RecalculateFromSquares(true);
   if (problem) {
     problem->SetMoves(position.m_nRootMoves / 2 + 1);
@@ -173,11 +189,14 @@ std::string CutToCharacters(const std::string& text, size_t characters) {
 
 }  // namespace
 
-std::string ParseProblemText(TChessboard& position, const char* text) {
+std::string ParseProblemText(TChessboard& position, const char* text, bool* pbKeyMovesRead) {
   const std::string copy(text);
   TSavedState saved = SaveState(position);
+  bool bKeyMovesRead = false;
   try {
-    return ParseText(position, copy.c_str());
+    std::string description = ParseText(position, copy.c_str(), bKeyMovesRead);
+    if (pbKeyMovesRead) *pbKeyMovesRead = bKeyMovesRead;
+    return description;
   } catch (...) {
     RestoreState(position, saved);
     throw;
@@ -199,7 +218,10 @@ std::string WriteProblemText(const TChessboard& position, const TProblemTextOpti
   }
   if (IsPlainFileName(problem.m_wsTmpRegFile))
     text += "//@tmpreg=" + std::to_string(problem.m_nTmpRegFileMoves) + "," + ToFileLine(problem.m_wsTmpRegFile) + "\n";
-  text += "{  Description: " + description + "\n  FEN: " + position.GetFEN(true) + "\n}";
+  text += "{  Description: " + description + "\n  FEN: " + position.GetFEN(true) + "\n";
+  // The key moves are those of the start position.
+  if (bAtStart && position.m_pProblem->m_pStartChessboard == &position) text += AnswerLine(problem, "  Answer: ");
+  text += "}";
   return text;
 }
 

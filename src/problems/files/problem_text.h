@@ -8,9 +8,12 @@
 //   [//@SortIndications: text] [//@tmpreg=moves,file]
 //   {  Description: text
 //     FEN: placement
+//     [Answer: key moves]
 //   }
 //
-// With an id and a blank in front it is an entry of a problem file.
+// With an id and a blank in front it is an entry of a problem file. The
+// answer is written for the start position of a problem whose flag Answer
+// is set; a text read with one gives the problem its key moves.
 
 #include <cstdint>
 #include <string>
@@ -20,8 +23,10 @@ class TChessboard;
 // Reads the text into the position and its problem (which may be null; then
 // the special lines are comments) and returns the description. On failure the
 // position, the problem's tags, variants, sort indications and register
-// reference are as before, and the error is thrown on.
-std::string ParseProblemText(TChessboard& position, const char* text);
+// reference are as before, and the error is thrown on. pbKeyMovesRead, when
+// given, tells whether the text gave the problem its answer (or expected
+// moves).
+std::string ParseProblemText(TChessboard& position, const char* text, bool* pbKeyMovesRead = nullptr);
 
 // What the problem text holds besides the position and its description.
 struct TProblemTextOptions {

@@ -100,6 +100,36 @@ void TSortIndications::AddVariant(const TVariant& variant) {
   }
 }
 
+namespace {
+
+// One indication as the snapshot compares it: the move fields, the number,
+// the two marks, the chaining, the variant it was made from and the pattern.
+// The variant is compared by name and moves, since a copy points into a set
+// of its own.
+bool SameIndication(const TSortIndication& a, const TSortIndication& b) {
+  if (a.m_Figure != b.m_Figure || a.m_From != b.m_From || a.m_To != b.m_To || a.m_Capture != b.m_Capture ||
+      a.m_Checks != b.m_Checks || a.m_Promotion != b.m_Promotion || a.m_nNumber != b.m_nNumber ||
+      a.m_bStrong != b.m_bStrong || a.m_bGuarded != b.m_bGuarded || a.m_bChained != b.m_bChained ||
+      a.m_sPattern != b.m_sPattern)
+    return false;
+  if (!a.m_pSourceVariant || !b.m_pSourceVariant) return a.m_pSourceVariant == b.m_pSourceVariant;
+  return a.m_pSourceVariant->EqualTexts(*b.m_pSourceVariant, true);
+}
+
+}  // namespace
+
+bool TSortIndications::EqualsCurrentSnapshot(const TSortIndications& snapshot) const {
+  if (m_mapIndications.size() != snapshot.m_mapIndications.size()) return false;
+  auto theirs = snapshot.m_mapIndications.begin();
+  for (const auto& [number, indications] : m_mapIndications) {
+    const std::vector<TSortIndication>& other = (theirs++)->second;
+    if (indications.size() != other.size() ||
+        !std::equal(indications.begin(), indications.end(), other.begin(), SameIndication))
+      return false;
+  }
+  return true;
+}
+
 void TSortIndications::Clear() {
   m_mapIndications.clear();
   m_setVariants.clear();

@@ -79,6 +79,10 @@ class TSortIndications {
   bool HasUnnumbered() const { return m_bHasUnnumbered; }
   uint8_t GetMaxPatternLetters() const { return m_nMaxPatternLetters; }
   bool IsEmpty() const { return m_mapIndications.empty(); }
+  // Whether these are the indications kept in the snapshot of the current
+  // problem (the caller passes them): the same number of move numbers and,
+  // number by number in order, the same indications in the same order.
+  bool EqualsCurrentSnapshot(const TSortIndications& snapshot) const;
   // Some indication can speak of the white move of the number: one is
   // unnumbered, or the largest number reaches it.
   bool AppliesToMoveNumber(int number) const {

@@ -187,7 +187,8 @@ std::string GetCustomPositionType(const TChessboard& position, const std::set<in
   return type + fixedPart;
 }
 
-TGlobalRegister::TGlobalRegister(TPositionTypeCode code, TChessboard& position, const std::set<int8_t>& fixedSquares) {
+TGlobalRegister::TGlobalRegister(TPositionTypeCode code, const TChessboard& position,
+                                 const std::set<int8_t>& fixedSquares) {
   SetCustomType(code, GetCustomPositionType(position, fixedSquares, true), fixedSquares);
 }
 

@@ -272,10 +272,8 @@ void TGlobalRegister::TouchLastUse(TGlobalRegisterContainer* pContainer, TGlobal
 
 std::atomic<uint64_t> g_nPrecalculatedDataQuotaBytes{0};
 
-// The register of a position's material, for the search and the display.
-TGlobalRegister* FindGlobalRegisterOfPosition(const TChessboard& position) {
-  if (!g_pGlobalRegisterContainer) return nullptr;
-  return g_pGlobalRegisterContainer->FindLoadedRegister(position.GetPositionTypeCode());
+bool IsGlobalRegisterOfPositionLoaded(const TChessboard& position) {
+  return g_pGlobalRegisterContainer && g_pGlobalRegisterContainer->IsRegisterLoaded(position.GetPositionTypeCode());
 }
 
 bool IsPlainRegisterInMemory(TPositionTypeCode code) {

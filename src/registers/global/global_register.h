@@ -78,7 +78,7 @@ class TGlobalRegister {
   explicit TGlobalRegister(TPositionTypeCode code);
   // A custom register over the fixed squares of the board
   // (custom_register.cpp).
-  TGlobalRegister(TPositionTypeCode code, TChessboard& position, const std::set<int8_t>& fixedSquares);
+  TGlobalRegister(TPositionTypeCode code, const TChessboard& position, const std::set<int8_t>& fixedSquares);
   ~TGlobalRegister();
   TGlobalRegister(const TGlobalRegister&) = delete;
   TGlobalRegister& operator=(const TGlobalRegister&) = delete;
@@ -304,9 +304,12 @@ class TGlobalRegisterContainer {
   TGlobalRegister* GetRegisterOfPosition(const TChessboard& position, TRegisterLookup lookup);
   // The same, but null wherever the search may not use precalculated data.
   TGlobalRegister* GetRegisterOfPositionForSearch(const TChessboard& position);
-  // The loaded register of a material code, under the map's lock; nothing is
-  // loaded and nothing counted in use. Null when the code is not loaded.
+  // The loaded register of a material code, nothing loaded: counted in use
+  // until given back, as from GetRegisterOfPosition. Null when the code is
+  // not loaded.
   TGlobalRegister* FindLoadedRegister(TPositionTypeCode code);
+  // Whether a register of the code is loaded; hands out nothing.
+  bool IsRegisterLoaded(TPositionTypeCode code);
   // Counts a use of a register the container holds; true while held.
   bool TryMarkInUse(TGlobalRegister* reg);
   // Gives back a use: the quota count (unless held and not bForce) and the
@@ -336,7 +339,8 @@ class TGlobalRegisterContainer {
 
  private:
   TGlobalRegister* FindCounted(const TRegisterKey& key, bool& found);
-  TGlobalRegister* Load(TChessboard& position, const TRegisterKey& key, const TSquareList64& fixed, bool bFullLoad);
+  TGlobalRegister* Load(const TChessboard& position, const TRegisterKey& key, const TSquareList64& fixed,
+                        bool bFullLoad);
   bool QuotaRoom(uint64_t bytes, const TRegisterKey& key, int64_t& room);
   void FreeOrRetire(TGlobalRegister* reg);
   void ShowQuotaRefusal();
@@ -397,9 +401,10 @@ uint64_t GlobalRegisterLoadsPending();
 // sets it before each run.
 extern std::atomic<uint64_t> g_nPrecalculatedDataQuotaBytes;
 
-// The loaded register of the position's material (null with more than five
-// figures besides the kings, or when it is not loaded). Nothing is loaded.
-TGlobalRegister* FindGlobalRegisterOfPosition(const TChessboard& position);
+// Whether a register of the position's material is loaded (never with more
+// than five figures besides the kings). Nothing is loaded and no register is
+// handed out.
+bool IsGlobalRegisterOfPositionLoaded(const TChessboard& position);
 
 // True when a register of the code is loaded, ready, held in memory and
 // stored as a plain array: the only data a shallow position may use.

@@ -86,7 +86,7 @@ int16_t MovesOfPlies(int16_t plies) { return plies > 0 ? int16_t((plies + 1) / 2
 int16_t LongestOfBoard(TChessboard& board, TRegisterLookup lookup) {
   TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
   if (!container || !board.TryRecalculateFromSquares(false)) return 0;
-  const bool present = FindGlobalRegisterOfPosition(board) != nullptr;
+  const bool present = IsGlobalRegisterOfPositionLoaded(board);
   TGlobalRegister* reg = container->GetRegisterOfPosition(board, lookup);
   if (!reg) return 0;
   int16_t longest;

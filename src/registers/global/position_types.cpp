@@ -27,20 +27,20 @@ constexpr uint16_t CUSTOM_QUICK_TEST_MIN_PLIES = 8;
 
 
 // Black's figures cannot move and White's besides the one queen cannot
-// either: a custom register over the fixed figures may answer. With bRoot the
-// quick test applies only deep enough and the permanent one only below.
-bool IsLockedForCustomRegister(TChessboard& position, bool bRootRules) {
+// either: a custom register over the fixed figures may answer. With bRoot
+// neither test applies above the depth of the quick test. The queen is
+// lifted on a ply copy: the position looked up is not touched, so
+// other threads may read it meanwhile.
+bool IsLockedForCustomRegister(const TChessboard& position, bool bRootRules) {
   if (CountBlackOfficers(position) < 2 || position.m_aFigureCounts[FC_WHITE_QUEENS] != 1) return false;
-  const bool deep = position.m_nMoves >= CUSTOM_QUICK_TEST_MIN_PLIES;
-  if (!bRootRules || deep) {
-    TChessboard::TLiftedWhiteQueen lifted(position);
-    TSquareSet squares;
-    if (position.AreBlackFiguresBlocked(squares) && position.AreWhiteFiguresBlockedByGuardedBlackPawns()) return true;
-  }
-  if (bRootRules && !deep) return false;
-  TChessboard::TLiftedWhiteQueen lifted(position);
+  if (bRootRules && position.m_nMoves < CUSTOM_QUICK_TEST_MIN_PLIES) return false;
+  TChessboard board;
+  board = position;
+  TChessboard::TLiftedWhiteQueen lifted(board);
   TSquareSet squares;
-  return position.AreBlackFiguresPermanentlyBlocked(squares) && position.AreWhiteFiguresBlockedByGuardedBlackPawns();
+  if (board.AreBlackFiguresBlocked(squares) && board.AreWhiteFiguresBlockedByGuardedBlackPawns()) return true;
+  TSquareSet permanent;
+  return board.AreBlackFiguresPermanentlyBlocked(permanent) && board.AreWhiteFiguresBlockedByGuardedBlackPawns();
 }
 
 bool IsSingleQueenMateShortcut(const TChessboard& position) {
@@ -127,7 +127,7 @@ TPositionType TChessboard::GetPositionType() const {
   return type;
 }
 
-TPositionTypeCode TChessboard::GetRegisterPositionTypeCode(TSquareList64& fixed, TSquareList64& keyedPawns) {
+TPositionTypeCode TChessboard::GetRegisterPositionTypeCode(TSquareList64& fixed, TSquareList64& keyedPawns) const {
   fixed.Clear();
   keyedPawns.Clear();
   if (CountFiguresBesidesKings(m_aFigureCounts) <= STANDARD_MAX_FIGURES) return GetPositionTypeCode();
@@ -140,7 +140,8 @@ TPositionTypeCode TChessboard::GetRegisterPositionTypeCode(TSquareList64& fixed,
   return BuildCustomPositionTypeCode(*this, fixed, keyedPawns);
 }
 
-TPositionTypeCode TChessboard::GetRegisterPositionTypeCodeForWindow(TSquareList64& fixed, TSquareList64& keyedPawns) {
+TPositionTypeCode TChessboard::GetRegisterPositionTypeCodeForWindow(TSquareList64& fixed,
+                                                                     TSquareList64& keyedPawns) const {
   fixed.Clear();
   keyedPawns.Clear();
   if (CountFiguresBesidesKings(m_aFigureCounts) <= STANDARD_MAX_FIGURES) return GetPositionTypeCode();

@@ -95,9 +95,15 @@ TGlobalRegister* TGlobalRegisterContainer::FindCounted(const TRegisterKey& key, 
 
 TGlobalRegister* TGlobalRegisterContainer::FindLoadedRegister(TPositionTypeCode code) {
   if (code == 0) return nullptr;
+  bool found;
+  return FindCounted({code, std::string()}, found);
+}
+
+bool TGlobalRegisterContainer::IsRegisterLoaded(TPositionTypeCode code) {
+  if (code == 0) return false;
   std::lock_guard lock(m_csMap);
   const auto it = m_mapRegisters.find({code, std::string()});
-  return it == m_mapRegisters.end() ? nullptr : it->second;
+  return it != m_mapRegisters.end() && it->second;
 }
 
 TGlobalRegister* TGlobalRegisterContainer::GetRegisterOfPosition(const TChessboard& position) {
@@ -109,19 +115,17 @@ TGlobalRegister* TGlobalRegisterContainer::GetRegisterOfPositionForSearch(const 
 }
 
 TGlobalRegister* TGlobalRegisterContainer::GetRegisterOfPosition(const TChessboard& position, TRegisterLookup lookup) {
-  // The key functions lift and put back figures: the board is as before.
-  TChessboard& board = const_cast<TChessboard&>(position);
   TSquareList64 fixed, keyedPawns;
   TPositionTypeCode code;
   switch (lookup) {
     case TRegisterLookup::Tools:
-    case TRegisterLookup::Display: code = board.GetPositionTypeCode(); break;
-    case TRegisterLookup::Window: code = board.GetRegisterPositionTypeCodeForWindow(fixed, keyedPawns); break;
-    default: code = board.GetRegisterPositionTypeCode(fixed, keyedPawns); break;
+    case TRegisterLookup::Display: code = position.GetPositionTypeCode(); break;
+    case TRegisterLookup::Window: code = position.GetRegisterPositionTypeCodeForWindow(fixed, keyedPawns); break;
+    default: code = position.GetRegisterPositionTypeCode(fixed, keyedPawns); break;
   }
   if (code == 0) return nullptr;
   const bool standard = fixed.m_nCount == 0;
-  const TRegisterKey key{code, standard ? std::string() : GetCustomPositionType(board, FixedSquareSet(fixed), true)};
+  const TRegisterKey key{code, standard ? std::string() : GetCustomPositionType(position, FixedSquareSet(fixed), true)};
   bool found;
   TGlobalRegister* reg = FindCounted(key, found);
   if (found) return reg;
@@ -152,11 +156,11 @@ TGlobalRegister* TGlobalRegisterContainer::GetRegisterOfPosition(const TChessboa
     m_Clock.Sleep(1);
     if (position.m_pProblem && position.m_pProblem->IsStoppedForAllConfirmed()) return nullptr;
   }
-  return Load(board, key, fixed, fullLoad);
+  return Load(position, key, fixed, fullLoad);
 }
 
 // Entered with the load lock held and the key pending; leaves both.
-TGlobalRegister* TGlobalRegisterContainer::Load(TChessboard& position, const TRegisterKey& key,
+TGlobalRegister* TGlobalRegisterContainer::Load(const TChessboard& position, const TRegisterKey& key,
                                                 const TSquareList64& fixed, bool bFullLoad) {
   m_nLoadsStarted.fetch_add(1, std::memory_order_relaxed);
   TGlobalRegister* reg = nullptr;
@@ -268,11 +272,11 @@ void TGlobalRegisterContainer::DeleteRegister(TGlobalRegister* reg, bool bForce)
 }
 
 void TGlobalRegisterContainer::DropRegisterOfPosition(const TChessboard& position) {
-  TChessboard& board = const_cast<TChessboard&>(position);
   TSquareList64 fixed, keyedPawns;
-  const TPositionTypeCode code = board.GetRegisterPositionTypeCode(fixed, keyedPawns);
+  const TPositionTypeCode code = position.GetRegisterPositionTypeCode(fixed, keyedPawns);
   if (code == 0) return;
-  const TRegisterKey key{code, fixed.m_nCount ? GetCustomPositionType(board, FixedSquareSet(fixed), true) : std::string()};
+  const TRegisterKey key{code,
+                         fixed.m_nCount ? GetCustomPositionType(position, FixedSquareSet(fixed), true) : std::string()};
   // A custom type's file is named by its type alone, while its keys also
   // record which fixed pawns no black officer guards, and that changes with
   // the mobile figures: every register over the file goes, so none keeps

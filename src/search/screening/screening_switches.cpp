@@ -217,7 +217,8 @@ int TryQuickMatesOnKeptReplies(TScreeningState& state, TMove* pMoves, int kept, 
   // When the first series already went to limit - 2 the first reply is left out.
   for (int index = start == limit ? 1 : 0; index < kept; ++index) {
     TChessboard* child = PlayKeptReply(node, pMoves[index]);
-    if (!child || (!bHot && !IsSharpReply(node, *child, pMoves[index])) || FindGlobalRegisterOfPosition(*child)) continue;
+    if (!child || (!bHot && !IsSharpReply(node, *child, pMoves[index])) || IsGlobalRegisterOfPositionLoaded(*child))
+      continue;
     const uint8_t result = child->FindQuickMateByDeepening(start, limit, true);
     if (result == 0) continue;
     NoteQuickMateResult(state, *child, pMoves[index], result, options, TRedirectTest::NOT_ASKED);

@@ -33,7 +33,7 @@ void Tell(const std::string& text) {
 }
 
 bool Confirm(const std::string& text) {
-  return CurrentHost().MessageBox(QuestionCaption(), text, TMessageButtons::Ok, TMessageAnswer::Ok) ==
+  return CurrentHost().MessageBox(QuestionCaption(), text, TMessageButtons::OkCancel, TMessageAnswer::Ok) ==
          TMessageAnswer::Ok;
 }
 
@@ -120,6 +120,8 @@ struct TProblemBackup {
   uint16_t m_nPlies;
   uint16_t m_nPliesAsRead;
   uint32_t m_nOptions;
+  TMoveList m_vAnswer;
+  TMoveList m_vExpectedSortWhiteMoves;
   std::string m_wsDescription;
   std::set<std::string> m_setTags;
   std::map<std::string, TVariant> m_mapVariants;
@@ -137,6 +139,8 @@ struct TProblemBackup {
         m_nPlies(problem.m_nPlies),
         m_nPliesAsRead(problem.m_nPliesAsRead),
         m_nOptions(problem.m_nOptions),
+        m_vAnswer(problem.m_vAnswer),
+        m_vExpectedSortWhiteMoves(problem.m_vExpectedSortWhiteMoves),
         m_wsDescription(problem.m_wsDescription),
         m_setTags(problem.m_setTags),
         m_mapVariants(problem.m_mapVariants),
@@ -156,6 +160,8 @@ struct TProblemBackup {
     problem.m_nPlies = m_nPlies;
     problem.m_nPliesAsRead = m_nPliesAsRead;
     problem.m_nOptions = m_nOptions;
+    problem.m_vAnswer = m_vAnswer;
+    problem.m_vExpectedSortWhiteMoves = m_vExpectedSortWhiteMoves;
     problem.m_wsDescription = m_wsDescription;
     problem.m_setTags = m_setTags;
     problem.m_mapVariants = m_mapVariants;
@@ -202,6 +208,17 @@ void MirrorStartPosition(TProblem& problem, bool bFromProblemText, const char* c
   }
 }
 
+// The key moves a problem text brought name the squares of the text's
+// position; they follow it into the mirror.
+void MirrorKeyMoves(TProblem& problem) {
+  for (TMoveList* keys : {&problem.m_vAnswer, &problem.m_vExpectedSortWhiteMoves})
+    for (TMove& key : *keys)
+      if (key.m_From < 64 && key.m_To < 64) {
+        key.m_From = TSquare(key.m_From ^ 7);
+        key.m_To = TSquare(key.m_To ^ 7);
+      }
+}
+
 // "123 #2 ..." read as the problem text "#2 ...".
 std::string WithoutLeadingId(const std::string& text) {
   const size_t blank = text.find(" #");
@@ -214,6 +231,7 @@ struct TTextPaste {
   TPasteResult m_Result = TPasteResult::Position;
   std::string m_wsDescription;
   bool bFenNote = false;
+  bool bKeyMovesRead = false;  // the problem text gave the answer or expected moves
 };
 
 // Reads the text into the start position as a FEN, a position identifier,
@@ -235,7 +253,7 @@ TTextPaste ReadPastedText(TProblem& problem, const std::string& text, const std:
   }
   paste.m_Result = TPasteResult::Problem;
   try {
-    paste.m_wsDescription = ParseProblemText(start, WithoutLeadingId(text).c_str());
+    paste.m_wsDescription = ParseProblemText(start, WithoutLeadingId(text).c_str(), &paste.bKeyMovesRead);
   } catch (...) {
     // A record that gives no position the FEN reader takes is no paste.
     const ProblemSourceRecord record = ParseProblemSourceText(asCopied);
@@ -484,11 +502,13 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
     g_mapRedoMoves.erase(problem.m_nId);
     SetCurrentChessboard(start, false, true);
     paste = ReadPastedText(problem, text, *input.m_sText);
-    if (bMirror)
+    if (bMirror) {
       MirrorStartPosition(problem, paste.m_Result == TPasteResult::Problem,
                           SelectLangText("Uwaga: w pozycji lustrzanej zmieniają się możliwości roszady",
                                          "Note: in the mirror position possibilities of castling are changed",
                                          "Увага: у дзеркальній позиції змінюються можливості рокіровки"));
+      if (paste.bKeyMovesRead) MirrorKeyMoves(problem);
+    }
   } catch (...) {
     return fail(failedPrefix + ExceptionText(std::current_exception()));
   }

@@ -3,6 +3,7 @@
 #include "app/file_utils.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -103,9 +104,38 @@ std::string PercentEncode(std::string_view text) {
   return encoded;
 }
 
-std::filesystem::path SampleProblemFilePath() { return g_wszStartDirectory / "sample_problems.cp"; }
-std::filesystem::path HelpPicturePath() { return g_wszStartDirectory / "help.png"; }
-std::filesystem::path ReadmePath() { return g_wszStartDirectory / "readme.txt"; }
+std::vector<std::filesystem::path> ProgramFileCandidates(const std::filesystem::path& programDirectory,
+                                                         std::string_view name, std::string_view installedFolder) {
+  return {programDirectory / name, (programDirectory.parent_path() / installedFolder / name).lexically_normal()};
+}
+
+std::optional<std::filesystem::path> FindProgramFile(const std::filesystem::path& programDirectory,
+                                                     std::string_view name, std::string_view installedFolder) {
+  for (const std::filesystem::path& candidate : ProgramFileCandidates(programDirectory, name, installedFolder)) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path ProgramDirectory() {
+  return std::filesystem::path(GetProcessExecutablePath(GetOwnProcessId())).parent_path();
+}
+
+std::filesystem::path SampleProblemFilePath() {
+  const std::filesystem::path here = g_wszStartDirectory / SAMPLE_PROBLEMS_NAME;
+  std::error_code error;
+  if (std::filesystem::exists(here, error)) return here;
+  return FindProgramFile(ProgramDirectory(), SAMPLE_PROBLEMS_NAME, INSTALLED_DATA_FOLDER).value_or(here);
+}
+
+std::optional<std::filesystem::path> HelpPicturePath() {
+  return FindProgramFile(ProgramDirectory(), HELP_PICTURE_NAME, INSTALLED_HELP_FOLDER);
+}
+
+std::optional<std::filesystem::path> ReadmePath() {
+  return FindProgramFile(ProgramDirectory(), README_NAME, INSTALLED_HELP_FOLDER);
+}
 
 std::optional<std::string> WriteNewInstanceFile(const std::optional<int32_t>& problemId,
                                                 const std::string& problemText) {

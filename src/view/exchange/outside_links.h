@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TChessboard;
 
@@ -28,12 +29,33 @@ bool IsOpenableUrl(std::string_view url);
 // The text with every byte outside the unreserved characters as %XX.
 std::string PercentEncode(std::string_view text);
 
-// "sample_problems.cp" in the start directory (the default file is the
-// loader's DefaultProblemFilePath).
+// The program's files that are no settings: the help files (the quick-start
+// picture "help.png" and "readme.txt") and the sample problems. In the build
+// tree they lie beside the program; installed, the program is in PREFIX/bin
+// and they are in PREFIX/share/doc/corvanel (the help) and
+// PREFIX/share/corvanel (the samples).
+constexpr std::string_view HELP_PICTURE_NAME = "help.png";
+constexpr std::string_view README_NAME = "readme.txt";
+constexpr std::string_view SAMPLE_PROBLEMS_NAME = "sample_problems.cp";
+constexpr std::string_view INSTALLED_HELP_FOLDER = "share/doc/corvanel";
+constexpr std::string_view INSTALLED_DATA_FOLDER = "share/corvanel";
+// Where such a file is looked for, in order: beside the program, then in
+// its installed folder.
+std::vector<std::filesystem::path> ProgramFileCandidates(const std::filesystem::path& programDirectory,
+                                                         std::string_view name, std::string_view installedFolder);
+// The first candidate that exists; nothing when none does.
+std::optional<std::filesystem::path> FindProgramFile(const std::filesystem::path& programDirectory,
+                                                     std::string_view name, std::string_view installedFolder);
+// The folder of the running program.
+std::filesystem::path ProgramDirectory();
+
+// "sample_problems.cp" of the start directory when it is there, else the
+// one installed with the program (the default file is the loader's
+// DefaultProblemFilePath).
 std::filesystem::path SampleProblemFilePath();
-// "help.png" and "readme.txt" in the start directory.
-std::filesystem::path HelpPicturePath();
-std::filesystem::path ReadmePath();
+// The help file found for the running program; nothing when it is missing.
+std::optional<std::filesystem::path> HelpPicturePath();
+std::optional<std::filesystem::path> ReadmePath();
 
 // Writes "1 " and the problem text to the next free "tmp/<id>_<n>.cp" (with
 // an "x" under CommentCompatibilityMode); the file's path, or nothing when

@@ -32,6 +32,7 @@
 #include "window/dialogs/prompts.h"
 #include "window/loader.h"
 #include "window/main_window.h"
+#include "window/qt_translations.h"
 #include "window/ui_bridge.h"
 
 namespace {
@@ -208,6 +209,7 @@ void SetLanguage(int language) {
     return;
   }
   g_nLanguageId = language;
+  InstallQtTranslations(language);
 }
 
 }  // namespace

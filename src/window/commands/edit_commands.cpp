@@ -106,8 +106,8 @@ bool TransformStartPosition(TStartTransform transform) {
         SelectLangText("Operacja zostanie wykonana na pozycji wyjściowej problemu. Czy chcesz kontynuować?",
                        "Operation will be performed on a starting position of the problem. Do you want to continue?",
                        "Операцію буде виконано на початковій позиції задачі. Продовжити?"),
-        TMessageButtons::YesNo, TPromptIcon::Question);
-    if (answer != TMessageAnswer::Yes) return false;
+        TMessageButtons::OkCancel, TPromptIcon::Question);
+    if (answer != TMessageAnswer::Ok) return false;
     ReturnToStartPosition(false, true);
   }
   g_mapRedoMoves[problem->GetId()].clear();

@@ -30,6 +30,9 @@ class TDesktopUrlOpener final : public IUrlOpener {
     if (!IsOpenableUrl(url)) return false;
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
   }
+  bool OpenFile(const std::filesystem::path& path) override {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+  }
 };
 
 TDesktopUrlOpener g_DesktopUrlOpener;
@@ -49,8 +52,23 @@ TChessboard* ShownPosition() {
   return problem->GetCurrentBoard() ? problem->GetCurrentBoard() : problem->GetStartChessboard();
 }
 
-void OpenLocalFile(const std::filesystem::path& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+// The help file when it is there; else a box naming where it was looked for.
+void OpenHelpFile(const std::optional<std::filesystem::path>& path, std::string_view name) {
+  if (path) {
+    if (!CurrentUrlOpener().OpenFile(*path))
+      Tell(SelectLangText("Nie udało się otworzyć pliku ", "The desktop could not open the file ",
+                          "Не вдалося відкрити файл ") +
+           path->string());
+    return;
+  }
+  std::string places;
+  for (const std::filesystem::path& candidate : ProgramFileCandidates(ProgramDirectory(), name, INSTALLED_HELP_FOLDER))
+    places += "\n" + candidate.parent_path().string();
+  const std::string file(name);
+  Tell(SelectLangText("Brak pliku pomocy " + file + ", instalowanego razem z programem. Szukano go w:",
+                      "The help file " + file + ", installed with the program, is missing. It was looked for in:",
+                      "Немає файлу довідки " + file + ", що встановлюється разом із програмою. Його шукали в:") +
+       places);
 }
 
 }  // namespace
@@ -160,8 +178,8 @@ void SearchPositionInDatabase(char site) {
   if (const TChessboard* shown = ShownPosition()) OpenWebAddress(BuildPositionSearchUrl(*shown, site));
 }
 
-void OpenHelpPicture() { OpenLocalFile(HelpPicturePath()); }
-void OpenReadme() { OpenLocalFile(ReadmePath()); }
+void OpenHelpPicture() { OpenHelpFile(HelpPicturePath(), HELP_PICTURE_NAME); }
+void OpenReadme() { OpenHelpFile(ReadmePath(), README_NAME); }
 
 void OpenHelpPage(THelpPage page) {
   const std::string url = HelpPageUrl(page);

@@ -8,6 +8,7 @@
 // Web addresses are opened only through the URL opener, which takes http
 // and https addresses and nothing else; the tests put in one that records.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,8 @@ class IUrlOpener {
   virtual ~IUrlOpener() = default;
   // Hands the address to the browser; false when it was not opened.
   virtual bool OpenUrl(const std::string& url) = 0;
+  // Hands the local file to the desktop's program for its kind.
+  virtual bool OpenFile(const std::filesystem::path& path) = 0;
 };
 
 // The opener in force: the desktop's browser unless a test installed another.
@@ -44,7 +47,8 @@ TPasteResult PasteClipboardIntoCurrentProblem(bool bMirror);
 
 // The displayed position searched in the database 'P' or 'Y'.
 void SearchPositionInDatabase(char site);
-// help.png and readme.txt of the start directory, in the desktop's viewers.
+// The quick-start picture and readme.txt installed with the program, in the
+// desktop's viewers; a box says so when one is missing or cannot be opened.
 void OpenHelpPicture();
 void OpenReadme();
 // The FAQ or solution-modes page; nothing without a server.

@@ -245,6 +245,24 @@ bool TogglePositionSettingMode() {
   }
   g_bPlayMode = false;
   g_mapRedoMoves[problem->GetId()].clear();
+  // A problem without stipulation is set up from where its moves led: the
+  // position reached becomes its start position, once the user agrees.
+  const TChessboard* reached = problem->GetCurrentBoard();
+  if (problem->m_nType == PROBLEM_MOVES_ONLY && reached && reached != start) {
+    if (CurrentPrompts().Show(QuestionCaption(),
+                              SelectLangText("Czy na pewno rozpocząć edycję bieżącej pozycji?\n(wszystkie dotychczas "
+                                             "wykonane ruchy zostaną w takim przypadku utracone)",
+                                             "Do you really want to start editting current position?\n(all the "
+                                             "moves made so far will be lost in such case)",
+                                             "Ви дійсно бажаєте почати редагування поточної позиції?\n(усі зроблені "
+                                             "досі ходи буде в такому разі втрачено)"),
+                              TMessageButtons::OkCancel, TPromptIcon::Question) != TMessageAnswer::Ok) {
+      Refresh();
+      return false;
+    }
+    start->SetSquares(reached->m_Board);
+    start->TryRecalculateFromSquares(false);
+  }
   SetCurrentChessboard(start, false, true);
   ShowPositionStatusLine(*start);
   Refresh();

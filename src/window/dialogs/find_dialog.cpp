@@ -25,6 +25,7 @@
 #include "problems/files/theme_tags.h"
 #include "view/dialogs/search_result.h"
 #include "view/view_state.h"
+#include "window/commands/navigation.h"
 #include "window/dialogs/dialog_controls.h"
 #include "window/dialogs/prompts.h"
 
@@ -75,10 +76,12 @@ class TWindowNavigator final : public TSearchNavigator {
     id = problem->m_nId;
     return true;
   }
+  // A move to a problem found is a visit like any other: the edits of the
+  // problem shown are offered for saving first, and the history records it.
   void GoToProblem(int32_t id, const std::string& statusText) override {
-    const auto it = g_ProblemFile.m_mapProblems.find(id);
-    if (it == g_ProblemFile.m_mapProblems.end()) return;
-    ShowProblem(it);
+    if (!g_ProblemFile.m_mapProblems.contains(id)) return;
+    if (!NavigateToProblem(TNavigation::ById, id, true) && (!CurrentProblem() || CurrentProblem()->GetId() != id))
+      return;
     SetStatusText(statusText);
     CurrentHost().Redraw(TRedrawArea::Window);
   }
@@ -323,8 +326,8 @@ bool FindDialog::ReadCriteria() {
         SelectLangText("Wybrano wyszukiwanie wg heurystyk - może ono być czasochłonne. Czy kontynuować?",
                        "Search by heuristics is selected - such search may be time-consuming. Do you want to continue?",
                        "Вибрано пошук за евристиками - він може тривати довго. Продовжити?"),
-        TMessageButtons::YesNo, TPromptIcon::Question);
-    if (answer != TMessageAnswer::Yes) return false;
+        TMessageButtons::OkCancel, TPromptIcon::Question);
+    if (answer != TMessageAnswer::Ok) return false;
     c.m_bIncludeRelaxedHeuristics = fields.IsChecked(Id::IncludeRelaxed);
   }
   return true;
@@ -409,5 +412,7 @@ void SearchSimilarPositions() {
 
 bool ShowSearchResults(TSearchStep step, bool bQuiet) {
   TWindowNavigator navigator;
-  return ShowSearchResults(navigator, step, bQuiet);
+  const bool bMoved = ShowSearchResults(navigator, step, bQuiet);
+  CurrentHost().RefreshCommands();  // the find commands follow the result
+  return bMoved;
 }

@@ -1,13 +1,23 @@
 #include "window/dialogs/prompts.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QTimer>
 
 #include "app/settings.h"
 
 namespace {
+
+// The room a window manager's title bar takes besides the caption: the icon,
+// the three buttons and the padding between them, at least so many pixels
+// and so many lines of the title font.
+constexpr int TITLE_FRAME_EXTRAS = 150;
+constexpr int TITLE_FRAME_EXTRA_LINES = 6;
 
 class TMessageBoxPrompts final : public TPrompts {
  public:
@@ -17,6 +27,8 @@ class TMessageBoxPrompts final : public TPrompts {
                     ButtonsOf(buttons), QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     NameButtons(box);
+    ChooseDefaultAndEscape(box, buttons);
+    FitTitle(box);
     switch (box.exec()) {
       case QMessageBox::Yes: return TMessageAnswer::Yes;
       case QMessageBox::No: return TMessageAnswer::No;
@@ -31,6 +43,7 @@ class TMessageBoxPrompts final : public TPrompts {
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     NameButtons(box);
+    FitTitle(box);
     // Return, Escape and closing answer No; Yes, its letter included, works
     // only once the box has been up for a moment.
     box.setDefaultButton(QMessageBox::No);
@@ -58,6 +71,44 @@ class TMessageBoxPrompts final : public TPrompts {
       case TMessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
+  }
+  // The box is at least as wide as its title needs in the frame the window
+  // manager draws: the caption in a bold title font, the frame's icon and
+  // buttons beside it. A spacer in the box's own grid holds that width,
+  // which the box keeps when it sizes itself to its text.
+  static void FitTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(box.windowTitle()) +
+                      std::max(TITLE_FRAME_EXTRAS, TITLE_FRAME_EXTRA_LINES * metrics.height());
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
+  // Return answers with the first button (OK or Yes), as the question
+  // reads; Escape and closing the box answer Cancel where the box has one,
+  // else No, and OK in a box with OK alone.
+  static void ChooseDefaultAndEscape(QMessageBox& box, TMessageButtons buttons) {
+    switch (buttons) {
+      case TMessageButtons::Ok:
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+        return;
+      case TMessageButtons::OkCancel:
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Cancel);
+        return;
+      case TMessageButtons::YesNo:
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        return;
+      case TMessageButtons::YesNoCancel:
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        return;
+    }
   }
   // The buttons speak the program's language, whatever Qt's translation.
   static void NameButtons(QMessageBox& box) {

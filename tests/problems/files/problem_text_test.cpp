@@ -142,3 +142,40 @@ TEST_F(ProblemText, NewProblemFromTheShownBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// The copy of a start position keeps the answer where the flag Answer is
+// set, as an entry of the problem file has it, and the answer reads back;
+// a position after moves, or a problem without the flag, has none.
+TEST_F(ProblemText, TheAnswerGoesWithTheStartPosition) {
+  SetPosition(Root(), "4k3/8/8/8/8/8/8/4K2R");
+  Root().m_nMoves = Root().m_nRootMoves = 3;
+  const uint8_t e1 = MakeSquare(4, 0), g1 = MakeSquare(6, 0), h1 = MakeSquare(7, 0), h8 = MakeSquare(7, 7);
+  problem.m_nOptions |= ProblemOption::Answer;
+  problem.m_vAnswer.Add(TMove{h1, h8, 0, 0});
+  problem.m_vAnswer.Add(TMove{e1, g1, 0, 0});
+  const std::string text = WriteProblemText(Root());
+  EXPECT_NE(text.find("  FEN: 4k3/8/8/8/8/8/8/4K2R\n  Answer:  Rh1-h8,  0-0\n}"), std::string::npos) << text;
+
+  TProblem copy;
+  ParseProblemText(*copy.m_pStartChessboard, text.c_str());
+  EXPECT_TRUE(copy.m_nOptions & ProblemOption::Answer);
+  ASSERT_EQ(copy.m_vAnswer.size(), 2u);
+  EXPECT_EQ(copy.m_vAnswer[0].m_From, h1);
+  EXPECT_EQ(copy.m_vAnswer[0].m_To, h8);
+  EXPECT_EQ(copy.m_vAnswer[1].m_To, g1);
+
+  // A bad answer fails the read and leaves the answer as it was.
+  EXPECT_EQ(Error("#2 { FEN: 4k3/8/8/8/8/8/8/4K2R Answer: 0-1 }"), "Invalid correct answer: 1");
+  EXPECT_TRUE(problem.m_nOptions & ProblemOption::Answer);
+  EXPECT_EQ(problem.m_vAnswer.size(), 2u);
+
+  Root().m_nMoves = 2;  // a position after a move
+  EXPECT_EQ(WriteProblemText(Root()).find("Answer"), std::string::npos);
+  Root().m_nMoves = 3;
+  problem.m_nOptions &= ~ProblemOption::Answer;
+  EXPECT_EQ(WriteProblemText(Root()).find("Answer"), std::string::npos);
+}
+
+}  // namespace

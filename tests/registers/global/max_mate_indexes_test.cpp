@@ -90,7 +90,7 @@ TEST(MaxMateIndexes, LongestMatesOfRelatedTypesLoadAndDropTheirRegisters) {
   }
   TOwnedChessboard templatePosition;
   EXPECT_EQ(LongestMateOfType("Q", *templatePosition), 10);
-  EXPECT_FALSE(FindGlobalRegisterOfPosition(MakePosition("Kf7 Qa2 kh7")));  // dropped again
+  EXPECT_FALSE(IsGlobalRegisterOfPositionLoaded(MakePosition("Kf7 Qa2 kh7")));  // dropped again
   TGlobalRegister qr(PositionTypeCodeOf("QR"));
   EXPECT_EQ(LongestMateOfRelatedTypes(qr, *templatePosition), 16);  // by capturing the queen
   g_pGlobalRegisterContainer->ReleaseRegisters(false);

@@ -165,6 +165,69 @@ TEST_F(GlobalRegisterContainer, ThreadsLookUpAndReleaseUnderASmallQuota) {
   EXPECT_EQ(wrong.load(), 0);
 }
 
+// A register handed out by the lookup of loaded registers is counted like
+// one from GetRegisterOfPosition: the quota release passes it over until it
+// is given back.
+TEST_F(GlobalRegisterContainer, LoadedRegisterHandedOutIsCountedUntilGivenBack) {
+  g_bGlobalRegisterForceDiskAccess = 0;
+  g_nPrecalculatedDataQuotaBytes = 200000;
+  WriteType("Q");
+  TGlobalRegister* loaded = Get("Ke1 Qd1 ke8");
+  ASSERT_TRUE(loaded);
+  TGlobalRegister::TouchLastUse(m_Container, loaded, false);
+  EXPECT_FALSE(m_Container.FindLoadedRegister(PositionTypeCodeOf("R")));
+
+  TGlobalRegister* found = m_Container.FindLoadedRegister(PositionTypeCodeOf("Q"));
+  ASSERT_EQ(found, loaded);
+  EXPECT_EQ(Uses(found), 1);
+  // 40960 in use: 180000 more would need Q released, but it is in use.
+  EXPECT_FALSE(m_Container.CheckGenerationMemoryQuota(180000, {1, std::string()}));
+  ASSERT_TRUE(Holds("Q"));
+  EXPECT_EQ(found->ReadValueOfIndex(1), 3);
+  TGlobalRegister::TouchLastUse(m_Container, found, false);
+  EXPECT_EQ(Uses(found), 0);
+  EXPECT_TRUE(m_Container.CheckGenerationMemoryQuota(180000, {1, std::string()}));
+  EXPECT_FALSE(Holds("Q"));
+}
+
+// One thread looks the loaded register up and reads it while another
+// releases it for the quota and loads it again: no read may reach a freed
+// register (the sanitizer builds see one).
+TEST_F(GlobalRegisterContainer, LookupOfALoadedRegisterRacesTheQuotaRelease) {
+  g_bGlobalRegisterForceDiskAccess = 0;
+  g_nPrecalculatedDataQuotaBytes = 200000;
+  WriteType("Q");
+  const TPositionTypeCode code = PositionTypeCodeOf("Q");
+  TOwnedChessboard position = MakeOwnedPosition("Ke1 Qd1 ke8");
+  TGlobalRegister* first = m_Container.GetRegisterOfPosition(*position);
+  ASSERT_TRUE(first);
+  const int16_t none = first->ReadValueOfIndex(2);  // what an index without a mate reads
+  TGlobalRegister::TouchLastUse(m_Container, first, false);
+  std::atomic<bool> done{false};
+  std::atomic<int> wrong{0}, found{0};
+  std::thread reader([&] {
+    while (!done.load()) {
+      TGlobalRegister* reg = m_Container.FindLoadedRegister(code);
+      if (!reg) continue;
+      ++found;
+      for (uint64_t index = 1; index < COUNT; index += 7)
+        if (reg->ReadValueOfIndex(index) != (index == 1 ? 3 : none)) ++wrong;
+      TGlobalRegister::TouchLastUse(m_Container, reg, false);
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    TGlobalRegister* reg = m_Container.GetRegisterOfPosition(*position);
+    TGlobalRegister::TouchLastUse(m_Container, reg, false);
+    // The release comes once the reader has the register in hand.
+    for (long spins = 0; found.load() <= i && spins < 100000000; ++spins) std::this_thread::yield();
+    m_Container.CheckGenerationMemoryQuota(180000, {1, std::string()});
+  }
+  done = true;
+  reader.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_GE(found.load(), 200);
+}
+
 TEST_F(GlobalRegisterContainer, LastAccessGroupsDropsAndHolds) {
   WriteType("Q");
   WriteType("R");
@@ -236,6 +299,39 @@ TEST_F(GlobalRegisterContainer, DropOfACustomTypeTakesEveryRegisterOverItsFile) 
   m_Container.DropRegisterOfPosition(*positions[0]);
   EXPECT_EQ(m_Container.m_mapRegisters.size(), 1u);
   EXPECT_TRUE(Holds("Q"));
+}
+
+// Threads look up the register of one locked board at the root together:
+// the key is found with the white queen lifted, which no other reader of the
+// board may see.
+TEST_F(GlobalRegisterContainer, ThreadsLookUpTheRegisterOfOneLockedBoardTogether) {
+  // The black rook and bishop are boxed in by their pawns, the white king
+  // stands under the guarded pawn c7.
+  TOwnedChessboard owned = TOwnedChessboard::FromFEN("rb5k/p1p5/P1K5/8/8/8/8/3Q4 w - - 0 1", 9);
+  owned->m_pSearchData->m_chSingleQueenChooseTargets = -1;
+  ASSERT_EQ(owned->m_nMoves, owned->m_nRootMoves);
+  TSquareList64 fixed, keyedPawns;
+  const TPositionTypeCode code = owned->GetRegisterPositionTypeCode(fixed, keyedPawns);
+  ASSERT_TRUE(code & CUSTOM_POSITION_TYPE_BIT);
+  const TGlobalRegister custom(code, *owned, FixedSquareSet(fixed));
+  std::filesystem::create_directories(std::filesystem::path(custom.GetFileName(0, false, false)).parent_path());
+  WriteFileBytes(custom.GetFileName(0, false, false), Sealed(ValueFile(custom.GetPositionCount(), 0, 0)));
+
+  const TChessboard& position = *owned;
+  std::atomic<int> missed{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        TGlobalRegister* reg = m_Container.GetRegisterOfPosition(position);
+        if (!reg) ++missed;
+        TGlobalRegister::TouchLastUse(m_Container, reg, false);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(missed.load(), 0);
+  EXPECT_EQ(m_Container.m_mapRegisters.size(), 1u);
 }
 
 }  // namespace

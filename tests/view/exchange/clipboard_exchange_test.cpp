@@ -113,6 +113,61 @@ TEST_F(ClipboardExchangeTest, CopyTextsOfMovesFensAndVariants) {
   EXPECT_EQ(g_pCurrentChessboard.load(), &Start());
 }
 
+// Copying a position after moves asks first whether to go on and then
+// whether its reading on its own may differ (a pawn that could be taken en
+// passant), each with OK and Cancel; Cancel copies nothing.
+TEST_F(ClipboardExchangeTest, CopyQuestionsOfferOkAndCancel) {
+  EXPECT_EQ(Paste("e4 a6 e5 d5"), TPasteResult::Moves);
+  const TMovePreview none{};
+  struct TCase {
+    std::deque<TMessageAnswer> answers;
+    size_t asked;
+    bool copied;
+  };
+  const TCase cases[] = {
+      {{TMessageAnswer::Cancel}, 1, false},
+      {{TMessageAnswer::Ok, TMessageAnswer::Cancel}, 2, false},
+      {{TMessageAnswer::Ok, TMessageAnswer::Ok}, 2, true},
+  };
+  for (const TCase& test : cases) {
+    m_Host.m_vTexts.clear();
+    m_Host.m_vButtons.clear();
+    m_Host.m_Answers = test.answers;
+    const std::optional<std::string> text = BuildProblemCopyText(Problem(), none, {});
+    EXPECT_EQ(text.has_value(), test.copied);
+    ASSERT_EQ(m_Host.m_vButtons.size(), test.asked);
+    EXPECT_TRUE(m_Host.Said("Current position is not a starting position of the problem.\nDo you want to continue?"));
+    for (TMessageButtons buttons : m_Host.m_vButtons) EXPECT_EQ(buttons, TMessageButtons::OkCancel);
+  }
+}
+
+// Ctrl+C of a problem whose flag Answer is set keeps its answer, and the
+// paste of that text gives it back.
+TEST_F(ClipboardExchangeTest, ACopiedProblemKeepsItsAnswer) {
+  Problem().m_nOptions |= ProblemOption::Answer;
+  Problem().m_vAnswer.Add(TMove{12, 28, 0, 0});
+  const std::optional<std::string> text = BuildProblemCopyText(Problem(), TMovePreview{}, {});
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(text->starts_with("7 #3\n")) << *text;
+  EXPECT_NE(text->find("\n  Answer:  e2-e4\n}"), std::string::npos) << *text;
+
+  Problem().m_nOptions &= ~ProblemOption::Answer;
+  Problem().m_vAnswer.clear();
+  EXPECT_EQ(Paste(*text), TPasteResult::Problem);
+  EXPECT_TRUE(Problem().m_nOptions & ProblemOption::Answer);
+  ASSERT_EQ(Problem().m_vAnswer.size(), 1u);
+  EXPECT_EQ(Problem().m_vAnswer[0].m_To, 28);
+  // The mirror of the text has the mirror of its key: d2-d4.
+  EXPECT_EQ(Paste(*text, true), TPasteResult::Problem);
+  ASSERT_EQ(Problem().m_vAnswer.size(), 1u);
+  EXPECT_EQ(Problem().m_vAnswer[0].m_From, 11);
+  EXPECT_EQ(Problem().m_vAnswer[0].m_To, 27);
+  // A mirrored text without an answer leaves the answer as it stood.
+  EXPECT_EQ(Paste("#3\n{  FEN: 4k3/8/8/8/8/8/8/R3K3\n}", true), TPasteResult::Problem);
+  ASSERT_EQ(Problem().m_vAnswer.size(), 1u);
+  EXPECT_EQ(Problem().m_vAnswer[0].m_From, 11);
+}
+
 TEST(IndependentReadingTest, FigurinesBecomeLetters) {
   EXPECT_EQ(NormaliseFigurines("1. \xE2\x99\x98" "f3 e4\xC3\x97" "d5 \xE2\x99\x9E"), "1. Nf3 e4:d5 \xE2\x99\x9E");
 }

@@ -77,3 +77,36 @@ TEST(OutsideLinksTest, NewInstanceFilesAreNumberedAndHoldUtf8) {
 }
 
 }  // namespace
+
+// The program's files are found beside the program (the build tree) before
+// the installed folders of PREFIX/share; a file that is nowhere is missing.
+TEST(OutsideLinksTest, ProgramFilesAreFoundBesideTheProgramOrInstalled) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "corvanel_program_files";
+  std::filesystem::remove_all(root);
+  const std::filesystem::path bin = root / "bin", doc = root / INSTALLED_HELP_FOLDER,
+                              data = root / INSTALLED_DATA_FOLDER;
+  for (const auto& folder : {bin, doc, data}) std::filesystem::create_directories(folder);
+  std::ofstream(doc / README_NAME) << "installed";
+  std::ofstream(doc / HELP_PICTURE_NAME) << "installed";
+  std::ofstream(bin / HELP_PICTURE_NAME) << "beside";
+  std::ofstream(data / SAMPLE_PROBLEMS_NAME) << "installed";
+  struct TCase {
+    std::string_view m_sName, m_sFolder;
+    std::optional<std::filesystem::path> m_Found;
+  };
+  const TCase cases[] = {
+      {README_NAME, INSTALLED_HELP_FOLDER, doc / README_NAME},
+      {HELP_PICTURE_NAME, INSTALLED_HELP_FOLDER, bin / HELP_PICTURE_NAME},
+      {SAMPLE_PROBLEMS_NAME, INSTALLED_DATA_FOLDER, data / SAMPLE_PROBLEMS_NAME},
+      {SAMPLE_PROBLEMS_NAME, INSTALLED_HELP_FOLDER, std::nullopt},
+      {"absent.txt", INSTALLED_HELP_FOLDER, std::nullopt},
+  };
+  for (const TCase& test : cases)
+    EXPECT_EQ(FindProgramFile(bin, test.m_sName, test.m_sFolder), test.m_Found) << test.m_sName;
+  EXPECT_EQ(ProgramFileCandidates(bin, README_NAME, INSTALLED_HELP_FOLDER),
+            (std::vector<std::filesystem::path>{bin / README_NAME, doc / README_NAME}));
+  // A folder of the name is no file.
+  std::filesystem::create_directories(bin / "folder.txt");
+  EXPECT_EQ(FindProgramFile(bin, "folder.txt", INSTALLED_HELP_FOLDER), std::nullopt);
+  std::filesystem::remove_all(root);
+}

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolTip>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
+#include "view/dialogs/search_result.h"
 #include "view/progress_panel.h"
 #include "view/view_state.h"
 #include "window/board/board_input.h"
@@ -174,14 +176,43 @@ TEST_F(CommandTest, ATransformWhileMovesAreShownAsksFirst) {
   ASSERT_TRUE(g_bPlayMode);
   Drag(At(MakeSquare(0, 0)), At(MakeSquare(0, 1)));
   ASSERT_NE(&Shown(), Current().GetStartChessboard());
-  m_Prompts.m_Answers = {TMessageAnswer::No};
+  m_Prompts.m_Answers = {TMessageAnswer::Cancel};
   m_pWindow->OnCommand(Cmd::ShiftUp);
   EXPECT_TRUE(Shows("Operation will be performed on a starting position"));
   EXPECT_NE(&Shown(), Current().GetStartChessboard());
-  m_Prompts.m_Answers = {TMessageAnswer::Yes};
+  m_Prompts.m_Answers = {TMessageAnswer::Ok};
   m_pWindow->OnCommand(Cmd::ShiftUp);
   EXPECT_EQ(&Shown(), Current().GetStartChessboard());
   EXPECT_EQ(Shown().m_Board[MakeSquare(0, 1)], WHITE_ROOK);
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 2u);
+  for (const auto& shown : m_Prompts.m_vShown) EXPECT_EQ(shown.m_Buttons, TMessageButtons::OkCancel);
+}
+
+// Setting up a problem without stipulation after moves asks first, with OK
+// and Cancel: Cancel keeps the position reached on the board, OK makes it
+// the start position.
+TEST_F(CommandTest, SettingUpAProblemWithoutStipulationAfterMovesAsksFirst) {
+  Open("UTF-8\n1\n{\n    FEN: 4k3/8/8/8/8/8/8/R3K3\n}\n");
+  ASSERT_EQ(Current().m_nType, PROBLEM_MOVES_ONLY);
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  ASSERT_TRUE(g_bPlayMode);
+  EXPECT_TRUE(m_Prompts.m_vShown.empty()) << "nothing was played yet";
+  Drag(At(MakeSquare(0, 0)), At(MakeSquare(0, 1)));
+  const TChessboard* reached = &Shown();
+  ASSERT_NE(reached, Current().GetStartChessboard());
+  m_Prompts.m_Answers = {TMessageAnswer::Cancel};
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  EXPECT_TRUE(Shows("Do you really want to start editting current position?"));
+  EXPECT_EQ(&Shown(), reached);
+  EXPECT_EQ(Current().GetStartChessboard()->m_Board[MakeSquare(0, 0)], WHITE_ROOK);
+  m_Prompts.m_Answers = {TMessageAnswer::Ok};
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  EXPECT_FALSE(g_bPlayMode);
+  EXPECT_EQ(&Shown(), Current().GetStartChessboard());
+  EXPECT_EQ(Shown().m_Board[MakeSquare(0, 1)], WHITE_ROOK);
+  EXPECT_EQ(Shown().m_Board[MakeSquare(0, 0)], 0);
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 2u);
+  for (const auto& shown : m_Prompts.m_vShown) EXPECT_EQ(shown.m_Buttons, TMessageButtons::OkCancel);
 }
 
 TEST_F(CommandTest, ThePolishMenusOfAFirstStartWriteNothing) {
@@ -214,6 +245,27 @@ TEST_F(CommandTest, AnUnknownLanguageShowsEnglishAndMarksNoItem) {
   int crashItems = 0;
   for (QAction* item : m_pWindow->Menu(TMenu::Help)->actions()) crashItems += item->data().toInt() == Cmd::TestCrashHandler;
   EXPECT_EQ(crashItems, 1);
+}
+
+// Qt's own texts (the line edits' menus, the file dialogs, the standard
+// buttons) follow the language chosen in the menu, and come back to English.
+TEST_F(CommandTest, QtsOwnTextsFollowTheChosenLanguage) {
+  Open(TWO_PROBLEMS, "LanguageId=1\n");
+  const auto qt = [] {
+    return QCoreApplication::translate("QLineEdit", "Select All").toStdString() + "|" +
+           QCoreApplication::translate("QFileDialog", "Open").toStdString();
+  };
+  ASSERT_EQ(qt(), "Select All|Open");
+  const struct {
+    uint16_t m_nCommand;
+    const char* m_sTexts;
+  } cases[] = {{Cmd::Polish, "Zaznacz wszystko|Otwórz"},
+               {Cmd::Ukrainian, "Виділити все|Відкрити"},
+               {Cmd::English, "Select All|Open"}};
+  for (const auto& test : cases) {
+    m_pWindow->OnCommand(test.m_nCommand);
+    EXPECT_EQ(qt(), test.m_sTexts) << test.m_nCommand;
+  }
 }
 
 TEST_F(CommandTest, TheFlippedBoardIsReadAsItIsDrawn) {
@@ -646,3 +698,57 @@ TEST(VariantCycleTest, GoesRoundTheVariants) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string THREE_PROBLEMS = "UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook one") +
+                                   Problem(2, "#2", "7k/8/8/8/8/8/8/QK6", "queen") +
+                                   Problem(3, "#2", "7k/8/8/8/8/8/8/RK6", "rook two");
+
+// The Find dialog searches the descriptions for the text, once it shows.
+void FindInNextDialog(const QString& text) {
+  QTimer::singleShot(0, [text] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>("710")->setText(text);
+    dialog->findChild<QPushButton*>("1")->click();
+  });
+}
+
+// A key pressed in the active main window, as the user presses it.
+void PressInWindow(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, key, modifiers);
+}
+
+}  // namespace
+
+// After a Find that found problems, F3 and Shift+F3 move through them; each
+// jump of the Find is a visit of the history, so going back returns to the
+// problem shown before it.
+TEST_F(CommandTest, FoundProblemsAreStepsOfTheKeysAndOfTheHistory) {
+  Open(THREE_PROBLEMS);
+  EXPECT_FALSE(m_pWindow->Action(Cmd::FindNext)->isEnabled()) << "nothing was searched yet";
+  ASSERT_TRUE(NavigateToProblem(TNavigation::Next));
+  ASSERT_EQ(Current().GetId(), 2);
+
+  FindInNextDialog("rook");
+  m_pWindow->OnCommand(Cmd::FindProblem);
+  EXPECT_EQ(Current().GetId(), 1);
+  EXPECT_EQ(g_SearchResult.m_setIds, (std::set<int32_t>{1, 3}));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(m_pWindow->Action(Cmd::FindNext)->isEnabled());
+  EXPECT_TRUE(m_pWindow->Action(Cmd::FindPrevious)->isEnabled());
+
+  PressInWindow(*m_pWindow, Qt::Key_F3);
+  EXPECT_EQ(Current().GetId(), 3);
+  PressInWindow(*m_pWindow, Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(Current().GetId(), 1);
+  EXPECT_EQ(g_VisitHistory.m_vIds, (std::vector<int32_t>{2, 1, 3, 1}));
+
+  for (int expected : {3, 1, 2}) {
+    m_pWindow->OnCommand(Cmd::HistoryBack);
+    EXPECT_EQ(Current().GetId(), expected);
+  }
+}

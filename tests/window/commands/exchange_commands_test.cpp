@@ -77,3 +77,40 @@ TEST_F(ExchangeCommandsTest, DescriptionLinksAreDrawnAndOpenOnlyWebAddresses) {
   EXPECT_TRUE(bFound);
   EXPECT_EQ(opener.m_vOpened.size(), 2u);
 }
+
+// The help files are looked for beside the program and in its installed
+// folder; the test program has neither, so each command says which file is
+// missing and where it was looked for, and hands nothing to the desktop.
+TEST_F(ExchangeCommandsTest, AMissingHelpFileIsReportedWithWhereItWasLookedFor) {
+  TRecordingUrlOpener opener;
+  struct TCase {
+    void (*m_pCommand)();
+    std::string_view m_sName;
+  };
+  for (const TCase& test : {TCase{OpenReadme, README_NAME}, TCase{OpenHelpPicture, HELP_PICTURE_NAME}}) {
+    m_Prompts.m_vShown.clear();
+    test.m_pCommand();
+    ASSERT_EQ(m_Prompts.m_vShown.size(), 1u) << test.m_sName;
+    const std::string& text = m_Prompts.m_vShown[0].m_sText;
+    EXPECT_NE(text.find("The help file " + std::string(test.m_sName) + ", installed with the program, is missing"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n" + ProgramDirectory().string() + "\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with((ProgramDirectory().parent_path() / INSTALLED_HELP_FOLDER).string())) << text;
+  }
+  EXPECT_TRUE(opener.m_vOpenedFiles.empty());
+  // Put beside the program, the file is handed to the desktop, silently.
+  const std::filesystem::path beside = ProgramDirectory() / README_NAME;
+  ASSERT_FALSE(std::filesystem::exists(beside));
+  std::ofstream(beside) << "readme";
+  m_Prompts.m_vShown.clear();
+  OpenReadme();
+  EXPECT_TRUE(m_Prompts.m_vShown.empty());
+  // A desktop without a program for it is named too.
+  opener.m_bFilesOpen = false;
+  OpenReadme();
+  std::filesystem::remove(beside);
+  EXPECT_EQ(opener.m_vOpenedFiles, (std::vector<std::filesystem::path>{beside, beside}));
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
+  EXPECT_EQ(m_Prompts.m_vShown[0].m_sText, "The desktop could not open the file " + beside.string());
+}

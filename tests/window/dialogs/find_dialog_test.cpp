@@ -82,10 +82,10 @@ TEST_F(FindDialogTest, AHeuristicsSearchIsAskedFirst) {
   FindDialog dialog;
   dialog.show();
   dialog.findChild<QComboBox*>("845")->setEditText("SH_SEASNAKE");
-  m_Prompts.m_Answers = {TMessageAnswer::No};
+  m_Prompts.m_Answers = {TMessageAnswer::Cancel};
   Click(dialog, 1);
   ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
-  EXPECT_EQ(m_Prompts.m_vShown[0].m_Buttons, TMessageButtons::YesNo);
+  EXPECT_EQ(m_Prompts.m_vShown[0].m_Buttons, TMessageButtons::OkCancel);
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(g_SearchCriteria.m_nHeuristic, SH_SEASNAKE);
 }
