@@ -1,6 +1,8 @@
 // Verification time of precalculated data by type, on one core and on all
 // physical cores: KRK and KQKR (on top of KQK), generated into a scratch
-// start directory outside the timing and verified in batch mode.
+// start directory outside the timing and verified in batch mode; and the
+// check every load makes of a register's values (its successors' registers
+// loaded and checked outside the timing).
 
 #include <benchmark/benchmark.h>
 #include <tbb/global_control.h>
@@ -19,6 +21,7 @@
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
+#include "registers/global/load_check.h"
 
 namespace fs = std::filesystem;
 
@@ -77,6 +80,44 @@ BENCHMARK_CAPTURE(BM_VerifyPrecalculatedData, KRK, std::vector<const char*>{KRK}
     ->Arg(0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_VerifyPrecalculatedData, KQKR, std::vector<const char*>{KQK, KQKR})
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The load's check of the last type's register, its successors loaded.
+void BM_CheckValuesAtLoad(benchmark::State& state, std::vector<const char*> types) {
+  const uint64_t cores = state.range(0) ? uint64_t(state.range(0)) : GetProcessorCount(false, true);
+  tbb::global_control limit(tbb::global_control::max_allowed_parallelism, cores);
+  const fs::path previous = g_wszStartDirectory;
+  const fs::path folder = fs::temp_directory_path() / ("corvanel-load-check-bench-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "Precalc");
+  g_wszStartDirectory = folder;
+  g_nUseDataPackedForRandomAccess = 0;
+  g_bGlobalRegisterForceDiskAccess = 0;
+  g_nPrecalculatedDataQuotaBytes = uint64_t(1) << 32;
+  for (const char* type : types) Generate(type);
+  std::unique_ptr<TProblem> problem = ProblemOf(types.back());
+  TGlobalRegister* reg =
+      g_pGlobalRegisterContainer->GetRegisterOfPosition(*problem->m_pStartChessboard, TRegisterLookup::Display);
+  if (!reg) state.SkipWithError("no data");
+  for (auto _ : state) {
+    if (reg && CheckRegisterValues(*reg).m_Verdict != TRegisterValueCheck::Agrees) state.SkipWithError("check failed");
+  }
+  state.counters["cores"] = double(cores);
+  if (reg) state.counters["positions"] = double(reg->GetPositionCount());
+  TGlobalRegister::TouchLastUse(g_pGlobalRegisterContainer, reg, false);
+  g_pGlobalRegisterContainer->ReleaseRegisters(false);
+  g_wszStartDirectory = previous;
+  fs::remove_all(folder);
+}
+
+BENCHMARK_CAPTURE(BM_CheckValuesAtLoad, KRK, std::vector<const char*>{KRK})
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CheckValuesAtLoad, KQKR, std::vector<const char*>{KQK, KQKR})
     ->Arg(1)
     ->Arg(0)
     ->Iterations(1)

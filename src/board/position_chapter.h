@@ -154,8 +154,9 @@ uint8_t ListEnPassantCapturersOfDoubleStep(const TMove& move, TSquare* pSquares)
 // (made-up set-up moves included) arrived on either square.
 uint8_t CastlingRightsByHistory(uint8_t colour) const;
 // The last move was a pawn's double step and an enemy pawn stands beside it,
-// the side to move not being in check by another figure (pins are not
-// looked at).
+// the side to move not being in check by another figure. The legality of
+// the capture is ReturnTrue's (chess/threats/threats_chapter.h): pins and an
+// uncovered rank are not looked at.
 bool IsEnPassantCaptureAvailable() const;
 // The squares identify the position: true without a parent; false when an
 // en-passant capture is available or a side's castling rights by history

@@ -15,9 +15,10 @@
 // files fix the offset of every value, and those stay as they were.
 //
 // A checksum catches damage and careless edits, not a forger who computes
-// it anew: where the data alone would give an answer (the pre-screen of the
-// mate search from a shown position), the search proves it before it is
-// shown.
+// it anew: precalculated data are also checked value by value against their
+// successors when they are loaded (registers/global/load_check.h), and where
+// the data alone would give an answer (the pre-screen of the mate search
+// from a shown position), the search proves it before it is shown.
 
 #include <array>
 #include <cstddef>

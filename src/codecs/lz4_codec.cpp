@@ -9,10 +9,10 @@
 #include <cstring>
 #include <memory>
 #include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
 #include <vector>
 
 #include "codecs/lz4_match_table.h"
+#include "platform/parallel_arena.h"
 #include "platform/system.h"
 
 // The LZ4-format decoder. Every count read from the stream is checked against
@@ -398,7 +398,8 @@ bool EncodeLZ4BlockList(const uint8_t* input, size_t length, uint8_t*& output, s
   const size_t blockLength = (CeilDiv(length, blockCount) + 15) & ~size_t(15);
   const size_t count = blockLength ? CeilDiv(length, blockLength) : 1;
   TEncodedBlocks blocks(count);
-  tbb::task_arena arena(int(std::clamp<uint64_t>(threadCount, 1, 4096)));
+  TSignalStackArena stackedArena(int(std::clamp<uint64_t>(threadCount, 1, 4096)));
+  tbb::task_arena& arena = stackedArena.Arena();
   arena.execute([&] {
     tbb::parallel_for(size_t(0), count, [&](size_t j) {
       const size_t begin = j * blockLength;

@@ -15,6 +15,9 @@ constexpr long HTTP_OK = 200;
 
 std::atomic<bool> g_bPlainHttpAllowed{false};
 std::atomic<bool> g_bTransfersAbandoned{false};
+// Counts AbandonTransfersUnderWay: a transfer ends once it differs from its
+// value when the transfer began.
+std::atomic<uint64_t> g_nTransferStops{0};
 
 void InitCurlOnce() {
   // curl_global_init is not thread-safe: it runs once, before any transfer.
@@ -45,9 +48,11 @@ size_t AppendChunk(char* data, size_t size, size_t count, void* userdata) {
 }
 
 // libcurl calls it about once a second even while nothing arrives; a
-// non-zero answer ends the transfer.
-int AbandonWhenProgramEnds(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return g_bTransfersAbandoned.load() ? 1 : 0;
+// non-zero answer ends the transfer: the program ends, or a stop came after
+// the transfer began (its data is the stop count at its start).
+int AbandonWhenProgramEnds(void* stopsAtStart, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const bool bStopped = g_nTransferStops.load() != *static_cast<const uint64_t*>(stopsAtStart);
+  return g_bTransfersAbandoned.load() || bStopped ? 1 : 0;
 }
 
 THttpOutcome OutcomeOf(CURLcode code) {
@@ -64,7 +69,8 @@ THttpPage PageWithout(THttpOutcome outcome) { return {.m_sBody = {}, .m_Outcome 
 // A handle that reaches only the server's own answer: verified https (plain
 // http only in the client's tests), no redirects, bounded in time. Proxies
 // come from the environment, as libcurl reads them.
-bool ConfigureRequest(CURL* curl, const std::string& url, const THttpTimeouts& timeouts, TAnswerBuffer& buffer) {
+bool ConfigureRequest(CURL* curl, const std::string& url, const THttpTimeouts& timeouts, TAnswerBuffer& buffer,
+                      uint64_t& stopsAtStart) {
   const char* protocols = g_bPlainHttpAllowed.load() ? "http,https" : "https";
   return curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols) == CURLE_OK &&
@@ -79,7 +85,8 @@ bool ConfigureRequest(CURL* curl, const std::string& url, const THttpTimeouts& t
          curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendChunk) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_WRITEDATA, &buffer) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbandonWhenProgramEnds) == CURLE_OK;
+         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbandonWhenProgramEnds) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopsAtStart) == CURLE_OK;
 }
 
 }  // namespace
@@ -87,6 +94,8 @@ bool ConfigureRequest(CURL* curl, const std::string& url, const THttpTimeouts& t
 void AllowPlainHttpForTests(bool bAllow) { g_bPlainHttpAllowed = bAllow; }
 
 void AbandonHttpTransfers() { g_bTransfersAbandoned = true; }
+
+void AbandonTransfersUnderWay() { g_nTransferStops.fetch_add(1); }
 
 HTTPConnect::HTTPConnect(std::string_view server) {
   InitCurlOnce();
@@ -120,13 +129,14 @@ THttpPage HTTPConnect::FetchHTMLPage(std::string_view path, uint32_t limitMs) co
   }
   if (server.empty()) return {};
   if (g_bTransfersAbandoned.load()) return PageWithout(THttpOutcome::Abandoned);
+  uint64_t stopsAtStart = g_nTransferStops.load();
   limitMs = std::max(limitMs, uint32_t{1});  // 0 would mean no time-out at all
   timeouts.m_nConnectMs = std::min(timeouts.m_nConnectMs, limitMs);
   timeouts.m_nTotalMs = std::min(timeouts.m_nTotalMs, limitMs);
   std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
   if (!curl) return {};
   TAnswerBuffer buffer;
-  if (!ConfigureRequest(curl.get(), server + std::string(path), timeouts, buffer)) return {};
+  if (!ConfigureRequest(curl.get(), server + std::string(path), timeouts, buffer, stopsAtStart)) return {};
   const CURLcode code = curl_easy_perform(curl.get());
   if (buffer.m_bOutOfMemory) return {.m_sBody = "Exception occurred in GetHTMLPage()", .m_Outcome = THttpOutcome::Failed};
   long status = 0;

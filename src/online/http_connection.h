@@ -26,7 +26,7 @@ constexpr size_t MAX_HTTP_ANSWER_BYTES = 1 << 20;
 
 // How a transfer ended: with the server's page, without one (no server, no
 // connection, an error status, an answer too big), at its time-out, or
-// abandoned because the program ends.
+// abandoned because the program ends or the run was stopped.
 enum class THttpOutcome : uint8_t { Answered, Failed, TimedOut, Abandoned };
 
 struct THttpPage {
@@ -70,3 +70,6 @@ void AllowPlainHttpForTests(bool bAllow);
 // The program ends: every transfer running now ends within about a second
 // as Abandoned, and every later one at once. There is no way back.
 void AbandonHttpTransfers();
+// A run was stopped: every transfer running now ends within about a second
+// as Abandoned; later ones run as before.
+void AbandonTransfersUnderWay();

@@ -15,6 +15,7 @@
 #include "online/lichess_cache.h"
 #include "online/tablebase_budget.h"
 #include "platform/clock.h"
+#include "platform/signal_stack.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
 
@@ -33,11 +34,14 @@ constexpr uint16_t KEY_MOVE_NUMBER = 64;
 
 enum class TSlot : uint8_t { GatedOut, TimedOut, Taken };
 
-// A run whose query budget is spent waits for nothing either.
+bool IsRunStopped(const TChessboard& position) { return position.m_pProblem && position.m_pProblem->m_bStopRequested.load(); }
+
+// A run whose query budget is spent waits for nothing either, nor does a
+// stopped one.
 bool AllowsQuery(const TChessboard& position) {
   const bool bProblemAsks = position.m_pProblem && position.m_pProblem->m_shLichessLevels > 0;
   return (g_shLichessLevels.load() >= 0 || bProblemAsks) && CountMen(position) <= MAX_MEN_FOR_QUERY &&
-         TablebaseQueryTimeLeftMs() != 0;
+         TablebaseQueryTimeLeftMs() != 0 && !IsRunStopped(position);
 }
 
 // The gate and the wait that both starters apply: a short wait of yields, then
@@ -49,6 +53,7 @@ TSlot TakeQuerySlot(const TChessboard& position, const TClock& clock) {
   const uint64_t start = clock.NowMs();
   while (g_nLichessQueriesInFlight.load() != 0) {
     clock.Sleep(SLOT_SLEEP_MS);
+    if (IsRunStopped(position)) return TSlot::GatedOut;
     if (clock.NowMs() - start >= SLOT_WAIT_MS) {
       g_nLichessQueriesTimedOut.fetch_add(1);
       return TSlot::TimedOut;
@@ -68,6 +73,7 @@ class TQueryThreads {
     auto done = std::make_shared<std::atomic<bool>>(false);
     m_Threads.reserve(m_Threads.size() + 1);  // no allocation may fail once the thread runs
     m_Threads.push_back({std::thread([query = std::move(query), done] {
+                           const TSignalStack signalStack;  // the crash handler runs on it
                            query();
                            done->store(true);
                          }),

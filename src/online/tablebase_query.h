@@ -3,9 +3,10 @@
 // tablebase (TChessboard::QueryLichessForPosition and
 // StartOnlineTablebaseQueryThread): a query is allowed when the setting
 // LichessLevels or the problem's own level asks for it and the position has
-// at most seven men, and the run's query budget is not spent; it waits a
-// bounded time for a query already in flight, then asks through
-// QueryLichessIntoCache, whose answer lands in the cache.
+// at most seven men, the run's query budget is not spent and the run was not
+// stopped; it waits a bounded time for a query already in flight (no longer
+// than the run goes on), then asks through QueryLichessIntoCache, whose
+// answer lands in the cache.
 //
 // The root position's query runs on a thread of its own, which the program
 // joins at its end (EndOnlineTablebaseQueries) after abandoning the

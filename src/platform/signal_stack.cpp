@@ -24,3 +24,9 @@ TSignalStack::~TSignalStack() {
   disabled.ss_flags = SS_DISABLE;
   sigaltstack(&disabled, nullptr);
 }
+
+void EnsureThreadSignalStack() {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+  thread_local const TSignalStack stack;
+}

@@ -48,6 +48,7 @@ bool TChessboard::RecomputeCheckersAndKingEdge() {
 
 std::atomic<TChessboard*> g_pCurrentChessboard{nullptr};
 std::atomic<TProblem*> g_pCurrentProblem{nullptr};
+TRecursiveCriticalSection g_csShownChessboard;
 
 uint16_t CountShownPositionChain() {
   uint16_t count = 0;

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <mutex>
 
+#include "app/host.h"
 #include "app/settings.h"
 #include "board/squares/geometry.h"
 #include "board/record/search_data.h"
@@ -237,10 +239,20 @@ void TProblem::SetThreadCount(int requested) {
   int threads = m_nThreadsOption >= 0 ? m_nThreadsOption : requested;
   threads = threads == 0 ? PhysicalCores() : std::min(threads, MAX_THREADS);
   if (IsStartBuiltForThreads(threads)) return;
-  if (HasSolvingBoard())
-    RebuildStartChessboard(threads);
-  else
-    BuildSolvingBoardFromRest(threads);
+  // Every board of the problem goes: a shown one is replaced by the new
+  // start position before any other thread can read it again.
+  std::lock_guard shownLock(g_csShownChessboard);
+  const bool bShown = g_pCurrentProblem.load() == this;
+  try {
+    if (HasSolvingBoard())
+      RebuildStartChessboard(threads);
+    else
+      BuildSolvingBoardFromRest(threads);
+  } catch (...) {
+    if (bShown) g_pCurrentChessboard = m_pStartChessboard;  // null when the new one could not be built
+    throw;
+  }
+  if (bShown) g_pCurrentChessboard = m_pStartChessboard;
   m_nThreads = m_nRootThreads = static_cast<uint8_t>(threads);
   if (threads > 1) m_nSolveMode |= SOLVE_MULTITHREADED;
 }
@@ -369,6 +381,45 @@ TChessboard* TProblem::PrepareForSolving(uint8_t forcedThreads) {
       m_nMultithreadingLevels = g_nMultithreadingLevels.load(std::memory_order_relaxed);
   }
   return m_pStartChessboard;
+}
+
+namespace {
+
+// The pawns and queens of one colour on the squares (the figure counts may
+// not be up to date before a run).
+int CountPawnsAndQueens(const TChessboard& position, uint8_t colour) {
+  int count = 0;
+  for (TFigureCode code : position.m_Board)
+    count += (code == (colour | PAWN)) + (code == (colour | QUEEN));
+  return count;
+}
+
+}  // namespace
+
+bool TProblem::CheckQueensAndPawnsCount(bool bWithWindow) const {
+  constexpr int MOST_PAWNS_AND_QUEENS = 9;
+  const TChessboard* start = m_pStartChessboard;
+  if (!start || (CountPawnsAndQueens(*start, WHITE) <= MOST_PAWNS_AND_QUEENS &&
+                 CountPawnsAndQueens(*start, BLACK) <= MOST_PAWNS_AND_QUEENS))
+    return true;
+  const std::string note = SelectLangText(
+      "Uwaga: Na szachownicy znajduje się więcej niż 9 hetmanów i pionków tego samego koloru. Program jest "
+      "przystosowany do analizy pozycji, w których możliwych jest nie więcej niż 218 posunięć; w przeciwnym razie jego "
+      "zachowanie może być nieprzewidywalne.",
+      "Note: There are more than 9 queens and pawns of the same color. Program is able to properly handle only legal "
+      "positions (in which no more than 218 moves are possible); otherwise its behaviour may be unpredictable.",
+      "Примітка: існує більше 9 ферзів і пішаків одного кольору. Програма здатна правильно обробляти тільки легальні "
+      "позиції (в яких можливо не більше 218 ходів); інакше його поведінка може бути непередбачуваною.");
+  if (!bWithWindow) {
+    // The console's messages go to standard error, away from the result lines.
+    std::fprintf(stderr, "\n%s\n", note.c_str());
+    return true;
+  }
+  const std::string question = note + SelectLangText("\nCzy mimo to chcesz kontynuować?",
+                                                     "\nDo you want to continue anyway?",
+                                                     "\nВи все одно хочете продовжити?");
+  return CurrentHost().MessageBox(SelectLangText("Pytanie", "Question", "Питання"), question, TMessageButtons::YesNo,
+                                  TMessageAnswer::Yes) == TMessageAnswer::Yes;
 }
 
 // What a problem records while it is solved: the SH_ZUGZWANG move map, mate

@@ -629,6 +629,11 @@ class TProblem {
   // Throws the text of ParseSetOfSquares for a bad square list
   // (solving/heuristics_snapshot.cpp).
   void ApplyProblemSpecialHeuristics(TChessboard& position) const;
+  // More than 9 pawns and queens of one colour make more moves possible than
+  // a legal position allows: with a window the user is asked whether to go
+  // on (false: the run does not start); without one the note goes to
+  // standard error and the run goes on. True for every other position.
+  bool CheckQueensAndPawnsCount(bool bWithWindow) const;
   // Compares the engine's order of the first white moves with the expected
   // one; a mismatch marks the expected move and stops the run. With a
   // position the moves are first ordered as the engine orders them
@@ -741,6 +746,12 @@ class TProblem {
 extern std::atomic<TChessboard*> g_pCurrentChessboard;
 // The problem the window shows, with its solving board; null when none.
 extern std::atomic<TProblem*> g_pCurrentProblem;
+// Taken by every thread that frees, rebuilds or changes in place a board
+// that may be the shown one, or makes another board the shown one, and by
+// the window while it reads the shown board: the window never holds a board
+// that is freed or half rebuilt. Held briefly, around no wait for another
+// thread.
+extern TRecursiveCriticalSection g_csShownChessboard;
 // The number of positions from the shown one back to its root, both
 // counted; 0 when none is shown (position_ops.cpp).
 uint16_t CountShownPositionChain();

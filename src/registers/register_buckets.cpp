@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "platform/signal_stack.h"
 #include "platform/sync.h"
 #include "platform/system.h"
 #include "registers/register_map.h"
@@ -457,7 +458,12 @@ class TPrefillThreads {
   template <class TBody>
   void Start(TBody body) {
     try {
-      m_vecThreads.emplace_back(body, std::cref(m_bStop));
+      m_vecThreads.emplace_back(
+          [body](const std::atomic<bool>& stop) {
+            const TSignalStack signalStack;  // the crash handler runs on it
+            body(stop);
+          },
+          std::cref(m_bStop));
     } catch (const std::exception&) {
       // The pools then fill on demand.
     }

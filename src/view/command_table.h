@@ -85,7 +85,7 @@ enum : uint16_t {
   ShowProgram = 300, ShiftDown = 305, CloseProgram = 310, OpenLink = 320, CopyLink = 321, EditDescription = 325,
   DescriptionControl = 500, ProblemBoxControl = 501, RemainingMovesControl = 502, TagBoxControl = 503,
   CommentControl = 505,
-  CopyFen = 612, HeuristicsSolve = 677, HeuristicsSolveAll = 679, DoubtfulVerdict = 695,
+  CopyFen = 612, SolveKey = 655, SolveAllKey = 675, HeuristicsSolve = 677, HeuristicsSolveAll = 679, DoubtfulVerdict = 695,
   BranchFirst = 1900, BranchLast = 1999, AffinityFirst = 2000, AffinityLast = 2063,
 };
 }  // namespace Cmd

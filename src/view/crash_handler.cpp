@@ -1,6 +1,5 @@
 #include "view/crash_handler.h"
 
-#include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -165,16 +164,14 @@ int CreateCrashLog(TFixedText& name) {
   const int64_t seconds = local - days * 86400;
   int year, month, day;
   CivilFromDays(days, year, month, day);
-  auto two = [](int value) {
-    static thread_local char text[3];
-    text[0] = char('0' + value / 10 % 10);
-    text[1] = char('0' + value % 10);
-    text[2] = 0;
-    return text;
+  struct TTwoDigits {
+    char m_aText[3];
   };
+  auto two = [](int value) { return TTwoDigits{{char('0' + value / 10 % 10), char('0' + value % 10), 0}}; };
   TFixedText stem;
-  stem.Add("crash_log_").AddNumber(year).Add("-").Add(two(month)).Add("-").Add(two(day)).Add("_");
-  stem.Add(two(int(seconds / 3600))).Add("-").Add(two(int(seconds / 60 % 60))).Add("-").Add(two(int(seconds % 60)));
+  stem.Add("crash_log_").AddNumber(year).Add("-").Add(two(month).m_aText).Add("-").Add(two(day).m_aText).Add("_");
+  stem.Add(two(int(seconds / 3600)).m_aText).Add("-").Add(two(int(seconds / 60 % 60)).m_aText).Add("-");
+  stem.Add(two(int(seconds % 60)).m_aText);
   for (int attempt = 1; attempt < 100; ++attempt) {
     name = stem;
     if (attempt > 1) name.Add("_").AddNumber(attempt);
@@ -209,12 +206,100 @@ void WriteRegisters(TSafeWriter& log, const ucontext_t* context) {
   for (int i = 0; i < 6; ++i) log.Text(segmentNames[i]).Text(": 0x").Hex(segments[i]).Text(i % 3 == 2 ? "\n" : ", ");
 }
 
-void WriteCallStackTrace(TSafeWriter& log, int descriptor) {
+// The mapped file that holds an address, and the address's offset from the
+// start of the file's first mapping (its load address), found in
+// /proc/self/maps with open(2) and read(2) alone: the loader's own lookup
+// (dladdr) takes a lock that another thread may hold.
+struct TModuleOfAddress {
+  char m_szPath[PATH_BYTES] = "";
+  uintptr_t m_nOffset = 0;
+};
+
+// One line of /proc/self/maps: "start-end perms offset dev inode path".
+struct TMapsLine {
+  uintptr_t m_nStart = 0, m_nEnd = 0, m_nFileOffset = 0;
+  const char* m_pPath = nullptr;  // empty for an anonymous mapping
+};
+
+bool ParseHex(const char*& cursor, uintptr_t& value) {
+  const char* begin = cursor;
+  value = 0;
+  for (;; ++cursor) {
+    const char c = *cursor;
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) break;
+    value = value * 16 + uintptr_t(digit);
+  }
+  return cursor != begin;
+}
+
+void SkipField(const char*& cursor) {
+  while (*cursor && *cursor != ' ') ++cursor;
+  while (*cursor == ' ') ++cursor;
+}
+
+bool ParseMapsLine(const char* text, TMapsLine& line) {
+  const char* cursor = text;
+  if (!ParseHex(cursor, line.m_nStart) || *cursor++ != '-' || !ParseHex(cursor, line.m_nEnd)) return false;
+  while (*cursor == ' ') ++cursor;
+  SkipField(cursor);  // permissions
+  if (!ParseHex(cursor, line.m_nFileOffset)) return false;
+  while (*cursor == ' ') ++cursor;
+  SkipField(cursor);  // device
+  SkipField(cursor);  // inode
+  line.m_pPath = cursor;
+  return true;
+}
+
+bool FindModuleOfAddress(uintptr_t address, TModuleOfAddress& module) {
+  if (!address) return false;
+  const int descriptor = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  char chunk[4096];
+  char text[PATH_BYTES + 128];
+  size_t length = 0;
+  uintptr_t base = 0;  // the start of the last mapping of a file from its beginning
+  char basePath[PATH_BYTES] = "";
+  bool bFound = false;
+  while (!bFound) {
+    const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    for (ssize_t i = 0; i < count && !bFound; ++i) {
+      if (chunk[i] != '\n') {
+        if (length + 1 < sizeof text) text[length++] = chunk[i];
+        continue;
+      }
+      text[length] = 0;
+      length = 0;
+      TMapsLine line;
+      if (!ParseMapsLine(text, line) || !*line.m_pPath) continue;
+      if (line.m_nFileOffset == 0) {
+        base = line.m_nStart;
+        std::strncpy(basePath, line.m_pPath, sizeof basePath - 1);
+      }
+      if (address < line.m_nStart || address >= line.m_nEnd) continue;
+      std::strncpy(module.m_szPath, line.m_pPath, sizeof module.m_szPath - 1);
+      module.m_nOffset = std::strcmp(basePath, line.m_pPath) == 0 ? address - base : address - line.m_nStart + line.m_nFileOffset;
+      bFound = true;
+    }
+  }
+  ::close(descriptor);
+  return bFound;
+}
+
+// One line a frame: "module(+0xOFFSET) [0xADDRESS]", the address alone
+// where no file holds it.
+void WriteCallStackTrace(TSafeWriter& log) {
   log.Text("\n").Text(DASHES).Text("          Call Stack Trace           \n").Text(DASHES);
-  log.Flush();
   void* frames[MAX_FRAMES];
   const int count = backtrace(frames, MAX_FRAMES);
-  backtrace_symbols_fd(frames, count, descriptor);
+  for (int i = 0; i < count; ++i) {
+    const uintptr_t address = reinterpret_cast<uintptr_t>(frames[i]);
+    TModuleOfAddress module;
+    if (FindModuleOfAddress(address, module)) log.Text(module.m_szPath).Text("(+0x").Hex(module.m_nOffset, 1).Text(") ");
+    log.Text("[0x").Hex(address, 1).Text("]\n");
+  }
 }
 
 template <typename T>
@@ -290,14 +375,14 @@ void BuildQuery(TFixedText& query, const TCrashPositions& positions) {
     TSafeWriter log(descriptor);
     log.Text("Process File Name: ").Text(g_szExecutable).Text("\n");
     log.Text("Exception Code: 0x").Hex(code).Text(" (").Text(GetExceptionCodeName(code)).Text(")\n");
-    Dl_info module{};
-    const bool bModule = address && dladdr(reinterpret_cast<void*>(address), &module) && module.dli_fname;
-    const char* moduleName = bModule ? std::strrchr(module.dli_fname, '/') : nullptr;
+    TModuleOfAddress module;
+    const bool bModule = FindModuleOfAddress(address, module);
+    const char* moduleName = bModule ? std::strrchr(module.m_szPath, '/') : nullptr;
     log.Text("Exception Address: 0x").Hex(address).Text(" (").Text(moduleName ? moduleName + 1 : "?").Text("+0x");
-    log.Hex(bModule ? address - reinterpret_cast<uintptr_t>(module.dli_fbase) : 0, 1).Text(")\n");
+    log.Hex(bModule ? module.m_nOffset : 0, 1).Text(")\n");
     log.Text("\n").Text(DASHES).Text("           Register Dump           \n").Text(DASHES);
     WriteRegisters(log, context);
-    WriteCallStackTrace(log, descriptor);
+    WriteCallStackTrace(log);
     log.Text("\n").Text(DASHES).Text("           Extended Info           \n").Text(DASHES);
     DumpGlobalStateForCrashLog(log);
     positions = DumpCurrentPositionsForCrashLog(log);
@@ -311,10 +396,13 @@ void BuildQuery(TFixedText& query, const TCrashPositions& positions) {
     message.Text("Unhandled exception caught: ").Unsigned(code).Text(" ").Text(GetExceptionCodeName(code));
     message.Text("\n\nDetails written to ").Text(name.m_aText).Text("\n\nProgram will now be terminated.\n");
   } else {
-    const pid_t helper = fork();
+    // _Fork runs no fork handlers and takes none of the allocator's locks,
+    // which the crashed thread may hold; the child calls only execve and
+    // _exit.
+    const pid_t helper = _Fork();
     if (helper == 0) {
       char* const arguments[] = {g_szHelper, name.m_aText, query.m_aText, nullptr};
-      execv(g_szHelper, arguments);
+      execve(g_szHelper, arguments, environ);
       _exit(127);
     }
     if (helper > 0) {

@@ -1,5 +1,7 @@
 #include "view/ui_state.h"
 
+#include <mutex>
+
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "engine/run_state.h"
@@ -62,6 +64,9 @@ TUiState ComputeUiState(const TUiStateInput& in) {
   set({Cmd::HybridBruteForce, Cmd::BruteForce}, free && whiteToMove && !belowRoot);
   set({Cmd::SolveAll}, free && whiteToMove && !moved);
   set({Cmd::BlackDefence, Cmd::BlackDefenceThorough}, free && !whiteToMove && pliesLeft);
+  // The keys solve for the side to move: White's solve or Black's defence.
+  set({Cmd::SolveKey}, free && pliesLeft);
+  set({Cmd::SolveAllKey}, free && ((whiteToMove && !moved) || (!whiteToMove && pliesLeft)));
   set({Cmd::ShowWholeSolution}, free && pliesLeft);
   set({Cmd::AddComment}, free && belowRoot);
   set({Cmd::SolveModes}, busy && !belowRoot);
@@ -105,6 +110,7 @@ TUiStateInput CollectUiStateInput(int priorityItem, int historyIndex, int histor
   in.m_bManualEngineControl = g_bEnableManualEngineControl;
   in.m_bFindResults = !g_SearchResult.m_setIds.empty();
   const TProblem* problem = CurrentProblem();
+  std::lock_guard shownLock(g_csShownChessboard);
   const TChessboard* shown = g_pCurrentChessboard.load();
   if (!problem || !shown) return in;
   if (const std::optional<TPanelLine> line = PanelMenuLine())

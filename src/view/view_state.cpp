@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "app/host.h"
 #include "app/settings.h"
@@ -57,12 +58,16 @@ TProblem* CurrentProblem() {
 }
 
 void SetCurrentChessboard(TChessboard* board, bool bClearPreparing, bool bNoOnlineQuery) {
-  TProblem* problem = board ? board->m_pProblem : nullptr;
+  TProblem* problem;
+  {
+    std::lock_guard shownLock(g_csShownChessboard);
+    problem = board ? board->m_pProblem : nullptr;
+    g_pCurrentChessboard = board;
+    g_pCurrentProblem = problem;
+    if (problem) problem->m_pCurrentChessboard = board;
+  }
   const bool bProblemChanged = problem != g_pPreparedProblem || g_nProblemFileGeneration != g_nPreparedGeneration;
   if (problem) problem->m_bSolvedProblemsDBLoadPending = 0;
-  g_pCurrentChessboard = board;
-  g_pCurrentProblem = problem;
-  if (problem) problem->m_pCurrentChessboard = board;
   bRunning = IsCurrentProblemRunning();
   if (bProblemChanged) {
     g_pPreparedProblem = problem;
@@ -227,8 +232,11 @@ uint8_t ColumnToPiece(uint8_t column) {
 
 void OnProblemRootBoardReplaced(TProblem& problem) {
   if (&problem != g_pCurrentProblem.load()) return;
-  g_pCurrentChessboard = problem.GetStartChessboard();
-  problem.m_pCurrentChessboard = problem.GetStartChessboard();
+  {
+    std::lock_guard shownLock(g_csShownChessboard);
+    g_pCurrentChessboard = problem.GetStartChessboard();
+    problem.m_pCurrentChessboard = problem.GetStartChessboard();
+  }
   SetCurrentLineCallback(OnCurrentLine);
   CurrentHost().Redraw();
 }

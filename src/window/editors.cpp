@@ -2,11 +2,13 @@
 // current problem over the title band, the comment of a variant's move below
 // the board, and the list of the file's problems.
 
+#include <QAbstractListModel>
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QToolTip>
 
 #include "app/host.h"
@@ -44,6 +46,71 @@ void TellCommentsBelongToVariants() {
 bool IsEscape(QEvent* event) {
   return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
 }
+
+// The problems of the open file as the rows of the problem list: the ids
+// are taken when the list opens, the rows reach the view a batch at a time
+// as it scrolls, and a row's text is read from its problem when it is first
+// shown, so that a file of many problems opens its list at once.
+class TProblemListModel final : public QAbstractListModel {
+ public:
+  TProblemListModel(bool bWide, int32_t current, QObject* parent) : QAbstractListModel(parent), m_bWide(bWide) {
+    m_vIds.reserve(g_ProblemFile.m_mapProblems.size());
+    for (const auto& entry : g_ProblemFile.m_mapProblems)
+      if (entry.first != SCRATCH_PROBLEM_ID) m_vIds.push_back(entry.first);
+    m_vTexts.resize(m_vIds.size());
+    const auto it = std::lower_bound(m_vIds.begin(), m_vIds.end(), current);
+    m_nCurrentRow = it != m_vIds.end() && *it == current ? int(it - m_vIds.begin()) : -1;
+    m_nFetched = std::min(int(m_vIds.size()), std::max(m_nCurrentRow + 1, 0) + BATCH);
+  }
+  int CurrentRow() const { return m_nCurrentRow; }
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_nFetched; }
+  bool canFetchMore(const QModelIndex& parent) const override {
+    return !parent.isValid() && m_nFetched < int(m_vIds.size());
+  }
+  void fetchMore(const QModelIndex& parent) override {
+    if (!canFetchMore(parent)) return;
+    const int more = std::min(BATCH, int(m_vIds.size()) - m_nFetched);
+    beginInsertRows({}, m_nFetched, m_nFetched + more - 1);
+    m_nFetched += more;
+    endInsertRows();
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= m_nFetched) return {};
+    const int32_t id = m_vIds[size_t(index.row())];
+    if (role == Qt::UserRole) return id;
+    if (role != Qt::DisplayRole) return {};
+    QString& text = m_vTexts[size_t(index.row())];
+    if (text.isEmpty()) text = Line(id);
+    return text;
+  }
+
+ private:
+  static constexpr int BATCH = 256;
+  static constexpr size_t MAX_DESCRIPTION = 1000;
+
+  QString Line(int32_t id) const {
+    QString line = QString::number(id);
+    if (!m_bWide) return line;
+    const auto entry = g_ProblemFile.m_mapProblems.find(id);
+    if (entry == g_ProblemFile.m_mapProblems.end()) return line;
+    try {
+      std::unique_ptr<TProblem> scratch;
+      const TProblem& problem = entry->second.Peek(scratch);
+      line += ". #" + QString::number((problem.m_nPlies + 1) / 2) + " " +
+              QString::fromStdString(problem.m_wsDescription.substr(0, MAX_DESCRIPTION));
+    } catch (...) {
+      // A problem that cannot be read shows its number alone.
+    }
+    return line;
+  }
+
+  bool m_bWide;
+  std::vector<int32_t> m_vIds;
+  mutable std::vector<QString> m_vTexts;
+  int m_nCurrentRow = -1;
+  int m_nFetched = 0;
+};
 
 }  // namespace
 
@@ -179,7 +246,6 @@ void MainWindow::CommitCommentEdit(bool bCancel) {
 
 void MainWindow::OpenProblemSelectionCombo(bool bWide) {
   if (m_pProblemList || !CurrentProblem() || AskToSaveChanges(false) != TSaveAnswer::GoOn) return;
-  constexpr size_t MAX_DESCRIPTION = 1000;
   const TRect number = m_pBoard->ProblemNumberArea();
   const int digits = int(std::to_string(std::max(GetLargestProblemId(), 1)).size());
   const int estimate = (5 * digits + 10) * 2 + (bWide ? 250 : 0);
@@ -188,19 +254,24 @@ void MainWindow::OpenProblemSelectionCombo(bool bWide) {
     box->setGeometry(400, number.top + 27, 634 - 400, 24);
   else
     box->setGeometry(number.left, number.top + 2, std::max(number.right - number.left, estimate), 24);
-  std::unique_ptr<TProblem> scratch;
-  const int32_t current = CurrentProblem()->GetId();
-  for (const auto& [id, entry] : g_ProblemFile.m_mapProblems) {
-    if (id == SCRATCH_PROBLEM_ID) continue;
-    QString line = QString::number(id);
-    if (bWide) {
-      const TProblem& problem = entry.Peek(scratch);
-      line += ". #" + QString::number((problem.m_nPlies + 1) / 2) + " " +
-              QString::fromStdString(problem.m_wsDescription.substr(0, MAX_DESCRIPTION));
-    }
-    box->addItem(line, id);
-    if (id == current) box->setCurrentIndex(box->count() - 1);
-  }
+  // The width is set above: the box does not measure its rows, and the
+  // list measures one row for all.
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  if (auto* view = qobject_cast<QListView*>(box->view())) view->setUniformItemSizes(true);
+  // A list that drops down under the box, as many rows tall as the box
+  // shows, rather than a popup as tall as the screen that the style would
+  // size by the text of every row.
+  box->setStyleSheet("QComboBox { combobox-popup: 0; }");
+  box->setMaxVisibleItems(20);
+  auto* model = new TProblemListModel(bWide, CurrentProblem()->GetId(), box);
+  box->setModel(model);
+  if (model->CurrentRow() >= 0) box->setCurrentIndex(model->CurrentRow());
+  // The list is as wide as the current problem's line needs, within the
+  // window's width; longer lines end in an ellipsis.
+  constexpr int LIST_MARGIN = 40;
+  const int wanted = box->fontMetrics().horizontalAdvance(box->currentText()) + LIST_MARGIN;
+  box->view()->setTextElideMode(Qt::ElideRight);
+  box->view()->setMinimumWidth(std::clamp(wanted, box->width(), std::max(box->width(), m_pBoard->width() - 40)));
   m_pProblemList = box;
   box->installEventFilter(this);
   connect(box, &QComboBox::activated, this, [this](int index) {

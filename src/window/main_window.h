@@ -135,6 +135,8 @@ class MainWindow final : public QMainWindow {
  protected:
   // The in-place editors' keys and the board's tooltips (editors.cpp).
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Esc that nothing else took stops a running search (command_dispatch.cpp).
+  void keyPressEvent(class QKeyEvent* event) override;
 
  public:
 

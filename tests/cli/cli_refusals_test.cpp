@@ -44,24 +44,28 @@ TEST_F(CliProcess, WhatTheEngineCannotSolveIsAnErrorAndTheFileGoesOn) {
   struct TCase {
     const char* entry;
     const char* message;
+    bool bNoted;  // the note on too many pawns and queens comes first
   };
   const TCase cases[] = {
       // More moves than the move lists hold: twenty queens.
       {"1 #2\n{\nFEN: kn2QQQ1/ppQ4Q/Q6Q/1Q5Q/3Q3Q/Q6Q/Q5Q1/1QQQQQ1K\n}\n",
-       "More figures of one colour than a game can produce"},
+       "More figures of one colour than a game can produce", true},
       // Black has only a king: a selfmate judged as a directmate would pass.
       {"1 s#1\n{\nFEN: 3k1K2/8/8/1B6/8/2Q5/8/8\nAnswer: Kf8-g7\n}\n",
-       "Only mate problems (type=1) supported currently."},
+       "Only mate problems (type=1) supported currently.", false},
       // The console has no thread that plays a moves-only problem.
       {"1\n{\nFEN: 3k1K2/8/8/1B6/8/2Q5/8/8\n}\n",
-       "A problem without stipulation (moves only) cannot be solved from the console."},
+       "A problem without stipulation (moves only) cannot be solved from the console.", false},
   };
+  const std::string note = "\nNote: There are more than 9 queens and pawns of the same color.";
   for (const TCase& c : cases) {
     WriteFile("mixed.cp", std::string("UTF-8\n") + c.entry + NO_MATE_IN_ONE);
     for (const char* verb : {"solve", "regress"}) {
       const TCliResult result = Run(std::string(verb) + " mixed.cp --threads 1");
       EXPECT_EQ(result.m_nStatus, 2) << verb << " " << c.entry;
-      EXPECT_TRUE(result.m_sErr.starts_with("Thread solving problem 1. \"\" completed with error:\n\n")) << result.m_sErr;
+      const size_t error = result.m_sErr.find("Thread solving problem 1. \"\" completed with error:\n\n");
+      EXPECT_EQ(result.m_sErr.starts_with(note), c.bNoted) << result.m_sErr;
+      EXPECT_TRUE(c.bNoted ? error != std::string::npos : error == 0) << result.m_sErr;
       EXPECT_TRUE(Contains(result.m_sErr, c.message)) << result.m_sErr;
       EXPECT_TRUE(Contains(result.m_sOut, "Test #2 M0 ok")) << verb << " " << result.m_sOut;
       EXPECT_FALSE(Contains(result.m_sOut, "Test #1")) << result.m_sOut;

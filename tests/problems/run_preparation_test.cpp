@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <mutex>
+#include <thread>
 
 #include "app/settings.h"
 #include "platform/system.h"
@@ -106,6 +109,40 @@ TEST(PrepareForSolving, SolveModeAndThreads) {
   problem.m_nOptions = 0;
   problem.PrepareForSolving(0);
   EXPECT_EQ(problem.m_nSolveMode, SOLVE_SINGLE_SOLUTION);
+}
+
+// A new start position for another thread count frees every board of the
+// problem: a shown problem shows the new one, swapped in under the lock that
+// a reader of the shown board on another thread takes.
+TEST(PrepareForSolving, ARebuiltStartPositionOfTheShownProblemIsShownInItsPlace) {
+  TProblem problem;
+  g_pCurrentProblem = &problem;
+  g_pCurrentChessboard = problem.GetStartChessboard();
+  std::atomic<bool> bDone{false};
+  std::atomic<uint64_t> reads{0};
+  std::thread reader([&] {
+    while (!bDone) {
+      std::lock_guard lock(g_csShownChessboard);
+      const TChessboard* shown = g_pCurrentChessboard.load();
+      reads += shown->m_nRootMoves + shown->m_Board[0];
+    }
+  });
+  for (int i = 0; i < 40; ++i) {
+    problem.PrepareForSolving(i % 2 ? 2 : 1);
+    if (g_pCurrentChessboard.load() != problem.GetStartChessboard()) {
+      ADD_FAILURE() << "the shown board was freed at preparation " << i;
+      g_pCurrentChessboard = problem.GetStartChessboard();
+      break;
+    }
+  }
+  bDone = true;
+  reader.join();
+  // Another problem's preparation leaves the shown board alone.
+  TProblem other;
+  other.PrepareForSolving(2);
+  EXPECT_EQ(g_pCurrentChessboard.load(), problem.GetStartChessboard());
+  g_pCurrentChessboard = nullptr;
+  g_pCurrentProblem = nullptr;
 }
 
 TEST(PrepareForSolving, OverridesAskForHalfTheLogicalProcessors) {

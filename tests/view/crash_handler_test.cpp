@@ -1,11 +1,14 @@
 #include "view/crash_handler.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "platform/parallel_arena.h"
 #include "platform/thread.h"
 #include "support/test_folder.h"
 
@@ -38,6 +41,35 @@ std::vector<std::filesystem::path> CrashLogs(const std::filesystem::path& folder
   _exit(0);
 }
 
+volatile bool g_bEndRecursion = false;
+
+int RunOffTheStack(int depth) {
+  volatile char frame[4096];
+  frame[0] = char(depth);
+  if (g_bEndRecursion) return 0;
+  return RunOffTheStack(depth + 1) + frame[0];
+}
+
+// A thread that oneTBB started runs off its stack.
+[[noreturn]] void OverflowInParallelWorker(const std::filesystem::path& folder) {
+  std::filesystem::current_path(folder);
+  InstallCrashHandler({.m_bConsole = true});
+  TSignalStackArena arena(2);
+  arena.Arena().enqueue([] { RunOffTheStack(0); });
+  for (;;) pause();
+}
+
+// A crash with a report helper, in a process whose fork handler ends it
+// with code 3: fork handlers may wait for locks the crashed thread holds.
+[[noreturn]] void CrashWithAForkHandler(const std::filesystem::path& folder) {
+  std::filesystem::current_path(folder);
+  InstallCrashHandler({.m_sReportHelper = "/bin/true"});
+  pthread_atfork([] { _exit(3); }, nullptr, nullptr);
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+  _exit(0);
+}
+
 }  // namespace
 
 TEST(CrashHandler, ACrashInAWorkerLeavesALogAndEndsWithCodeOne) {
@@ -52,6 +84,9 @@ TEST(CrashHandler, ACrashInAWorkerLeavesALogAndEndsWithCodeOne) {
   EXPECT_NE(log.find("RAX: 0x"), std::string::npos);
   EXPECT_NE(log.find("CS: 0x"), std::string::npos);
   EXPECT_NE(log.find("Call Stack Trace"), std::string::npos);
+  // The fault lies in this program, and so do frames of the stack.
+  EXPECT_NE(log.find(" (tests_view+0x"), std::string::npos) << log;
+  EXPECT_NE(log.find("/tests_view(+0x"), std::string::npos) << log;
   const size_t extended = log.find("Extended Info");
   ASSERT_NE(extended, std::string::npos);
   const std::string state = log.substr(log.find("----\n", extended) + 5);
@@ -62,6 +97,19 @@ TEST(CrashHandler, ACrashInAWorkerLeavesALogAndEndsWithCodeOne) {
   // A second crash within the same second gets a log of its own.
   EXPECT_EXIT(CrashInWorker(folder), testing::ExitedWithCode(1), "Access Violation");
   EXPECT_EQ(CrashLogs(folder).size(), 2u);
+}
+
+TEST(CrashHandler, AStackOverflowInAParallelLoopThreadIsReported) {
+  const auto folder = MakeTestFolder("crash_log_parallel");
+  EXPECT_EXIT(OverflowInParallelWorker(folder), testing::ExitedWithCode(1), "Stack Overflow");
+  ASSERT_EQ(CrashLogs(folder).size(), 1u);
+  EXPECT_NE(ReadWhole(CrashLogs(folder)[0]).find("Exception Code: 0xC00000FD (Stack Overflow)"), std::string::npos);
+}
+
+TEST(CrashHandler, TheReportHelperStartsWithoutForkHandlers) {
+  const auto folder = MakeTestFolder("crash_log_helper");
+  EXPECT_EXIT(CrashWithAForkHandler(folder), testing::ExitedWithCode(1), "");
+  EXPECT_EQ(CrashLogs(folder).size(), 1u);
 }
 
 TEST(CrashHandler, SignalsMapOntoExceptionCodes) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSystemTrayIcon>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "app/settings.h"
@@ -290,6 +291,69 @@ TEST_F(WindowTest, SolvingFromTheWindowReportsThroughTheHost) {
   ASSERT_TRUE(WaitFor([] { return !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning; }));
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_NE(GetStatusText().find("Bd1-h5"), std::string::npos) << GetStatusText();  // the keys of sample 1
+}
+
+// An engine thread builds the shown start position anew for another thread
+// count, as a run does that changes its threads, while the window paints and
+// sizes itself: the window reads no freed board and then shows the new one.
+TEST_F(WindowTest, TheWindowPaintsThroughRebuildsOfTheShownStartPosition) {
+  WriteFile("corners.cp", ROOK_AND_KNIGHT);
+  Open("corners.cp");
+  g_bPlayMode = true;
+  TProblem& problem = *CurrentProblem();
+  BoardView& board = m_pWindow->Board();
+  board.SetProgressPanelEnlarged(true);
+  std::atomic<bool> bDone{false};
+  std::atomic<int> stale{0};  // preparations that left a freed board shown
+  std::thread engine([&] {
+    for (int i = 0; i < 40; ++i) {
+      problem.PrepareForSolving(i % 2 ? 2 : 1);
+      if (g_pCurrentChessboard.load() != problem.GetStartChessboard()) ++stale;
+    }
+    bDone = true;
+  });
+  while (!bDone) {
+    board.UpdateHeight();
+    Grab();
+  }
+  engine.join();
+  board.SetProgressPanelEnlarged(false);
+  EXPECT_EQ(stale, 0);
+  EXPECT_EQ(g_pCurrentChessboard.load(), problem.GetStartChessboard());
+  EXPECT_EQ(Grab().copy(0, 380, 50, 50), Tile(WHITE_ROOK, MakeSquare(0, 0)));
+}
+
+// A paint holds the status lock only while it copies the progress panel,
+// and draws while an engine thread holds the lock of the shown board: the
+// board then keeps the squares painted last.
+TEST_F(WindowTest, APaintWaitsForNoEngineLock) {
+  WriteFile("corners.cp", ROOK_AND_KNIGHT);
+  Open("corners.cp");
+  g_bPlayMode = true;
+  BoardView& board = m_pWindow->Board();
+  Grab();
+  bool bStatusLockFree = false;
+  const QMetaObject::Connection connection = QObject::connect(&board, &BoardView::painted, [&bStatusLockFree] {
+    std::thread([&bStatusLockFree] {
+      if (!g_csStatusText.TryEnter()) return;
+      bStatusLockFree = true;
+      g_csStatusText.Leave();
+    }).join();
+  });
+  std::atomic<int> step{0};
+  std::thread engine([&step] {
+    std::lock_guard shownLock(g_csShownChessboard);
+    step = 1;
+    while (step != 2) std::this_thread::yield();
+  });
+  while (step != 1) std::this_thread::yield();
+  const QImage image = Grab();
+  step = 2;
+  engine.join();
+  QObject::disconnect(connection);
+  EXPECT_TRUE(bStatusLockFree);
+  EXPECT_EQ(image.copy(0, 380, 50, 50), Tile(WHITE_ROOK, MakeSquare(0, 0)));
+  EXPECT_EQ(image.copy(350, 30, 50, 50), Tile(BLACK_KNIGHT, MakeSquare(7, 7)));
 }
 
 TEST_F(WindowTest, AResumedAnalysisOpensTheAutoSavedProblemAndSolvesIt) {

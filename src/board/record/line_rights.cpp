@@ -230,8 +230,9 @@ bool TChessboard::IsEnPassantCaptureAvailable() const {
     return false;
   const uint8_t checker = whiteToMove ? m_WhiteKingChecker : m_BlackKingChecker;
   if (checker != CHECKER_NONE && checker != target) return false;
-  return (FileOf(target) > 0 && m_Board[target - 1] == capturer) ||
-         (FileOf(target) < 7 && m_Board[target + 1] == capturer);
+  const bool bCapturerBeside = (FileOf(target) > 0 && m_Board[target - 1] == capturer) ||
+                               (FileOf(target) < 7 && m_Board[target + 1] == capturer);
+  return bCapturerBeside && ReturnTrue();
 }
 
 bool TChessboard::IsDeterminedBySquares() const {

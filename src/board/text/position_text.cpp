@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <exception>
 #include <optional>
 #include <regex>
@@ -183,8 +182,23 @@ char* TChessboard::GetFENToBuffer(char* buffer, bool bPlacementOnly, uint16_t mo
       *out++ = static_cast<char>('a' + FileOf(enPassant));
       *out++ = static_cast<char>('1' + RankOf(enPassant));
     }
-    const int number = moveNumber ? moveNumber : (m_nRootMoves - m_nMoves) / 2 + 1;
-    out += std::snprintf(out, 16, " 0 %d", number);
+    // Written digit by digit: the crash handler writes the shown positions
+    // with this, where no formatting of the C library may run.
+    int number = moveNumber ? moveNumber : (m_nRootMoves - m_nMoves) / 2 + 1;
+    *out++ = ' ';
+    *out++ = '0';
+    *out++ = ' ';
+    if (number < 0) {
+      *out++ = '-';
+      number = -number;
+    }
+    char digits[12];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number);
+    while (count) *out++ = digits[--count];
   }
   *out = '\0';
   return buffer;

@@ -1,7 +1,8 @@
 // The white king's forks: a safe king step beside two or more black targets
 // (undefended officers, or promotion squares a single black figure holds) and
 // whether Black can parry both threats; what a black move attacks afterwards;
-// and the black officers that control the centre.
+// the black officers that control the centre; and the constant last term of
+// the en-passant test.
 
 #include <algorithm>
 #include <iterator>
@@ -280,6 +281,10 @@ uint8_t TChessboard::ListBlackOfficersControllingCentre(uint8_t* pSquares) const
       pSquares[count++] = uint8_t(square);
   return count;
 }
+
+// The en-passant test's last term.
+
+bool TChessboard::ReturnTrue() { return true; }
 
 namespace {
 

@@ -83,6 +83,11 @@ bool DoesBlackMoveAttackSquareWithFigureLifted(int target, const TMove& move, in
 bool DoesBlackMoveUncoverLineToSquare(const TMove& move, int target) const;
 // The black officers on or bearing on the centre, in square order; their number.
 uint8_t ListBlackOfficersControllingCentre(uint8_t* pSquares) const;
+// The last term of the test whether a pawn beside one that has just made a
+// double step can take it en passant (IsEnPassantCaptureAvailable): true for
+// every such pawn, so the test holds whenever one stands there, pinned or
+// not.
+static bool ReturnTrue();
 
 // The defence screening's judgements of a black reply: material, kings,
 // exposed figures and Black's mate threats.

@@ -269,6 +269,30 @@ class TSmallTemporaryRegister {
   uint32_t m_nBudgetMB;
 };
 
+// The problem's temporary register holds the user's analysis: the
+// generation works in a small register of its own, swapped in for its
+// length, and the user's records are back in place however it ends.
+class TGenerationTemporaryRegister {
+ public:
+  explicit TGenerationTemporaryRegister(TProblem& problem)
+      : m_Problem(problem), m_nCapacity(problem.m_tempRegister.m_nCapacity) {
+    m_Kept.Resize(GENERATION_TEMP_REGISTER_ENTRIES, false);
+    m_Problem.m_tempRegister.Swap(m_Kept);
+    m_Problem.m_tempRegister.m_nCapacity = GENERATION_TEMP_REGISTER_ENTRIES;
+  }
+  ~TGenerationTemporaryRegister() {
+    m_Problem.m_tempRegister.Swap(m_Kept);
+    m_Problem.m_tempRegister.m_nCapacity = m_nCapacity;
+  }
+  TGenerationTemporaryRegister(const TGenerationTemporaryRegister&) = delete;
+  TGenerationTemporaryRegister& operator=(const TGenerationTemporaryRegister&) = delete;
+
+ private:
+  TProblem& m_Problem;
+  const uint32_t m_nCapacity;
+  TAggregatedTemporaryChessboardRegister m_Kept;  // the user's records while the generation runs
+};
+
 // The single-queen mode the set-up may switch on in the start position's
 // search data.
 class TSingleQueenModeRestore {
@@ -742,7 +766,7 @@ uint8_t TGenerationDriver::Run() {
   TGlobalRegisterContainer* container = Container();
   if (!container) return GENERATION_FAILED;
   container->ReleaseRegisters(false);
-  m_Problem.m_tempRegister.Resize(GENERATION_TEMP_REGISTER_ENTRIES, false);
+  const TGenerationTemporaryRegister generationRegister(m_Problem);
   bool bPackedOff = false, bDiskOff = false;
   if (g_nUseDataPackedForRandomAccess.load()) {
     const TMessageAnswer answer = CurrentHost().MessageBox(

@@ -4,7 +4,6 @@
 #include "engine/precalc/precalc_verification.h"
 
 #include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,11 +28,13 @@
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "platform/files.h"
+#include "platform/parallel_arena.h"
 #include "platform/system.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
 #include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
+#include "registers/global/load_check.h"
 
 std::atomic<uint8_t> g_bPrecalcVerifyBatch{0};
 std::atomic<uint64_t> g_nPrecalcVerifyFaults{0};
@@ -295,7 +296,8 @@ void SetAsideStaleCopies(const TGlobalRegister& reg) {
 // ends it and is returned.
 std::string RunCheck(TPrecalcCheck& check, const TChessboard& displayed) {
   const int cores = int(std::max<uint64_t>(1, GetProcessorCount(false, true)));
-  tbb::task_arena arena(cores);
+  TSignalStackArena stackedArena(cores);
+  tbb::task_arena& arena = stackedArena.Arena();
   check.m_vPool.clear();
   for (int i = 0; i < arena.max_concurrency(); ++i) {
     check.m_vPool.emplace_back(displayed, *displayed.m_pSearchData);
@@ -330,7 +332,8 @@ TPrecalcVerifyResult VerifyAndFixPrecalculatedData(TProblem& problem, TChessboar
   TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
   if (!container || !displayed.m_pSearchData) return TPrecalcVerifyResult::Abandoned;
   CurrentHost().Redraw(TRedrawArea::Window);
-  container->ReleaseRegisters(false);
+  // The values as they are, faults included: the check finds and repairs them.
+  TRawRegisterLoads raw;
   problem.m_tempRegister.Resize(VERIFY_TEMP_REGISTER_SLOTS, false);
 
   TVerifySettings settings;
@@ -529,6 +532,8 @@ void VerifyPrecalculatedData(bool bVerify, const TChessboard* start) {
   TChessboard* displayed = g_pCurrentChessboard.load();
   TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
   if (!problem || !displayed || !container) return;
+  // Data with faults are listed and verified, not refused.
+  TRawRegisterLoads raw;
   bool started = bVerify && !start;
   std::string startType;
   if (start) startType = TChessboard(*start).GetRegisterPositionType();

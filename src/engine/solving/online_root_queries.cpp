@@ -49,7 +49,7 @@ void RemovePendingPositionsByKeyPrefix(std::string_view key) {
 bool TProblem::WaitForOnlineQueries(uint32_t timeoutMs, int16_t count, const TClock& clock) {
   const uint64_t start = clock.NowMs();
   for (int checks = 0; m_shOnlineQueriesInFlight.load() > count; ++checks) {
-    if (clock.NowMs() - start >= timeoutMs) break;
+    if (clock.NowMs() - start >= timeoutMs || m_bStopRequested.load()) break;
     if (checks < BUSY_CHECKS_BEFORE_SLEEP)
       YieldThread();
     else

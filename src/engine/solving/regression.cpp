@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -180,6 +181,7 @@ bool CheckPlayedMove(const TMove& expected, const char* what, const TRegressionO
 }
 
 void ShowStartPosition(TProblem& problem) {
+  std::lock_guard shownLock(g_csShownChessboard);
   problem.m_pCurrentChessboard = problem.GetStartChessboard();
   g_pCurrentChessboard = problem.GetStartChessboard();
 }
@@ -238,8 +240,11 @@ void CheckBestDefencesAfterLine(TProblem& problem, const TRegressionOptions& opt
     position = &next;
   }
   if (position->m_nMoves % 2 == 1 || position->m_nMoves == 0) return;
-  problem.m_pCurrentChessboard = position;
-  g_pCurrentChessboard = position;
+  {
+    std::lock_guard shownLock(g_csShownChessboard);
+    problem.m_pCurrentChessboard = position;
+    g_pCurrentChessboard = position;
+  }
   g_bQuickDefenceAnalysis = 0;
   SetCurrentProblemRunning(true);
   EngineThreadProc_BlackMoves_pending.fetch_add(1);  // the thread body takes the count over
@@ -312,13 +317,25 @@ bool SolveRun(TProblem& problem, bool bMirrorRun, const TRegressionOptions& opti
   return true;
 }
 
+// The use of the problem the window showed before ends: the engine's record
+// of the problem it last solved from the window lets go of it first, as the
+// problem may rest now.
+void EndUseOfProblemShownBefore(std::unique_ptr<TProblemUse>& use) {
+  if (!use) return;
+  TProblem* problem = &**use;
+  g_pSolvingProblem.compare_exchange_strong(problem, nullptr);
+  use.reset();
+}
+
 // The runs of one problem: the plain one, then the mirrored ones. A problem
 // whose run ended with an error gets no further runs: its mirror image would
 // only repeat the error.
 void TestProblem(TProblem& problem, const TRegressionOptions& options, TRegressionTally& tally,
-                 const TRegressionSolver& solver) {
-  // Without a window nothing shows the problem before its runs.
+                 const TRegressionSolver& solver, std::unique_ptr<TProblemUse>& shownBefore) {
+  // Without a window nothing shows the problem before its runs. With one,
+  // the problem tested before is shown no more and rests.
   if (options.m_bWithWindow) SelectProblem(problem, options);
+  EndUseOfProblemShownBefore(shownBefore);
   if (!CheckRequirements(problem)) return;
   for (int run = 0; run <= options.m_nMirrorRuns && IsPending(); ++run) {
     const bool bMirrorRun = run >= 1;
@@ -362,13 +379,17 @@ void RunRegressionTests(TProblemCollection& problems, const TRegressionOptions& 
   TScopedValue procPending(g_bRegressionsTestsProcPending, uint8_t{1});
   const uint32_t savedLimit = g_nSolvingTimeLimitSeconds.load();
   if (options.m_bShortTest) g_nSolvingTimeLimitSeconds = static_cast<uint32_t>(ReadShortRegTestSeconds());
+  // The window shows the problem tested last until the next one is selected
+  // there: only then can its use end, and the problem rest.
+  std::unique_ptr<TProblemUse> shownUse;
   do {
     for (auto& [id, entry] : problems) {
       if (!IsPending()) break;
       // The window's scratch problem takes the largest id; the test leaves it alone.
       if (id == MAX_PROBLEM_ID) continue;
-      const TProblemUse use(entry);  // each problem rests again after its test
-      TestProblem(*use, options, tally, solver);
+      auto use = std::make_unique<TProblemUse>(entry);  // each problem rests again after its test
+      TestProblem(**use, options, tally, solver, shownUse);
+      if (options.m_bWithWindow) shownUse = std::move(use);
     }
   } while (options.m_bWithWindow && g_bRunRegressionTestInLoop.load() && IsPending());
   g_bRegressionTestsPending = 0;
@@ -478,7 +499,11 @@ TRunResultLine FormatRunResultLine(const TRunResultFacts& facts) {
   if ((facts.nOptions & ProblemOption::ExpectedSortWhiteMoves) && !facts.sExpectedSortFailure.empty())
     return {Printf("[%s] Test #%d%s failed: %s\n", tag, id, mirror, facts.sExpectedSortFailure.c_str()),
             TRunVerdict::Failed};
-  const char* skipped = facts.bFinalPassSkipped ? " (final pass skipped)" : "";
+  // What the answer does not prove: first moves left undecided, values of
+  // precalculated data that no check at their load vouched for.
+  const std::string marks = std::string(facts.bFinalPassSkipped ? " (final pass skipped)" : "") +
+                            (facts.bRestsOnUncheckedData ? " (rests on unchecked precalculated data)" : "");
+  const char* skipped = marks.c_str();
   if (facts.nOptions & ProblemOption::ExpectedSortWhiteMovesOnly)
     return {Printf("[%s] Test #%d%s ok%s (%lld msec) - ExpectedSortWhiteMovesOnly.\n", tag, id, mirror, skipped, ms),
             TRunVerdict::Ok};

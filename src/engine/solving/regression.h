@@ -49,9 +49,9 @@ struct TRegressionOptions {
 
 // Walks the collection in ascending id order while g_bRegressionTestsPending
 // is set (the caller sets it; a stop clears it). Each problem leaves the
-// test with its temporary register empty and, unless the window shows it, at
-// rest: a problem at rest in the collection rests again as its text, the
-// test's changes gone (TProblemUse).
+// test with its temporary register empty and at rest, the one the window
+// shows once the window shows the next: a problem at rest in the collection
+// rests again as its text, the test's changes gone (TProblemUse).
 void RunRegressionTests(TProblemCollection& problems, const TRegressionOptions& options, TRegressionTally& tally,
                         const TRegressionSolver& solver);
 
@@ -112,6 +112,8 @@ struct TRunResultFacts {
   TMoveList found;
   std::string sFoundText;  // the found moves as the line names them
   bool bFinalPassSkipped = false;  // first moves left undecided without the final pass
+  // The search read values of precalculated data not checked at their load.
+  bool bRestsOnUncheckedData = false;
 };
 
 struct TRunResultLine {

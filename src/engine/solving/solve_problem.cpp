@@ -20,6 +20,7 @@
 #include "problems/solving/auto_save.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
+#include "registers/global/load_check.h"
 #include "registers/rw_spin_lock.h"
 #include "registers/temp_register_capacity.h"
 #include "search/current_line.h"
@@ -55,6 +56,7 @@ void ClearRunState(TProblem& problem, const TClock& clock) {
   problem.ClearGuardedSet();
   problem.m_nLastAutoSaveTick = clock.NowMs();
   problem.ClearAnalysedCountStatistics();
+  g_bUncheckedPrecalculatedDataRead = 0;
   StartTablebaseQueryRun();
 }
 
@@ -127,6 +129,14 @@ std::vector<TMove> TProblem::SolveProblem(const TSolveRequest& request) {
   TSolveRun run(*this, request);
   TScopedValue underDriver(m_bRunActive, uint8_t{1});
   ClearRunState(*this, run.m_Clock);
+  // More pawns and queens of one colour than a legal position holds are
+  // told first; with a window the user may decline the run. (The material
+  // check at the start of the search refuses such a position when the run
+  // goes on.)
+  if (GetId() != MAX_PROBLEM_ID && !CheckQueensAndPawnsCount(request.bWithWindow)) {
+    m_bStopRequested = 1;
+    return {};
+  }
   LoadPendingSolvedProblemsDatabase(*this);
 
   if (g_bSkipAutoSaveBackupOnce.exchange(0) == 0) MoveAutoSaveTmpRegToBackup(true);
@@ -159,6 +169,8 @@ std::vector<TMove> TProblem::SolveProblem(const TSolveRequest& request) {
 // search itself under its watchdog, and the negotiation of the thread count
 // when the search asks for another.
 namespace {
+
+bool IsInterrupted(const TSolveRequest& request) { return request.pbInterrupt && request.pbInterrupt->load(); }
 
 // The largest id marks a problem made for an auxiliary analysis, no part of
 // the file.
@@ -342,7 +354,11 @@ void StartAttempt(TSolveRun& run) {
     data->m_pRootChessboard = &root;
     data->m_nStartTick = run.m_Clock.NowMs();
   }
-  root.InitSearchAtStartPosition(run.m_nPlies, true, nullptr);
+  {
+    // The root may be the shown position: the window reads it meanwhile.
+    std::lock_guard shownLock(g_csShownChessboard);
+    root.InitSearchAtStartPosition(run.m_nPlies, true, nullptr);
+  }
   run.m_nOnlineWaitMs += QueryOnlineTablebaseAtRoot(problem, root, run.m_nPlies, run.m_Request.bWithWindow,
                                                     run.m_Clock);
   ChooseSchedulerLevels(problem, root);
@@ -363,7 +379,15 @@ void RunSolvingAttempts(TSolveRun& run) {
     // for this flag, which every way out of the attempt sets back.
     TScopedValue unfinished(run.m_Problem.m_bIdle, uint8_t{0});
     StartAttempt(run);
-    if (run.m_bFromDatabase || SearchWithNegotiation(run) == TSearchEnd::Done) return;
+    // A stop from outside that came while the attempt started (the root
+    // position's tablebase query may take a while) leaves the search unstarted.
+    if (run.m_bFromDatabase) return;
+    if (IsInterrupted(run.m_Request)) {
+      run.m_Problem.m_bStopRequested = 1;
+      run.m_Problem.StopAllSolving();
+      return;
+    }
+    if (SearchWithNegotiation(run) == TSearchEnd::Done) return;
   }
 }
 

@@ -21,6 +21,7 @@
 #include "problems/notation/move_notation.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
+#include "registers/global/load_check.h"
 #include "search/root/solve_position.h"
 #include "search/run_texts.h"
 
@@ -90,6 +91,7 @@ TRunResultLine MakeResultLine(TSolveRun& run, const TChessboard& root) {
   facts.found = run.m_Result;
   facts.sFoundText = FoundMovesText(root, run.m_Result);
   facts.bFinalPassSkipped = problem.m_bFinalPassSkipped.load() != 0;
+  facts.bRestsOnUncheckedData = g_bUncheckedPrecalculatedDataRead.load() != 0;
   return FormatRunResultLine(facts);
 }
 

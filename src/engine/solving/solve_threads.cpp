@@ -9,6 +9,7 @@
 #include "engine/threads/engine_control.h"
 #include "engine/run_state.h"
 #include "engine/solving/solve_problem.h"
+#include "online/http_connection.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
@@ -52,12 +53,15 @@ void SolveOnEngineThread(TProblem& problem, const TSolveRequest& request) {
   };
   std::unique_ptr<TThread> thread = StartWithRetries(body, EngineThreadStackBytes(problem.SearchPlies()));
   thread->SetPriority(problem.m_nThreadPriority);
-  bool bStopSent = false;
+  // The stop stays in force to the end of the run: the driver and the search
+  // set the run going as they start it, and a stop that came before would
+  // be lost. A tablebase transfer under way is abandoned with it, so that no
+  // server that holds its answer holds up the end.
   while (!thread->Wait(INTERRUPT_POLL_MS)) {
-    if (bStopSent || !pbInterrupt || !pbInterrupt->load()) continue;
+    if (!pbInterrupt || !pbInterrupt->load()) continue;
     problem.m_bStopRequested = 1;
-    problem.StopAllSolving();
-    bStopSent = true;
+    if (problem.GetSolvingState() != TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL}) problem.StopAllSolving();
+    AbandonTransfersUnderWay();
   }
   thread->Join();
   if (error) std::rethrow_exception(error);

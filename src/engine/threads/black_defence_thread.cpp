@@ -272,7 +272,7 @@ void TDefenceAnalysis::SelectBestLooking(TMove& candidate, TAnswer& answer) {
 
   TChessboard* after;
   {
-    std::lock_guard lock(g_csStatusText);
+    std::lock_guard lock(g_csShownChessboard);
     after = &m_B.CopyToNextPly();
     TMove played = candidate;
     after->MakeBlackMove_Ctl(played, false);
@@ -377,12 +377,12 @@ void TDefenceAnalysis::PlayInBackground(const TAnswer& answer) {
   TChessboard* after;
   bool bPlayed;
   {
-    std::lock_guard lock(g_csStatusText);
+    std::lock_guard lock(g_csShownChessboard);
     after = &m_B.CopyToNextPly();
     TMove played = answer.m_vMoves.front();
     bPlayed = after->MakeBlackMove_Ctl(played, false);
+    if (bPlayed) m_Problem.m_pCurrentChessboard = after;
   }
-  if (bPlayed) m_Problem.m_pCurrentChessboard = after;
   const std::string id = std::to_string(m_Problem.GetId());
   std::string text = SelectLangText("Znaleziono następujące posunięcia:", "The following moves have been found:",
                                     "Було знайдено такі ходи:");

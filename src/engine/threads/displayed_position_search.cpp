@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <set>
 #include <tuple>
 
@@ -433,14 +434,18 @@ void TDisplayedPositionSearch::SearchWalk(const std::set<uint16_t>& depths) {
 void TDisplayedPositionSearch::FinishInBackground() {
   SetProblemRunning(false, m_Problem.GetId());
   TChessboard* after = nullptr;
-  if (!m_Keys.empty() && m_Problem.m_pCurrentChessboard) {
-    TChessboard& copy = m_Problem.m_pCurrentChessboard->CopyToNextPly();
-    TMove key = m_Keys[0];
-    if (copy.MakeWhiteMove_Ctl(key)) {
-      CurrentHost().TrimUndoneMoves(m_Problem.GetId(), m_Keys[0]);
-      m_Problem.m_pCurrentChessboard = after = &copy;
+  bool bPlayed = false;
+  {
+    // The window may show the problem again meanwhile.
+    std::lock_guard shownLock(g_csShownChessboard);
+    if (!m_Keys.empty() && m_Problem.m_pCurrentChessboard) {
+      TChessboard& copy = m_Problem.m_pCurrentChessboard->CopyToNextPly();
+      TMove key = m_Keys[0];
+      bPlayed = copy.MakeWhiteMove_Ctl(key);
+      if (bPlayed) m_Problem.m_pCurrentChessboard = after = &copy;
     }
   }
+  if (bPlayed) CurrentHost().TrimUndoneMoves(m_Problem.GetId(), m_Keys[0]);
   ShowCompletionMessage(m_Problem, std::vector<TMove>(m_Keys.begin(), m_Keys.end()), after);
 }
 

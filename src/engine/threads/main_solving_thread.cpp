@@ -72,6 +72,7 @@ void WaitUntilCountersAreZero(std::initializer_list<const std::atomic<int64_t>*>
 
 void ShowOnBoard(TChessboard& position) {
   if (CurrentHost().ShowPosition(position)) return;
+  std::lock_guard shownLock(g_csShownChessboard);
   if (TProblem* problem = g_pCurrentProblem.load()) problem->m_pCurrentChessboard = &position;
   g_pCurrentChessboard = &position;
 }
@@ -92,17 +93,21 @@ void AnimateSolutionMove(const TMove& move, uint32_t ms, std::atomic<uint8_t>* p
     host.Redraw(TRedrawArea::Board);
     clock.Sleep(ms);
     g_nHighlightedSquare = move.m_To;
+    // The move is made before its position is shown: the window never
+    // reads a board while it changes.
     TChessboard* shown = g_pCurrentChessboard.load();
-    TChessboard& next = shown->CopyToNextPly();
-    ShowOnBoard(next);
-    TMove played = move;
+    TChessboard* next;
     bool bPlayed = true;
-    if (IsWhite(shown->m_Board[move.m_From])) {
-      next.MakeWhiteMove_Ctl(played);
-    } else if (!next.MakeBlackMove_Ctl(played, false)) {
-      ShowOnBoard(*shown);
-      bPlayed = false;
+    {
+      std::lock_guard shownLock(g_csShownChessboard);
+      next = &shown->CopyToNextPly();
+      TMove played = move;
+      if (IsWhite(shown->m_Board[move.m_From]))
+        next->MakeWhiteMove_Ctl(played);
+      else
+        bPlayed = next->MakeBlackMove_Ctl(played, false);
     }
+    if (bPlayed) ShowOnBoard(*next);
     if (pbDone) *pbDone = 0;
     if (bPlayed && g_pCurrentProblem.load()) host.TrimUndoneMoves(g_pCurrentProblem.load()->GetId(), move);
     host.Redraw();
@@ -249,10 +254,14 @@ void PlayKeyMoveOnBoard(TProblem& problem, const TMove& key, bool bWholeSolution
   host.Redraw(TRedrawArea::Board);
   clock.Sleep(pause);
   g_nHighlightedSquare = key.m_To;
-  TChessboard& copy = g_pCurrentChessboard.load()->CopyToNextPly();
-  TMove played = key;
-  copy.MakeWhiteMove_Ctl(played);
-  ShowOnBoard(copy);
+  TChessboard* copy;
+  {
+    std::lock_guard shownLock(g_csShownChessboard);
+    copy = &g_pCurrentChessboard.load()->CopyToNextPly();
+    TMove played = key;
+    copy->MakeWhiteMove_Ctl(played);
+  }
+  ShowOnBoard(*copy);
   host.TrimUndoneMoves(problem.GetId(), key);
   g_bHighlightMove = 0;
   g_bIsCurrentProblemRunningOrFinalizing = 0;
@@ -338,12 +347,16 @@ void FinishInBackground(TProblem& problem, const std::vector<TMove>& keys) {
   LeaveRunningSets(problem.GetId());
   TChessboard* after = nullptr;
   if (!keys.empty()) {
-    TChessboard& copy = problem.GetStartChessboard()->CopyToNextPly();
-    TMove key = keys[0];
-    if (copy.MakeWhiteMove_Ctl(key)) {
-      CurrentHost().TrimUndoneMoves(problem.GetId(), keys[0]);
-      problem.m_pCurrentChessboard = after = &copy;
+    bool bPlayed;
+    {
+      // The window may show the problem again meanwhile.
+      std::lock_guard shownLock(g_csShownChessboard);
+      TChessboard& copy = problem.GetStartChessboard()->CopyToNextPly();
+      TMove key = keys[0];
+      bPlayed = copy.MakeWhiteMove_Ctl(key);
+      if (bPlayed) problem.m_pCurrentChessboard = after = &copy;
     }
+    if (bPlayed) CurrentHost().TrimUndoneMoves(problem.GetId(), keys[0]);
   }
   ShowCompletionMessage(problem, keys, after);
 }

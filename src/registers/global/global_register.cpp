@@ -180,7 +180,10 @@ uint64_t TGlobalRegister::GetIndex(const TChessboard& position) const {
   return m_bHasPawns ? GetIndexWithPawns(*this, position) : GetIndexWithoutPawns(*this, position);
 }
 
-int16_t TGlobalRegister::IsMateByIndex(const TChessboard& position) { return ReadValueOfIndex(GetIndex(position)); }
+int16_t TGlobalRegister::IsMateByIndex(const TChessboard& position) {
+  if (!m_bValuesChecked) NoteUncheckedRead();
+  return ReadValueOfIndex(GetIndex(position));
+}
 
 int16_t TGlobalRegister::ReadValueOfIndex(uint64_t index) {
   if (m_pDataFile) {

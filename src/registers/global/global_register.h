@@ -17,6 +17,7 @@
 // register's index uses, the lookups of a position's register, and what the
 // solved-problems register tells the board display.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -122,6 +123,13 @@ class TGlobalRegister {
   TPositionTypeCode m_nTypeCode = 0;
   std::string m_sDataFileName;
   TGlobalRegisterContainer* m_pContainer = nullptr;  // whose quota a load is counted in
+  std::string m_sLoadedFrom;  // the file the values were read from
+  // What changes with any write of that file, taken when it was read
+  // (device, inode, size, modification and change times); zeros when unknown.
+  std::array<int64_t, 5> m_aLoadedFileIdentity{};
+  // The container checked every value against its successors at the load
+  // (load_check.h); a search's read of an unchecked register is noted.
+  uint8_t m_bValuesChecked = 0;
 
   uint8_t IsLoaded() const { return m_bLoaded; }
   bool HasOpenDataFile() const { return m_pDataFile != nullptr; }
@@ -178,7 +186,8 @@ class TGlobalRegister {
   uint64_t GetDataMemorySize() const;
 
   // The stored mate length of the position in plies: 0 no mate, -1 the
-  // register has no answer; the 2-bit store gives its two bits.
+  // register has no answer; the 2-bit store gives its two bits. The search's
+  // read: a register not checked at load notes it.
   int16_t IsMateByIndex(const TChessboard& position);
   // The same for a position index.
   int16_t ReadValueOfIndex(uint64_t index);
@@ -232,6 +241,7 @@ class TGlobalRegister {
   static void TouchLastUse(TGlobalRegisterContainer* pContainer, TGlobalRegister* pRegister, bool bForce);
 
  private:
+  void NoteUncheckedRead() const;
   void InitFromType();
   void FreeData();
   uint16_t ReadRunLengthValue(uint64_t index) const;
@@ -325,6 +335,8 @@ class TGlobalRegisterContainer {
   void ReleaseRegisters(bool bKeepInUse);
   // While held, use counts and stamps stand still (generation, verification).
   void HoldRegisters(const std::string& type, bool bOn);
+  // The type is held: generated or verified now.
+  bool IsHeldType(const std::string& type);
 
   // The memory quota: the test without release, and the check that releases
   // the least recently used registers nobody uses.

@@ -16,6 +16,7 @@
 #include "registers/global/custom_register.h"
 #include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
+#include "registers/global/load_check.h"
 
 namespace {
 
@@ -159,6 +160,34 @@ TGlobalRegister* TGlobalRegisterContainer::GetRegisterOfPosition(const TChessboa
   return Load(position, key, fixed, fullLoad);
 }
 
+namespace {
+
+// A register just loaded, before any search reads it: its values are
+// checked against their successors (load_check.h), and a register that
+// fails is refused with a message naming its file. The key is pending and
+// no lock is held: the successors' registers are looked up, and loaded, as
+// usual. The tools that verify or repair data load without the check, and
+// so does the generator its own type's levels (the type it holds).
+bool PassesValueCheck(TGlobalRegister& reg, bool bHeldType) {
+  if (g_nRawRegisterLoads.load() != 0 || bHeldType) return true;
+  if (WereValuesChecked(reg.m_aLoadedFileIdentity)) {
+    reg.m_bValuesChecked = 1;
+    return true;
+  }
+  const TRegisterValueCheck check = CheckRegisterValues(reg, g_nLoadCheckMaxIndexes.load());
+  if (check.m_Verdict == TRegisterValueCheck::Disagrees) {
+    CurrentHost().MessageBox(SelectLangText("Ostrzeżenie", "Warning", "Увага"),
+                             RegisterValueFaultText(reg.m_sLoadedFrom, check), TMessageButtons::Ok,
+                             TMessageAnswer::Ok);
+    return false;
+  }
+  reg.m_bValuesChecked = check.m_Verdict == TRegisterValueCheck::Agrees;
+  if (reg.m_bValuesChecked) RememberValuesChecked(reg.m_aLoadedFileIdentity);
+  return true;
+}
+
+}  // namespace
+
 // Entered with the load lock held and the key pending; leaves both.
 TGlobalRegister* TGlobalRegisterContainer::Load(const TChessboard& position, const TRegisterKey& key,
                                                 const TSquareList64& fixed, bool bFullLoad) {
@@ -175,7 +204,7 @@ TGlobalRegister* TGlobalRegisterContainer::Load(const TChessboard& position, con
     }
     m_csLoad.unlock();
     loadLockHeld = false;
-    loaded = reg->LoadSubregister(IsHeld(), bFullLoad);
+    loaded = reg->LoadSubregister(IsHeld(), bFullLoad) && PassesValueCheck(*reg, IsHeldType(reg->m_Type));
   } catch (...) {
     // A type whose register cannot be built or loaded counts as without data.
     if (loadLockHeld) m_csLoad.unlock();
@@ -334,6 +363,12 @@ void TGlobalRegisterContainer::ReleaseRegisters(bool bKeepInUse) {
     }
   }
   for (TGlobalRegister* reg : released) FreeOrRetire(reg);
+}
+
+bool TGlobalRegisterContainer::IsHeldType(const std::string& type) {
+  if (!IsHeld()) return false;
+  std::lock_guard lock(m_csHold);
+  return m_mapHeldTypes.count(type) != 0;
 }
 
 void TGlobalRegisterContainer::HoldRegisters(const std::string& type, bool bOn) {

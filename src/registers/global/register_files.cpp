@@ -29,6 +29,7 @@
 #include "registers/global/position_index.h"
 #include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
+#include "registers/global/load_check.h"
 
 namespace {
 
@@ -178,8 +179,10 @@ bool TGlobalRegister::LoadValueFile(const std::string& path, bool bHoldMode, boo
   std::FILE* file = opened.File();
   if (!file) return false;
   if (const TSealCheck seal = CheckSealedFile(file); seal != TSealCheck::Sealed) return RefuseDataFile(path, seal);
+  m_sLoadedFrom = path;
   struct stat status;
   if (fstat(fileno(file), &status) != 0) return false;
+  m_aLoadedFileIdentity = DataFileIdentityOf(status);
   const int64_t size = int64_t(status.st_size) - int64_t(FILE_SEAL_BYTES);  // the values, without the seal
   const int header = size > 0 ? std::fgetc(file) : -1;
   std::rewind(file);
@@ -274,6 +277,8 @@ bool TGlobalRegister::LoadFromLZ4File(const std::string& path) {
   std::string file;
   if (!ReadWholeFile(path, file)) return false;
   if (const TSealCheck seal = TakeOffSeal(file); seal != TSealCheck::Sealed) return RefuseDataFile(path, seal);
+  m_sLoadedFrom = path;
+  m_aLoadedFileIdentity = DataFileIdentityOf(path);
   uint8_t* decoded = nullptr;
   size_t length = 0;
   if (!DecodeLZ4Container(reinterpret_cast<const uint8_t*>(file.data()), file.size(), decoded, length)) return false;
@@ -292,6 +297,8 @@ bool TGlobalRegister::LoadPackedLZW(const std::string& path, bool bKeepOnDisk, b
   // changed since is read through once more.
   if (const TSealCheck seal = CheckSealedFile(fs::path(path)); seal != TSealCheck::Sealed)
     return RefuseDataFile(path, seal);
+  m_sLoadedFrom = path;
+  m_aLoadedFileIdentity = DataFileIdentityOf(path);
   uint8_t header[PACKED_HEADER];
   {
     std::FILE* file = std::fopen(path.c_str(), "rb");

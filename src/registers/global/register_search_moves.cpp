@@ -191,15 +191,19 @@ bool IsBlackDoubleStepBesideWhitePawn(const TChessboard& position, const TMove& 
 }
 
 // The plies of the grandchild's mate from its register, or without one from
-// the material test; 0 no mate (an unknown value counts as none).
-int ReplyMatePlies(TChessboard& afterReply, TGlobalRegister* reg) {
+// the material test; 0 no mate (an unknown value counts as none). Without
+// data and without a material verdict: told and thrown as a std::string, or
+// with bQuiet thrown as TMissingSuccessorData.
+int ReplyMatePlies(TChessboard& afterReply, TGlobalRegister* reg, bool bQuiet) {
   if (reg) {
-    const int16_t plies = reg->IsMateByIndex(afterReply);
+    // The load's check reads the values it checks, not as a search does.
+    const int16_t plies = bQuiet ? reg->ReadValueOfIndex(reg->GetIndex(afterReply)) : reg->IsMateByIndex(afterReply);
     return plies > 0 ? plies : 0;
   }
   const uint8_t known = afterReply.TestMatePossibleByMaterial();
   if (known == KNOWN_NO_MATE) return 0;
   if (known == KNOWN_MATE) return afterReply.HasWhiteMateInOne() ? MATE_IN_ONE_PLIES : MATE_IN_TWO_PLIES;
+  if (bQuiet) throw TMissingSuccessorData{};
   const std::string text = "Register not found or loaded for position " + afterReply.GetFEN(false) + " !";
   CurrentHost().MessageBox("Info", text, TMessageButtons::Ok, TMessageAnswer::Ok);
   throw text;
@@ -214,7 +218,8 @@ bool SameMaterial(const TChessboard& a, const TChessboard& b) {
 // positions after each reply (0 none). own is the register of the board's
 // material; other material is looked up in its own register.
 template <typename TMoveFilter>
-uint16_t ShortestMateFromSuccessorRegisters(TChessboard& position, TGlobalRegister* own, TMoveFilter keep) {
+uint16_t ShortestMateFromSuccessorRegisters(TChessboard& position, TGlobalRegister* own, TMoveFilter keep,
+                                            bool bQuiet = false) {
   TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
   TMove moves[EN_PASSANT_MOVE_LIST];
   const int count = position.GenerateWhiteMovesOrEvasions(moves);
@@ -249,9 +254,10 @@ uint16_t ShortestMateFromSuccessorRegisters(TChessboard& position, TGlobalRegist
           changed ? (container ? container->GetRegisterOfPosition(afterReply, TRegisterLookup::Display) : nullptr)
                   : childReg;
       TGlobalRegisterUseGuard replyUse(container, changed ? replyReg : nullptr);
-      int plies = ReplyMatePlies(afterReply, replyReg);
+      int plies = ReplyMatePlies(afterReply, replyReg, bQuiet);
       if (IsBlackDoubleStepBesideWhitePawn(afterReply, reply) && replyReg) {
-        const int byCapture = afterReply.FindShortestMateByEnPassant(*replyReg);
+        const int byCapture =
+            ShortestMateFromSuccessorRegisters(afterReply, replyReg, IsEnPassantCapture, bQuiet);
         if (byCapture && (plies == 0 || byCapture < plies)) plies = byCapture;
       }
       if (plies == 0) abandoned = true;
@@ -275,4 +281,9 @@ uint16_t TChessboard::FindShortestMateByEnPassant(TGlobalRegister& reg) {
 
 uint16_t TChessboard::GetMateLengthFromSuccessorRegisters(TGlobalRegister& reg) {
   return ShortestMateFromSuccessorRegisters(*this, &reg, [](const TChessboard&, const TMove&) { return true; });
+}
+
+uint16_t MateLengthFromSuccessorsOrThrow(TChessboard& position, TGlobalRegister& reg) {
+  return ShortestMateFromSuccessorRegisters(
+      position, &reg, [](const TChessboard&, const TMove&) { return true; }, true);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class TChessboard;
+class TGlobalRegister;
 
 // White to move after a Black move: MM_MADE while White's material can
 // still mate, MM_DEFENDS when it cannot. bCaptureBefore: the Black move or
@@ -16,3 +17,14 @@ uint8_t WhiteMatingChancesAfterBlackMove(TChessboard& position, bool bCaptureBef
 // White to move with plies left: a mate within three plies (one when fewer
 // are left); more plies left are cut to three on a ply copy.
 bool HasMateWithinThreePliesLeft(TChessboard& position);
+
+// A successor of other material whose data are not loaded and whose material
+// gives no verdict.
+struct TMissingSuccessorData {};
+
+// White to move: the plies of the shortest forced mate read one move deep
+// from the stored values of the positions after each reply, as
+// TChessboard::GetMateLengthFromSuccessorRegisters computes them (0 none),
+// reg holding the position's own material; a successor without data throws
+// TMissingSuccessorData and nothing is told.
+uint16_t MateLengthFromSuccessorsOrThrow(TChessboard& position, TGlobalRegister& reg);

@@ -48,7 +48,11 @@ void TChessboard::StartRootRun(uint16_t plies, uint8_t nPassKind) {
   TSearchData& data = *m_pSearchData;
   SizeTempRegisterForProblem();
   problem.m_vKeyMovesFound.clear();
-  m_nMoves = plies;
+  {
+    // The root may be the shown position, whose plies the window reads.
+    std::lock_guard shownLock(g_csShownChessboard);
+    m_nMoves = plies;
+  }
   m_nPass = nPassKind;
   {
     std::lock_guard<TSpinFlag> lock(problem.m_spinSolvingState);

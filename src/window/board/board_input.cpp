@@ -445,6 +445,13 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
     if (bStart) ClickStartButton(x, keys, true);
     return;
   }
+  // A drag that ends off the board is only a drop, whatever it lands on:
+  // in the setting mode the figure goes, otherwise the move is not made.
+  if (g_nSelectedSquare != NO_SQUARE_SELECTED && !SquareAtPoint(x, y, g_bBoardFlipped)) {
+    if (IsSettingStartPosition() && !IsCurrentProblemRunning()) EditStartPosition(x, y);
+    ClearSelection();
+    return;
+  }
   if (Hits(window.Board().ProgressPanelArea(), x, y)) {
     window.UpdateMainWindowHeight(true);
     return;

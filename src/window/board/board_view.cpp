@@ -133,16 +133,29 @@ void BoardView::SetProgressPanelEnlarged(bool bEnlarged) {
 }
 
 void BoardView::UpdateHeight() {
-  const TChessboard* shown = g_pCurrentChessboard.load();
-  const uint16_t plies = shown ? shown->m_nRootMoves : 0;
+  uint16_t plies = 0;
+  {
+    std::lock_guard shownLock(g_csShownChessboard);
+    if (const TChessboard* shown = g_pCurrentChessboard.load()) plies = shown->m_nRootMoves;
+  }
   setFixedHeight(BOARD_VIEW_HEIGHT + (m_bPanelEnlarged ? EnlargedPanelExtraHeight(plies) : 0));
   update();
 }
 
 TRect BoardView::ProgressPanelArea() const {
+  std::lock_guard shownLock(g_csShownChessboard);
   const TChessboard* shown = g_pCurrentChessboard.load();
   return ProgressPanelRect(m_bPanelEnlarged, shown ? shown->m_nRootMoves : 0);
 }
+
+// What a paint draws of the progress panel and its hover, copied under the
+// status lock.
+struct TPaintCopy {
+  TProgressPanel m_Panel;
+  TMovePreview m_Preview;
+  bool m_bHeuristicsList = false;
+  std::optional<TPlyMoveList> m_PlyMoves;
+};
 
 void BoardView::paintEvent(QPaintEvent*) {
   ++m_nPaintCount;
@@ -152,15 +165,34 @@ void BoardView::paintEvent(QPaintEvent*) {
     emit painted(false);
     return;
   }
-  std::lock_guard statusLock(g_csStatusText);
+  // What the engine threads write is copied under their locks and drawn
+  // after: the status lock is held only while the panel is copied, the lock
+  // of the shown board only while the board is read, and the window's thread
+  // never waits for that one.
+  TPaintCopy copy;
+  {
+    std::lock_guard statusLock(g_csStatusText);
+    copy.m_Panel = GetProgressPanel();
+    copy.m_Preview = HoveredMovePreview();
+    copy.m_bHeuristicsList = IsHeuristicsListShown();
+    copy.m_PlyMoves = HoveredPlyMoveList();
+  }
   painter.fillRect(rect(), palette().window());
   // While an engine thread takes over the shown position (it may rebuild
-  // it), the board shows the squares painted last and is painted again
-  // soon; the window's thread never waits for the engine.
-  const bool bPreparing = g_bPreparingChessboard != 0;
+  // it) or changes it, the board shows the squares painted last and is
+  // painted again soon.
+  std::unique_lock shownLock(g_csShownChessboard, std::try_to_lock);
+  const bool bPreparing = g_bPreparingChessboard != 0 || !shownLock.owns_lock();
   if (bPreparing) QTimer::singleShot(PREPARING_REPAINT_MS, this, qOverload<>(&QWidget::update));
   TProblem* problem = CurrentProblem();
   TChessboard* shown = bPreparing ? nullptr : g_pCurrentChessboard.load();
+  if (!bPreparing) m_nPaintedRootMoves = shown ? shown->m_nRootMoves : 0;
+  // The edits are found against the start position, which a rebuild
+  // replaces.
+  if (shownLock.owns_lock()) {
+    m_bPaintedChanged = IsCurrentProblemChanged() || g_bNewProblem;
+    m_nPaintedThreads = problem ? problem->m_nThreads : 0;  // a new start position sets it
+  }
   const bool bRunning = IsShownProblemRunning();
   m_rcMainVariantMark = m_rcThreadPeek = TRect{};
   try {
@@ -170,25 +202,26 @@ void BoardView::paintEvent(QPaintEvent*) {
     PaintTitle(painter, problem);
     painter.drawPixmap(0, 0, BoardPicture(Picture::PREVIOUS_PROBLEM));
     painter.drawPixmap(599, 0, BoardPicture(Picture::NEXT_PROBLEM));
-    PaintBoard(painter, shown);
+    PaintBoard(painter, shown, copy, bPreparing);
     PaintTools(painter, problem, shown, bRunning);
     painter.fillRect(QRect(QPoint(435, 130), QPoint(624, 466)), Qt::white);
     painter.setPen(ToQColor(BAND_FRAME));
     painter.drawRect(QRect(QPoint(435, 130), QPoint(624, 466)));
-    const TRect panel = ProgressPanelArea();
-    PaintProgressPanel(painter, ToQRect(panel));
     m_MoveList = {};
     m_vBranchMarkers.clear();
-    if (const std::optional<TPlyMoveList> plyMoves = HoveredPlyMoveList())
-      PaintPlyMoveList(painter, *plyMoves);
+    if (copy.m_PlyMoves)
+      PaintPlyMoveList(painter, *copy.m_PlyMoves);
     else if (!bRunning && shown)
       PaintMoveList(painter, problem, shown);
+    if (shownLock.owns_lock()) shownLock.unlock();
+    PaintProgressPanel(painter, ToQRect(ProgressPanelRect(m_bPanelEnlarged, m_nPaintedRootMoves)), copy);
     PaintRegisterCounter(painter, problem);
   } catch (...) {
     painter.setPen(Qt::black);
     painter.drawText(QRect(5, 5, 635, 25), Qt::AlignVCenter,
                      SelectLangText("Brak pamięci...", "Out of memory...", "Недостатньо пам'яті..."));
   }
+  if (shownLock.owns_lock()) shownLock.unlock();
   const bool bFirst = !m_bFirstReadyPaintDone;
   m_bFirstReadyPaintDone = true;
   emit painted(bFirst);
@@ -292,17 +325,17 @@ static void PaintPromotionChoice(QPainter& painter, const TPoint& origin, const 
   }
 }
 
-void BoardView::PaintBoard(QPainter& painter, const TChessboard* shown) {
+void BoardView::PaintBoard(QPainter& painter, const TChessboard* shown, const TPaintCopy& copy, bool bPreparing) {
   const bool bFlipped = g_bBoardFlipped;
   // While a move of the progress panel's line is hovered, the board shows
   // the position after it.
-  const TMovePreview preview = HoveredMovePreview();
+  const TMovePreview& preview = copy.m_Preview;
   for (int square = 0; square < 64; ++square) {
     const TPoint origin = SquareOrigin(square, bFlipped);
     if (shown) m_aPaintedSquares[square] = shown->m_Board[square];
     const TFigureCode code = DrawnFigure(preview.IsActive()                    ? preview.m_aSquares[square]
-                                         : shown || g_bPreparingChessboard ? m_aPaintedSquares[square]
-                                                                           : EMPTY);
+                                         : shown || bPreparing           ? m_aPaintedSquares[square]
+                                                                         : EMPTY);
     painter.drawPixmap(origin.x, origin.y, FigurePicture(code, SquareColour(square)));
     const bool bMarked = square == g_nDragFromSquare || square == g_nDragOverSquare ||
                          (g_bHighlightMove && square == g_nHighlightedSquare);
@@ -335,7 +368,10 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
     start = shown->m_nMoves == 0 ? NO_MOVE : DEFENCE_UNKNOWN;
   }
   painter.drawPixmap(0, 463, BoardPicture(start));
-  if (g_bPlayMode && shown && FindInLichessCache(*shown)) {
+  // A running search changes the counters of the position it starts from:
+  // the tabs keep what the last look before the run found.
+  if (!bRunning) m_bTablebaseTabs = g_bPlayMode && shown && FindInLichessCache(*shown);
+  if (m_bTablebaseTabs) {
     PaintTabs(painter);
   } else {
     g_nRightPanelMode = 0;
@@ -354,7 +390,7 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
   }
   painter.drawPixmap(498, 93, BoardPicture(TAG));
   painter.drawPixmap(532, 95, BoardPicture(OPTIONS));
-  const bool bAdjustable = !bRunning && problem && shown == problem->GetStartChessboard() && shown->m_nMoves % 2 == 1;
+  const bool bAdjustable = !bRunning && problem && shown && shown == problem->GetStartChessboard() && shown->m_nMoves % 2 == 1;
   painter.drawPixmap(562, 93, BoardPicture(bAdjustable ? THREADS_ADJUSTABLE : THREADS_FIXED));
   if (bAdjustable) {
     const uint64_t threads = g_nEngineThreads;
@@ -374,9 +410,9 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
     }
     painter.drawText(icon, Qt::AlignCenter, QString::number(threads));
   }
-  painter.drawPixmap(590, 90, BoardPicture(IsCurrentProblemChanged() || g_bNewProblem ? CHANGED : SAVED));
+  painter.drawPixmap(590, 90, BoardPicture(m_bPaintedChanged ? CHANGED : SAVED));
   painter.drawPixmap(400, 430, BoardPicture(g_bPlayMode ? HAND_PLAY : HAND_SETTING));
-  if (bRunning && problem && problem->m_nThreads > 1) {
+  if (bRunning && problem && m_nPaintedThreads > 1) {
     // The thread the progress panel peeks at: "A" for all.
     painter.drawPixmap(610, 480, BoardPicture(THREAD_PEEK));
     m_rcThreadPeek = SetRectLTRB(610, 477, 640, 497);
@@ -557,12 +593,12 @@ void BoardView::PaintPlyMoveList(QPainter& painter, const TPlyMoveList& list) {
   }
 }
 
-void BoardView::PaintProgressPanel(QPainter& painter, const QRect& area) {
+void BoardView::PaintProgressPanel(QPainter& painter, const QRect& area, const TPaintCopy& copy) {
   if (m_bPanelEnlarged) {
     painter.setPen(ToQColor(BAND_FRAME));
     painter.drawRect(area.adjusted(-1, -1, 0, 0));
   }
-  const TProgressPanel panel = GetProgressPanel();
+  const TProgressPanel& panel = copy.m_Panel;
   TProgressPanelLayout layout{.m_rcPanel = FromQRect(area)};
   painter.setFont(TextFont(12));
   const QRect inner = area.adjusted(3, 2, -3, -1);
@@ -580,7 +616,7 @@ void BoardView::PaintProgressPanel(QPainter& painter, const QRect& area) {
   TFlowText flow(painter, inner);
   if (!panel.m_sProgressText.empty() && !flow.Add(QString::fromStdString(panel.m_sProgressText + "... "), Qt::black))
     return;
-  const bool bHeuristicsList = IsHeuristicsListShown();
+  const bool bHeuristicsList = copy.m_bHeuristicsList;
   flow.Add(QString::fromStdString(PanelPassText(panel.m_nPass, panel.m_nPassLetter, panel.m_nHeuristics,
                                                 panel.m_bSafeModeShown)),
            Qt::black, 5, bHeuristicsList ? ToQColor(HOVER_YELLOW) : QColor());
@@ -591,7 +627,7 @@ void BoardView::PaintProgressPanel(QPainter& painter, const QRect& area) {
   if (bHeuristicsList)
     for (const TPanelHeuristic& heuristic : panel.m_vHeuristicItems)
       if (!flow.Add(QString::fromStdString(heuristic.m_sText), FromRgb(heuristic.m_nRgb))) return;
-  const int hovered = HoveredMovePreview().m_nIndex;
+  const int hovered = copy.m_Preview.m_nIndex;
   for (size_t i = 0; i < panel.m_vLine.size(); ++i) {
     const TCurrentLineEntry& entry = panel.m_vLine[i];
     QString text = QString::fromStdString(entry.m_sText);

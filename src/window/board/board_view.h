@@ -20,6 +20,7 @@
 class TChessboard;
 class TProblem;
 struct TPlyMoveList;
+struct TPaintCopy;
 
 class BoardView final : public QWidget {
   Q_OBJECT
@@ -93,11 +94,11 @@ class BoardView final : public QWidget {
  private:
   void PaintStartScreen(QPainter& painter);
   void PaintTitle(QPainter& painter, TProblem* problem);
-  void PaintBoard(QPainter& painter, const TChessboard* shown);
+  void PaintBoard(QPainter& painter, const TChessboard* shown, const TPaintCopy& copy, bool bPreparing);
   void PaintTools(QPainter& painter, TProblem* problem, const TChessboard* shown, bool bRunning);
   void PaintTabs(QPainter& painter);
   void PaintMoveList(QPainter& painter, TProblem* problem, TChessboard* shown);
-  void PaintProgressPanel(QPainter& painter, const QRect& area);
+  void PaintProgressPanel(QPainter& painter, const QRect& area, const TPaintCopy& copy);
   void PaintPlyMoveList(QPainter& painter, const TPlyMoveList& list);
   void PaintRegisterCounter(QPainter& painter, TProblem* problem);
 
@@ -107,6 +108,10 @@ class BoardView final : public QWidget {
   int m_nLoadingCount = 0;
   std::atomic<int> m_nPaintCount{0};
   TFigureCode m_aPaintedSquares[64] = {};
+  uint16_t m_nPaintedRootMoves = 0;
+  bool m_bPaintedChanged = false;
+  uint8_t m_nPaintedThreads = 0;
+  bool m_bTablebaseTabs = false;
   TRect m_rcProblemNumber;
   TRect m_rcStipulationArrows;
   TRect m_rcDescription;

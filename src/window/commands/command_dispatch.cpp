@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <csignal>
 #include <filesystem>
 #include <thread>
@@ -221,8 +222,11 @@ void MainWindow::OnCommand(uint16_t id) {
   uint16_t key = command;
   if (command >= Cmd::BranchFirst && command <= Cmd::BranchLast) key = Cmd::BranchFirst;
   if (command >= Cmd::AffinityFirst && command <= Cmd::AffinityLast) key = Cmd::AffinityFirst;
-  // A greyed item's key does nothing, as the item does.
-  if (const QAction* action = Action(command); action && !action->isEnabled()) return;
+  // A greyed item's key does nothing, as the item does. An id with an item
+  // or key of its own follows that one: Black's defence and the F5 key are
+  // enabled where the solve item they share a handler with is not.
+  const QAction* action = Action(id) ? Action(id) : Action(command);
+  if (action && !action->isEnabled()) return;
   const auto handler = m_mapHandlers.find(key);
   if (handler == m_mapHandlers.end()) return;
   // A command works on the problem as edited.
@@ -230,6 +234,18 @@ void MainWindow::OnCommand(uint16_t id) {
   handler->second(command);
   RefreshMenuAndToolbarState();
   m_pBoard->update();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  // A box, a menu and the in-place editors take their Esc before it comes
+  // here; what reaches the window stops the search as Problem -> Stop does.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (const QAction* stop = Action(Cmd::Stop); stop && stop->isEnabled()) {
+      OnCommand(Cmd::Stop);
+      return;
+    }
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::AddWindowCommands() {

@@ -10,9 +10,11 @@
 #include "app/settings.h"
 #include "board/record/owned_chessboard.h"
 #include "engine/precalc/precalc_support.h"
+#include "platform/scoped_value.h"
 #include "problems/problem.h"
 #include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
+#include "registers/global/load_check.h"
 
 namespace {
 
@@ -43,7 +45,11 @@ TEST_F(PositionStatusLine, MenCountAndTheStoredValue) {
   EXPECT_EQ(Text("k7/8/1K6/8/8/8/8/7R w - - 0 1"), "2+1  DB: #1");
   EXPECT_EQ(Text("k7/8/8/8/8/8/8/R6K b - - 0 1"), "2+1");                 // Black in check
   EXPECT_EQ(Text("4k3/8/8/8/8/8/8/R3K3 w Q - 0 1"), "2+1");               // a castling right
+  // Values altered by hand are refused at the load unless it skips its check.
   Store("k7/8/1K6/8/8/8/8/7R w - - 0 1", 0);
+  EXPECT_EQ(Text("k7/8/1K6/8/8/8/8/7R w - - 0 1"), "2+1");
+  TScopedValue<std::atomic<uint64_t>, uint64_t> unchecked(g_nLoadCheckMaxIndexes, 0);
+  g_pGlobalRegisterContainer->ReleaseRegisters(false);
   EXPECT_EQ(Text("k7/8/1K6/8/8/8/8/7R w - - 0 1"), "2+1  DB: No checkmate in this position");
   Store("k7/8/1K6/8/8/8/8/7R w - - 0 1", 255);
   EXPECT_EQ(Text("k7/8/1K6/8/8/8/8/7R w - - 0 1"), "2+1");

@@ -181,6 +181,43 @@ TEST_F(PrecalcGeneration, LongestMatesOfQueenAndRookAndByteIdenticalFilesForAnyW
   for (const char* letters : {"Q", "R", "P"}) ExpectConsistentWithSuccessors(letters, 200);
 }
 
+// The generation searches in a small register of its own: the problem's
+// register keeps its records, certain and doubtful, and its size, whether
+// the generation ends or is stopped.
+TEST_F(PrecalcGeneration, TheProblemsTemporaryRegisterKeepsItsRecords) {
+  constexpr uint32_t CAPACITY = 0x10000;
+  constexpr TSpecialHeuristics WORD = 0x4;
+  constexpr uint32_t PARAMS = 7;
+  for (const uint16_t stopAtMoves : {uint16_t{0}, uint16_t{3}}) {
+    SCOPED_TRACE(stopAtMoves ? "stopped" : "whole");
+    std::unique_ptr<TProblem> problem = MakeFenProblem(KRK, 2);
+    TChessboard& start = *problem->GetStartChessboard();
+    TAggregatedTemporaryChessboardRegister& kept = problem->m_tempRegister;
+    kept.Resize(CAPACITY, false);
+    kept.Insert(9, start, true);
+    const TOwnedChessboard other = FENPosition(KQK, 5);
+    kept.InsertNoMateIntoSubregister(5, other->m_Board, WORD, PARAMS);
+    const uint32_t count = kept.GetCount(), doubtful = kept.GetDoubtfulCount();
+    ASSERT_EQ(doubtful, 1u);
+
+    TProblem* stopped = problem.get();
+    const TGenerationProgress progress = [stopped, stopAtMoves](uint16_t moves, double, bool black, uint16_t) {
+      if (stopAtMoves && moves == stopAtMoves && !black) stopped->StopAllSolving();
+    };
+    TGlobalRegister reg;
+    EXPECT_EQ(GeneratePrecalculatedData(reg, *problem, progress, {.m_nWorkers = 1}),
+              stopAtMoves ? GENERATION_STOPPED : GENERATION_DONE);
+    fs::remove(reg.GetFileName(0, false, false));
+    fs::remove(reg.GetFileName(0, false, false) + ".iter");
+
+    EXPECT_EQ(kept.GetCount(), count);
+    EXPECT_EQ(kept.GetDoubtfulCount(), doubtful);
+    EXPECT_EQ(kept.m_nCapacity, CAPACITY);
+    EXPECT_EQ(kept.Lookup(9, start.m_Board, 0, 0), 1) << "the mate stored before";
+    EXPECT_EQ(kept.Lookup(5, other->m_Board, WORD, PARAMS), REGISTER_DOUBTFUL_NO_MATE) << "the doubtful no-mate";
+  }
+}
+
 TEST_F(PrecalcGeneration, StoppedGenerationResumesFromItsLastSavedLevel) {
   ASSERT_EQ(Generate(KRK, 2), GENERATION_DONE);
   const std::vector<uint8_t> whole = Data();

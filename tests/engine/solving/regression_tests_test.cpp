@@ -12,6 +12,7 @@
 #include "engine/solving/regression.h"
 #include "engine/run_state.h"
 #include "engine/solving_support.h"
+#include "problems/problem_file_support.h"
 #include "support/positions.h"
 
 namespace {
@@ -144,6 +145,39 @@ TEST_F(RegressionTests, TheWindowShowsEachProblemBeforeItsRuns) {
   });
   EXPECT_EQ(selectedAtRun, (std::vector<int32_t>{1, 1, 2}));  // problem 1 also mirrored
   EXPECT_EQ(std::count(host.m_vSelected.begin(), host.m_vSelected.end(), MAX_PROBLEM_ID), 0);
+}
+
+// The window shows each problem it tests, which keeps it in use; once the
+// next one is shown there, the one before rests again: a long test holds at
+// most the problem shown and the one under test. A problem built before the
+// test (the window had shown or changed it) stays built.
+TEST_F(RegressionTests, EachProblemTheWindowShowedRestsAfterItsRuns) {
+  std::string text = "UTF-8\n";
+  for (int id = 1; id <= 4; ++id) text += std::to_string(id) + " #1\n{\nFEN: 7k/8/6K1/8/8/8/Q7/8\n}\n";
+  ASSERT_EQ(ReadError(text, m_Problems), "");
+  m_Problems.at(2)->m_wsDescription = "changed in the window";
+  struct TShowingHost final : TRecordingHost {
+    explicit TShowingHost(TProblemCollection& problems) : TRecordingHost(TMessageAnswer::Ok), m_Problems(problems) {}
+    void NavigateToProblem(int32_t id) override { g_pCurrentProblem = &*m_Problems.at(id); }
+    TProblemCollection& m_Problems;
+  } host(m_Problems);
+  m_Options.m_bWithWindow = true;
+  std::vector<std::vector<int32_t>> builtAtRun;
+  RunRegressionTests(m_Problems, m_Options, m_Tally, [&](TProblem& problem, const TSolveRequest&) {
+    std::vector<int32_t> built;
+    for (const auto& [id, entry] : m_Problems)
+      if (entry.IsBuilt()) built.push_back(id);
+    if (!problem.m_bMirrorTestRun) builtAtRun.push_back(built);
+    if (problem.GetId() == 1) g_pSolvingProblem = &problem;  // as the checks' solve from the window leaves it
+  });
+  EXPECT_EQ(builtAtRun, (std::vector<std::vector<int32_t>>{{1, 2}, {2}, {2, 3}, {2, 4}}));
+  EXPECT_FALSE(m_Problems.at(1).IsBuilt());
+  EXPECT_TRUE(m_Problems.at(2).IsBuilt());
+  EXPECT_EQ(m_Problems.at(2)->m_wsDescription, "changed in the window");
+  EXPECT_FALSE(m_Problems.at(3).IsBuilt());
+  EXPECT_TRUE(m_Problems.at(4).IsBuilt()) << "the window still shows it";
+  EXPECT_EQ(g_pSolvingProblem.load(), nullptr) << "nothing points at a problem that rests";
+  g_pCurrentProblem = nullptr;
 }
 
 TEST_F(RegressionTests, TheMirroredRunSeesAMirroredProblemThatIsRestoredExactly) {

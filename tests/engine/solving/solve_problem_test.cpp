@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -362,4 +363,108 @@ TEST_F(SolveProblem, StoppedHeuristicPhaseEndsTheBruteForceRun) {
   search.m_fnDuring = [&] { problem->m_bStopRequested = 1; };
   problem->SolveCurrentProblem(Request(search));
   EXPECT_EQ(search.m_vNegotiate.size(), 1u);
+}
+
+// More than 9 pawns and queens of one colour are told before the run, which
+// the user may then decline; the material check refuses such a position when
+// the run goes on. Nine pawns alone are not told (the material check refuses
+// them), nor is the material of a game.
+TEST_F(SolveProblem, TooManyPawnsAndQueensOfOneColourAreToldFirst) {
+  const std::string note =
+      "Note: There are more than 9 queens and pawns of the same color. Program is able to properly handle only legal "
+      "positions (in which no more than 218 moves are possible); otherwise its behaviour may be unpredictable.";
+  const std::string materialError =
+      "More figures of one colour than a game can produce: the engine searches positions in which no side has more "
+      "than 8 pawns or more promoted figures than lost pawns.";
+  struct TCase {
+    const char* fen;
+    bool bTold;
+    bool bGameMaterial;
+  };
+  const TCase cases[] = {
+      {"7k/8/8/8/8/P7/PPPPPPPP/Q3K3 w - - 0 1", true, false},   // nine pawns and a queen
+      {"7k/8/8/8/8/8/PPPPPPPP/QQ2K3 w - - 0 1", true, false},   // eight pawns and two queens
+      {"qq2k3/pppppppp/8/8/8/8/8/4K3 w - - 0 1", true, false},  // Black's
+      {"7k/8/8/8/8/P7/PPPPPPPP/4K3 w - - 0 1", false, false},   // nine pawns alone
+      {"7k/8/8/8/8/8/PPPPPPPP/Q3K3 w - - 0 1", false, true},    // eight pawns and a queen
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.fen);
+    const bool bGameMaterial = c.bGameMaterial;
+    for (const TMessageAnswer answer : {TMessageAnswer::No, TMessageAnswer::Yes}) {
+      TRecordingHost host(answer);
+      auto problem = MakeFenProblem(c.fen, 2);
+      TScriptedSearch search(*problem, {{0, {}}});
+      TSolveRequest request = Request(search);
+      request.bWithWindow = true;
+      const bool bDeclined = c.bTold && answer == TMessageAnswer::No;
+      try {
+        problem->SolveProblem(request);
+        EXPECT_TRUE(bDeclined || bGameMaterial) << "the material check refuses the rest";
+      } catch (const ChessException& error) {
+        EXPECT_FALSE(bDeclined || bGameMaterial);
+        EXPECT_EQ(error.Message(), materialError);
+      }
+      ASSERT_EQ(host.m_vTexts.size(), c.bTold ? 1u : 0u);
+      if (c.bTold) {
+        EXPECT_EQ(host.m_vTexts[0], "Question: " + note + "\nDo you want to continue anyway?");
+      }
+      EXPECT_EQ(search.m_vNegotiate.size(), bGameMaterial ? 1u : 0u) << "the search of a refused run never starts";
+      EXPECT_EQ(problem->m_bStopRequested.load(), bDeclined ? 1 : 0);
+    }
+  }
+
+  // The console tells it on standard error and goes on to the material
+  // check; the window's scratch problem (the largest id) is not asked about.
+  auto problem = MakeFenProblem(cases[0].fen, 2);
+  TScriptedSearch search(*problem, {{0, {}}});
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(problem->SolveProblem(Request(search)), ChessException);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\n" + note + "\n");
+  TRecordingHost host(TMessageAnswer::No);
+  problem->m_nId = MAX_PROBLEM_ID;
+  TSolveRequest request = Request(search);
+  request.bWithWindow = true;
+  EXPECT_THROW(problem->SolveProblem(request), ChessException);
+  EXPECT_TRUE(host.m_vTexts.empty());
+}
+
+// The stop from outside (what Ctrl-C sets) stays in force to the end of the
+// run: a search that sets the run going as it starts, after the stop came,
+// is stopped all the same; a stop that comes before the search leaves it
+// unstarted. Either run is reported as interrupted.
+TEST_F(SolveProblem, AStopFromOutsideOutlastsTheStartOfTheSearch) {
+  const auto waitForStop = [](const TProblem& problem) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (problem.GetSolvingState() != TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL}) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  };
+  for (const bool bBeforeTheSearch : {false, true}) {
+    SCOPED_TRACE(bBeforeTheSearch ? "before the search" : "in the search");
+    auto problem = MakeFenProblem(CP_03, 2);
+    std::atomic<bool> interrupt{bBeforeTheSearch};
+    int searches = 0;
+    TScriptedSearch search(*problem, {{0, {}}});
+    TSolveRequest request = Request(search);
+    request.pbInterrupt = &interrupt;
+    request.pClock = nullptr;  // the stop's polls run on the system clock
+    request.fnSearch = [&](TChessboard&, uint16_t, TMoveList&, bool, std::atomic<uint8_t>*) -> int8_t {
+      ++searches;
+      interrupt = true;
+      EXPECT_TRUE(waitForStop(*problem));
+      {
+        std::lock_guard lock(problem->m_spinSolvingState);
+        problem->StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);  // as the root of a search does
+      }
+      EXPECT_TRUE(waitForStop(*problem)) << "the stop was lost";
+      return DRIVER_DONE;
+    };
+    SolveOnEngineThread(*problem, request);
+    EXPECT_EQ(searches, bBeforeTheSearch ? 0 : 1);
+    EXPECT_EQ(report.m_Verdict, TRunVerdict::Interrupted);
+    EXPECT_EQ(report.m_sLine.substr(0, 48), "[SnglSolution,  1thrd(s)] Prob.#1 M0 interrupted");
+  }
 }

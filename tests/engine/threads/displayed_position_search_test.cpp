@@ -14,6 +14,7 @@
 #include "codecs/file_seal.h"
 #include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
+#include "registers/global/load_check.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 
@@ -171,11 +172,14 @@ TEST_F(DisplayedPositionSearch, NoMateLeftIsTold) {
 
 // Precalculated data of king and rook against king, sealed as the program
 // seals them, that claim a mate in 3 plies everywhere: wrong data a
-// checksum cannot catch. The pre-screen answers the shown position from
-// them; the search proves or refutes that answer before it is shown.
+// checksum cannot catch. The load's check of the values is off, as it is
+// for types too large for it; the pre-screen answers the shown position
+// from them, and the search proves or refutes that answer before it is
+// shown.
 class PreScreenedPosition : public DisplayedPositionSearch {
  protected:
   void ShowWithData(const std::string& fen) {
+    m_nPreviousCheckBound = g_nLoadCheckMaxIndexes.exchange(0);
     m_PreviousStart = g_wszStartDirectory;
     m_nPreviousQuota = g_nPrecalculatedDataQuotaBytes.load();
     g_wszStartDirectory = m_Directory.Path();
@@ -201,10 +205,12 @@ class PreScreenedPosition : public DisplayedPositionSearch {
     g_pGlobalRegisterContainer->ReleaseRegisters(false);
     if (!m_PreviousStart.empty()) g_wszStartDirectory = m_PreviousStart;
     g_nPrecalculatedDataQuotaBytes = m_nPreviousQuota;
+    g_nLoadCheckMaxIndexes = m_nPreviousCheckBound;
     DisplayedPositionSearch::TearDown();
   }
   std::filesystem::path m_PreviousStart;
   uint64_t m_nPreviousQuota = 0;
+  uint64_t m_nPreviousCheckBound = LOAD_CHECK_MAX_INDEXES;
 };
 
 // The data claim Rh8 mate at once and every other move a mate in 3: the

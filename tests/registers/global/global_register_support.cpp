@@ -2,6 +2,7 @@
 
 #include "app/file_utils.h"
 #include "app/settings.h"
+#include "registers/global/load_check.h"
 #include "registers/global/position_types.h"
 
 namespace {
@@ -16,7 +17,8 @@ void ForgetLoadedRegisters() {
 }  // namespace
 
 TPrecalcFolder::TPrecalcFolder()
-    : m_PreviousStart(g_wszStartDirectory), m_nPreviousQuota(g_nPrecalculatedDataQuotaBytes.load()) {
+    : m_PreviousStart(g_wszStartDirectory), m_nPreviousQuota(g_nPrecalculatedDataQuotaBytes.load()),
+      m_nPreviousCheckBound(g_nLoadCheckMaxIndexes.exchange(0)) {
   g_wszStartDirectory = m_Folder.Path();
   std::filesystem::create_directories(m_Folder.Path() / "Precalc");
   g_bGlobalRegisterForceDiskAccess = 1;
@@ -30,6 +32,7 @@ TPrecalcFolder::~TPrecalcFolder() {
   ForgetLoadedRegisters();
   g_wszStartDirectory = m_PreviousStart;
   g_nPrecalculatedDataQuotaBytes = m_nPreviousQuota;
+  g_nLoadCheckMaxIndexes = m_nPreviousCheckBound;
   g_bGlobalRegisterForceDiskAccess = 1;
   g_nUseDataPackedForRandomAccess = 2;
   g_nAskForGlobalRegisterRecompression = 0;

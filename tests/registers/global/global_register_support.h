@@ -11,7 +11,9 @@
 #include "registers/register_support.h"
 
 // A scratch folder that is the start directory for the length of a test,
-// with the register settings at their defaults and a quota of 1 GiB.
+// with the register settings at their defaults and a quota of 1 GiB. The
+// files written here hold made-up values, no generated data: the check of
+// the values at a register's load is off meanwhile.
 class TPrecalcFolder {
  public:
   TPrecalcFolder();
@@ -28,6 +30,7 @@ class TPrecalcFolder {
   TScratchFolder m_Folder;
   std::filesystem::path m_PreviousStart;
   uint64_t m_nPreviousQuota;
+  uint64_t m_nPreviousCheckBound;
 };
 
 // count values, the header byte first.

@@ -15,6 +15,11 @@ TEST(PositionIdentity, EnPassantCaptureMakesSquaresAmbiguous) {
       {"4k3/3p4/8/4P3/8/8/8/4K3 b - -", "d7d6", false},   // a single step
       {"2b1k3/3p4/8/4P3/8/7K/8/8 b - -", "d7d5", false},  // the step uncovers the bishop's check
       {"4k3/8/8/8/3p4/8/4P3/4K3 w - -", "e2e4", true},    // mirrored: d4 may take e4
+      // The capture's legality is not asked: a pawn beside the step counts
+      // even when taking would expose its king.
+      {"4r1k1/3p4/8/4P3/8/8/8/4K3 b - -", "d7d5", true},  // e5 is pinned on the e-file
+      {"6k1/2p5/8/KP5r/8/8/8/8 b - -", "c7c5", true},     // bxc6 would open the fifth rank
+      {"3k4/8/8/8/3p4/8/4P3/3RK3 w - -", "e2e4", true},   // d4 is pinned on the d-file
   };
   for (const Case& c : cases) {
     TOwnedChessboard root = FENPosition(c.fen, 10);
@@ -23,6 +28,8 @@ TEST(PositionIdentity, EnPassantCaptureMakesSquaresAmbiguous) {
     EXPECT_EQ(child.IsDeterminedBySquares(), !c.available) << c.fen << " " << c.move;
   }
 }
+
+TEST(PositionIdentity, TheLegalityTermOfTheEnPassantTestAlwaysHolds) { EXPECT_TRUE(TChessboard::ReturnTrue()); }
 
 TEST(PositionIdentity, CastlingRightsByTheLine) {
   // The rook went h1-h2-h1: the squares suggest a right the line has lost.

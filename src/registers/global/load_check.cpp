@@ -1,0 +1,189 @@
+// The check of a register's values when it is loaded: every position of the
+// register's material is decoded and its stored mate is recomputed one move
+// deep from the stored values of the positions after it, by the rules the
+// generator stores them with. The seal of a data file only shows that the
+// file is whole; a file altered and sealed anew passes it, but not this
+// check, and a register whose values all agree with their successors holds
+// the true mate lengths by those rules (by induction on the length: a stored
+// mate is a mate of at most that length, a true mate is stored with its
+// length). A register too large to check at load, or one whose successors'
+// data are missing, is used as it is and marked unchecked.
+
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <atomic>
+#include <string>
+
+#include "app/host.h"
+#include "board/chessboard.h"
+#include "board/record/owned_chessboard.h"
+#include "platform/system.h"
+#include "registers/global/global_register.h"
+#include "registers/global/position_types.h"
+#include "registers/global/load_check.h"
+#include "registers/global/register_search_moves.h"
+
+std::atomic<uint8_t> g_bUncheckedPrecalculatedDataRead{0};
+std::atomic<uint32_t> g_nRawRegisterLoads{0};
+std::atomic<uint64_t> g_nLoadCheckMaxIndexes{LOAD_CHECK_MAX_INDEXES};
+
+namespace {
+
+// The plies the decoded positions are given: deep enough that the light move
+// makers judge them as the generator does.
+constexpr uint16_t CHECK_PLIES = 13;
+constexpr uint64_t CHECK_GRAIN = 4096;
+
+// No index at all: the check found no fault.
+constexpr uint64_t NO_FAULT = UINT64_MAX;
+
+// A file changed in the last seconds may change again without a new change
+// time: it is not remembered.
+constexpr int64_t SETTLED_NS = int64_t(2) * 1000 * 1000 * 1000;
+constexpr size_t MAX_REMEMBERED = 1024;
+
+int64_t Nanoseconds(const timespec& time) { return int64_t(time.tv_sec) * 1000000000 + time.tv_nsec; }
+
+std::mutex g_CheckedMutex;
+std::set<TDataFileIdentity> g_Checked;
+
+}  // namespace
+
+TDataFileIdentity DataFileIdentityOf(const struct stat& status) {
+  return {int64_t(status.st_dev), int64_t(status.st_ino), int64_t(status.st_size), Nanoseconds(status.st_mtim),
+          Nanoseconds(status.st_ctim)};
+}
+
+TDataFileIdentity DataFileIdentityOf(const std::string& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return {};
+  return DataFileIdentityOf(status);
+}
+
+bool WereValuesChecked(const TDataFileIdentity& identity) {
+  if (identity == TDataFileIdentity{}) return false;
+  std::lock_guard lock(g_CheckedMutex);
+  return g_Checked.contains(identity);
+}
+
+void RememberValuesChecked(const TDataFileIdentity& identity) {
+  if (identity == TDataFileIdentity{}) return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (Nanoseconds(now) - identity[4] < SETTLED_NS) return;
+  std::lock_guard lock(g_CheckedMutex);
+  if (g_Checked.size() >= MAX_REMEMBERED) g_Checked.clear();
+  g_Checked.insert(identity);
+}
+
+TRawRegisterLoads::TRawRegisterLoads() {
+  if (g_pGlobalRegisterContainer) g_pGlobalRegisterContainer->ReleaseRegisters(false);
+  g_nRawRegisterLoads.fetch_add(1);
+}
+
+TRawRegisterLoads::~TRawRegisterLoads() {
+  g_nRawRegisterLoads.fetch_sub(1);
+  // What was loaded unchecked is read again, with the check, by the next user.
+  if (g_pGlobalRegisterContainer) g_pGlobalRegisterContainer->ReleaseRegisters(true);
+}
+
+void TGlobalRegister::NoteUncheckedRead() const {
+  if (!g_bUncheckedPrecalculatedDataRead.load(std::memory_order_relaxed))
+    g_bUncheckedPrecalculatedDataRead.store(1, std::memory_order_relaxed);
+}
+
+TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexes) {
+  TRegisterValueCheck result;
+  if (reg.IsCustom() || reg.m_bTwoBitStore || reg.IsBeingGenerated()) return result;
+  if (!reg.HasOpenDataFile() && !reg.m_pData && !reg.GetPackedBuffer()) return result;
+  const uint64_t count = reg.GetPositionCount();
+  if (count == 0 || count > maxIndexes) return result;
+  const std::string letters = PositionTypeLetters(reg.m_Type);
+  const bool pawns = reg.m_bHasPawns;
+
+  tbb::enumerable_thread_specific<TOwnedChessboard> boards([&letters] {
+    TOwnedChessboard board;
+    board->m_nPass = 2;
+    board->m_SpecialHeuristics = 0;
+    board->InitForGenerator(letters);
+    return board;
+  });
+  // The position of the index as a root of its own; false for no placement,
+  // an illegal one, or Black in check with White to move.
+  const auto place = [&reg, pawns](uint64_t index, TChessboard& board) {
+    if (!(pawns ? reg.DecodeIndexWithPawns(index, board) : reg.DecodeIndexWithoutPawns(index, board))) return false;
+    board.m_pParent = nullptr;
+    board.m_LastMove = TMove{};
+    board.m_nMoves = board.m_nRootMoves = CHECK_PLIES;
+    return board.RecomputeCheckersAndKingEdge() && board.m_BlackKingChecker == CHECKER_NONE;
+  };
+  std::atomic<uint64_t> fault{NO_FAULT};
+  std::atomic<bool> missing{false};
+  auto checkRange = [&](uint64_t first, uint64_t last) {
+    TChessboard& board = *boards.local();
+    for (uint64_t index = first; index < last; ++index) {
+      if (fault.load(std::memory_order_relaxed) != NO_FAULT || missing.load(std::memory_order_relaxed)) return;
+      const int16_t stored = reg.ReadValueOfIndex(index);
+      // An unknown value claims nothing: the search takes no verdict from it.
+      if (stored == REGISTER_VALUE_UNKNOWN || !place(index, board)) continue;
+      int16_t computed;
+      try {
+        computed = int16_t(MateLengthFromSuccessorsOrThrow(board, reg));
+      } catch (const TMissingSuccessorData&) {
+        missing = true;
+        return;
+      } catch (const std::string&) {
+        missing = true;
+        return;
+      }
+      if (computed != stored) {
+        uint64_t none = NO_FAULT;
+        fault.compare_exchange_strong(none, index);
+        return;
+      }
+    }
+  };
+  const int cores = int(std::max<uint64_t>(1, GetProcessorCount(false, true)));
+  tbb::task_arena arena(cores);
+  arena.execute([&] {
+    tbb::parallel_for(tbb::blocked_range<uint64_t>(0, count, CHECK_GRAIN),
+                      [&](const tbb::blocked_range<uint64_t>& range) { checkRange(range.begin(), range.end()); });
+  });
+  const uint64_t faultIndex = fault.load();
+  if (faultIndex != NO_FAULT) {
+    result.m_Verdict = TRegisterValueCheck::Disagrees;
+    result.m_nIndex = faultIndex;
+    result.m_nStored = reg.ReadValueOfIndex(faultIndex);
+    TChessboard& board = *boards.local();
+    if (place(faultIndex, board)) {
+      result.m_sFEN = board.GetFEN(false);
+      try {
+        result.m_nComputed = int16_t(MateLengthFromSuccessorsOrThrow(board, reg));
+      } catch (...) {
+        result.m_nComputed = 0;
+      }
+    }
+    return result;
+  }
+  result.m_Verdict = missing.load() ? TRegisterValueCheck::NotChecked : TRegisterValueCheck::Agrees;
+  return result;
+}
+
+std::string RegisterValueFaultText(const std::string& path, const TRegisterValueCheck& check) {
+  const auto moves = [](int16_t plies) {
+    return plies <= 0 ? std::string("no mate") : "mate in " + std::to_string(plies / 2 + 1);
+  };
+  return path + ": the stored value of position " + std::to_string(check.m_nIndex) +
+         (check.m_sFEN.empty() ? std::string() : " (" + check.m_sFEN + ")") + " is " + moves(check.m_nStored) +
+         ", but the positions after it give " + moves(check.m_nComputed) +
+         ". The file was altered or generated wrongly; it was not used.\n\nGenerate the data of this position type "
+         "again.";
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The check of a register's values when it is loaded (load_check.cpp): every
+// stored mate recomputed one move deep from its successors' stored values.
+// The container checks each register it loads before any search reads it,
+// refuses a register that fails, and marks one it could not check; a run
+// that read a marked register's values says its answer rests on them.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+class TGlobalRegister;
+struct stat;
+
+// Registers of more positions are not checked at load: the check reads
+// every position's successors, about 18 microseconds a position on one core
+// (three men, 40960 positions: 50 ms on all cores; four men, 2.6 million:
+// about 5 s on 32 busy cores), and five men would take minutes.
+constexpr uint64_t LOAD_CHECK_MAX_INDEXES = uint64_t(1) << 22;
+// The bound the container applies (tests lower it).
+extern std::atomic<uint64_t> g_nLoadCheckMaxIndexes;
+
+struct TRegisterValueCheck {
+  enum TVerdict : uint8_t {
+    NotChecked,  // too large, still generated, custom, or a successor's data are missing
+    Agrees,      // every stored value agrees with its successors
+    Disagrees,   // the first fault found is described below
+  };
+  TVerdict m_Verdict = NotChecked;
+  uint64_t m_nIndex = 0;
+  int16_t m_nStored = 0;    // plies, 0 no mate
+  int16_t m_nComputed = 0;  // plies from the successors, 0 no mate
+  std::string m_sFEN;
+};
+
+// Checks every value of a loaded standard register of at most maxIndexes
+// positions; the successors of other material are looked up (and loaded,
+// checked in turn) in the process's container.
+TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexes = LOAD_CHECK_MAX_INDEXES);
+
+// What changes with any write of a data file (register.m_aLoadedFileIdentity):
+// from its status, or from its path (zeros when it cannot be read).
+using TDataFileIdentity = std::array<int64_t, 5>;
+TDataFileIdentity DataFileIdentityOf(const struct stat& status);
+TDataFileIdentity DataFileIdentityOf(const std::string& path);
+// A file whose values agreed in this process and that has not changed since
+// is not checked again: its registers are released after every console run.
+bool WereValuesChecked(const TDataFileIdentity& identity);
+void RememberValuesChecked(const TDataFileIdentity& identity);
+
+// The refusal of a data file whose values failed the check, naming it.
+std::string RegisterValueFaultText(const std::string& path, const TRegisterValueCheck& check);
+
+// Set when a search read a value of a register that was not checked at load
+// (register container); the solving driver clears it when a run starts.
+extern std::atomic<uint8_t> g_bUncheckedPrecalculatedDataRead;
+
+// While one lives, registers are loaded without the check: the tools that
+// verify and repair data must see the values as they are. It releases the
+// container's registers at its start and at its end, so that no register
+// loaded unchecked outlives it unused.
+class TRawRegisterLoads {
+ public:
+  TRawRegisterLoads();
+  ~TRawRegisterLoads();
+  TRawRegisterLoads(const TRawRegisterLoads&) = delete;
+  TRawRegisterLoads& operator=(const TRawRegisterLoads&) = delete;
+};
+// The number of TRawRegisterLoads alive.
+extern std::atomic<uint32_t> g_nRawRegisterLoads;

@@ -1,0 +1,161 @@
+// Precalculated data altered by hand and sealed anew: the seal holds, the
+// values do not. Such a file is refused when it is loaded, by name, and the
+// solve keeps the keys the search proves.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "board/record/owned_chessboard.h"
+#include "codecs/file_seal.h"
+#include "platform/scoped_value.h"
+#include "engine/precalc/precalc_support.h"
+#include "problems/problem.h"
+#include "registers/global/global_register.h"
+#include "registers/global/load_check.h"
+#include "registers/global/position_types.h"
+
+namespace {
+
+constexpr const char* KRK = "8/8/8/8/8/2k5/8/KR6 w - - 0 1";
+
+// A value written into the file: the position (White to move) and its
+// value in moves to mate, 0 none.
+struct TCraftedValue {
+  const char* m_sFEN;
+  uint8_t m_nValue;
+};
+
+struct TCraftedCase {
+  const char* m_sName;
+  const char* m_sFEN;  // a directmate in 6
+  int m_nEvery;        // the value every position of the file is given, or -1
+  std::vector<TCraftedValue> m_vChanged;  // then these
+  std::vector<std::string> m_vKeys;       // the keys, none for "No solution"
+};
+
+std::ostream& operator<<(std::ostream& out, const TCraftedCase& entry) { return out << entry.m_sName; }
+
+class CraftedPrecalculatedDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_nLichessLevels = g_shLichessLevels.exchange(-1);
+    m_sDataFile = GenerateValueFile(KRK);
+  }
+  void TearDown() override { g_shLichessLevels = m_nLichessLevels; }
+
+  // The values of the case written into the file (every one after the
+  // header byte, then single ones); the file is sealed anew with the
+  // program's own seal.
+  void Craft(const TCraftedCase& entry) {
+    g_pGlobalRegisterContainer->ReleaseRegisters(false);
+    std::vector<uint8_t> bytes;
+    {
+      std::ifstream in(m_sDataFile, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), FILE_SEAL_BYTES + 1);
+    bytes.resize(bytes.size() - FILE_SEAL_BYTES);
+    if (entry.m_nEvery >= 0) std::fill(bytes.begin() + 1, bytes.end(), uint8_t(entry.m_nEvery));
+    TGlobalRegister reg(PositionTypeCodeOf("R"));
+    for (const TCraftedValue& changed : entry.m_vChanged) {
+      TOwnedChessboard position = TOwnedChessboard::FromFEN(changed.m_sFEN, 9);
+      const uint64_t index = reg.GetIndex(*position);
+      ASSERT_LT(index, bytes.size());
+      ASSERT_NE(bytes[index], changed.m_nValue) << changed.m_sFEN;
+      bytes[index] = changed.m_nValue;
+    }
+    {
+      std::ofstream out(m_sDataFile, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    ASSERT_TRUE(SealFile(m_sDataFile));
+    ASSERT_EQ(CheckSealedFile(std::filesystem::path(m_sDataFile)), TSealCheck::Sealed);
+  }
+
+  std::vector<std::string> Solve(const char* fen, std::string* line = nullptr) {
+    auto problem = MakeFenProblem(fen, 6, SOLVE_ALL_SOLUTIONS);
+    problem->m_nThreadsOption = 1;
+    problem->m_nOptions |= ProblemOption::AllSolutions;
+    TRunReport report;
+    TSolveRequest request;
+    request.pReport = &report;
+    std::vector<std::string> keys;
+    for (const TMove& move : problem->SolveProblem(request))
+      keys.push_back(Square2String(move.m_From) + Square2String(move.m_To));
+    std::sort(keys.begin(), keys.end());
+    if (line) *line = report.m_sLine;
+    return keys;
+  }
+
+  bool ToldAboutTheFile() const {
+    return std::any_of(m_Host.m_vTexts.begin(), m_Host.m_vTexts.end(),
+                       [&](const std::string& text) {
+                         return text.find(m_sDataFile) != std::string::npos &&
+                                text.find("it was not used") != std::string::npos;
+                       });
+  }
+
+  TGenerationFolder m_Folder;
+  TRecordingHost m_Host{TMessageAnswer::Ok};
+  std::string m_sDataFile;
+  int16_t m_nLichessLevels = 0;
+};
+
+class CraftedPrecalculatedData : public CraftedPrecalculatedDataTest,
+                                 public ::testing::WithParamInterface<TCraftedCase> {};
+
+TEST_P(CraftedPrecalculatedData, IsRefusedByNameAndTheKeysStay) {
+  const TCraftedCase& entry = GetParam();
+  std::vector<std::string> expected = entry.m_vKeys;
+  std::sort(expected.begin(), expected.end());
+  // The honest data give the keys the search proves.
+  EXPECT_EQ(Solve(entry.m_sFEN), expected);
+  EXPECT_FALSE(ToldAboutTheFile());
+
+  Craft(entry);
+  EXPECT_EQ(Solve(entry.m_sFEN), expected);
+  EXPECT_TRUE(ToldAboutTheFile());
+}
+
+// A register too large for the check at its load (here: every register)
+// is used as it is, and the answer says that it rests on it. (A file whose
+// values were checked earlier in the process is not checked again: the
+// unchecked run comes first.)
+TEST_F(CraftedPrecalculatedDataTest, AnswerFromUncheckedDataSaysSo) {
+  constexpr const char* MARK = "(rests on unchecked precalculated data)";
+  const char* const fen = "7k/8/3KR3/8/8/8/8/8 w - - 0 1";
+  std::string line;
+  {
+    TScopedValue<std::atomic<uint64_t>, uint64_t> unchecked(g_nLoadCheckMaxIndexes, 0);
+    g_pGlobalRegisterContainer->ReleaseRegisters(false);
+    Solve(fen, &line);
+    EXPECT_NE(line.find(MARK), std::string::npos) << line;
+    g_pGlobalRegisterContainer->ReleaseRegisters(false);
+  }
+  Solve(fen, &line);
+  EXPECT_EQ(line.find(MARK), std::string::npos) << line;
+}
+
+const std::vector<std::string> FOUR_KEYS = {"D6D7", "D6E7", "E6E7", "E6F6"};
+
+INSTANTIATE_TEST_SUITE_P(
+    KRK, CraftedPrecalculatedData,
+    ::testing::Values(
+        TCraftedCase{"NoSolutionStaysWithEveryValueOne", "8/5K2/8/8/8/2R5/7k/8 w - - 0 1", 1, {}, {}},
+        TCraftedCase{"FourKeysStayWithEveryValueOne", "7k/8/3KR3/8/8/8/8/8 w - - 0 1", 1, {}, FOUR_KEYS},
+        TCraftedCase{"FourKeysStayWithNoMateAnywhere", "7k/8/3KR3/8/8/8/8/8 w - - 0 1", 0, {}, FOUR_KEYS},
+        // Three values of 262144: every reply to Kc5 made a mate in one.
+        TCraftedCase{"FourKeysStayWithThreeValuesChanged", "7k/8/3KR3/8/8/8/8/8 w - - 0 1", -1,
+                     {{"8/6k1/4R3/2K5/8/8/8/8 w - - 0 1", 1},
+                      {"8/7k/4R3/2K5/8/8/8/8 w - - 0 1", 1},
+                      {"6k1/8/4R3/2K5/8/8/8/8 w - - 0 1", 1}},
+                     FOUR_KEYS}),
+    [](const auto& info) { return std::string(info.param.m_sName); });
+
+}  // namespace

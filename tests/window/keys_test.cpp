@@ -1,0 +1,152 @@
+// The keys of the solving and the drops of a dragged figure, as a user
+// presses and drags them in the window.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTest>
+#include <fstream>
+
+#include "board/chessboard.h"
+#include "engine/run_state.h"
+#include "engine/threads/engine_control.h"
+#include "engine/status_texts.h"
+#include "problems/problem.h"
+#include "problems/undo_snapshots.h"
+#include "view/command_table.h"
+#include "view/view_state.h"
+#include "window/board/board_input.h"
+#include "window/board/board_view.h"
+#include "window/main_window.h"
+#include "window/window_fixture.h"
+
+namespace {
+
+std::string Problem(int id, const std::string& stipulation, const std::string& fen) {
+  return std::to_string(id) + " " + stipulation + "\n{\n    Description: test\n    FEN: " + fen + "\n}\n";
+}
+
+bool Idle() { return !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning && !EngineThreadProc_BlackMoves_pending; }
+
+class KeysTest : public StartedWindowTest {
+ protected:
+  KeysTest() : StartedWindowTest("keys") {
+    g_dqUndoHistory.clear();
+    g_dqRedoHistory.clear();
+    g_mapRedoMoves.clear();
+  }
+  ~KeysTest() override {
+    if (IsCurrentProblemRunning()) StopSolving();
+    WaitFor([this] {
+      m_Clock.AdvanceMs(100);
+      return Idle();
+    });
+  }
+  void Open(const std::string& problems) {
+    std::ofstream(m_Folder.Path() / "problems.cp") << "UTF-8\n" << problems;
+    StartedWindowTest::Open("problems.cp");
+    m_pWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pWindow.get()));
+  }
+  BoardView& Board() { return m_pWindow->Board(); }
+  TChessboard& Shown() { return *g_pCurrentChessboard.load(); }
+  void Drag(QPoint from, QPoint to) {
+    QTest::mousePress(&Board(), Qt::LeftButton, {}, from);
+    OnMouseMove(to.x(), to.y());
+    QTest::mouseRelease(&Board(), Qt::LeftButton, {}, to);
+  }
+  static QPoint Centre(const TRect& area) { return {(area.left + area.right) / 2, (area.top + area.bottom) / 2}; }
+};
+
+// A #2 after White's key: F5 starts Black's defence, which answers on the
+// board; the solve item itself stays greyed.
+TEST_F(KeysTest, F5WithBlackToMoveFindsBlacksDefence) {
+  Open(Problem(1, "#2", "k7/8/2K5/8/8/8/8/7R"));
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  Drag(At(MakeSquare(2, 5)), At(MakeSquare(1, 5)));  // Kb6
+  ASSERT_EQ(Shown().m_nMoves, 2);
+  EXPECT_FALSE(m_pWindow->Action(Cmd::Solve)->isEnabled());
+  EXPECT_TRUE(m_pWindow->Action(Cmd::BlackDefence)->isEnabled());
+
+  QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
+  EXPECT_TRUE(IsCurrentProblemRunning());
+  ASSERT_TRUE(WaitFor([] { return Idle(); }));
+  EXPECT_EQ(Shown().m_nMoves, 1);  // Black's answer was played
+  EXPECT_EQ(Shown().m_Board[MakeSquare(1, 7)], BLACK_KING);  // Kb8, the only move
+}
+
+// With White to move F5 is still the solve; with no plies left it is dead.
+TEST_F(KeysTest, F5SolvesWithWhiteToMoveAndRestsAtTheEndOfTheLine) {
+  Open(Problem(1, "#1", "k7/8/1K6/8/8/8/8/7R"));
+  QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
+  ASSERT_TRUE(WaitFor([] { return Idle(); }));
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_NE(GetStatusText().find("h8"), std::string::npos) << GetStatusText();
+  ASSERT_EQ(Shown().m_nMoves, 0);  // the key was played: mate, nothing left
+  EXPECT_FALSE(m_pWindow->Action(Cmd::SolveKey)->isEnabled());
+  QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
+  EXPECT_FALSE(IsCurrentProblemRunning());
+}
+
+// Esc stops a running search; a box open over the window takes its own Esc
+// first and leaves the search running.
+TEST_F(KeysTest, EscStopsARunningSearchAfterTheOpenBoxIsClosed) {
+  Open(Problem(1, "#14", "4k3/8/8/8/8/8/4P3/4K3"));
+  QTest::keyClick(m_pWindow.get(), Qt::Key_Escape);  // nothing runs: nothing happens
+  EXPECT_FALSE(IsCurrentProblemRunning());
+  m_pWindow->OnCommand(Cmd::Solve);
+  ASSERT_TRUE(IsCurrentProblemRunning());
+
+  m_pWindow->OnCommand(Cmd::SelectProblemNumber);
+  ASSERT_NE(m_pWindow->ProblemListBox(), nullptr);
+  QTest::keyClick(m_pWindow->ProblemListBox(), Qt::Key_Escape);
+  EXPECT_EQ(m_pWindow->ProblemListBox(), nullptr);
+  EXPECT_TRUE(IsCurrentProblemRunning());
+
+  QTest::keyClick(m_pWindow.get(), Qt::Key_Escape);
+  EXPECT_FALSE(IsCurrentProblemRunning());  // the stop has been carried out
+  EXPECT_TRUE(WaitFor([this] {
+    m_Clock.AdvanceMs(100);  // the engine thread's pauses run on the test's clock
+    return Idle();
+  }));
+}
+
+// A figure dragged in the setting mode and dropped anywhere off the board
+// goes, and what it was dropped on does not act on the drop.
+TEST_F(KeysTest, AFigureDroppedOffTheBoardGoesWhereverItLands) {
+  Open(Problem(1, "#2", "4k3/8/8/8/8/8/8/R3K3"));
+  ASSERT_FALSE(g_bPlayMode);
+  const bool bEnlarged = Board().IsProgressPanelEnlarged();
+  const struct {
+    const char* m_szName;
+    QPoint m_At;
+  } drops[] = {
+      {"progress panel", Centre(Board().ProgressPanelArea())},
+      {"problem number", Centre(Board().ProblemNumberArea())},
+      {"description", Centre(Board().DescriptionArea())},
+      {"palette", QPoint(430 + 32 * 1 + 5, 40)},
+  };
+  for (const auto& drop : drops) {
+    SCOPED_TRACE(drop.m_szName);
+    const int from = MakeSquare(0, 0);
+    Shown().SetSquare(TSquare(from), WHITE_ROOK);
+    Drag(At(from), drop.m_At);
+    EXPECT_EQ(Shown().m_Board[from], EMPTY);
+    EXPECT_EQ(g_nSelectedSquare, NO_SQUARE_SELECTED);
+    EXPECT_EQ(g_nDragOverSquare, NO_SQUARE_SELECTED);
+    EXPECT_EQ(Board().IsProgressPanelEnlarged(), bEnlarged);
+    EXPECT_EQ(m_pWindow->ProblemListBox(), nullptr);
+    EXPECT_EQ(m_pWindow->DescriptionEditor(), nullptr);
+    EXPECT_EQ(g_nFigureInHand, EMPTY);
+  }
+  // In play a move dropped on the panel is no move and leaves the panel.
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  Drag(At(MakeSquare(4, 0)), Centre(Board().ProgressPanelArea()));
+  EXPECT_EQ(Shown().m_nMoves, 3);
+  EXPECT_EQ(g_nSelectedSquare, NO_SQUARE_SELECTED);
+  EXPECT_EQ(Board().IsProgressPanelEnlarged(), bEnlarged);
+}
+
+}  // namespace
