@@ -8,7 +8,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build test test-slow run screenshot bench install clean
+.PHONY: all deps configure build test test-slow run screenshot bench sanitize install clean
 
 all: build
 
@@ -27,6 +27,13 @@ test: build
 # The default build leaves the benchmarks out: this builds them.
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+
+# The sanitizer runs (scripts/sanitize.sh): asan+ubsan over the fast tests and
+# the public directmates, tsan over the thread, register, engine and window
+# tests and 32-thread solves of the public directmates. Long: for
+# developers, not CI.
+sanitize: deps
+	@bash scripts/sanitize.sh
 
 test-slow: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L slow

@@ -38,7 +38,9 @@ TLichessCache g_LichessCache;
 std::mutex g_csLichessCache;
 // Admits one reader or writer of ".lichess" files; taken before the cache lock.
 std::mutex g_LichessFileLock;
-// The file name that failed to open last, reported once while it keeps failing.
+// The file that failed to open last (its absolute path: the name alone means
+// another file in another working folder), reported once while it keeps
+// failing.
 std::string g_sLastFailedFileName;
 
 // Releases the query's count of g_nLichessQueriesInFlight on every way out.
@@ -265,7 +267,7 @@ uint8_t QueryLichessIntoCache(CLiChessHTTP& connection, std::string key, std::op
   } catch (const std::string&) {
   } catch (const std::exception&) {
   }
-  ChargeTablebaseQuery(SystemClock().NowMs() - startMs, outcome);
+  ChargeTablebaseQuery(SystemClock().NowMs() - startMs, outcome, limitMs);
   if (!answer || !IsPlausibleLichessAnswer(*answer)) {
     YieldThread();
     return answerWith(LICHESS_QUERY_FAILED);
@@ -303,8 +305,10 @@ bool SaveLichessCacheFile(std::string_view key, const TLichessAnswer& answer, co
   std::filesystem::create_directories(path.parent_path(), error);
   // One append, never through a link planted at the file's name.
   if (!AppendToFile(path, record)) {
-    if (g_sLastFailedFileName != path.string()) ReportWriteError(path.string());
-    g_sLastFailedFileName = path.string();
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    const std::string failed = (error ? path : absolute).string();
+    if (g_sLastFailedFileName != failed) ReportWriteError(path.string());
+    g_sLastFailedFileName = failed;
     return false;
   }
   g_sLastFailedFileName.clear();

@@ -68,7 +68,7 @@ uint8_t QueryLichessIntoCache(CLiChessHTTP& connection, std::string key, std::op
 
 // Appends one record to the naming root's file, creating its folder when
 // missing; true when the whole record was written. A file that cannot be
-// opened is reported once for as long as no other name fails.
+// opened is reported once for as long as no other file fails.
 bool SaveLichessCacheFile(std::string_view key, const TLichessAnswer& answer, const TChessboardId& naming);
 // Reads the ".lichess" file of the position (the problem's root) into the
 // cache; false for a missing file (silently) and for a broken one, cut short

@@ -56,7 +56,8 @@ uint32_t TablebaseQueryTimeLeftMs() {
   return static_cast<uint32_t>(g_Budget.m_RunLimits.m_nTotalMs - g_Budget.m_nSpentMs);
 }
 
-void ChargeTablebaseQuery(uint64_t elapsedMs, THttpOutcome outcome) {
+void ChargeTablebaseQuery(uint64_t elapsedMs, THttpOutcome outcome, uint32_t limitMs) {
+  if (outcome == THttpOutcome::TimedOut && elapsedMs + 1 >= limitMs) elapsedMs = std::max<uint64_t>(elapsedMs, limitMs);
   std::string text;
   {
     std::lock_guard lock(g_BudgetMutex);

@@ -25,6 +25,8 @@ TTablebaseBudgetLimits GetTablebaseBudgetLimits();
 void StartTablebaseQueryRun();
 // The time the next query may take; 0 once the run asks nothing more.
 uint32_t TablebaseQueryTimeLeftMs();
-// A query took elapsedMs and ended so; the one that spends the budget
-// reports it.
-void ChargeTablebaseQuery(uint64_t elapsedMs, THttpOutcome outcome);
+// A query given limitMs took elapsedMs and ended so; the one that spends the
+// budget reports it. A query that timed out within a millisecond of its limit
+// ran into that limit and is charged all of it: libcurl counts whole
+// milliseconds and may cut a transfer a fraction of one early.
+void ChargeTablebaseQuery(uint64_t elapsedMs, THttpOutcome outcome, uint32_t limitMs);

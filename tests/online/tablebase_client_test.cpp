@@ -258,6 +258,29 @@ TEST_F(TablebaseClient, ARunsQueriesShareOneTotalTime) {
   server.ReleaseAnswers();
 }
 
+// A query cut at its limit has spent it, though libcurl may stop the
+// transfer a fraction of a millisecond early (the clock then reads one
+// millisecond less); a time-out well before the limit, a failure or an
+// answer is charged what it took.
+TEST_F(TablebaseClient, ATransferCutAtItsLimitSpendsIt) {
+  TRecordingHost host(TMessageAnswer::Ok);
+  SetTablebaseBudgetLimits({.m_nTotalMs = 300, .m_nTimeOuts = 100});
+  const struct {
+    uint64_t m_nElapsedMs;
+    THttpOutcome m_Outcome;
+    uint32_t m_nLeftMs;
+  } cases[] = {
+      {299, THttpOutcome::TimedOut, 0}, {300, THttpOutcome::TimedOut, 0}, {250, THttpOutcome::TimedOut, 50},
+      {299, THttpOutcome::Failed, 1},   {299, THttpOutcome::Answered, 1},
+  };
+  for (const auto& c : cases) {
+    StartTablebaseQueryRun();
+    ChargeTablebaseQuery(c.m_nElapsedMs, c.m_Outcome, 300);
+    EXPECT_EQ(TablebaseQueryTimeLeftMs(), c.m_nLeftMs) << c.m_nElapsedMs << " ms, outcome " << int(c.m_Outcome);
+  }
+  EXPECT_EQ(host.Informed().size(), 2u);  // each spent run says so once
+}
+
 TEST_F(TablebaseClient, GateAsksOnlyWhenAllowedAndGivesUpBehindAStalledQuery) {
   TCannedHttpServer server(200, MATE_IN_ONE_ANSWER);
   SetTablebaseUrl(server.Url());

@@ -1,8 +1,10 @@
 #pragma once
 // The search log of a test's problem, switched on and read back: the log
-// file is named by the problem id and the thread's worker id, so each test
-// gives its problem an id of its own (CTest runs the tests of a program in
-// parallel processes that share the working folder).
+// file is named by the problem id and the thread's worker id in the current
+// folder, so while a capture lives the process works in a folder of the
+// test's own (CTest runs the tests of a program as parallel processes that
+// share the working folder, and their ids may meet); within the test each
+// problem has an id of its own.
 
 #include <string>
 

@@ -162,10 +162,11 @@ bool TChessboard::HasWhiteMateInOneAfterBlackPass2() {
 
 namespace {
 
-// The first black pawn in square order from `from` on, the square skipped;
-// NO_SQUARE when none.
+// The first black pawn in square order from `from` on, the square skipped
+// (NO_SQUARE skips none); NO_SQUARE when none.
 int NextBlackPawn(const TChessboard& position, int from, int skipped) {
-  TBitboard pawns = position.FiguresWithBits(BLACK, PAWN) & ~SquareBit(skipped);
+  TBitboard pawns = position.FiguresWithBits(BLACK, PAWN);
+  if (skipped < 64) pawns &= ~SquareBit(skipped);
   pawns &= from < 64 ? ~(SquareBit(from) - 1) : 0;
   return pawns ? LowestSquare(pawns) : NO_SQUARE;
 }

@@ -112,6 +112,8 @@ void ReportProgress(TGenerationWorker& w, uint64_t index, uint64_t count) {
   uint64_t last = w.m_pShared->m_nLastProgressMs.load(std::memory_order_relaxed);
   if (now - last < PROGRESS_INTERVAL_MS) return;
   if (!w.m_pShared->m_nLastProgressMs.compare_exchange_strong(last, now)) return;
+  // A callback may outlast the interval: the next worker's waits for it.
+  std::lock_guard lock(w.m_pShared->m_ProgressLock);
   (*w.m_pProgress)(uint16_t((w.m_nLevel - 1) / 2 + 1), double(index) * 100.0 / double(count), w.m_nLevel % 2 == 0,
                    uint16_t(int(w.m_nBoundLevel) / 2 + 1));
 }

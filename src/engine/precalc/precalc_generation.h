@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "registers/global/custom_register_fill.h"
 
@@ -24,6 +25,7 @@ constexpr int8_t WORKER_RUNNING = int8_t(0xFE);
 // What the workers of one level share.
 struct TGenerationLevelState {
   std::atomic<uint64_t> m_nLastProgressMs{0};
+  std::mutex m_ProgressLock;  // one worker at a time calls the progress callback
   std::atomic<bool> m_bAllResolved{true};  // no examined position was left without a mate
   std::atomic<uint64_t> m_nResolved{0};
   std::atomic<bool> m_bFailed{false};  // a worker failed: the others stop

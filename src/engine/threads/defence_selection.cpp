@@ -13,6 +13,7 @@
 #include "app/host.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
+#include "board/record/figure_guards.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
 #include "engine/threads/position_tests.h"
@@ -303,20 +304,19 @@ namespace {
 // do; the position and its search state are as before afterwards. The
 // result of the solving driver and the keys.
 int8_t SolveAside(TChessboard& position, uint16_t plies, TMoveList& keys) {
-  const TChessboard saved = position;
+  // A plain copy, put back last: the position keeps its search data, whose
+  // state is saved apart.
+  const TChessboardRestorer restorer(&position);
   const TSearchState state = position.m_pSearchData->CopyConstructState();
   keys.m_bRefuseDuplicates = true;
-  int8_t result;
   try {
-    result = position.SolveProblemPosition<0>(plies, &keys, TChessboard::TSolvePositionOptions{});
+    const int8_t result = position.SolveProblemPosition<0>(plies, &keys, TChessboard::TSolvePositionOptions{});
+    position.m_pSearchData->AssignState(state);
+    return result;
   } catch (...) {
     position.m_pSearchData->AssignState(state);
-    position = saved;
     throw;
   }
-  position.m_pSearchData->AssignState(state);
-  position = saved;
-  return result;
 }
 
 // The problem's run mode with every key found, and no progress callback,

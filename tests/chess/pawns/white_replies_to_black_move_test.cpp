@@ -75,8 +75,9 @@ TEST(BlackPawnPromotionOnFile, AnsweredOrNot) {
   } cases[] = {
       {"7K/8/8/8/8/8/1p6/k7 w - -", 1, 1, PROMOTION_UNANSWERED},    // White cannot stop b1
       {"7k/8/8/8/8/8/1p5K/7R w - -", 1, 1, PROMOTION_ANSWERED},     // Rb1 blocks and nothing takes it
-      // The king a1 guards b1: every rook move onto the first rank can be punished.
-      {"7K/8/8/8/8/8/1p6/k6R w - -", 1, 1, PROMOTION_DOUBTFUL},
+      // The king a2 guards b1, and the pawn e2 keeps the rook from pinning b2
+      // on the second rank: every rook move that stops the pawn can be punished.
+      {"7K/8/8/8/8/8/kp2P3/7R w - -", 1, 1, PROMOTION_DOUBTFUL},
       {"7k/8/8/8/8/8/1p5K/7R w - -", 2, 1, PROMOTION_ANSWERED},     // no black pawn on c2
       {"7k/8/8/8/8/8/1p5K/7R w - -", 1, 3, PROMOTION_ANSWERED},     // not the second rank
   };

@@ -166,6 +166,19 @@ TEST_F(BlackDefenceThread, ABestLookingSweepWithoutMateGivesNoMove) {
   EXPECT_TRUE(candidates.empty());
 }
 
+// The selection solves each reply's position aside, on the ply after the
+// shown position: that position keeps sharing the shown position's search
+// data, no copy of it is left behind.
+TEST_F(BlackDefenceThread, ABestLookingSweepLeavesTheSearchDataShared) {
+  ShowProblem(ROOK_MATE, 3);
+  PlayOnBoard({"g6f6"});
+  TChessboard& position = *g_pCurrentChessboard.load();
+  std::vector<TChessboard::TDefenceCandidate> candidates;
+  position.FindBestLookingDefence(3, nullptr, &candidates);
+  EXPECT_FALSE(candidates.empty()) << "a reply was solved aside";
+  EXPECT_EQ(position.m_pSearchData->m_pPlyStack[position.m_nMoves].m_pSearchData, position.m_pSearchData);
+}
+
 TEST_F(BlackDefenceThread, ALongRunStoresItsAnswerInTheDatabase) {
   TProblem& problem = ShowProblem(ROOK_MATE, 8);
   PlayOnBoard({"g6f6"});

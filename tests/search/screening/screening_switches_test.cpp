@@ -44,8 +44,8 @@ TScreened ScreenReduced(TChessboard& node, const TMove* moves, int count) {
 }
 
 bool AreSame(const TScreened& a, const TScreened& b) {
-  return a.result == b.result && a.flag == b.flag &&
-         std::memcmp(a.moves.data(), b.moves.data(), a.moves.size() * sizeof(TMove)) == 0;
+  return a.result == b.result && a.flag == b.flag && a.moves.size() == b.moves.size() &&
+         (a.moves.empty() || std::memcmp(a.moves.data(), b.moves.data(), a.moves.size() * sizeof(TMove)) == 0);
 }
 
 // The black nodes one white move below the position (every stride-th of
@@ -269,7 +269,7 @@ struct TReportedScreening {
 
 bool AreSame(const TReportedScreening& a, const TReportedScreening& b) {
   return AreSame(a.screened, b.screened) && a.texts == b.texts && a.listed.size() == b.listed.size() &&
-         std::memcmp(a.listed.data(), b.listed.data(), a.listed.size() * sizeof(TMove)) == 0;
+         (a.listed.empty() || std::memcmp(a.listed.data(), b.listed.data(), a.listed.size() * sizeof(TMove)) == 0);
 }
 
 // Screens the node of a search problem with a reporting form: the problem's

@@ -8,11 +8,13 @@
 #include "app/file_utils.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
+#include "board/record/owned_chessboard.h"
 
 namespace {
 
 TEST(OutsideLinksTest, PositionSearchListsTheKingsFirst) {
-  TChessboard kings(true);
+  TOwnedChessboard owned;
+  TChessboard& kings = *owned;
   TFigureCode squares[64] = {};
   squares[4] = WHITE_KING;
   squares[60] = BLACK_KING;

@@ -120,7 +120,15 @@ uint8_t TChessboard::FindKingRoute(int fromFile, int fromRank, int toFile, int t
   // quicker-mate probe the plies say nothing about the walk.
   if (length + 1 > m_nMoves / 2 + 1 && m_pSearchData->m_nProbeNesting == 0) return KING_ROUTE_NONE;
   if (length >= SHORTCUT_CHECK_LENGTH && HasShortcut(pRoute, length, pCache)) return KING_ROUTE_NONE;
-  const std::optional<TSquareSet> allowedSteps = pCache ? pCache->FindSteps(pRoute[lengthSoFar]) : std::nullopt;
+  // The steps the cache allows from here; without its entry (or a cache) any.
+  bool bStepsLimited = false;
+  TSquareSet allowedSteps{};
+  if (pCache) {
+    if (const std::optional<TSquareSet> found = pCache->FindSteps(pRoute[lengthSoFar])) {
+      allowedSteps = *found;
+      bStepsLimited = true;
+    }
+  }
   if (MustRouteSearchGiveUp(*this)) return KING_ROUTE_NONE;
 
   const int sx = toFile >= fromFile ? 1 : -1, sy = toRank >= fromRank ? 1 : -1;
@@ -141,7 +149,7 @@ uint8_t TChessboard::FindKingRoute(int fromFile, int fromRank, int toFile, int t
     if (!IsOnBoard(file, rank)) continue;
     if (best != KING_ROUTE_NONE && length + SquareDistance(file, rank, toFile, toRank) > best) continue;
     const int square = MakeSquare(file, rank);
-    if (allowedSteps && !allowedSteps->Contains(TSquare(square))) continue;
+    if (bStepsLimited && !allowedSteps.Contains(TSquare(square))) continue;
     const int8_t mark = pTable[square];
     if (mark == KING_ROUTE_BARRED) continue;
     if (mark == KING_ROUTE_AFTER_PAWNS && !ArePawnGuardsTaken(*this, file, rank, pRoute, length)) continue;
