@@ -1,5 +1,6 @@
 #include "online/tablebase_query.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "app/settings.h"
 #include "board/text/chessboard_id.h"
 #include "board/record/material_counts.h"
+#include "online/http_connection.h"
 #include "online/lichess_cache.h"
 #include "online/tablebase_budget.h"
 #include "platform/clock.h"
@@ -63,11 +65,11 @@ TSlot TakeQuerySlot(const TChessboard& position, const TClock& clock) {
   return TSlot::Taken;
 }
 
-// The root-query threads, joined when they are done (at the next start) or
-// at the end of the program.
+// The root-query threads, joined by the run that started them when it ends,
+// else when they are done (at the next start) or at the end of the program.
 class TQueryThreads {
  public:
-  void Start(std::function<void()> query) {
+  uint64_t Start(std::function<void()> query) {
     std::lock_guard lock(m_Mutex);
     JoinFinished();
     auto done = std::make_shared<std::atomic<bool>>(false);
@@ -77,7 +79,23 @@ class TQueryThreads {
                            query();
                            done->store(true);
                          }),
-                         done});
+                         done, ++m_nLastTicket});
+    return m_nLastTicket;
+  }
+
+  // Outside the lock: a join that waits holds up no other start.
+  void Join(uint64_t ticket, bool bAbandon) {
+    std::thread thread;
+    {
+      std::lock_guard lock(m_Mutex);
+      const auto entry = std::find_if(m_Threads.begin(), m_Threads.end(),
+                                      [ticket](const TEntry& e) { return e.m_nTicket == ticket; });
+      if (entry == m_Threads.end()) return;
+      if (bAbandon && !entry->m_pDone->load()) AbandonTransfersUnderWay();
+      thread = std::move(entry->m_Thread);
+      m_Threads.erase(entry);
+    }
+    thread.join();
   }
 
   void JoinAll() {
@@ -90,6 +108,7 @@ class TQueryThreads {
   struct TEntry {
     std::thread m_Thread;
     std::shared_ptr<std::atomic<bool>> m_pDone;
+    uint64_t m_nTicket;
   };
 
   void JoinFinished() {
@@ -102,6 +121,7 @@ class TQueryThreads {
 
   std::mutex m_Mutex;
   std::vector<TEntry> m_Threads;
+  uint64_t m_nLastTicket = 0;
 };
 
 TQueryThreads& QueryThreads() {
@@ -130,18 +150,25 @@ uint8_t TChessboard::QueryLichessForPosition(const TClock& clock) const {
 }
 
 uint8_t TChessboard::StartOnlineTablebaseQueryThread(TTablebaseAnswerCallback callback, const TClock& clock) const {
-  switch (TakeQuerySlot(*this, clock)) {
+  uint64_t ticket = 0;
+  return ::StartOnlineTablebaseQueryThread(*this, callback, clock, ticket);
+}
+
+uint8_t StartOnlineTablebaseQueryThread(const TChessboard& position, TTablebaseAnswerCallback callback,
+                                        const TClock& clock, uint64_t& ticket) {
+  switch (TakeQuerySlot(position, clock)) {
     case TSlot::GatedOut: return TABLEBASE_QUERY_OFF;
     case TSlot::TimedOut: return TABLEBASE_QUERY_REFUSED;
     case TSlot::Taken: break;
   }
   // The thread may outlive this position and its problem: it gets the key
   // and the root's identifier by value.
-  std::string key = LichessKeyOf(*this, KEY_MOVE_NUMBER);
-  const std::optional<TChessboardId> naming = NamingRootOf(*this);
+  std::string key = LichessKeyOf(position, KEY_MOVE_NUMBER);
+  const std::optional<TChessboardId> naming = NamingRootOf(position);
   for (int attempt = 0; attempt < THREAD_START_TRIES; ++attempt) {
     try {
-      QueryThreads().Start([callback, key, naming] { QueryLichessIntoCache(LichessConnection(), key, naming, callback); });
+      ticket =
+          QueryThreads().Start([callback, key, naming] { QueryLichessIntoCache(LichessConnection(), key, naming, callback); });
       return TABLEBASE_QUERY_STARTED;
     } catch (const std::system_error&) {
       SleepMs(1);
@@ -150,6 +177,8 @@ uint8_t TChessboard::StartOnlineTablebaseQueryThread(TTablebaseAnswerCallback ca
   g_nLichessQueriesInFlight.fetch_sub(1);
   return TABLEBASE_QUERY_REFUSED;
 }
+
+void JoinOnlineTablebaseQueryThread(uint64_t ticket, bool bAbandon) { QueryThreads().Join(ticket, bAbandon); }
 
 void EndOnlineTablebaseQueries() {
   AbandonHttpTransfers();

@@ -8,8 +8,9 @@
 // than the run goes on), then asks through QueryLichessIntoCache, whose
 // answer lands in the cache.
 //
-// The root position's query runs on a thread of its own, which the program
-// joins at its end (EndOnlineTablebaseQueries) after abandoning the
+// The root position's query runs on a thread of its own, which the run that
+// asked for it joins when it ends (JoinOnlineTablebaseQueryThread), and the
+// program at its end (EndOnlineTablebaseQueries) after abandoning the
 // transfer, so that no transfer outlives the program's own end.
 //
 // The process means to keep one query in flight at a time. The wait and the
@@ -20,10 +21,25 @@
 #include <atomic>
 #include <cstdint>
 
+#include "online/tablebase_answer.h"
+
+class TChessboard;
+class TClock;
+
 // Queries in flight, and queries given up because another stayed in flight
 // for 1.5 s.
 extern std::atomic<uint64_t> g_nLichessQueriesInFlight;
 extern std::atomic<uint64_t> g_nLichessQueriesTimedOut;
+
+// TChessboard::StartOnlineTablebaseQueryThread, which also gives the started
+// thread's ticket for JoinOnlineTablebaseQueryThread.
+uint8_t StartOnlineTablebaseQueryThread(const TChessboard& position, TTablebaseAnswerCallback callback,
+                                        const TClock& clock, uint64_t& ticket);
+
+// Joins the query thread StartOnlineTablebaseQueryThread gave this ticket
+// for (nothing when it is joined already). bAbandon: a transfer still under
+// way is abandoned first, so that the join waits for no server.
+void JoinOnlineTablebaseQueryThread(uint64_t ticket, bool bAbandon);
 
 // The program ends: transfers under way are abandoned and the root-query
 // threads joined. No query is made afterwards.

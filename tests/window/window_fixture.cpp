@@ -34,6 +34,10 @@ void ResetOpenFile() {
   g_ProblemFile.Close();
   g_ProblemFile.m_wsPath.clear();
   g_bWindowReady = false;
+  // The position-setting gestures of the window that is gone: nothing in
+  // hand, nothing selected or dragged.
+  g_nFigureInHand = EMPTY;
+  g_nSelectedSquare = g_nDragFromSquare = g_nDragOverSquare = NO_SQUARE_SELECTED;
 }
 
 bool WaitFor(const std::function<bool()>& done) {

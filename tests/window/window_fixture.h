@@ -94,8 +94,8 @@ class TWindowTestFolder {
   std::filesystem::path m_Previous;
 };
 
-// Forgets the open file and the shown problem, so that every test starts
-// without one.
+// Forgets the open file, the shown problem and the figure in hand and the
+// selection of the position setting, so that every test starts without them.
 void ResetOpenFile();
 
 // Runs the events until the condition holds; false after ten seconds.

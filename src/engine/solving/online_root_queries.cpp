@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "board/record/material_counts.h"
 #include "online/lichess_cache.h"
+#include "online/tablebase_query.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
@@ -58,8 +59,13 @@ bool TProblem::WaitForOnlineQueries(uint32_t timeoutMs, int16_t count, const TCl
   return m_shOnlineQueriesInFlight.load() == 0;
 }
 
+void JoinRootQueries(const TProblem& problem, std::vector<uint64_t>& tickets) {
+  for (const uint64_t ticket : tickets) JoinOnlineTablebaseQueryThread(ticket, problem.m_bStopRequested.load() != 0);
+  tickets.clear();
+}
+
 uint64_t QueryOnlineTablebaseAtRoot(TProblem& problem, TChessboard& root, uint16_t plies, bool bWithWindow,
-                                    const TClock& clock) {
+                                    const TClock& clock, std::vector<uint64_t>* pTickets) {
   if (CountMen(root) > MAX_MEN_FOR_ONLINE_QUERY || plies < MIN_PLIES_FOR_ONLINE_QUERY) return 0;
   const uint64_t start = clock.NowMs();
   if (root.MarkGlobalRegisterPosition()) return clock.NowMs() - start;
@@ -70,8 +76,11 @@ uint64_t QueryOnlineTablebaseAtRoot(TProblem& problem, TChessboard& root, uint16
     g_PendingOnlineRootQueries.m_Problems.push_back(&problem);
     before = problem.m_shOnlineQueriesInFlight.fetch_add(1);
   }
-  if (root.StartOnlineTablebaseQueryThread(OnRootQueryAnswered, clock) == TABLEBASE_QUERY_STARTED)
+  uint64_t ticket = 0;
+  if (StartOnlineTablebaseQueryThread(root, OnRootQueryAnswered, clock, ticket) == TABLEBASE_QUERY_STARTED) {
+    if (pTickets) pTickets->push_back(ticket);
     problem.WaitForOnlineQueries(ONLINE_ROOT_WAIT_MS, before, clock);
+  }
   // Not started, or no answer in time: nothing may stay queued for a problem
   // that the answer could outlive.
   WithdrawPendingQuery(problem);

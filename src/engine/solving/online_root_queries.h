@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TChessboard;
 class TClock;
@@ -27,6 +28,13 @@ void RemovePendingPositionsByKeyPrefix(std::string_view key);
 
 // Asks the online tablebase about the root of at most seven men with 15
 // plies or more that no precalculated data cover, and waits for the answer.
-// Returns the milliseconds spent, which the solving time leaves out.
+// Returns the milliseconds spent, which the solving time leaves out. The
+// ticket of the query's thread goes to pTickets, for the run to join it at
+// its end (JoinRootQueries); without them the program joins it.
 uint64_t QueryOnlineTablebaseAtRoot(TProblem& problem, TChessboard& root, uint16_t plies, bool bWithWindow,
-                                    const TClock& clock);
+                                    const TClock& clock, std::vector<uint64_t>* pTickets = nullptr);
+
+// The run ends: its root-query threads are joined. A thread still in its
+// transfer when a stopped run ends has the transfer abandoned first, so that
+// the stop waits for no server.
+void JoinRootQueries(const TProblem& problem, std::vector<uint64_t>& tickets);

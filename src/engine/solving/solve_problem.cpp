@@ -35,6 +35,8 @@ TSolveRun::TSolveRun(TProblem& problem, const TSolveRequest& request)
       m_bTimeLimitHit(request.pbTimeLimitHit ? *request.pbTimeLimitHit : g_bTimeLimitHit),
       m_nPlies(problem.m_nPlies) {}
 
+TSolveRun::~TSolveRun() { JoinRootQueries(m_Problem, m_vRootQueries); }
+
 namespace {
 
 constexpr uint64_t MIB = uint64_t{1} << 20;
@@ -360,7 +362,7 @@ void StartAttempt(TSolveRun& run) {
     root.InitSearchAtStartPosition(run.m_nPlies, true, nullptr);
   }
   run.m_nOnlineWaitMs += QueryOnlineTablebaseAtRoot(problem, root, run.m_nPlies, run.m_Request.bWithWindow,
-                                                    run.m_Clock);
+                                                    run.m_Clock, &run.m_vRootQueries);
   ChooseSchedulerLevels(problem, root);
   problem.m_nUseMainVariantAsSortIndications = ChooseSortIndicationMode(problem);
   run.m_Result.clear();

@@ -90,6 +90,9 @@ struct TSolveRequest {
 // negotiation (solve_problem.cpp), the time and the report (solve_report.cpp).
 struct TSolveRun {
   TSolveRun(TProblem& problem, const TSolveRequest& request);
+  TSolveRun(const TSolveRun&) = delete;
+  TSolveRun& operator=(const TSolveRun&) = delete;
+  ~TSolveRun();
 
   TProblem& m_Problem;
   const TSolveRequest& m_Request;
@@ -107,6 +110,7 @@ struct TSolveRun {
   int8_t m_nCode = 0;
   bool m_bFromDatabase = false;
   uint64_t m_nTimeMs = 0;
+  std::vector<uint64_t> m_vRootQueries;  // the root-query threads, joined as the run ends
 
   uint64_t ExcludedMs() const { return m_Request.pnExcludedMs ? m_Request.pnExcludedMs->load() : 0; }
   void SetExcludedMs(uint64_t ms) const {

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/settings.h"
-#include "platform/clock.h"
 #include "engine/solving_support.h"
+#include "online/canned_http_server_support.h"
+#include "online/http_connection.h"
+#include "online/lichess_cache.h"
+#include "online/tablebase_budget.h"
+#include "online/tablebase_query.h"
+#include "platform/clock.h"
 
 TEST(OnlineRootQueries, AnswerReleasesTheFirstProblemWithThatRoot) {
   auto first = MakeFenProblem("8/8/8/8/8/5k2/8/5K1Q w - - 0 1", 8);
@@ -43,4 +50,31 @@ TEST(OnlineRootQueries, WaitEndsWhenTheCountIsReachedOrTimeIsUp) {
   problem->m_shOnlineQueriesInFlight = 0;
   EXPECT_TRUE(problem->WaitForOnlineQueries(1500, 0, clock));
   EXPECT_EQ(clock.NowMs(), 20u);
+}
+
+// The end of a run joins the root query's thread; a stopped run abandons the
+// transfer a server holds first, so that the join waits for no server.
+TEST(OnlineRootQueries, TheEndOfAStoppedRunJoinsItsHeldQuery) {
+  TTempWorkingDirectory directory;
+  TCannedHttpServer silent(200, "{}");
+  silent.HoldAnswers();
+  AllowPlainHttpForTests(true);
+  SetTablebaseUrl(silent.Url());
+  const int16_t levels = g_shLichessLevels.exchange(1);
+  StartTablebaseQueryRun();
+  auto problem = MakeFenProblem("8/8/8/3k4/8/8/8/KQ6 w - - 0 1", 8);
+  TManualClock clock;
+  std::vector<uint64_t> tickets;
+  QueryOnlineTablebaseAtRoot(*problem, *problem->m_pStartChessboard, 15, false, clock, &tickets);
+  ASSERT_EQ(tickets.size(), 1u);
+  EXPECT_EQ(g_nLichessQueriesInFlight.load(), 1u);  // the server holds the answer
+  problem->m_bStopRequested = 1;
+  JoinRootQueries(*problem, tickets);
+  EXPECT_TRUE(tickets.empty());
+  EXPECT_EQ(g_nLichessQueriesInFlight.load(), 0u);
+  EXPECT_EQ(silent.RequestLines().size(), 1u);
+  silent.ReleaseAnswers();
+  g_shLichessLevels = levels;
+  SetTablebaseUrl(DEFAULT_TABLEBASE_URL);
+  AllowPlainHttpForTests(false);
 }
