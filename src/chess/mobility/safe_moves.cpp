@@ -4,6 +4,7 @@
 // material with every move.
 
 #include "board/chessboard.h"
+#include "board/record/figure_guards.h"
 #include "board/moves/move.h"
 
 template <uint8_t Side>
@@ -12,6 +13,7 @@ bool TChessboard::HasSafeMoveOf(int square, TKingSteps kingSteps) {
   if (static_cast<bool>(m_nMoves & 1) != white) {
     // The other side to move passes first; it cannot pass out of check.
     if ((white ? m_BlackKingChecker : m_WhiteKingChecker) != CHECKER_NONE) return false;
+    if (m_nMoves == 0) return false;  // no ply left for the pass
     TChessboard& passed = white ? PlayBlackPassOnNextPly() : PlayWhitePassOnNextPly();
     return passed.HasSafeMoveOf<Side>(square, kingSteps);
   }
@@ -25,6 +27,14 @@ bool TChessboard::HasSafeMoveOf(int square, TKingSteps kingSteps) {
     TMove move = moves[i];
     if constexpr (white)
       if (kingSteps == TKingSteps::OnlyUncoveringCheck && !DoesWhiteKingStepUncoverCheck(move)) continue;
+    if (m_nMoves == 0) {
+      // At the horizon no ply is left to play the move on: it is tried in
+      // place (the moves are legal already), and the record put back.
+      TChessboardRestorer restorer(this);
+      PlayMoveInPlace(move);
+      if (white ? !CanBlackTakeOnSquare(move.m_To) : !CanWhiteTakeOnSquare(move.m_To)) return true;
+      continue;
+    }
     TChessboard& child = CopyToNextPly();
     if constexpr (white) {
       if (child.MakeWhiteMove(move) == MM_MADE && !child.CanBlackTakeOnSquare(move.m_To)) return true;

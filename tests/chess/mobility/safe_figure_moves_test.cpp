@@ -144,3 +144,20 @@ TEST(SafeMoveOfFigure, AgreesWithTheMoveMakersOnTheFixture) {
   EXPECT_GT(figures, 1000);
   EXPECT_GT(safe, 100);
 }
+
+// A black figure's safe move is the same at the horizon, where no ply is left
+// to play it on, as with plies to spare; White to move passes first.
+TEST(BlackFigureSafeMove, SameAnswerAtTheHorizon) {
+  struct TCase {
+    const char* board;
+    const char* square;
+    bool safe;
+  };
+  for (const TCase& c : {TCase{"7k/8/8/3n4/8/8/8/K2R4", "d5", true},  // the knight steps off the file
+                         TCase{"7k/8/8/8/8/8/1Q6/n1K5", "a1", false}}) {  // b3 and c2 guarded
+    for (const auto& [side, plies] : {std::pair{" b - -", 0}, std::pair{" b - -", 2}, std::pair{" w - -", 1}}) {
+      TOwnedChessboard position = FENPosition(std::string(c.board) + side, uint16_t(plies));
+      EXPECT_EQ(position->HasBlackFigureSafeMove(SquareOf(c.square)), c.safe) << c.board << side << " " << plies;
+    }
+  }
+}

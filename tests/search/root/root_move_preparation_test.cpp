@@ -73,14 +73,14 @@ class RootMovePreparation : public ::testing::Test {
 };
 
 TEST_F(RootMovePreparation, BareMaterialWithoutMatingForceGivesNoMoves) {
-  for (const char* fen : {"k7/8/8/8/4B3/8/8/4K3 w - - 0 1", "k7/8/8/8/4B3/8/2B5/4K3 w - - 0 1"}) {
+  for (const char* fen : {"k7/8/8/8/8/3B4/8/4K3 w - - 0 1", "k7/8/8/8/8/3B4/2B5/4K3 w - - 0 1"}) {
     TSearchProblem problem(fen, 7, 1);
     const TPrepared prepared = Prepare(problem);
     EXPECT_TRUE(prepared.moves.empty()) << fen;
     EXPECT_EQ(prepared.prompts, 0) << fen;
   }
   // Bishops of both colours can mate: the list is prepared.
-  TSearchProblem problem("k7/8/8/8/4B3/8/3B4/4K3 w - - 0 1", 7, 1);
+  TSearchProblem problem("k7/8/8/8/8/3B4/3B4/4K3 w - - 0 1", 7, 1);
   const TPrepared prepared = Prepare(problem);
   EXPECT_EQ(prepared.prompts, 1);
   EXPECT_EQ(Texts(prepared.moves), LegalTexts(problem));

@@ -237,8 +237,10 @@ bool TChessboard::JudgeGuardedApproachSquare(int candidate, TSquare a, TSquare b
     if (m_Board[a] == key) keySquare = a, otherSquare = b;
     else if (m_Board[b] == key) keySquare = b, otherSquare = a;
   }
-  if (candidate == otherSquare) return false;
-  if (keySquare != NO_SQUARE) {
+  // Without the key figure nothing moves off the candidate: Black would take
+  // the king there.
+  if (keySquare == NO_SQUARE || candidate == otherSquare) return false;
+  {
     TTrialMove shuttle(*this, TSquare(keySquare), TSquare(otherSquare), 0);
     if (IsSquareAttackedByBlack(FileOf(candidate), RankOf(candidate))) return false;
   }

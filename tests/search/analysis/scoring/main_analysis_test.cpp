@@ -107,7 +107,7 @@ TEST(MainAnalysisKnightHunt, TheRookTargetLiesTwoStepsBeyondTheKnight) {
   const TCase cases[] = {
       {"8/7p/5k2/8/3n4/8/8/KR6 w - -", "b2", "the rook's file through the target"},
       {"8/7p/5k2/8/3n4/8/7R/K7 w - -", "b2", "the rook's rank through the target"},
-      {"5R2/7p/5k2/8/3n4/8/8/K7 w - -", "f2", "a rook two files from the knight keeps its file"},
+      {"5R2/7p/4k3/8/3n4/8/8/K7 w - -", "f2", "a rook two files from the knight keeps its file"},
       {"7R/7p/5k2/8/3n4/8/8/K7 w - -", "b8", "else the target's file at the rook's rank"},
       {"8/7p/8/8/n1k5/8/8/K6R w - -", "h4", "the file beyond an a-file knight is off the board"},
       {"8/7p/5k2/8/3n4/8/8/KB6 w - -", nullptr, "no rook"},

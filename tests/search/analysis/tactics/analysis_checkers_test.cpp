@@ -95,8 +95,9 @@ TEST(AnalysisCheckers, BlackWinsAWhiteFigure) {
   TOwnedChessboard hanging = FENPosition("8/8/8/3k4/3N4/8/8/K7 b - - 0 1", 8);
   EXPECT_TRUE(hanging->CanBlackWinFigureWithinPlies(SquareOf("d4"), 1));
   EXPECT_TRUE(hanging->CanBlackWinFigureWithinPlies(SquareOf("d4"), 3));  // taken at once
-  // The rook forks king and knight: whatever White does, the knight falls.
-  TOwnedChessboard fork = FENPosition("8/8/8/k7/8/8/r7/K5N1 b - - 0 1", 8);
+  // Rc1+ forks king and knight (the black king guards c1): whatever White
+  // does, the knight falls.
+  TOwnedChessboard fork = FENPosition("8/8/8/2r5/8/8/3k4/K5N1 b - - 0 1", 8);
   EXPECT_FALSE(fork->CanBlackWinFigureWithinPlies(SquareOf("g1"), 1));
   EXPECT_TRUE(fork->CanBlackWinFigureWithinPlies(SquareOf("g1"), 3));
   EXPECT_EQ(fork->CanBlackWinWhiteOfficer(), 0);

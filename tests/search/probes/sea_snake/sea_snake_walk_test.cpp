@@ -186,3 +186,14 @@ TEST(KingWalkPattern, TheTestsThatRuleItOut) {
   TSearchProblem unblocked("7k/6pp/8/8/8/8/r7/K6R w - -", 9);
   EXPECT_FALSE(unblocked.Root().IsWhiteKingWalkPattern(1)) << "flag 1 needs SH_DONTLETFIGUREUNBLOCK";
 }
+
+// A record whose key figure is no longer on the board (taken in the search):
+// a square Black attacks is then no candidate, and the bind test never puts
+// the king where a black figure takes it (the knight's f2 and g1).
+TEST(SeaSnakeApproach, WithoutTheKeyFigureAnAttackedSquareIsNoCandidate) {
+  TSeaSnakeRecord record = ShuttleRecord();
+  record.m_nPendulumFigure = BLACK_BISHOP;
+  TSearchProblem problem(SHUTTLE, 20);
+  EXPECT_EQ(problem.Root().FindWhiteKingApproachSquare(record.m_nPendulumSquare, record.m_nPendulumOtherSquare, record),
+            SquareOf("f4"));
+}
