@@ -5,6 +5,7 @@
 #include "board/record/search_data.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "platform/clock.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr uint8_t NO_MOVE_INDEX = 255;
+
+std::atomic<int64_t> g_nLiveSearchData{0};
 
 // A stack of empty positions that all belong to searchData. The slots are
 // overwritten by the ply copies before they are read.
@@ -42,13 +45,17 @@ TSearchData::TSearchData(TChessboard* root) : m_pPlyStack(AllocatePlyStack(this)
   ResetSearchState(false);
   m_pOwnerChessboard = root;
   m_pRootChessboard = root;
+  g_nLiveSearchData.fetch_add(1, std::memory_order_relaxed);
 }
 
 TSearchData::~TSearchData() {
+  g_nLiveSearchData.fetch_sub(1, std::memory_order_relaxed);
   ReplaceDisplayedSearchData(this, nullptr);
   if (m_bChained == 0) CloseLogFile();
   delete[] m_pPlyStack;
 }
+
+int64_t TSearchData::LiveCount() noexcept { return g_nLiveSearchData.load(std::memory_order_relaxed); }
 
 TSearchData* TSearchData::Clone(const TSearchData& source, TChessboard* board) {
   auto* clone = new TSearchData(board);

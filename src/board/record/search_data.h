@@ -548,6 +548,10 @@ class TSearchData : public TSearchState {
   TSearchData(const TSearchData&) = delete;
   TSearchData& operator=(const TSearchData&) = delete;
 
+  // How many records exist: each position that owns one (a start position, a
+  // worker's copy, a copy made by TChessboard's copy constructor) frees it.
+  static int64_t LiveCount() noexcept;
+
   // The scheduler registered under the smallest plies above the given
   // ones, or null (search/threads/scheduler.cpp).
   TScheduler* FindSchedulerJobAbove(uint16_t plies) const;

@@ -32,14 +32,14 @@ uint16_t UsableValue(TChessboard& position) {
   return GetGlobalRegisterValue(position);
 }
 
-// The position with the colours swapped: the side not to move in it is to
-// move, so its register value is a mate by the side that was Black.
-TChessboard Swapped(const TChessboard& position) {
-  TChessboard swapped = position;
+// Sets swapped to the position with the colours swapped: the side not to
+// move in it is to move, so its register value is a mate by the side that
+// was Black. A plain copy: it shares the search data of position.
+void SetSwapped(TChessboard& swapped, const TChessboard& position) {
+  swapped = position;
   swapped.MirrorBoardSwappingColours();
   swapped.TryRecalculateFromSquaresInChain(false);
   swapped.m_nMoves = uint16_t(position.m_nMoves + 1);
-  return swapped;
 }
 
 // Whether the swapped position has a register at all (the use given back).
@@ -91,7 +91,8 @@ int16_t WhiteMoveKey(TChessboard& p, bool& complete) {
   if (undecided) return ANNOTATION_UNKNOWN;
   if (worst > 0) return int16_t(worst / 2 + 2);
   // Black escapes: may Black mate?
-  TChessboard s = Swapped(p);
+  TChessboard s;
+  SetSwapped(s, p);
   if (HasRegister(s)) {
     const uint16_t rc = UsableValue(s);
     if (rc == REGISTER_LENGTH_UNKNOWN) complete = false;
@@ -104,7 +105,8 @@ int16_t WhiteMoveKey(TChessboard& p, bool& complete) {
 
 // Black to move, White cannot mate after the move (q): may Black mate?
 int16_t BlackMateKey(TChessboard& q, bool& complete) {
-  TChessboard s = Swapped(q);
+  TChessboard s;
+  SetSwapped(s, q);
   if (!HasRegister(s)) {
     complete = false;
     return ANNOTATION_NO_MATE;

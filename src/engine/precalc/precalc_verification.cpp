@@ -358,7 +358,9 @@ TPrecalcVerifyResult VerifyAndFixPrecalculatedData(TProblem& problem, TChessboar
     return TPrecalcVerifyResult::Abandoned;
   }
   TGlobalRegisterUseGuard use(container, reg);
-  const TChessboard shown = displayed;
+  // A plain copy: the restore at the end gives displayed back its own search data.
+  TChessboard shown;
+  shown = displayed;
   check.m_pRegister = reg;
   check.m_nCount = reg->GetPositionCount();
   check.m_sLetters = PositionTypeLetters(reg->m_Type);
@@ -536,7 +538,11 @@ void VerifyPrecalculatedData(bool bVerify, const TChessboard* start) {
   TRawRegisterLoads raw;
   bool started = bVerify && !start;
   std::string startType;
-  if (start) startType = TChessboard(*start).GetRegisterPositionType();
+  if (start) {
+    TChessboard startCopy;  // a plain copy, sharing the search data
+    startCopy = *start;
+    startType = startCopy.GetRegisterPositionType();
+  }
   for (int group = FIRST_GROUP; group <= LAST_GROUP; ++group) {
     const int men = group / 2;
     const bool withPawns = group % 2;
@@ -545,7 +551,9 @@ void VerifyPrecalculatedData(bool bVerify, const TChessboard* start) {
     std::vector<std::string> missing;
     do {
       if (withPawns && !HasPawnLetter(letters)) continue;
-      TChessboard sample = *displayed;
+      // A plain copy: displayed, which takes the sample, keeps its own search data.
+      TChessboard sample;
+      sample = *displayed;
       PlaceSample(sample, letters);
       TGlobalRegister* reg = container->GetRegisterOfPosition(sample, TRegisterLookup::Tools);
       if (!reg) {
@@ -583,7 +591,8 @@ void VerifyPrecalculatedDataOnDisk(bool bResume) {
   TChessboard* displayed = g_pCurrentChessboard.load();
   if (bResume) {
     if (!displayed) return;
-    const TChessboard start = *displayed;
+    TChessboard start;  // a plain copy, sharing the search data
+    start = *displayed;
     VerifyPrecalculatedData(true, &start);
     return;
   }

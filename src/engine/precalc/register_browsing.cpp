@@ -32,10 +32,11 @@ struct TShownRegister {
   TGlobalRegisterUseGuard m_Use;
 };
 
-// Decodes the index into a copy of the shown position and shows the copy
-// when the index is a position.
+// Decodes the index into a plain copy of the shown position (sharing its
+// search data) and shows the copy when the index is a position.
 bool ShowIndex(TGlobalRegister& reg, uint64_t index, TChessboard& shown) {
-  TChessboard copy = shown;
+  TChessboard copy;
+  copy = shown;
   const bool placed = reg.m_bHasPawns ? reg.DecodeIndexWithPawns(index, copy) : reg.DecodeIndexWithoutPawns(index, copy);
   if (!placed || !copy.TryRecalculateFromSquares(false)) return false;
   shown = copy;
@@ -147,7 +148,8 @@ bool StepLongestMatePositions(TChessboard& shown, bool bBackward) {
     g_pListRegister = reg.get();
     g_nListRank = 0;
   }
-  TChessboard copy = shown;
+  TChessboard copy;  // a plain copy, sharing the search data of shown
+  copy = shown;
   uint32_t skipped = 0;
   int16_t moves;
   if (bBackward) {

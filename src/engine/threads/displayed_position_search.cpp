@@ -88,7 +88,11 @@ void AppendRegisteredKeyText(std::string& solution, const std::string& text, uin
 }
 
 TMoveList ListRegisteredKeysAtDepth(TChessboard& searched, uint16_t depth, const TChessboard* start) {
-  const TChessboard saved = searched;
+  // A plain copy: the restore below gives searched back its own search data,
+  // whose state goes back by AssignState.
+  TChessboard saved;
+  saved = searched;
+  const TSearchState state = searched.m_pSearchData->CopyConstructState();
   searched.InitSearchAtStartPosition(depth, false, start);
   searched.m_nMoves = searched.m_nRootMoves = depth;
   TMoveList found = ListRegisteredMatingMoves(searched, depth);
@@ -96,6 +100,7 @@ TMoveList ListRegisteredKeysAtDepth(TChessboard& searched, uint16_t depth, const
   // search itself does; the register knows such positions by the pass mark.
   if (searched.TryBishopPassReduction())
     for (const TMove& key : ListRegisteredMatingMoves(searched, depth)) found.Add(key);
+  searched.m_pSearchData->AssignState(state);
   searched = saved;
   return found;
 }
@@ -410,7 +415,10 @@ void TDisplayedPositionSearch::SearchWalk(const std::set<uint16_t>& depths) {
     // again with it.
     m_Problem.m_nProgressDone = 0;
 
-    const TChessboard saved = m_S;
+    // A plain copy: the restores below give m_S back its own search data,
+    // whose state goes back by AssignState.
+    TChessboard saved;
+    saved = m_S;
     const TSearchState state = m_S.m_pSearchData->CopyConstructState();
     TChessboard::TSolvePositionOptions options;
     options.nPassKind = depth == last && !m_S.m_SpecialHeuristics ? 2 : 1;

@@ -99,14 +99,15 @@ int16_t LongestOfBoard(TChessboard& board, TRegisterLookup lookup) {
   return longest;
 }
 
-TChessboard BoardOfLetters(const TChessboard& templatePosition, const std::string& letters) {
-  TChessboard board = templatePosition;
+// Sets board to a plain copy of templatePosition (sharing its search data)
+// holding the kings and the figures of letters.
+void SetBoardOfLetters(TChessboard& board, const TChessboard& templatePosition, const std::string& letters) {
+  board = templatePosition;
   board.ClearSquares();
   board.SetSquare(WHITE_KING_SQUARE, WHITE_KING);
   board.SetSquare(BLACK_KING_SQUARE, BLACK_KING);
   TSquare square = FIRST_FIGURE_SQUARE;
   for (char letter : letters) board.SetSquare(square++, FigureCodeOfTypeLetter(letter));
-  return board;
 }
 
 }  // namespace
@@ -257,7 +258,8 @@ template int16_t StepMaxMateIndexList<TStepDirection::Forward>(TGlobalRegister&,
 template int16_t StepMaxMateIndexList<TStepDirection::Backward>(TGlobalRegister&, TChessboard&, const std::vector<TSquare>*, uint32_t&);
 
 int16_t LongestMateOfType(const std::string& letters, const TChessboard& templatePosition) {
-  TChessboard board = BoardOfLetters(templatePosition, letters);
+  TChessboard board;
+  SetBoardOfLetters(board, templatePosition, letters);
   return LongestOfBoard(board, TRegisterLookup::Tools);
 }
 
@@ -299,7 +301,8 @@ int16_t LongestMateOfReducedCustomTypes(const TGlobalRegister& reg, const TChess
     std::vector<unsigned> subset(l);
     for (unsigned i = 0; i < l; ++i) subset[i] = i;
     do {
-      TChessboard board = position;
+      TChessboard board;  // a plain copy, sharing the search data
+      board = position;
       for (unsigned i : subset) board.SetSquare(removable[i], EMPTY);
       longest = std::max(longest, LongestOfBoard(board, TRegisterLookup::Board));
     } while (NextCombination(n, l, subset.data()));

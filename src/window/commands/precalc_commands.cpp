@@ -104,7 +104,9 @@ void OnGeneratePrecalculatedData() {
   TPositionTypeCode code = 0;
   try {
     TSquareList64 fixed, keyedPawns;
-    TChessboard counted = *start;  // the promotion pawn's code recounts the figures
+    // The promotion pawn's code recounts the figures: a plain copy, sharing the search data.
+    TChessboard counted;
+    counted = *start;
     code = promotionPawns ? GetPromotionPawnPositionTypeCode(counted)
                           : start->GetRegisterPositionTypeCode(fixed, keyedPawns);
   } catch (const ChessException& error) {

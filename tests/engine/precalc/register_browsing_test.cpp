@@ -6,6 +6,8 @@
 
 #include "app/settings.h"
 #include "board/record/owned_chessboard.h"
+#include "board/record/search_data.h"
+#include "engine/precalc/move_annotation.h"
 #include "engine/precalc/precalc_support.h"
 #include "engine/status_texts.h"
 #include "registers/global/max_mate_indexes.h"
@@ -93,6 +95,27 @@ TEST_F(RegisterBrowsing, LongestMatesStartAtRankOne) {
   const std::string first = shown->GetFEN(false);
   EXPECT_FALSE(StepLongestMatePositions(*shown, true));  // at the first entry nothing happens
   EXPECT_EQ(shown->GetFEN(false), first);
+}
+
+// The scratch copies of the shown position share its search data: none is
+// left behind, and the shown position keeps its own record, owned by it.
+TEST_F(RegisterBrowsing, ScratchCopiesLeaveTheShownPositionItsOwnSearchData) {
+  const int64_t before = TSearchData::LiveCount();
+  {
+    TOwnedChessboard shown = TOwnedChessboard::FromFEN(KRK, 5);
+    const TSearchData* const own = shown->m_pSearchData;
+    ASSERT_TRUE(StepToAdjacentPositionOfType(*shown, +1));
+    ASSERT_TRUE(PastePositionByIndex(*shown, std::to_string(IndexOf(*TOwnedChessboard::FromFEN(KRK, 5)))));
+    ASSERT_TRUE(StepLongestMatePositions(*shown, false));
+    TGlobalRegister any;
+    TMoveAnnotations out;
+    AnnotateMovesFromGlobalRegister(*shown, any, out);
+    EXPECT_FALSE(out.empty());
+    EXPECT_EQ(shown->m_pSearchData, own);
+    EXPECT_EQ(own->m_pOwnerChessboard, shown.get());
+    EXPECT_EQ(TSearchData::LiveCount(), before + 1);
+  }
+  EXPECT_EQ(TSearchData::LiveCount(), before);
 }
 
 }  // namespace

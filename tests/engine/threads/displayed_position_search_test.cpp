@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "board/record/line_rights.h"
+#include "board/record/owned_chessboard.h"
 #include "engine/threads/engine_control.h"
 #include "engine/threads/engine_threads.h"
 #include "engine/threads/engine_threads_support.h"
@@ -91,7 +92,8 @@ TEST(RegisteredMatingMoves, TheLookupTradesASpareBlackBishopForThePass) {
     problem.Problem().m_tempRegister.Insert(position.m_nMoves, position, true);
   };
   {
-    TChessboard reduced = root;
+    TOwnedChessboard owned(root, *root.m_pSearchData);
+    TChessboard& reduced = *owned;
     ASSERT_TRUE(reduced.TryBishopPassReduction());
     storeMate(reduced);
     TChessboard& afterKey = PlayLine(reduced, {"c1g5"});
