@@ -36,14 +36,25 @@ TAggregatedTemporaryChessboardRegister::TSubRegister* TAggregatedTemporaryChessb
   return found == m_mapSubRegisters.end() ? nullptr : found->second.get();
 }
 
+uint8_t TAggregatedTemporaryChessboardRegister::LookupDoubtfulNoMate(uint16_t n, const TFigureCode* board,
+                                                                     uint32_t hash, TSpecialHeuristics word,
+                                                                     uint32_t heurParams) const {
+  const TSubRegister* sub = FindSubRegister(SubRegisterKey(word, heurParams));
+  if (!sub || sub->Lookup(n, board, hash) != REGISTER_NO_MATE) return REGISTER_UNKNOWN;
+  NoteRecordFound();
+  return REGISTER_DOUBTFUL_NO_MATE;
+}
+
 uint8_t TAggregatedTemporaryChessboardRegister::Lookup(uint16_t n, const TFigureCode* board, TSpecialHeuristics word,
                                                        uint32_t heurParams) const {
   TReaderLockGuard reader(m_Lock);
   const uint32_t hash = RegisterHashOf(board);
   const uint8_t result = TOwnTable::Lookup(n, board, hash);
-  if (result != REGISTER_UNKNOWN) return result;
-  const TSubRegister* sub = FindSubRegister(SubRegisterKey(word, heurParams));
-  return sub && sub->Lookup(n, board, hash) == REGISTER_NO_MATE ? REGISTER_DOUBTFUL_NO_MATE : REGISTER_UNKNOWN;
+  if (result != REGISTER_UNKNOWN) {
+    NoteRecordFound();
+    return result;
+  }
+  return LookupDoubtfulNoMate(n, board, hash, word, heurParams);
 }
 
 uint8_t TAggregatedTemporaryChessboardRegister::LookupWithQuickerMateBound(uint16_t n, uint16_t bound,
@@ -53,9 +64,11 @@ uint8_t TAggregatedTemporaryChessboardRegister::LookupWithQuickerMateBound(uint1
   TReaderLockGuard reader(m_Lock);
   const uint32_t hash = RegisterHashOf(board);
   const uint8_t result = TOwnTable::LookupWithQuickerMateBound(n, bound, board, hash);
-  if (result != REGISTER_UNKNOWN) return result;
-  const TSubRegister* sub = FindSubRegister(SubRegisterKey(word, heurParams));
-  return sub && sub->Lookup(n, board, hash) == REGISTER_NO_MATE ? REGISTER_DOUBTFUL_NO_MATE : REGISTER_UNKNOWN;
+  if (result != REGISTER_UNKNOWN) {
+    NoteRecordFound();
+    return result;
+  }
+  return LookupDoubtfulNoMate(n, board, hash, word, heurParams);
 }
 
 uint8_t TAggregatedTemporaryChessboardRegister::LookupInSubregister(uint16_t n, uint16_t bound,
@@ -65,7 +78,9 @@ uint8_t TAggregatedTemporaryChessboardRegister::LookupInSubregister(uint16_t n, 
   const TSubRegister* sub = FindSubRegister(SubRegisterKey(word, heurParams));
   if (!sub) return REGISTER_DOUBTFUL_NO_MATE;
   const uint8_t result = sub->LookupWithQuickerMateBound(n, bound, board, RegisterHashOf(board));
-  return result == REGISTER_UNKNOWN ? REGISTER_DOUBTFUL_NO_MATE : result;
+  if (result == REGISTER_UNKNOWN) return REGISTER_DOUBTFUL_NO_MATE;
+  NoteRecordFound();
+  return result;
 }
 
 int16_t TAggregatedTemporaryChessboardRegister::FindShortestMateDepth(uint16_t n, const TFigureCode* board,
@@ -233,6 +248,7 @@ void TAggregatedTemporaryChessboardRegister::Clear(int8_t mode, bool bNoRepaint)
     for (auto& [key, sub] : m_mapSubRegisters) ComputeBucketCapacityHistogram(sub->m_Map, histogram);
   const uint64_t threshold = ComputeHistogramThreshold(histogram);
   if (mode >= 0) ClearWithRepaint(mode != 0, bNoRepaint, threshold);
+  if (mode == TEMPREG_CLEAR_ALL) m_bLoadedFromFile = 0;
   if (mode <= 0) {
     for (auto& [key, sub] : m_mapSubRegisters) sub->ClearUnderLock(false, &m_nSubRegisterElements, bNoRepaint, threshold);
     m_nSubRegisterElements = 0;
@@ -269,6 +285,7 @@ void TAggregatedTemporaryChessboardRegister::Swap(TAggregatedTemporaryChessboard
   SwapTables(m_Map, other.m_Map);
   m_nSubRegisterElements = other.m_nSubRegisterElements.exchange(m_nSubRegisterElements);
   m_nCount = other.m_nCount.exchange(m_nCount);
+  m_bLoadedFromFile = other.m_bLoadedFromFile.exchange(m_bLoadedFromFile);
 }
 
 void TAggregatedTemporaryChessboardRegister::SwapContents(TAggregatedTemporaryChessboardRegister& other) {

@@ -30,6 +30,7 @@
 #include "board/types.h"
 #include "platform/clock.h"
 #include "platform/sync.h"
+#include "registers/rests_on.h"
 #include "registers/temporary_register.h"
 
 class TProblem;
@@ -67,11 +68,19 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   TProblem* m_pProblem = nullptr;
   uint32_t m_nCapacity = 0;  // slot count last given to Resize; new sub-registers get it
   const TClock* m_pClock;    // tests drive the clean-up's rate limit by hand
+  // Set by Load, until Clear(TEMPREG_CLEAR_ALL): the records may be a file's
+  // word, and a lookup that finds one notes RESTS_ON_LOADED_REGISTER.
+  std::atomic<uint8_t> m_bLoadedFromFile{0};
 
   explicit TAggregatedTemporaryChessboardRegister(const TClock& clock = SystemClock());
   ~TAggregatedTemporaryChessboardRegister() override;
 
   void UpdateMemoryQuota() override;
+  // The lookups' note of a record found, one predictable branch.
+  void NoteRecordFound() const {
+    if (m_bLoadedFromFile.load(std::memory_order_relaxed)) [[unlikely]]
+      NoteRunRestsOn(RESTS_ON_LOADED_REGISTER);
+  }
   uint32_t GetCount() const override;
   uint32_t GetDoubtfulCount() const override { return m_nSubRegisterElements.load(std::memory_order_relaxed); }
   uint32_t RemoveUnusedDoubtful() override;
@@ -147,6 +156,9 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   void InsertIntoSubregisterByKey(uint64_t key, uint16_t n, const TFigureCode* board, bool bMate);
   TSubRegister::TStore CreateSubRegisterAndStore(uint64_t key, uint16_t n, const TFigureCode* board, bool bMate);
   TSubRegister* FindSubRegister(uint64_t key) const;
+  // REGISTER_DOUBTFUL_NO_MATE when the setting's sub-register knows a no-mate.
+  uint8_t LookupDoubtfulNoMate(uint16_t n, const TFigureCode* board, uint32_t hash, TSpecialHeuristics word,
+                               uint32_t heurParams) const;
   bool IsStoppedForAllThreads() const;
   // The run's timed save of the register (temporary_register.cpp).
   void AutoSaveIfDue(uint64_t now);

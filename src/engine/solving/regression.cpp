@@ -26,6 +26,7 @@
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
 #include "registers/tmpreg_file.h"
+#include "registers/rests_on.h"
 
 std::atomic<uint8_t> g_bRunRegressionTestInLoop{0};
 
@@ -499,10 +500,10 @@ TRunResultLine FormatRunResultLine(const TRunResultFacts& facts) {
   if ((facts.nOptions & ProblemOption::ExpectedSortWhiteMoves) && !facts.sExpectedSortFailure.empty())
     return {Printf("[%s] Test #%d%s failed: %s\n", tag, id, mirror, facts.sExpectedSortFailure.c_str()),
             TRunVerdict::Failed};
-  // What the answer does not prove: first moves left undecided, values of
-  // precalculated data that no check at their load vouched for.
-  const std::string marks = std::string(facts.bFinalPassSkipped ? " (final pass skipped)" : "") +
-                            (facts.bRestsOnUncheckedData ? " (rests on unchecked precalculated data)" : "");
+  // What the answer does not prove: first moves left undecided, sources
+  // that no search of the run proved.
+  const std::string marks =
+      std::string(facts.bFinalPassSkipped ? " (final pass skipped)" : "") + RestsOnMarks(facts.nRestsOn);
   const char* skipped = marks.c_str();
   if (facts.nOptions & ProblemOption::ExpectedSortWhiteMovesOnly)
     return {Printf("[%s] Test #%d%s ok%s (%lld msec) - ExpectedSortWhiteMovesOnly.\n", tag, id, mirror, skipped, ms),

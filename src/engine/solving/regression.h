@@ -112,8 +112,8 @@ struct TRunResultFacts {
   TMoveList found;
   std::string sFoundText;  // the found moves as the line names them
   bool bFinalPassSkipped = false;  // first moves left undecided without the final pass
-  // The search read values of precalculated data not checked at their load.
-  bool bRestsOnUncheckedData = false;
+  // The sources the answer rests on that no search proved (TRestsOn bits).
+  uint8_t nRestsOn = 0;
 };
 
 struct TRunResultLine {

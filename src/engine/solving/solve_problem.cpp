@@ -21,6 +21,7 @@
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
 #include "registers/global/load_check.h"
+#include "registers/rests_on.h"
 #include "registers/rw_spin_lock.h"
 #include "registers/temp_register_capacity.h"
 #include "search/current_line.h"
@@ -58,7 +59,7 @@ void ClearRunState(TProblem& problem, const TClock& clock) {
   problem.ClearGuardedSet();
   problem.m_nLastAutoSaveTick = clock.NowMs();
   problem.ClearAnalysedCountStatistics();
-  g_bUncheckedPrecalculatedDataRead = 0;
+  g_nRunRestsOn = 0;
   StartTablebaseQueryRun();
 }
 
@@ -243,6 +244,7 @@ bool TakeStoredResult(TSolveRun& run, const TChessboard& root) {
   }
   if (run.m_Request.pInfo) *run.m_Request.pInfo = info;
   run.m_bFromDatabase = true;
+  NoteRunRestsOn(RESTS_ON_SOLVED_PROBLEMS_DB);
   return true;
 }
 

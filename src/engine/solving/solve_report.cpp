@@ -22,6 +22,7 @@
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
 #include "registers/global/load_check.h"
+#include "registers/rests_on.h"
 #include "search/root/solve_position.h"
 #include "search/run_texts.h"
 
@@ -91,7 +92,7 @@ TRunResultLine MakeResultLine(TSolveRun& run, const TChessboard& root) {
   facts.found = run.m_Result;
   facts.sFoundText = FoundMovesText(root, run.m_Result);
   facts.bFinalPassSkipped = problem.m_bFinalPassSkipped.load() != 0;
-  facts.bRestsOnUncheckedData = g_bUncheckedPrecalculatedDataRead.load() != 0;
+  facts.nRestsOn = g_nRunRestsOn.load();
   return FormatRunResultLine(facts);
 }
 

@@ -422,6 +422,7 @@ void TDefenceAnalysis::Present(TAnswer& answer) {
   const bool bMate = IsMate();
   std::string text = StatusPrefix(bMate) + moves;
   if (!(m_bOnlyReply && (m_bPreventsShortMate || !m_bRegisterKnowsMate))) text += fromRegister;
+  if (m_bFromRegister) text += UnprovenStoredAnswerText();
   if (answer.m_vEquivalent.size() > 1) {
     text += SelectLangText("\nRównorzędne posunięcia: ", "\nEquivalent moves: ", "\nНе менш хороші ходи: ");
     const bool bDataUndecided = m_nGlobal == REGISTER_LENGTH_UNKNOWN;

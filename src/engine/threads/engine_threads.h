@@ -115,6 +115,9 @@ std::vector<TMove> GetBestDefences();
 void GetThreatText(std::string& text, const TChessboard::TThreatMap& threats, bool bSeparator);
 // " (12.98 sec.)"
 std::string ElapsedTimeText(uint64_t milliseconds);
+// " (unproven)": after an answer taken from the solved-problems database
+// without a search.
+std::string UnprovenStoredAnswerText();
 // The log modes of the program log's result line.
 int LogModeOf(const TProblem& problem);
 // A result from the solved-problems database: the key moves with the date

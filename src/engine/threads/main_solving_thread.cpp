@@ -166,6 +166,10 @@ void GetThreatText(std::string& text, const TChessboard::TThreatMap& threats, bo
 
 std::string ElapsedTimeText(uint64_t milliseconds) { return " (" + FormatSolvingTimeText(milliseconds) + ")"; }
 
+std::string UnprovenStoredAnswerText() {
+  return SelectLangText(" (niesprawdzone)", " (unproven)", " (неперевірене)");
+}
+
 int LogModeOf(const TProblem& problem) {
   if (problem.m_bBruteForceRun)
     return problem.m_nHybridBruteForcePhase != HYBRID_OFF ? LOG_MODE_HYBRID_BRUTE_FORCE : LOG_MODE_BRUTE_FORCE;
@@ -204,7 +208,7 @@ std::string CompletionMovesText(const TProblem& problem, const std::vector<TMove
 void LogEngineResult(const std::vector<TMove>& moves, const TSolvedProblemInfo& info, const std::string& extra,
                      bool bStopped, const TChessboard& root, int logMode) {
   std::string text = GetSolutionsText(moves, nullptr, nullptr, false);
-  if (info.m_nDate) text += StoredRecordDateText(info) + extra;
+  if (info.m_nDate) text += StoredRecordDateText(info) + UnprovenStoredAnswerText() + extra;
   WriteResultToProgramLog(root, text, bStopped, !moves.empty(), logMode);
   SetStatusText(text);
 }

@@ -29,9 +29,9 @@
 #include "registers/global/global_register.h"
 #include "registers/global/position_types.h"
 #include "registers/global/load_check.h"
+#include "registers/rests_on.h"
 #include "registers/global/register_search_moves.h"
 
-std::atomic<uint8_t> g_bUncheckedPrecalculatedDataRead{0};
 std::atomic<uint32_t> g_nRawRegisterLoads{0};
 std::atomic<uint64_t> g_nLoadCheckMaxIndexes{LOAD_CHECK_MAX_INDEXES};
 
@@ -96,8 +96,7 @@ TRawRegisterLoads::~TRawRegisterLoads() {
 }
 
 void TGlobalRegister::NoteUncheckedRead() const {
-  if (!g_bUncheckedPrecalculatedDataRead.load(std::memory_order_relaxed))
-    g_bUncheckedPrecalculatedDataRead.store(1, std::memory_order_relaxed);
+  NoteRunRestsOn(RESTS_ON_UNCHECKED_DATA);
 }
 
 TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexes) {

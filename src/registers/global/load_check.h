@@ -52,9 +52,8 @@ void RememberValuesChecked(const TDataFileIdentity& identity);
 // The refusal of a data file whose values failed the check, naming it.
 std::string RegisterValueFaultText(const std::string& path, const TRegisterValueCheck& check);
 
-// Set when a search read a value of a register that was not checked at load
-// (register container); the solving driver clears it when a run starts.
-extern std::atomic<uint8_t> g_bUncheckedPrecalculatedDataRead;
+// A search that reads a value of a register not checked at load notes
+// RESTS_ON_UNCHECKED_DATA (registers/rests_on.h).
 
 // While one lives, registers are loaded without the check: the tools that
 // verify and repair data must see the values as they are. It releases the

@@ -304,8 +304,10 @@ TEST_F(SolveProblem, LongRunRecordsItsResultAndAStoredResultSkipsTheSearch) {
     problem->m_bExactPassReached = 1;
     clock.AdvanceMs(40);
   };
+  constexpr const char* MARK = "(rests on the solved-problems database)";
   problem->SolveProblem(Request(search));
   EXPECT_TRUE(problem->m_solvedProblemsRegister.HasBestResultSummary(13));
+  EXPECT_EQ(report.m_sLine.find(MARK), std::string::npos) << report.m_sLine;
 
   auto again = MakeFenProblem("8/8/8/8/8/4k3/8/5K1Q w - - 0 1", 7);
   TScriptedSearch never(*again, {{0, {}}});
@@ -319,6 +321,7 @@ TEST_F(SolveProblem, LongRunRecordsItsResultAndAStoredResultSkipsTheSearch) {
   EXPECT_TRUE(keys[0].IsSameMove(MakeMove("h1h8")));
   EXPECT_EQ(info.m_nMs, 40);
   EXPECT_EQ(info.m_nBuild, 1004);
+  EXPECT_NE(report.m_sLine.find(MARK), std::string::npos) << "the stored key was never searched: " << report.m_sLine;
 }
 
 TEST_F(SolveProblem, StoppedRunRecordsNothing) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "app/settings.h"
 #include "board/chessboard.h"
+#include "board/moves/move.h"
+#include "board/record/owned_chessboard.h"
+#include "problems/problem.h"
+#include "registers/aggregated_temporary_register.h"
 #include "registers/tmpreg_file.h"
 #include "engine/solving_support.h"
 #include "support/hostile_files.h"
@@ -129,3 +134,61 @@ TEST_F(TmpRegLoad, AFileLargerThanAnySaveIsRefusedUnread) {
 }
 
 }  // namespace
+
+// A register file crafted by hand and sealed anew with the program's own
+// writer: the seal holds, the records lie. A solve that looked up its records
+// says its answer rests on them; an honest solve, and one after the
+// register was cleared, says nothing.
+TEST(LoadedRegister, ASolveThatUsedItSaysItRestsOnIt) {
+  constexpr const char* MARK = "(rests on a register loaded from a file)";
+  constexpr const char* FEN = "7k/8/3KR3/8/8/8/8/8 w - - 0 1";  // mate in 6: Kd7, Ke7, Re7, Rf6
+  const int16_t lichessLevels = g_shLichessLevels.exchange(-1);
+  const uint8_t clearOnStart = g_bClearRegisterOnStartSolving.exchange(0);
+  TTempWorkingDirectory folder;
+  TRecordingHost host{TMessageAnswer::Ok};
+  auto problem = MakeFenProblem(FEN, 6, SOLVE_ALL_SOLUTIONS);
+  problem->m_nThreadsOption = 1;
+  problem->m_nOptions |= ProblemOption::AllSolutions;
+  const auto solve = [&](std::string& line) {
+    TRunReport report;
+    TSolveRequest request;
+    request.pReport = &report;
+    std::vector<std::string> keys;
+    for (const TMove& move : problem->SolveProblem(request))
+      keys.push_back(Square2String(move.m_From) + Square2String(move.m_To));
+    std::sort(keys.begin(), keys.end());
+    line = report.m_sLine;
+    return keys;
+  };
+  std::string line;
+  const std::vector<std::string> honest = solve(line);
+  EXPECT_EQ(honest, (std::vector<std::string>{"D6D7", "D6E7", "E6E7", "E6F6"}));
+  EXPECT_EQ(line.find(MARK), std::string::npos) << line;
+
+  // The file claims that Black defends after each key.
+  {
+    TAggregatedTemporaryChessboardRegister& reg = problem->m_tempRegister;
+    reg.Resize(0x100, false);
+    for (const char* fen : {"7k/4R3/3K4/8/8/8/8/8 b - - 0 1", "7k/8/3K1R2/8/8/8/8/8 b - - 0 1",
+                            "7k/3K4/4R3/8/8/8/8/8 b - - 0 1", "7k/4K3/4R3/8/8/8/8/8 b - - 0 1"}) {
+      const TOwnedChessboard after = TOwnedChessboard::FromFEN(fen, 10);
+      for (uint16_t plies = 2; plies <= 10; plies += 2) reg.InsertLoadedRecords(plies, after->m_Board, false);
+    }
+    ASSERT_EQ(reg.SaveToFile("crafted.tmpReg", 11, 16, false, true), 1);
+    reg.Clear(TEMPREG_CLEAR_ALL);
+  }
+  problem->m_wsTmpRegFile = "crafted.tmpReg";  // pinned: the run keeps what it loaded
+  ASSERT_TRUE(problem->LoadTmpRegFile("crafted.tmpReg", true));
+  const std::vector<std::string> crafted = solve(line);
+  // Whether or not the search here proves what the file denies, the answer
+  // read the file's word, and the line says so.
+  EXPECT_NE(line.find(MARK), std::string::npos) << line;
+  EXPECT_FALSE(crafted.empty());
+
+  // Unpinned, the register is cleared when the run starts: nothing of the file is left.
+  problem->m_wsTmpRegFile.clear();
+  EXPECT_EQ(solve(line), honest);
+  EXPECT_EQ(line.find(MARK), std::string::npos) << line;
+  g_bClearRegisterOnStartSolving = clearOnStart;
+  g_shLichessLevels = lichessLevels;
+}

@@ -119,7 +119,7 @@ TEST_F(BlackDefenceThread, AnAnswerFromTheDatabaseIsMarked) {
   g_bUseStoredResults = 1;
   Run();
   g_bUseStoredResults = 0;
-  EXPECT_EQ(Status(), "Mate in the requested stipulation was refuted with: Kh8-h7 (from register)");
+  EXPECT_EQ(Status(), "Mate in the requested stipulation was refuted with: Kh8-h7 (from register) (unproven)");
 }
 
 // Black's king in the corner after 1.Kf6: the replies Kg8 and Kh7.

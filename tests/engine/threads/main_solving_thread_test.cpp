@@ -115,8 +115,8 @@ TEST(StoredResultText, ShowsTheDateAndAForeignBuild) {
   const std::vector<TMove> keys{MakeMove("d1b3")};
   g_pCurrentChessboard = &*root;
   const std::pair<int32_t, std::string> cases[] = {
-      {1004, "Bd1-b3 (2024-03-05, 14:07); threat"},
-      {1003, "Bd1-b3 (2024-03-05, 14:07, version: 1003); threat"},
+      {1004, "Bd1-b3 (2024-03-05, 14:07) (unproven); threat"},
+      {1003, "Bd1-b3 (2024-03-05, 14:07, version: 1003) (unproven); threat"},
   };
   for (const auto& [build, text] : cases) {
     TSolvedProblemInfo info{20240305, 140759, build, 12};
