@@ -70,6 +70,9 @@ TEST(LevelStress, NestedLevelsStoppedFromAboveWhileTheInnerOneCutsOff) {
   for (int round = 0; round < 100; ++round) {
     TLevelFixture fixture;
     fixture.m_Data.m_nRootWorkers = 2;
+    // The stop below is addressed to the outer spawner's thread, id 0, which
+    // searches for as long as the level runs, as a root thread does.
+    const TLiveWorkerEntry outerThread(fixture.m_Problem.m_LiveWorkerIds, 0);
     const int16_t first = fixture.FirstWorkerId();
     std::atomic<int> innerSearches{0};
     auto inner = [&](TChessboard& slot) {
