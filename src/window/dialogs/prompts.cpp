@@ -91,24 +91,11 @@ class TMessageBoxPrompts final : public TPrompts {
   // reads; Escape and closing the box answer Cancel where the box has one,
   // else No, and OK in a box with OK alone.
   static void ChooseDefaultAndEscape(QMessageBox& box, TMessageButtons buttons) {
-    switch (buttons) {
-      case TMessageButtons::Ok:
-        box.setDefaultButton(QMessageBox::Ok);
-        box.setEscapeButton(QMessageBox::Ok);
-        return;
-      case TMessageButtons::OkCancel:
-        box.setDefaultButton(QMessageBox::Ok);
-        box.setEscapeButton(QMessageBox::Cancel);
-        return;
-      case TMessageButtons::YesNo:
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
-        return;
-      case TMessageButtons::YesNoCancel:
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::Cancel);
-        return;
-    }
+    const bool bYesNo = buttons == TMessageButtons::YesNo || buttons == TMessageButtons::YesNoCancel;
+    const bool bCancel = buttons == TMessageButtons::OkCancel || buttons == TMessageButtons::YesNoCancel;
+    const QMessageBox::StandardButton first = bYesNo ? QMessageBox::Yes : QMessageBox::Ok;
+    box.setDefaultButton(first);
+    box.setEscapeButton(bCancel ? QMessageBox::Cancel : bYesNo ? QMessageBox::No : first);
   }
   // The buttons speak the program's language, whatever Qt's translation.
   static void NameButtons(QMessageBox& box) {
