@@ -205,6 +205,23 @@ constexpr int NODE_KIND_DEFENCE_REPORT = 1;
 // the positions of each proof.
 constexpr int NODE_KIND_DEFENCE_PROOF = 2;
 
+// The depth forms of the forced-mate search (the last template argument of
+// its cells, m_shLookForQuickerMateDepth): which probe a node runs before its
+// list. BY_POSITION weighs the position for it (the passes of levels 0 to
+// 6), DEEP_LEVELS probes at most 11 plies (levels 7 to 9, and the levels 2
+// and 3 they call), QUICKER_MATE probes as the problem's quicker-mate depth
+// asks (every level, when the problem sets one). The heuristics fallback of
+// the deep levels' roots names the negated form of the searches its replies
+// go to; the pattern evaluator's bounded searches run without a probe or
+// with one short probe.
+constexpr int FFM_DEPTH_BY_POSITION = 9;
+constexpr int FFM_DEPTH_DEEP_LEVELS = 11;
+constexpr int FFM_DEPTH_QUICKER_MATE = 0x7fff;
+constexpr int FFM_DEPTH_FALLBACK_DEEP_LEVELS = -FFM_DEPTH_DEEP_LEVELS;
+constexpr int FFM_DEPTH_FALLBACK_QUICKER_MATE = -FFM_DEPTH_QUICKER_MATE;
+constexpr int FFM_DEPTH_EVALUATOR_NO_PROBE = 0;
+constexpr int FFM_DEPTH_EVALUATOR_SHORT_PROBE = 3;
+
 // The VerifyHeuristics modes of the forced-mate search (the search data's
 // m_chVerifyHeuristics and the template argument of the forced-mate
 // families), as the heuristics dialog names them: "Yes", "No" and

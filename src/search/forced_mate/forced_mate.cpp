@@ -37,19 +37,19 @@ template <int L, int V, int G, int P, int C>
 int8_t DispatchByDepth(TLevelWorker& worker) {
   TChessboard& slot = *worker.m_pPlySlot;
   switch (worker.m_shLookForQuickerMateDepth) {
-    case 9:
-      return slot.FindForcedMate<L, V, G, P, C, 9>(NO_DEPTH_LIMIT);
-    case 11:
-      return slot.FindForcedMate<L, V, G, P, C, 11>(NO_DEPTH_LIMIT);
-    case 0x7fff:
-      return slot.FindForcedMate<L, V, G, P, C, 0x7fff>(NO_DEPTH_LIMIT);
-    case -11:
-      if constexpr (IsServedForcedMateLevel(L, G, P, C, -11))
-        return slot.FindForcedMate<L, V, G, P, C, -11>(NO_DEPTH_LIMIT);
+    case FFM_DEPTH_BY_POSITION:
+      return slot.FindForcedMate<L, V, G, P, C, FFM_DEPTH_BY_POSITION>(NO_DEPTH_LIMIT);
+    case FFM_DEPTH_DEEP_LEVELS:
+      return slot.FindForcedMate<L, V, G, P, C, FFM_DEPTH_DEEP_LEVELS>(NO_DEPTH_LIMIT);
+    case FFM_DEPTH_QUICKER_MATE:
+      return slot.FindForcedMate<L, V, G, P, C, FFM_DEPTH_QUICKER_MATE>(NO_DEPTH_LIMIT);
+    case FFM_DEPTH_FALLBACK_DEEP_LEVELS:
+      if constexpr (IsServedForcedMateLevel(L, G, P, C, FFM_DEPTH_FALLBACK_DEEP_LEVELS))
+        return slot.FindForcedMate<L, V, G, P, C, FFM_DEPTH_FALLBACK_DEEP_LEVELS>(NO_DEPTH_LIMIT);
       ThrowNoImplementation("m_shLookForQuickerMateDepth");
-    case -0x7fff:
-      if constexpr (IsServedForcedMateLevel(L, G, P, C, -0x7fff))
-        return slot.FindForcedMate<L, V, G, P, C, -0x7fff>(NO_DEPTH_LIMIT);
+    case FFM_DEPTH_FALLBACK_QUICKER_MATE:
+      if constexpr (IsServedForcedMateLevel(L, G, P, C, FFM_DEPTH_FALLBACK_QUICKER_MATE))
+        return slot.FindForcedMate<L, V, G, P, C, FFM_DEPTH_FALLBACK_QUICKER_MATE>(NO_DEPTH_LIMIT);
       ThrowNoImplementation("m_shLookForQuickerMateDepth");
     default:
       ThrowNoImplementation("m_shLookForQuickerMateDepth");

@@ -14,22 +14,73 @@
 // Routing of a forced-mate level worker to the search instance with the
 // arguments its record names: by FFMLevel (0 to 9), VerifyHeuristics (-1, 0,
 // 1) and bLogMoves to one of 60 dispatchers, each of which picks the
-// instance by bProbeTempReg, bCapDepthAfterQueenMove and the depth (9, 11 or
-// 0x7fff), run on the worker's ply slot without a forced-mate depth limit.
-// The level-2 dispatchers without the log also serve the depths of the
-// heuristics fallback at the root (-11 and -0x7fff, probe flag set, no cap):
-// the workers of its level run it again on the shared list. An argument
-// outside these sets throws std::runtime_error, which the worker keeps as
-// its failure.
-constexpr bool IsServedForcedMateDepth(int depth) { return depth == 9 || depth == 11 || depth == 0x7fff; }
+// instance by bProbeTempReg, bCapDepthAfterQueenMove and the depth form, run
+// on the worker's ply slot without a forced-mate depth limit. The level-2
+// dispatchers without the log also serve the depths of the heuristics
+// fallback at the root (probe flag set, no cap): the workers of its level
+// run it again on the shared list. An argument outside these sets throws
+// std::runtime_error, which the worker keeps as its failure.
+constexpr bool IsServedForcedMateDepth(int depth) {
+  return depth == FFM_DEPTH_BY_POSITION || depth == FFM_DEPTH_DEEP_LEVELS || depth == FFM_DEPTH_QUICKER_MATE;
+}
 // The depth arguments of the fallback search: the negated depth of the
 // searches its replies go to.
-constexpr bool IsFallbackForcedMateDepth(int depth) { return depth == -11 || depth == -0x7fff; }
+constexpr bool IsFallbackForcedMateDepth(int depth) {
+  return depth == FFM_DEPTH_FALLBACK_DEEP_LEVELS || depth == FFM_DEPTH_FALLBACK_QUICKER_MATE;
+}
 constexpr bool IsServedForcedMateLevel(int level, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
                                        int depth) {
   if (IsFallbackForcedMateDepth(depth))
     return level == 2 && bLogMoves == 0 && bProbeTempReg == 1 && bCapDepthAfterQueenMove == 0;
   return IsServedForcedMateDepth(depth);
+}
+
+// One cell of the forced-mate search: the six template arguments of a
+// TChessboard::FindForcedMate instance.
+struct TForcedMateCell {
+  int m_nLevel, m_nVerify, m_bLog, m_bProbe, m_bCap, m_nDepth;
+  constexpr bool operator==(const TForcedMateCell&) const = default;
+};
+
+// The cells a node calls besides its spawner, which takes the node's own six
+// values. Its replies: the same cell, or for the heuristics fallback the
+// level-2 search of the form it names.
+constexpr TForcedMateCell ReplyCellOf(TForcedMateCell cell) {
+  if (IsFallbackForcedMateDepth(cell.m_nDepth)) cell.m_nDepth = -cell.m_nDepth;
+  return cell;
+}
+// The retry of a failed reply at level 3 (levels 0 to 2): the reply's cell at level 3.
+constexpr TForcedMateCell LevelThreeRetryCellOf(TForcedMateCell cell) {
+  TForcedMateCell retry = ReplyCellOf(cell);
+  retry.m_nLevel = 3;
+  return retry;
+}
+// The level-2 search after White took the black queen (levels 7 to 9):
+// silent and uncapped whatever the caller, with the caller's mode, probe
+// switch and form.
+constexpr TForcedMateCell SideSearchCellOf(TForcedMateCell cell) {
+  return {2, cell.m_nVerify, 0, cell.m_bProbe, 0, cell.m_nDepth};
+}
+
+// The cells a solve enters: those of the roots at their own depth forms,
+// the level-3 retries and level-2 side searches below them, the heuristics
+// fallback with the level-2 and level-3 searches of its replies, and the
+// pattern evaluator's. Every other cell of the table runs the same body, reached
+// only from itself; the tests and the choice of files read this.
+constexpr bool IsEnteredForcedMateCell(TForcedMateCell cell) {
+  const auto [level, verify, log, probe, cap, depth] = cell;
+  if (verify < VERIFY_HEURISTICS_PARTIALLY || verify > VERIFY_HEURISTICS_YES || level < 0 || level > 9) return false;
+  if (IsFallbackForcedMateDepth(depth)) return level == 2 && log == 0 && probe == 1 && cap == 0;
+  if (depth == FFM_DEPTH_EVALUATOR_NO_PROBE || depth == FFM_DEPTH_EVALUATOR_SHORT_PROBE) {
+    if (verify != VERIFY_HEURISTICS_NO || log != 0 || probe != 1) return false;
+    return depth == FFM_DEPTH_EVALUATOR_NO_PROBE ? cap == 1 && (level == 0 || level == 3) : cap == 0 && level == 3;
+  }
+  if (probe != 1 || cap != 0) return false;
+  if (depth == FFM_DEPTH_QUICKER_MATE) return true;
+  if (depth == FFM_DEPTH_BY_POSITION) return level <= 6;
+  // The deep levels' own form, and the silent level-2 and level-3 searches
+  // their side search and fallback reach.
+  return depth == FFM_DEPTH_DEEP_LEVELS && (level >= 7 || ((level == 2 || level == 3) && log == 0));
 }
 
 int8_t RouteForcedMateWorker(TLevelWorker& worker);
@@ -44,8 +95,6 @@ struct TForcedMateProbe {
   uint16_t m_nPlies;
 };
 constexpr uint16_t FORCED_MATE_PROBE_ALL_PLIES = 0x7fff;
-// The depth argument of the form that probes as the problem's quicker-mate depth asks.
-constexpr int FORCED_MATE_QUICKER_MATE_FORM = 0x7fff;
 
 // The probe as far as the numbers decide it, for a node of the form (9, 11
 // or 0x7fff) with the forced-mate depth, its plies left, the plies at the
@@ -55,7 +104,7 @@ constexpr int FORCED_MATE_QUICKER_MATE_FORM = 0x7fff;
 constexpr std::optional<TForcedMateProbe> ChooseForcedMateProbe(int form, uint16_t depth, uint16_t plies,
                                                                uint16_t rootPlies, int16_t quickerMateDepth) {
   constexpr uint16_t NEAR_DEPTH = 15, DEEP_FORM_PLIES = 11;
-  if (form == FORCED_MATE_QUICKER_MATE_FORM && quickerMateDepth >= 0) {
+  if (form == FFM_DEPTH_QUICKER_MATE && quickerMateDepth >= 0) {
     const uint16_t asked = std::min<uint16_t>(uint16_t(quickerMateDepth), plies);
     return TForcedMateProbe{asked, asked};
   }
@@ -67,8 +116,8 @@ constexpr std::optional<TForcedMateProbe> ChooseForcedMateProbe(int form, uint16
     const uint16_t eleven = rootPlies > 13 ? 11 : 9;
     return TForcedMateProbe{eleven, eleven};
   }
-  if (form == FORCED_MATE_QUICKER_MATE_FORM) return TForcedMateProbe{FORCED_MATE_PROBE_ALL_PLIES, plies};
-  if (form == 11) return TForcedMateProbe{DEEP_FORM_PLIES, std::min(plies, DEEP_FORM_PLIES)};
+  if (form == FFM_DEPTH_QUICKER_MATE) return TForcedMateProbe{FORCED_MATE_PROBE_ALL_PLIES, plies};
+  if (form == FFM_DEPTH_DEEP_LEVELS) return TForcedMateProbe{DEEP_FORM_PLIES, std::min(plies, DEEP_FORM_PLIES)};
   return std::nullopt;
 }
 
@@ -120,7 +169,6 @@ int8_t TChessboard::RunFindMateMultithreadingLevelFFM(uint8_t count, const TMove
 // instance of the forced-mate root search and run it on the position, whose
 // search data names the first move (m_nCurrentRootMove).
 constexpr uint8_t MAX_FORCED_MATE_LEVEL = 9;
-constexpr int16_t FORCED_MATE_UNBOUNDED_DEPTH = 0x7fff;
 
 // The depth argument of the root search: 9 for levels 0 to 6 and 11 for
 // levels 7 to 9 when no quicker mate is asked (a negative depth), else

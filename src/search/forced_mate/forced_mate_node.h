@@ -28,6 +28,20 @@
 // screens as NO (the screening adds its two checks of the other heuristics,
 // by the search data's mode) and probes as YES with the edge rule softened.
 //
+// The register-probe switch: a node without it (bProbeTempReg 0) does not
+// look its position up in the temporary register and does not store the
+// mates its probe or its own move loop proves, so a position the register
+// knows is searched again; it keeps the two stores after a fan-out, under
+// the same gate and marker. The solving-state checks, the redirect, the
+// probes, the lists and the rescue searches are the same code for both, and
+// every search the node calls (its replies, the level-3 retry, the level-2
+// side search and its spawner) takes the node's own switch.
+//
+// The queen-move cap (bCapDepthAfterQueenMove 1): after a white queen move,
+// while Black has fewer than three officers outside the square list of
+// SH_DONTLETFIGUREUNBLOCK, the replies get at most four moves; the level-3
+// retry gets the capped count, the level-2 side search runs uncapped.
+//
 // The logging rows (bLogMoves 1) search exactly as their silent twins and
 // write the thread's search log besides: a line for every white move followed
 // and every black reply made, "mate" after a move proved mating, the shallow
@@ -41,7 +55,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <stdexcept>
 
 #include "board/record/figure_guards.h"
 #include "board/record/material_counts.h"
@@ -56,28 +69,6 @@
 #include "search/threads/worker_ids.h"
 
 namespace forced_mate {
-
-constexpr int QUICKER_MATE_FORM = FORCED_MATE_QUICKER_MATE_FORM;
-
-// The argument sets whose search is built. Every other cell of the dispatch
-// keeps throwing, which a level worker keeps as its failure, never as "no
-// mate".
-template <int L, int V, int G, int P, int C, int D>
-constexpr bool IsBuiltCell() {
-  if (P != 1) return false;
-  // The heuristics fallback of the roots: level 2 without the cap, every
-  // mode, never logged.
-  if (IsFallbackForcedMateDepth(D)) return L == 2 && C == 0 && G == 0;
-  // Levels 0 to 6 in the depth-9 form, 7 to 9 in the depth-11 form with the
-  // levels 2 and 3 of their side search, every level in the quicker-mate form.
-  const bool bDepthForm = D == 9 ? L <= 6 : D == 11 ? (L >= 7 || L == 2 || L == 3) : D == QUICKER_MATE_FORM;
-  const bool bReference = C == 0 && bDepthForm;
-  // The rows with verified and partially verified heuristics, and the logging
-  // rows of every mode: the passes' rows.
-  if (V != VERIFY_HEURISTICS_NO || G != 0) return bReference;
-  const bool bEvaluator = (C == 1 && D == 0 && (L == 0 || L == 3)) || (C == 0 && D == 3 && L == 3);
-  return bReference || bEvaluator;
-}
 
 // A whole number of white moves from 0x4000 up sets no forced-mate depth.
 constexpr uint16_t UNBOUNDED_WHITE_MOVES = 0x4000;
@@ -98,15 +89,20 @@ struct TLevelRestore {
   ~TLevelRestore() { m_Data.m_nFFMLevel = m_nLevel; }
 };
 
-template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bCapDepthAfterQueenMove, int Depth>
+template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
+          int Depth>
 class TForcedMateNode {
+  static constexpr TForcedMateCell CELL{FFMLevel, VerifyHeuristics, bLogMoves, bProbeTempReg, bCapDepthAfterQueenMove,
+                                        Depth};
+  static constexpr TForcedMateCell REPLY = ReplyCellOf(CELL);
+  static constexpr TForcedMateCell RETRY = LevelThreeRetryCellOf(CELL);
+  static constexpr TForcedMateCell SIDE = SideSearchCellOf(CELL);
   static constexpr bool bChecksOnly = FFMLevel == 0;
   static constexpr bool bHasLevelThreeFallback = FFMLevel <= 2;
   static constexpr bool bHasLevelTwoSideSearch = FFMLevel >= 7;
   // The heuristics fallback probes nothing at its own node and hands its
   // replies to the searches of the depth it names.
   static constexpr bool bFallback = IsFallbackForcedMateDepth(Depth);
-  static constexpr int ReplyDepth = bFallback ? -Depth : Depth;
   // The candidate builders and the screening: PARTIALLY takes the forms of NO.
   static constexpr int BuilderForm = VerifyHeuristics == VERIFY_HEURISTICS_YES ? VERIFY_HEURISTICS_YES
                                                                                 : VERIFY_HEURISTICS_NO;
@@ -127,14 +123,18 @@ class TForcedMateNode {
     m_Data.m_nRootListMode = 0;
     if (m_nWhiteMoves == 0) return RESULT_NO_MATE;
     if (m_nPlies <= 3 || m_nDepth <= 3) return ShallowEnding();
-    if (m_Node.m_nRootMoves > 9) {
-      const int8_t known = m_Node.ReadForcedMateVerdictInTempRegister(m_nSearched);
-      if (known != RESULT_NO_VERDICT) return known;
+    // Without the probe the node neither reads the register nor stores its
+    // own mates in it: only a fan-out's verdict goes there.
+    if constexpr (bProbeTempReg) {
+      if (m_Node.m_nRootMoves > 9) {
+        const int8_t known = m_Node.ReadForcedMateVerdictInTempRegister(m_nSearched);
+        if (known != RESULT_NO_VERDICT) return known;
+      }
     }
     FindMatches();
-    if constexpr (Depth == 9) m_Node.ReportCurrentLineOfForcedMate();
+    if constexpr (Depth == FFM_DEPTH_BY_POSITION) m_Node.ReportCurrentLineOfForcedMate();
     if (const uint16_t probed = ProbeQuickly()) {
-      StoreForcedMateVerdict(m_Node, RESULT_MATE, std::min(m_nPlies, probed), true);
+      if constexpr (bProbeTempReg) StoreForcedMateVerdict(m_Node, RESULT_MATE, std::min(m_nPlies, probed), true);
       return RESULT_MATE;
     }
     if constexpr (bHasLevelTwoSideSearch) {
@@ -184,16 +184,16 @@ class TForcedMateNode {
   // it proves, 0 when it proves none. Word, parameters and the strict edge
   // flag are put back.
   uint16_t ProbeQuickly() {
-    if constexpr (Depth == 0 || bFallback) {
+    if constexpr (Depth == FFM_DEPTH_EVALUATOR_NO_PROBE || bFallback) {
       return 0;
-    } else if constexpr (Depth == 3) {
+    } else if constexpr (Depth == FFM_DEPTH_EVALUATOR_SHORT_PROBE) {
       uint16_t probePlies = 0;
       return m_Node.ProbeMateWithoutHeuristicsWithin(m_nDepth, probePlies) ? probePlies : 0;
     } else {
       const TProbeHeuristicsScope<VerifyHeuristics> probeHeuristics(m_Node);
       const TForcedMateProbe probe = ChooseProbe();
       if (RunProbe(probe.m_nBound)) return probe.m_nPlies;
-      if constexpr (Depth == 9) {
+      if constexpr (Depth == FFM_DEPTH_BY_POSITION) {
         if (m_nDepth > LINE_PROBE_ABOVE_PLIES && probe.m_nBound == 9 && m_nPlies > LINE_PROBE_ABOVE_PLIES &&
             m_Node.TryWhiteLineMovesBesideBlackKing())
           return 11;
@@ -209,7 +209,7 @@ class TForcedMateNode {
 
   TForcedMateProbe ChooseProbe() const {
     // The quicker-mate depth is read at every node: a change takes effect from the next one.
-    const int16_t asked = Depth == QUICKER_MATE_FORM ? m_Node.m_pProblem->m_shLookForQuickerMateDepth : int16_t(-1);
+    const int16_t asked = Depth == FFM_DEPTH_QUICKER_MATE ? m_Node.m_pProblem->m_shLookForQuickerMateDepth : int16_t(-1);
     if (const auto probe = ChooseForcedMateProbe(Depth, m_nDepth, m_nPlies, m_Node.m_nRootMoves, asked)) return *probe;
     const uint16_t plies = ChooseProbePliesByPosition();
     return {plies, plies};
@@ -240,6 +240,7 @@ class TForcedMateNode {
   // produced on the way (whatever the queen's origin when the capture was a
   // root move), and the heuristics fallback is on: the level-2 search of the
   // node's form, run with the thread's level unchanged, may settle the node.
+  // It is the uncapped search: the cap belongs to the caller's own replies.
   int8_t SearchLevelTwoAfterQueenCapture() {
     const TChessboard* parent = m_Node.m_pParent;
     if (!parent || !parent->m_pParent) return RESULT_NO_MATE;
@@ -250,7 +251,8 @@ class TForcedMateNode {
       return RESULT_NO_MATE;
     if (!m_Data.m_bHeuristicsFallback) return RESULT_NO_MATE;
     const int8_t result =
-        m_Node.FindForcedMate<2, VerifyHeuristics, 0, 1, bCapDepthAfterQueenMove, Depth>(m_nWhiteMoves);
+        m_Node.FindForcedMate<SIDE.m_nLevel, SIDE.m_nVerify, SIDE.m_bLog, SIDE.m_bProbe, SIDE.m_bCap, SIDE.m_nDepth>(
+            m_nWhiteMoves);
     return IsMate(result) ? RESULT_MATE : result;
   }
 
@@ -325,7 +327,7 @@ class TForcedMateNode {
         if (m_nCount == 0) m_Data.m_nDoubtfulReason = int32_t(SH_FINDFORCEDMATE);
       }
     }
-    constexpr bool bScores = Depth != 0;
+    constexpr bool bScores = Depth != FFM_DEPTH_EVALUATOR_NO_PROBE;
     if (bScores && m_nSearched >= ANALYSIS_MIN_PLIES) {
       uint8_t leadCount = 0;
       bool bAppliedDLFU = false;
@@ -367,12 +369,13 @@ class TForcedMateNode {
     int8_t level;
     {
       TThreadCountPause waiting(g_nMainThreadsRunning);
-      level = m_Node.RunFindMateMultithreadingLevelFFM<FFMLevel, VerifyHeuristics, bLogMoves, 1,
+      level = m_Node.RunFindMateMultithreadingLevelFFM<FFMLevel, VerifyHeuristics, bLogMoves, bProbeTempReg,
                                                        bCapDepthAfterQueenMove, Depth>(m_nCount, m_aMoves,
                                                                                       int16_t(m_nWhiteMoves));
     }
     if (level == LEVEL_NOT_SET_UP) return std::nullopt;
     if (IsStopMeantForThread(m_Node)) return IsMate(level) ? RESULT_MATE : RESULT_NO_MATE;
+    // Both kinds of node store a fan-out's verdict.
     if (IsMate(level)) {
       StoreForcedMateVerdict(m_Node, level, m_nPlies, false);
       return RESULT_MATE;
@@ -412,7 +415,8 @@ class TForcedMateNode {
       if (verdict != RESULT_NO_MATE) {
         if (verdict == RESULT_MATE) {
           // A rescue proves a mate within the plies left, not within the moves asked.
-          StoreForcedMateVerdict(m_Node, verdict, bBeyondBound ? m_nPlies : m_nSearched, true);
+          if constexpr (bProbeTempReg)
+            StoreForcedMateVerdict(m_Node, verdict, bBeyondBound ? m_nPlies : m_nSearched, true);
           if constexpr (bLogMoves) child.LogSearchResult(RESULT_MATE);
         }
         return verdict;
@@ -487,14 +491,16 @@ class TForcedMateNode {
   // cycle, searched again at level 3.
   int8_t SearchReply(TChessboard& reply, uint16_t moves) {
     int8_t result =
-        reply.FindForcedMate<FFMLevel, VerifyHeuristics, bLogMoves, 1, bCapDepthAfterQueenMove, ReplyDepth>(moves);
+        reply.FindForcedMate<REPLY.m_nLevel, REPLY.m_nVerify, REPLY.m_bLog, REPLY.m_bProbe, REPLY.m_bCap,
+                             REPLY.m_nDepth>(moves);
     if constexpr (bHasLevelThreeFallback) {
       if (result == RESULT_NO_MATE && m_bRepetitionAfterCaptures) {
         const uint8_t savedLevel = m_Data.m_nFFMLevel;
         m_Data.m_nFFMLevel = 3;
         reply.m_HeurParams = reply.ComputeHeurParams();
         TLevelRestore restore{m_Data, savedLevel};
-        result = reply.FindForcedMate<3, VerifyHeuristics, bLogMoves, 1, bCapDepthAfterQueenMove, ReplyDepth>(moves);
+        result = reply.FindForcedMate<RETRY.m_nLevel, RETRY.m_nVerify, RETRY.m_bLog, RETRY.m_bProbe, RETRY.m_bCap,
+                                      RETRY.m_nDepth>(moves);
       }
     }
     return result;
@@ -506,15 +512,10 @@ class TForcedMateNode {
 template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
           int shLookForQuickerMateDepth>
 int8_t TChessboard::FindForcedMate(uint16_t nWhiteMoves) {
-  if constexpr (!forced_mate::IsBuiltCell<FFMLevel, VerifyHeuristics, bLogMoves, bProbeTempReg,
-                                          bCapDepthAfterQueenMove, shLookForQuickerMateDepth>()) {
-    throw std::logic_error("The forced-mate search is not built for these arguments.");
-  } else {
-    forced_mate::TForcedMateNode<FFMLevel, VerifyHeuristics, bLogMoves, bCapDepthAfterQueenMove,
-                                 shLookForQuickerMateDepth>
-        node(*this, nWhiteMoves);
-    return node.Search();
-  }
+  forced_mate::TForcedMateNode<FFMLevel, VerifyHeuristics, bLogMoves, bProbeTempReg, bCapDepthAfterQueenMove,
+                               shLookForQuickerMateDepth>
+      node(*this, nWhiteMoves);
+  return node.Search();
 }
 
 // Every cell is instantiated once, in the instance files; a recursion or

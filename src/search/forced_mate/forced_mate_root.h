@@ -31,15 +31,11 @@ constexpr uint16_t SCREENING_MIN_PLIES = 4;
 // asked for its origin.
 constexpr int PRE_SEARCH_ORIGIN_TEST_PLIES = 2;
 
-// A forced-mate cell the root calls. A cell that is not built yet proves
-// nothing.
+// A forced-mate cell the root calls: with the register probe, without the
+// cap.
 template <int L, int V, int G, int D>
 int8_t SearchForcedMate(TChessboard& position, uint16_t nWhiteMoves) {
-  if constexpr (forced_mate::IsBuiltCell<L, V, G, 1, 0, D>()) {
-    return position.FindForcedMate<L, V, G, 1, 0, D>(nWhiteMoves);
-  } else {
-    return RESULT_NO_MATE;
-  }
+  return position.FindForcedMate<L, V, G, 1, 0, D>(nWhiteMoves);
 }
 
 template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int Depth>

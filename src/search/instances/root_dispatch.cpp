@@ -11,8 +11,8 @@ namespace {
 
 template <int V, int bLog, int L>
 bool RunRootSearchOfLevel(TChessboard& position, bool bUnbounded) {
-  constexpr int SHORT_DEPTH = L <= 6 ? 9 : 11;
-  if (bUnbounded) return position.FindForcedMateRoot<L, V, bLog, FORCED_MATE_UNBOUNDED_DEPTH>(0x7fff);
+  constexpr int SHORT_DEPTH = L <= 6 ? FFM_DEPTH_BY_POSITION : FFM_DEPTH_DEEP_LEVELS;
+  if (bUnbounded) return position.FindForcedMateRoot<L, V, bLog, FFM_DEPTH_QUICKER_MATE>(0x7fff);
   return position.FindForcedMateRoot<L, V, bLog, SHORT_DEPTH>(0x7fff);
 }
 
@@ -27,8 +27,8 @@ bool RunRootSearch(TChessboard& position, uint8_t level, bool bUnbounded, std::i
 
 int16_t ForcedMateRootDepth(uint8_t level, int16_t quickerMateDepth) {
   if (level > MAX_FORCED_MATE_LEVEL) return 0;
-  if (quickerMateDepth >= 0) return FORCED_MATE_UNBOUNDED_DEPTH;
-  return level <= 6 ? 9 : 11;
+  if (quickerMateDepth >= 0) return FFM_DEPTH_QUICKER_MATE;
+  return level <= 6 ? FFM_DEPTH_BY_POSITION : FFM_DEPTH_DEEP_LEVELS;
 }
 
 template <int VerifyHeuristics, int bLogMoves>
@@ -39,7 +39,7 @@ bool DispatchFindForcedMateRoot(TChessboard& position) {
   assert(level <= MAX_FORCED_MATE_LEVEL && "a forced-mate level above 9 has no root search");
   const int16_t depth = ForcedMateRootDepth(level, position.m_pProblem->m_shLookForQuickerMateDepth);
   if (depth == 0) return false;
-  return RunRootSearch<VerifyHeuristics, bLogMoves>(position, level, depth == FORCED_MATE_UNBOUNDED_DEPTH,
+  return RunRootSearch<VerifyHeuristics, bLogMoves>(position, level, depth == FFM_DEPTH_QUICKER_MATE,
                                                     std::make_index_sequence<MAX_FORCED_MATE_LEVEL + 1>());
 }
 

@@ -239,7 +239,7 @@ TEST(ForcedMateFanOut, AWorkerWalksTheSharedListAsItWasHandedOut) {
   fixture.Data().m_nRootListMode = 3;
   fixture.Data().m_pSharedMoveList = &shared;
   // Level 0 follows checks only: every quiet move is made and dropped.
-  EXPECT_EQ((node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 1, 0, FORCED_MATE_QUICKER_MATE_FORM>(0x7fff)),
+  EXPECT_EQ((node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 1, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff)),
             RESULT_NO_MATE);
   EXPECT_EQ(fixture.Data().m_aMoveCount[NODE_PLIES], 31);
   EXPECT_EQ(shared.TakeNextMoveIndex(), shared.m_nCount) << "moves of the shared list were left unsearched";

@@ -506,14 +506,15 @@ TEST(ForcedMateLevel, EveryRecordHoldsTheArgumentsOfTheSpawningSearch) {
 TEST(ForcedMateLevel, IsRefusedAtADepthNoDispatcherServes) {
   TLevelFixture fixture;
   const std::vector<TMove> moves = SomeMoves(4);
-  // A depth no dispatcher serves; a cell whose search is not built throws.
+  // The evaluator's depths spread over no level.
   EXPECT_EQ((fixture.m_Node.RunFindMateMultithreadingLevelFFM<3, 0, 0, 1, 1, 0>(4, moves.data(), 0x7fff)),
             LEVEL_NOT_SET_UP);
+  // A capped record of a served depth runs its cell like any other.
   TLevelWorker worker;
   worker.m_pPlySlot = &fixture.m_Node;
-  worker.m_shLookForQuickerMateDepth = 9;
-  worker.bCapDepthAfterQueenMove = 1;  // the queen-move cap belongs to the evaluator's depths only
-  EXPECT_THROW(RouteForcedMateWorker(worker), std::logic_error);
+  worker.m_shLookForQuickerMateDepth = FFM_DEPTH_BY_POSITION;
+  worker.bCapDepthAfterQueenMove = 1;
+  EXPECT_NO_THROW(RouteForcedMateWorker(worker));
 }
 
 }  // namespace
