@@ -13,7 +13,6 @@
 #include "heuristics/heuristics_text.h"
 #include "platform/system.h"
 #include "problems/problem.h"
-#include "search/threads/pass_driver.h"
 #include "search/threads/worker_ids.h"
 #include "view/board_geometry.h"
 
@@ -172,12 +171,12 @@ int ObservableThreadCount(const TObservableThreads& threads) {
 }
 
 TObservableThreads ObservableThreadsOf(TProblem& problem) {
-  const TMultithreadedRootChessboard* root = problem.GetMultithreadedRoot();
-  const int passThreads = root ? root->m_nThreads : problem.m_nRootThreads;
+  const bool bPassThreads = problem.m_nThreads > 1 && problem.GetMultithreadedRoot();
+  const int running = int(problem.m_nThreads) - int(problem.m_nFinishedPassWorkers.load());
   return {.m_nThreadsPerLevel = problem.m_nRootThreads,
           .m_nLevels = std::max<int>(1, problem.m_nMultithreadingLevels),
           .m_bTwoWorkersOnDeeperLevels = problem.m_bTwoWorkersOnDeeperLevels != 0,
-          .m_nRunningPassThreads = root ? std::max(0, passThreads - int(problem.m_nFinishedPassWorkers.load())) : 0,
+          .m_nRunningPassThreads = bPassThreads ? std::max(0, running) : 0,
           .m_nHighestPoolId = problem.m_WorkerIdPool.Highest(),
           .m_nLogicalProcessors = int(GetProcessorCount(true, true))};
 }
