@@ -1,0 +1,79 @@
+// The level-0 node of the forced-mate search, row by row through its 72
+// cells: it follows checking white moves only, and ends when a level's
+// shared list has no move left for it.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "board/record/search_data.h"
+#include "problems/problem.h"
+#include "search/forced_mate/level_zero_cells.h"
+#include "search/search_problem_support.h"
+#include "search/threads/level_spawner.h"
+#include "support/legal_moves.h"
+#include "support/positions.h"
+
+namespace {
+
+constexpr uint16_t UNBOUNDED = 0x7ffe;
+
+// The node takes its moves from a level's shared list (the moves given, or
+// all legal ones), as a level worker does.
+struct TSharedListNode {
+  TSharedListNode(TChessboard& node, std::initializer_list<const char*> moves) : m_Node(node) {
+    for (const char* move : moves) m_Shared.m_aMoves[m_Shared.m_nCount++] = MakeMove(move);
+    if (moves.size() == 0) m_Shared.m_nCount = uint8_t(LegalMoves(node, true, m_Shared.m_aMoves));
+    TSearchData& data = *node.m_pSearchData;
+    data.m_nRootListMode = 3;
+    data.m_pSharedMoveList = &m_Shared;
+  }
+
+  TChessboard& m_Node;
+  TSharedMoveList m_Shared;
+};
+
+void UseForcedMateHeuristics(TChessboard& position) {
+  position.m_SpecialHeuristics = SH_FINDFORCEDMATE;
+  position.m_HeurParams = position.ComputeHeurParams();
+}
+
+// A mate in three whose first move is quiet (Rd8 and not the checks of
+// the pawns): level 0 never finds it, from its own list or from a level's
+// shared list of every legal move, which it uses up. Its three-ply probe
+// does not reach the mate.
+constexpr const char* QUIET_KEY = "R7/2P3K1/6P1/8/8/8/8/6k1 w - - 0 1";
+// A mate in three by checks: Kd7 discovers the rook's check.
+constexpr const char* CHECKING_KEY = "8/8/R2K1k2/6r1/7R/Q7/8/8 w - - 0 1";
+
+TEST(ForcedMateLevelZero, AQuietWhiteMoveIsNeverSearched) {
+  for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
+    for (const bool bShared : {false, true}) {
+      TSearchProblem problem(QUIET_KEY, 5, 1);
+      UseForcedMateHeuristics(problem.Root());
+      std::optional<TSharedListNode> node;
+      if (bShared) node.emplace(problem.Root(), std::initializer_list<const char*>{});
+      EXPECT_EQ(row.m_Search(problem.Root(), 3), RESULT_NO_MATE) << CellName(row.m_Cell) << " " << bShared;
+      if (bShared) {
+        EXPECT_EQ(node->m_Shared.TakeNextMoveIndex(), node->m_Shared.m_nCount) << CellName(row.m_Cell);
+      }
+    }
+  }
+}
+
+// A shared list whose one move, the key, another worker took ends the node
+// with no mate, the hand-over consumed.
+TEST(ForcedMateLevelZero, ASharedListUsedUpEndsTheNode) {
+  for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
+    for (const bool bTaken : {false, true}) {
+      TSearchProblem problem(CHECKING_KEY, 5, 1);
+      UseForcedMateHeuristics(problem.Root());
+      TSharedListNode node(problem.Root(), {"d6d7"});
+      if (bTaken) node.m_Shared.TakeNextMoveIndex();
+      EXPECT_EQ(row.m_Search(problem.Root(), 3), bTaken ? RESULT_NO_MATE : RESULT_MATE)
+          << CellName(row.m_Cell) << " " << bTaken;
+      EXPECT_EQ(problem.Root().m_pSearchData->m_nRootListMode, 0) << CellName(row.m_Cell);
+    }
+  }
+}
+
+}  // namespace
