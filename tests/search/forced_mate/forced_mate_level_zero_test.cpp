@@ -76,4 +76,43 @@ TEST(ForcedMateLevelZero, ASharedListUsedUpEndsTheNode) {
   }
 }
 
+// Ng4-f6+ from the node brings back the position after the first Ng4-f6+
+// (Kd8, its one answer and the only one generated, so that no screening
+// settles the move unseen; the knight's step away and the king's back), four
+// plies up, or eight with the h1 rook's h2 and back between. The black
+// king's step took Black's castling rights: not the same position, the
+// check is searched and its one reply shown. The same squares without the
+// rights (withheld from the start), and a white right lost on the way,
+// count for nothing: the check is dropped. The quicker-mate form with depth
+// 0 runs no probe, which would show moves of its own at that ply.
+TEST(ForcedMateLevelZero, OnlyBlackCastlingRightsBreakARepetition) {
+  struct TCase {
+    const char* fen;
+    std::initializer_list<const char*> line;
+    bool bSearched;
+  };
+  const TCase cases[] = {
+      {"r3kn1r/3pnp2/8/8/6N1/B7/8/2K5 w kq - 0 1", {"g4f6", "e8d8", "f6g4", "d8e8"}, true},
+      {"r3kn1r/3pnp2/8/8/6N1/B7/8/2K5 w - - 0 1", {"g4f6", "e8d8", "f6g4", "d8e8"}, false},
+      {"4kn2/3pnp2/8/8/6N1/B7/8/4K2R w K - 0 1",
+       {"g4f6", "e8d8", "h1h2", "d8c8", "h2h1", "c8d8", "f6g4", "d8e8"},
+       false},
+  };
+  constexpr uint8_t UNTOUCHED = 77;
+  for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
+    if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
+    for (const TCase& c : cases) {
+      TSearchProblem problem(c.fen, 13, 1);
+      problem.Problem().m_shLookForQuickerMateDepth = 0;
+      UseForcedMateHeuristics(problem.Root());
+      TChessboard& node = PlayLine(problem.Root(), c.line);
+      TSharedListNode shared(node, {"g4f6"});
+      TSearchData& data = *node.m_pSearchData;
+      data.m_aMoveCount[node.m_nMoves - 1] = UNTOUCHED;
+      row.m_Search(node, UNBOUNDED);
+      EXPECT_EQ(data.m_aMoveCount[node.m_nMoves - 1] != UNTOUCHED, c.bSearched) << CellName(row.m_Cell) << " " << c.fen;
+    }
+  }
+}
+
 }  // namespace
