@@ -32,9 +32,12 @@ struct TSharedListNode {
   TSharedMoveList m_Shared;
 };
 
-void UseForcedMateHeuristics(TChessboard& position) {
-  position.m_SpecialHeuristics = SH_FINDFORCEDMATE;
-  position.m_HeurParams = position.ComputeHeurParams();
+// The root's word is the forced-mate heuristic alone; the logging cells
+// write no log file (their log lines are the log tests' matter).
+void PrepareSearch(TChessboard& root) {
+  root.m_SpecialHeuristics = SH_FINDFORCEDMATE;
+  root.m_HeurParams = root.ComputeHeurParams();
+  root.m_pSearchData->m_bLogMoves = 0;
 }
 
 // A mate in three whose first move is quiet (Rd8 and not the checks of
@@ -49,7 +52,7 @@ TEST(ForcedMateLevelZero, AQuietWhiteMoveIsNeverSearched) {
   for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
     for (const bool bShared : {false, true}) {
       TSearchProblem problem(QUIET_KEY, 5, 1);
-      UseForcedMateHeuristics(problem.Root());
+      PrepareSearch(problem.Root());
       std::optional<TSharedListNode> node;
       if (bShared) node.emplace(problem.Root(), std::initializer_list<const char*>{});
       EXPECT_EQ(row.m_Search(problem.Root(), 3), RESULT_NO_MATE) << CellName(row.m_Cell) << " " << bShared;
@@ -66,7 +69,7 @@ TEST(ForcedMateLevelZero, ASharedListUsedUpEndsTheNode) {
   for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
     for (const bool bTaken : {false, true}) {
       TSearchProblem problem(CHECKING_KEY, 5, 1);
-      UseForcedMateHeuristics(problem.Root());
+      PrepareSearch(problem.Root());
       TSharedListNode node(problem.Root(), {"d6d7"});
       if (bTaken) node.m_Shared.TakeNextMoveIndex();
       EXPECT_EQ(row.m_Search(problem.Root(), 3), bTaken ? RESULT_NO_MATE : RESULT_MATE)
@@ -104,7 +107,7 @@ TEST(ForcedMateLevelZero, OnlyBlackCastlingRightsBreakARepetition) {
     for (const TCase& c : cases) {
       TSearchProblem problem(c.fen, 13, 1);
       problem.Problem().m_shLookForQuickerMateDepth = 0;
-      UseForcedMateHeuristics(problem.Root());
+      PrepareSearch(problem.Root());
       TChessboard& node = PlayLine(problem.Root(), c.line);
       TSharedListNode shared(node, {"g4f6"});
       TSearchData& data = *node.m_pSearchData;

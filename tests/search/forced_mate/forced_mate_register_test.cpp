@@ -30,9 +30,12 @@ constexpr const char* MATE_IN_ONE = "k7/8/1K6/8/8/8/8/7R w - - 0 1";
 constexpr const char* MATE_IN_SIX = "8/8/3k4/8/8/3K4/8/Q7 w - - 0 1";
 constexpr TSquare B1 = 1, C1 = 2;
 
-void UseForcedMateHeuristics(TChessboard& position) {
-  position.m_SpecialHeuristics = SH_FINDFORCEDMATE;
-  position.m_HeurParams = position.ComputeHeurParams();
+// The root's word is the forced-mate heuristic alone; the logging cells
+// write no log file (their log lines are the log tests' matter).
+void PrepareSearch(TChessboard& root) {
+  root.m_SpecialHeuristics = SH_FINDFORCEDMATE;
+  root.m_HeurParams = root.ComputeHeurParams();
+  root.m_pSearchData->m_bLogMoves = 0;
 }
 
 // The register's answer for the position's squares with a black bishop on
@@ -52,7 +55,7 @@ uint8_t LookupWithBishopOn(TChessboard& position, TSquare square, uint16_t plies
 TEST(ForcedMateRegister, OnlyTheProbeCellsAskTheRegister) {
   for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
     TSearchProblem known(KNIGHT_CHECKS, 11, 1);
-    UseForcedMateHeuristics(known.Root());
+    PrepareSearch(known.Root());
     known.Root().StoreInTempRegister(11, true);
     EXPECT_EQ(row.m_Search(known.Root(), UNBOUNDED), row.m_Cell.m_bProbe ? RESULT_MATE : RESULT_NO_MATE)
         << CellName(row.m_Cell);
@@ -73,7 +76,7 @@ TEST(ForcedMateRegister, TheLookupSeesThePassMarker) {
     for (const TCase& c : cases) {
       TSearchProblem problem(KNIGHT_CHECKS, 11, 1);
       TChessboard& root = problem.Root();
-      UseForcedMateHeuristics(root);
+      PrepareSearch(root);
       root.SetSquare(c.marked, BLACK_BISHOP);
       problem.Problem().m_tempRegister.Insert(11, root, true);
       root.SetSquare(c.marked, EMPTY);
@@ -110,7 +113,7 @@ TEST(ForcedMateRegister, RightsTheSquaresDoNotShowKeepTheLookupOut) {
   for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
     for (const TCase& c : cases) {
       TSearchProblem problem(c.fen, 13, 1);
-      UseForcedMateHeuristics(problem.Root());
+      PrepareSearch(problem.Root());
       TChessboard& node = PlayLine(problem.Root(), c.line);
       problem.Problem().m_tempRegister.Insert(9, node, true);
       const bool bAnswered = row.m_Cell.m_bProbe && c.bLookedUp;
@@ -147,7 +150,7 @@ TEST(ForcedMateRegister, TheLoopsMateIsStoredWithTheMovesAsked) {
       TSearchProblem problem(MATE_IN_ONE, 11, 1);
       TProblem& owner = problem.Problem();
       TChessboard& root = problem.Root();
-      UseForcedMateHeuristics(root);
+      PrepareSearch(root);
       owner.m_shLookForQuickerMateDepth = 0;
       TSearchData& data = *root.m_pSearchData;
       data.m_bProbeExtraMovesUsed = c.extraMoves != 0;
@@ -187,7 +190,7 @@ TEST(ForcedMateRegister, TheLoopsMateIsStoredWithTheMovesAsked) {
 struct TFanOutNode {
   TFanOutNode(const char* fen, uint16_t rootPlies) : m_Problem(fen, 15, 1), m_Node(Data().m_pPlyStack[14]) {
     TChessboard& root = m_Problem.Root();
-    UseForcedMateHeuristics(root);
+    PrepareSearch(root);
     m_Problem.Problem().m_nMultithreadingLevels = 2;
     Data().m_nRootWorkers = 4;
     m_Node = root;
@@ -279,7 +282,7 @@ TEST(ForcedMateRegister, ARedirectAnswersForTheNodesBelowItsBound) {
     for (const TCase& c : cases) {
       TSearchProblem problem(KNIGHT_CHECKS, c.plies, 1);
       TProblem& owner = problem.Problem();
-      UseForcedMateHeuristics(problem.Root());
+      PrepareSearch(problem.Root());
       owner.m_nRedirectSavedState = SOLVING_RUN;
       owner.m_shRedirectSavedOwner = SOLVING_OWNER_ALL;
       owner.m_shRedirectMoves = 8;
@@ -356,7 +359,7 @@ TEST(ForcedMateRegister, AStopBetweenTheLookAndTheWriteBackStands) {
     for (const bool bStop : {false, true}) {
       TSearchProblem problem(KNIGHT_CHECKS, 13, 1);
       TChessboard& root = problem.Root();
-      UseForcedMateHeuristics(root);
+      PrepareSearch(root);
       problem.Problem().m_nMultithreadingLevels = 2;
       const int16_t worker = int16_t(root.GetNextLevelFirstWorkerId(-1));
       ASSERT_TRUE(root.IsWorkerOfNextLevel(worker));
