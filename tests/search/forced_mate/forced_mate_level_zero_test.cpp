@@ -1,6 +1,8 @@
 // The level-0 node of the forced-mate search, row by row through its 72
-// cells: it follows checking white moves only, and ends when a level's
-// shared list has no move left for it.
+// cells: it follows checking white moves only, ends when a level's shared
+// list has no move left for it, drops a white move that brings back an
+// earlier position (black castling rights included), and takes a check
+// whose replies the screening all drops for mate.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -115,6 +117,34 @@ TEST(ForcedMateLevelZero, OnlyBlackCastlingRightsBreakARepetition) {
       row.m_Search(node, UNBOUNDED);
       EXPECT_EQ(data.m_aMoveCount[node.m_nMoves - 1] != UNTOUCHED, c.bSearched) << CellName(row.m_Cell) << " " << c.fen;
     }
+  }
+}
+
+// Be4+ against the cornered king under the strict edge rule: after Kb8,
+// its one answer, Rh8 mates, and the verified screening drops it (with the
+// king's two steps the generator lists onto guarded squares). No reply is
+// left: the check counts as mate, and the cells with the register probe
+// store it. The other modes screen nothing away and search the reply. The
+// quicker-mate form with depth 0 runs no probe, which would find the mate
+// before the list.
+TEST(ForcedMateLevelZero, AScreeningThatDropsEveryReplyCountsAsMate) {
+  for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
+    const TForcedMateCell& cell = row.m_Cell;
+    if (cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
+    TSearchProblem problem("k7/7B/1K6/8/8/8/8/7R w - - 0 1", 11, 1);
+    problem.Problem().m_shLookForQuickerMateDepth = 0;
+    TChessboard& root = problem.Root();
+    PrepareSearch(root);
+    root.m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE | SH_FINDFORCEDMATE;
+    root.m_HeurParams = root.ComputeHeurParams();
+    TSearchData& data = *root.m_pSearchData;
+    data.m_bKeepKingStrict = 1;
+    TSharedListNode shared(root, {"h7e4"});
+    data.m_aMoveCount[10] = UINT8_MAX;
+    EXPECT_EQ(row.m_Search(root, UNBOUNDED), RESULT_MATE) << CellName(cell);
+    const bool bVerified = cell.m_nVerify == VERIFY_HEURISTICS_YES;
+    EXPECT_EQ(data.m_aMoveCount[10], bVerified ? 0 : 1) << CellName(cell) << ": the replies left";
+    EXPECT_EQ(root.LookupInTempRegister(11, 11), cell.m_bProbe ? REGISTER_MATE : REGISTER_UNKNOWN) << CellName(cell);
   }
 }
 
