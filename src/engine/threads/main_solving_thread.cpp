@@ -186,7 +186,7 @@ std::string UnfinishedRunText(TRunEnd end, float percent, const std::string& fou
       break;
     }
     case TRunEnd::Error:
-      text = SelectLangText<std::string>("Przerwano przez błąd przy " + at, "Stopped by an error at " + at,
+      text = SelectLangText<std::string>("Przerwano z powodu błędu przy " + at, "Stopped by an error at " + at,
                                          "Зупинено через помилку на " + at);
       break;
     default:
