@@ -247,9 +247,15 @@ TEST(ForcedMateFanOut, ElevenPliesLeftSpreadOnlyInADeepPosition) {
 TEST(ForcedMateFanOut, AWorkerWalksTheSharedListAsItWasHandedOut) {
   using TSearch = int8_t (*)(TChessboard&);
   const TSearch searches[] = {
-      [](TChessboard& node) { return node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 1, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff); },
-      [](TChessboard& node) { return node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 0, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff); },
-      [](TChessboard& node) { return node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 1, 1, FFM_DEPTH_QUICKER_MATE>(0x7fff); },
+      [](TChessboard& node) {
+        return node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 1, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+      },
+      [](TChessboard& node) {
+        return node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 0, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+      },
+      [](TChessboard& node) {
+        return node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 1, 1, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+      },
   };
   for (const TSearch search : searches) {
     const int row = int(&search - searches);
@@ -266,7 +272,8 @@ TEST(ForcedMateFanOut, AWorkerWalksTheSharedListAsItWasHandedOut) {
     // Level 0 follows checks only: every quiet move is made and dropped.
     EXPECT_EQ(search(node), RESULT_NO_MATE) << row;
     EXPECT_EQ(fixture.Data().m_aMoveCount[NODE_PLIES], 31) << row;
-    EXPECT_EQ(shared.TakeNextMoveIndex(), shared.m_nCount) << "moves of the shared list were left unsearched, row " << row;
+    EXPECT_EQ(shared.TakeNextMoveIndex(), shared.m_nCount)
+        << "moves of the shared list were left unsearched, row " << row;
   }
 }
 
@@ -275,8 +282,8 @@ TEST(ForcedMateFanOut, AWorkerWalksTheSharedListAsItWasHandedOut) {
 // throw instead of reading through the missing list.
 TEST(ForcedMateFanOut, AHandOverWithoutASharedListIsAFault) {
   using TSearch = int8_t (*)(TChessboard&);
-  const TSearch searches[] = {Search<0>, Search<3, VERIFY_HEURISTICS_PARTIALLY>,
-                              LevelZero<VERIFY_HEURISTICS_NO, 0, 0>, LevelZero<VERIFY_HEURISTICS_PARTIALLY, 1, 1>,
+  const TSearch searches[] = {Search<0>, Search<3, VERIFY_HEURISTICS_PARTIALLY>, LevelZero<VERIFY_HEURISTICS_NO, 0, 0>,
+                              LevelZero<VERIFY_HEURISTICS_PARTIALLY, 1, 1>,
                               [](TChessboard& node) { return node.FindMate<NODE_KIND_SOLVING, 0, 1>(true); }};
   for (const TSearch search : searches) {
     TFanOutNode fixture(KNIGHT_CHECKS);
@@ -374,11 +381,10 @@ TEST(ForcedMateFanOut, TheWorkersOfANodeWithoutTheProbeReadNoRegister) {
     TMove moves[MAX_SIDE_MOVES];
     const uint8_t count = uint8_t(LegalMoves(fixture.m_Node, true, moves));
     const TLevelHooks<TLevelWorker> hooks{RouteForcedMateWorker};
-    const int8_t level =
-        bProbe ? RunForcedMateLevel<0, VERIFY_HEURISTICS_NO, 0, 1, 0, FFM_DEPTH_BY_POSITION>(fixture.m_Node, count,
-                                                                                          moves, hooks)
-               : RunForcedMateLevel<0, VERIFY_HEURISTICS_NO, 0, 0, 0, FFM_DEPTH_BY_POSITION>(fixture.m_Node, count,
-                                                                                          moves, hooks);
+    const int8_t level = bProbe ? RunForcedMateLevel<0, VERIFY_HEURISTICS_NO, 0, 1, 0, FFM_DEPTH_BY_POSITION>(
+                                      fixture.m_Node, count, moves, hooks)
+                                : RunForcedMateLevel<0, VERIFY_HEURISTICS_NO, 0, 0, 0, FFM_DEPTH_BY_POSITION>(
+                                      fixture.m_Node, count, moves, hooks);
     EXPECT_EQ(level, bProbe ? RESULT_MATE : RESULT_NO_MATE) << bProbe;
   }
 }
