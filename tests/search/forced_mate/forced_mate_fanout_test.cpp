@@ -24,8 +24,8 @@ constexpr uint16_t NODE_PLIES = 13;  // one white move below the root
 constexpr const char* MATE_IN_SIX = "8/8/3k4/8/8/3K4/8/Q7 w - - 0 1";
 // A lone knight never mates; its two checks still make a list to spread.
 constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
-// Mate in six and not in five, which level 0 finds through its workers;
-// without a queen the queen-move cap never cuts.
+// Mate in six and not in five: the node's probe misses it, level 0 finds it
+// below the rook's checks. Without a queen the queen-move cap never cuts.
 constexpr const char* ROOK_MATE_IN_SIX = "8/8/8/8/8/2K5/2R5/3k4 w - - 0 1";
 // Thirty-one white moves, none of them a check.
 constexpr const char* QUIET_MOVES = "6rk/6pp/8/8/3R4/8/PPPPPPPP/RNBQKBNR w - - 0 1";
