@@ -54,9 +54,10 @@ bool CanWinCheckingQueen(TChessboard& position, int queen) {
   if (KindOf(taker) != QUEEN && KindOf(taker) != KING && queenValue > FigureValue(taker)) return true;
   const int blackKing = position.m_BlackKing.Square();
   if (KindOf(taker) == KING) {
+    // A guard pinned to its king still keeps the white king off the square.
     uint8_t guard = 0;
     return SquareDistance(blackKing, queen) > 1 &&
-           !position.FindBlackAttackerOfSquareWithSquareEmptied<NoKing, SkipPinned>(file, rank, guard, least);
+           !position.FindBlackAttackerOfSquareWithSquareEmptied<NoKing, MarkPinned>(file, rank, guard, least);
   }
   uint8_t guards[32];
   const uint8_t m =
