@@ -100,4 +100,30 @@ TEST(ProbeChoiceByPosition, TheFirstRuleThatHoldsChoosesTheBound) {
   }
 }
 
+// The probe table: no probe at 0; the mate in one at 1 and 2; from 3 to 18
+// the probe of the odd depth at most k; none from 19 up. Probed on mates in
+// one, two and three with room for every depth.
+TEST(ProbeTable, EachBoundRunsTheProbeOfItsOddDepth) {
+  struct TCase {
+    const char* fen;
+    uint16_t matePlies;
+  };
+  const TCase cases[] = {
+      {"k7/8/1K6/8/8/8/8/7R w - - 0 1", 1},
+      {"3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 3},
+      {"8/8/R2K1k2/6r1/7R/Q7/8/8 w - - 0 1", 5},
+  };
+  for (const TCase& c : cases) {
+    for (uint16_t k = 0; k <= 21; ++k) {
+      TSearchProblem problem(c.fen, 21, 1);
+      TChessboard& node = problem.Root();
+      node.m_SpecialHeuristics = 0;
+      node.m_HeurParams = node.ComputeHeurParams();
+      const uint16_t depth = k <= 2 ? 1 : uint16_t(k - (k % 2 == 0));
+      const bool bExpected = k >= 1 && k <= 18 && depth >= c.matePlies;
+      EXPECT_EQ(node.FindMateByIterativeDeepeningWithin(k), bExpected) << c.fen << " at " << k;
+    }
+  }
+}
+
 }  // namespace
