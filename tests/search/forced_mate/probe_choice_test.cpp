@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <string>
 
 #include "board/record/search_data.h"
+#include "search/forced_mate/forced_mate.h"
+#include "search/instances/ffm_cells.h"
 #include "search/forced_mate/probe_choice.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
@@ -97,6 +100,39 @@ TEST(ProbeChoiceByPosition, TheFirstRuleThatHoldsChoosesTheBound) {
     TSearchProblem problem(c.fen, c.rootPlies, 1);
     TChessboard& node = c.line.size() == 0 ? problem.Root() : PlayVariantLine(problem.Root(), c.line);
     EXPECT_EQ(ChooseProbePliesByPosition(node, c.bListMatch), c.expected) << c.name;
+  }
+}
+
+template <int L, int V, int G, int P, int C, int D>
+int8_t Cell(TChessboard& node, uint16_t moves) {
+  return node.FindForcedMate<L, V, G, P, C, D>(moves);
+}
+struct TCellRow {
+  TForcedMateCell cell;
+  int8_t (*search)(TChessboard&, uint16_t);
+};
+#define PROBE_CHOICE_ROW(L, V, G, P, C, D) TCellRow{{L, V, G, P, C, D}, Cell<L, V, G, P, C, D>},
+const TCellRow LEVEL_ZERO_ROWS[] = {FFM_CELLS_OF_LEVEL(PROBE_CHOICE_ROW, 0)};
+#undef PROBE_CHOICE_ROW
+
+// Rh8 cuts the black king off on its rank: a mate in six that no probe of
+// nine plies sees, and no check begins. The depth-9 cells of level 0 find
+// it only where the line-move probe follows the failed 9-ply probe, above
+// 15 plies left, and store it within 11 plies.
+TEST(ProbeChoiceByPosition, TheLineMoveProbeFollowsOnlyAboveFifteenPlies) {
+  for (const TCellRow& row : LEVEL_ZERO_ROWS) {
+    const auto [level, verify, log, probe, cap, depth] = row.cell;
+    if (depth != FFM_DEPTH_BY_POSITION || log != 0) continue;
+    for (const uint16_t plies : {uint16_t(15), uint16_t(16), uint16_t(17)}) {
+      const std::string name = "verify " + std::to_string(verify) + " probe " + std::to_string(probe) + " cap " +
+                               std::to_string(cap) + " at " + std::to_string(plies);
+      TSearchProblem problem("2k5/8/K7/8/8/8/8/7R w - - 0 1", 17, 1);
+      TChessboard& node = problem.Root();
+      node.m_nMoves = plies;
+      const bool bLineProbe = plies > 15;
+      EXPECT_EQ(row.search(node, 0x7ffe), bLineProbe ? 1 : 0) << name;
+      EXPECT_EQ(node.LookupInTempRegister(11, 11), bLineProbe && probe ? REGISTER_MATE : REGISTER_UNKNOWN) << name;
+    }
   }
 }
 
