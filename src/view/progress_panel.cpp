@@ -190,6 +190,11 @@ int16_t NextObservedThread(int16_t current, int count, bool bUp) {
   return current == 1 ? int16_t(-1) : int16_t(current - 1);
 }
 
+void ClearProgressPanelLine() {
+  std::lock_guard lock(g_csStatusText);
+  g_ProgressPanel.m_vLine.clear();
+}
+
 void OnCurrentLine(TChessboard* position, const char*, const TChessboard* plyStack) {
   std::lock_guard lock(g_csStatusText);
   if (!position) {

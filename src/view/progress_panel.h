@@ -69,6 +69,8 @@ void SetProgressPanelClock(const TClock* clock);
 // Forgets the reporting threads and the last report time (a new solve);
 // every thread is observed again.
 void ResetProgressPanelReports();
+// Empties the current line the panel shows (a variant replayed on the board).
+void ClearProgressPanelLine();
 // The thread the panel observes (1..n), -1 for all.
 extern std::atomic<int16_t> g_nObservedThread;
 // The worker id of the observed thread as it last reported; -1 until it
