@@ -26,11 +26,12 @@ constexpr const char* STALEMATE = "k7/2K5/8/8/3B4/8/8/8 w - - 0 1";
 // White has no check to give: level 0's list stays empty.
 constexpr const char* NO_CHECKS = "7k/8/8/8/8/8/P7/K7 w - - 0 1";
 
-// The moves asked reach one ply short of the mate in three for the probe, so
-// the move loops prove it; the other nodes fail through their lists.
+// With three moves asked the probe falls one ply short of the mate in
+// three, so the move loops prove it; with four it settles the quiet key that
+// level 0's loop never finds; the stalemate fails through the lists.
 TEST(ForcedMateTwins, WithoutTheRegisterProbeTheSameAnswersBelowTenRootPlies) {
-  ExpectTwinsAlike(RegisterProbeTwinOf, {{MATE_IN_THREE, 5, 7, 3}, {QUIET_KEY, 5, 9, 3}, {STALEMATE, 5, 9, 3}},
-                   UNSET, 360);
+  ExpectTwinsAlike(RegisterProbeTwinOf,
+                   {{MATE_IN_THREE, 5, 7, 3}, {QUIET_KEY, 7, 9, 4}, {STALEMATE, 5, 9, 3}}, UNSET, 360);
 }
 
 // Above nine root plies, so both twins store.
