@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "search/threads/forced_mate_spawners.h"
 #include "search/threads/level_spawner_support.h"
 #include "platform/system.h"
 #include "search/forced_mate/forced_mate.h"
@@ -434,19 +436,35 @@ TEST(PlainLevel, AWorkerOfEveryNodeKindSearchesWithItsWhiteNode) {
   }
 }
 
+// A record that names no cell fails with the text of the field that
+// decided, and a level whose worker fails throws that failure in the
+// spawning thread, never "no mate".
 TEST(ForcedMateLevel, ArgumentsWithoutAnInstanceAreFailuresWithTheirMessages) {
   struct TCase {
     uint8_t level;
     int8_t verify;
     int16_t depth;
     const char* message;
+    uint8_t log = 0, probe = 1, cap = 0;
   };
+  constexpr const char* DEPTH = "m_shLookForQuickerMateDepth";
   const TCase cases[] = {
       {10, 0, 9, "bAllowExceptions"},
+      {10, 2, 10, "bAllowExceptions"},  // the level decides first
       {2, 2, 9, "VerifyHeuristics"},
-      {2, 0, 10, "m_shLookForQuickerMateDepth"},
-      {3, 0, -11, "m_shLookForQuickerMateDepth"},  // the fallback's depths serve level 2 only
-      {7, -1, -0x7fff, "m_shLookForQuickerMateDepth"},
+      {2, -2, 0x7fff, "VerifyHeuristics"},
+      {2, 0, 10, DEPTH},
+      {2, 0, 3, DEPTH},  // the evaluator's depths are cells no record reaches
+      {0, 0, 0, DEPTH, 0, 1, 1},
+      {3, 0, 0, DEPTH, 0, 1, 1},
+      {2, 0, -9, DEPTH},  // the depth of a record nobody filled
+      // The fallback's depths serve level 2 without the log, with the probe and without the cap only.
+      {3, 0, -11, DEPTH},
+      {7, -1, -0x7fff, DEPTH},
+      {2, 0, -11, DEPTH, 1, 1, 0},
+      {2, 1, -0x7fff, DEPTH, 0, 1, 1},
+      {2, -1, -11, DEPTH, 0, 0, 0},
+      {2, 0, -0x7fff, DEPTH, 2, 2, 0},
   };
   TLevelFixture fixture;
   for (const TCase& c : cases) {
@@ -455,48 +473,48 @@ TEST(ForcedMateLevel, ArgumentsWithoutAnInstanceAreFailuresWithTheirMessages) {
     worker.FFMLevel = c.level;
     worker.VerifyHeuristics = c.verify;
     worker.m_shLookForQuickerMateDepth = c.depth;
+    worker.bLogMoves = c.log;
+    worker.bProbeTempReg = c.probe;
+    worker.bCapDepthAfterQueenMove = c.cap;
     try {
       RouteForcedMateWorker(worker);
-      ADD_FAILURE() << c.message;
+      ADD_FAILURE() << int(c.level) << " " << int(c.verify) << " " << c.depth;
     } catch (const std::runtime_error& error) {
       EXPECT_EQ(std::string(error.what()),
-                std::string("Error: no implementation in FindMateMultithreadingLevelThreadProcFFM for ") + c.message);
+                std::string("Error: no implementation in FindMateMultithreadingLevelThreadProcFFM for ") + c.message)
+          << int(c.level) << " " << int(c.verify) << " " << c.depth;
     }
   }
+  const std::vector<TMove> moves = SomeMoves(4);
+  const TLevelHooks<TLevelWorker> hooks{RouteForcedMateWorker};
+  EXPECT_THROW((RunForcedMateLevel<2, 0, 0, 1, 0, 10>(fixture.m_Node, 4, moves.data(), hooks)), std::runtime_error);
 }
 
 // Every worker record of a forced-mate level holds the six arguments of the
-// spawning search, and the worker routes to the search of those arguments.
-template <int L, int V, int G, int P, int C, int D>
-void ExpectRecordsOfLevel() {
-  TLevelFixture fixture;
-  struct TSeen {
-    int level, verify, log, probe, cap, depth;
-    auto operator<=>(const TSeen&) const = default;
-  };
-  std::mutex mutex;
-  std::set<TSeen> seen;
-  int records = 0;
-  const TLevelHooks<TLevelWorker> hooks{[&](TLevelWorker& worker) {
-    std::lock_guard lock(mutex);
-    ++records;
-    seen.insert({worker.FFMLevel, worker.VerifyHeuristics, worker.bLogMoves, worker.bProbeTempReg,
-                 worker.bCapDepthAfterQueenMove, worker.m_shLookForQuickerMateDepth});
-    return int8_t(RESULT_NO_MATE);
-  }};
-  const std::vector<TMove> moves = SomeMoves(4);
-  EXPECT_EQ((RunForcedMateLevel<L, V, G, P, C, D>(fixture.m_Node, 4, moves.data(), hooks)), RESULT_NO_MATE);
-  EXPECT_EQ(records, 4) << L << " " << V << " " << D;
-  EXPECT_TRUE((seen == std::set<TSeen>{{L, V, G, P, C, D}})) << L << " " << V << " " << D;
-}
-
+// spawning search: the spawner of every cell, each with a spy for its workers.
 TEST(ForcedMateLevel, EveryRecordHoldsTheArgumentsOfTheSpawningSearch) {
-  ExpectRecordsOfLevel<2, VERIFY_HEURISTICS_PARTIALLY, 0, 1, 0, -11>();
-  ExpectRecordsOfLevel<2, VERIFY_HEURISTICS_YES, 0, 1, 0, -0x7fff>();
-  ExpectRecordsOfLevel<3, VERIFY_HEURISTICS_NO, 0, 1, 0, 11>();
-  ExpectRecordsOfLevel<8, VERIFY_HEURISTICS_PARTIALLY, 1, 1, 0, 11>();
-  ExpectRecordsOfLevel<0, VERIFY_HEURISTICS_YES, 0, 1, 0, 9>();
-  ExpectRecordsOfLevel<5, VERIFY_HEURISTICS_NO, 1, 1, 0, 0x7fff>();
+  const std::vector<TMove> moves = SomeMoves(4);
+  const std::vector<TForcedMateSpawnerRow> spawners = ForcedMateSpawners();
+  for (const TForcedMateSpawnerRow& row : spawners) {
+    const TForcedMateCell& cell = row.m_Cell;
+    TLevelFixture fixture;
+    std::mutex mutex;
+    std::vector<TForcedMateCell> seen;
+    const TLevelHooks<TLevelWorker> hooks{[&](TLevelWorker& worker) {
+      std::lock_guard lock(mutex);
+      seen.push_back({worker.FFMLevel, worker.VerifyHeuristics, worker.bLogMoves, worker.bProbeTempReg,
+                      worker.bCapDepthAfterQueenMove, worker.m_shLookForQuickerMateDepth});
+      return int8_t(RESULT_NO_MATE);
+    }};
+    const std::string name = std::to_string(cell.m_nLevel) + " " + std::to_string(cell.m_nVerify) + " " +
+                             std::to_string(cell.m_bLog) + std::to_string(cell.m_bProbe) +
+                             std::to_string(cell.m_bCap) + " " + std::to_string(cell.m_nDepth);
+    EXPECT_EQ(row.m_pSpawn(fixture.m_Node, 4, moves.data(), hooks), RESULT_NO_MATE) << name;
+    EXPECT_EQ(seen.size(), 4u) << name;
+    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [&](const TForcedMateCell& record) { return record == cell; }))
+        << name;
+  }
+  EXPECT_EQ(spawners.size(), 726u);
   // The record's depth field holds the fallback's depths as they are.
   TLevelWorker worker;
   worker.m_shLookForQuickerMateDepth = -11;
@@ -506,8 +524,16 @@ TEST(ForcedMateLevel, EveryRecordHoldsTheArgumentsOfTheSpawningSearch) {
 TEST(ForcedMateLevel, IsRefusedAtADepthNoDispatcherServes) {
   TLevelFixture fixture;
   const std::vector<TMove> moves = SomeMoves(4);
-  // The evaluator's depths spread over no level.
-  EXPECT_EQ((fixture.m_Node.RunFindMateMultithreadingLevelFFM<3, 0, 0, 1, 1, 0>(4, moves.data(), 0x7fff)),
+  // The evaluator's depths spread over no level, nor do the fallback's
+  // outside level 2 without the log, with the probe and without the cap.
+  TChessboard& node = fixture.m_Node;
+  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<3, 0, 0, 1, 1, 0>(4, moves.data(), 0x7fff)), LEVEL_NOT_SET_UP);
+  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<3, 0, 0, 1, 0, 3>(4, moves.data(), 0x7fff)), LEVEL_NOT_SET_UP);
+  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<3, 0, 0, 1, 0, -11>(4, moves.data(), 0x7fff)), LEVEL_NOT_SET_UP);
+  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<2, 0, 1, 1, 0, -11>(4, moves.data(), 0x7fff)), LEVEL_NOT_SET_UP);
+  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<2, 1, 0, 0, 0, -0x7fff>(4, moves.data(), 0x7fff)),
+            LEVEL_NOT_SET_UP);
+  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<2, -1, 0, 1, 1, -0x7fff>(4, moves.data(), 0x7fff)),
             LEVEL_NOT_SET_UP);
   // A capped record of a served depth runs its cell like any other.
   TLevelWorker worker;
