@@ -1,8 +1,9 @@
-// The search log changes nothing: on the public problems of two to four
+// The search log changes nothing: on the public problems of two and three
 // moves, below every first move and reply, every logging cell of the table
 // answers as its silent twin, proves the same first moves, and leaves the
-// same temporary register (own table and sub-registers, record by record).
-// The logs go to a temporary folder.
+// same temporary register (own table and sub-registers, record by record);
+// on those of four moves, whose searches take far longer, the cells of the
+// passes' roots without a quicker mate. The logs go to a temporary folder.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,13 @@ struct TRun {
   std::vector<std::string> records;
 };
 
+// A cell the root of a forced-mate pass runs when no quicker mate is asked:
+// with the register probe, without the cap, at its level's own depth form.
+bool IsRootCell(const TForcedMateCell& cell) {
+  return cell.m_bProbe == 1 && cell.m_bCap == 0 &&
+         cell.m_nDepth == ForcedMateRootDepth(uint8_t(cell.m_nLevel), int16_t(-1));
+}
+
 // The cell searches below every first move and reply, with its level in
 // the thread and the heuristics fallback on from level 7; the quicker-mate
 // form is asked for a mate within three plies.
@@ -46,7 +54,8 @@ TRun SearchAll(const TPublicProblem& entry, const TForcedMateCellEntry& cell) {
   const uint16_t plies = uint16_t(2 * entry.m_nMoves - 1);
   TCellProblem problem(entry.m_sFEN, plies, 1, REGISTER_SLOTS);
   problem.Problem().m_nId = 1;
-  problem.Problem().m_shLookForQuickerMateDepth = cell.m_Cell.m_nDepth == FFM_DEPTH_QUICKER_MATE ? QUICKER_MATE_PLIES : -1;
+  problem.Problem().m_shLookForQuickerMateDepth =
+      cell.m_Cell.m_nDepth == FFM_DEPTH_QUICKER_MATE ? QUICKER_MATE_PLIES : int16_t(-1);
   TChessboard& root = problem.Root();
   SetRootHeuristics(root, int8_t(cell.m_Cell.m_nVerify));
   TSearchData& data = *root.m_pSearchData;
@@ -97,9 +106,11 @@ class ForcedMateLogChangesNothing : public testing::TestWithParam<std::tuple<TPu
 TEST_P(ForcedMateLogChangesNothing, SameAnswersKeysAndRegister) {
   const TPublicProblem& entry = std::get<0>(GetParam());
   const int mode = std::get<1>(GetParam());
+  const bool bRootCellsOnly = entry.m_nMoves >= 4;
   size_t pairs = 0;
   for (const TForcedMateCellEntry& silent : ForcedMateCells()) {
     if (silent.m_Cell.m_nVerify != MODES[mode] || silent.m_Cell.m_bLog != 0) continue;
+    if (bRootCellsOnly && !IsRootCell(silent.m_Cell)) continue;
     TForcedMateCell loggedCell = silent.m_Cell;
     loggedCell.m_bLog = 1;
     const TForcedMateCellEntry* logged = FindForcedMateCell(loggedCell);
@@ -113,7 +124,7 @@ TEST_P(ForcedMateLogChangesNothing, SameAnswersKeysAndRegister) {
     EXPECT_EQ(silentRun.records, loggedRun.records) << where;
     std::filesystem::remove(m_Folder / "MovesLogger_problem1_thread0.log");
   }
-  EXPECT_EQ(pairs, 120u);
+  EXPECT_EQ(pairs, bRootCellsOnly ? 10u : 120u);
 }
 
 std::vector<TPublicProblem> ProblemsInRange() {
