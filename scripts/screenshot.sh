@@ -7,7 +7,9 @@
 # position-menu.png), the tag box opened by its key (tag-box.png), the
 # context menu of a move of the progress panel's line while a search runs
 # (progress-panel-menu.png), the Polish window with its Language menu open
-# (main-window-pl.png, language-menu-pl.png), and the other pictures below.
+# (main-window-pl.png, language-menu-pl.png), a #2 solved with Black's
+# defence to its key shown (solved-2-defence.png), and the other pictures
+# below.
 # With CORVANEL_PRECALC naming a folder that holds precalculated data of
 # king and rook against king (its "Precalc" subfolder), a further picture,
 # docs/screenshots/move-list-precalc.png, shows a position of that type with
@@ -103,6 +105,27 @@ if [ -n "${LANGUAGE_MENU:-}" ]; then
   settle 200 "$LANGUAGE_MENU"
   xdotool key --window "$id" Escape
   sleep 0.3
+fi
+# With SOLVED_LINE naming a picture, F5 solves the problem, F5 again finds
+# Black's defence to the key, and the picture shows the key and the defence
+# on the board and in the move list. A question about the thread count is
+# answered Yes.
+if [ -n "${SOLVED_LINE:-}" ]; then
+  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  for _ in 1 2; do
+    xdotool key --window "$id" F5
+    for _ in $(seq 1 30); do
+      if xwininfo -root -tree 2>/dev/null | grep -qF '"Question"'; then
+        sleep 0.3
+        xdotool key Return
+        break
+      fi
+      sleep 0.2
+    done
+    # The engine shows its move after two pauses of 800 ms.
+    sleep 4
+  done
+  settle 0 "$SOLVED_LINE"
 fi
 # With a folder given, the File and Position menus by their mnemonics and
 # the tag box by its key.
@@ -224,6 +247,12 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$work/capture.sh" "$work" "$program" "$
   "$out/progress-panel-menu.png"
 check progress-panel-menu.png
 capture description-links.png links.cp
+# A #2 solved, with Black's defence to the key found and shown.
+printf 'UTF-8\r\n1 #2\r\n{\r\n    Description: a key and its defence\r\n    FEN: 5r2/2P1p3/1K1k2N1/1bN1p1p1/2P1P1pB/6PB/5P2/5r1R\r\n}\r\n' \
+  > "$work/defence.cp"
+SOLVED_LINE="$out/solved-2-defence.png" xvfb-run -a -s "-screen 0 1280x1024x24" "$work/capture.sh" "$work" "$program" \
+  "$work/defence-start.png" defence.cp
+check solved-2-defence.png
 # The Polish main window, its Language menu open.
 settings="$(grep -v '^LanguageId=' "$work/options.ini")"
 printf '%s\nLanguageId=0\n' "$settings" > "$work/options.ini"

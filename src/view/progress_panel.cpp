@@ -111,6 +111,11 @@ void ResetProgressPanelReports() {
   g_mapReportingThreads.clear();
 }
 
+void ClearProgressPanelLine() {
+  std::lock_guard lock(g_csStatusText);
+  g_ProgressPanel.m_vLine.clear();
+}
+
 void OnCurrentLine(TChessboard* position, const char*, const TChessboard* plyStack) {
   std::lock_guard lock(g_csStatusText);
   if (!position) {

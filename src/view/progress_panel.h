@@ -68,6 +68,8 @@ void OnCurrentLine(TChessboard* position, const char* note, const TChessboard* p
 void SetProgressPanelClock(const TClock* clock);
 // Forgets the reporting threads and the last report time (a new solve).
 void ResetProgressPanelReports();
+// Empties the current line the panel shows (a variant replayed on the board).
+void ClearProgressPanelLine();
 // The thread the panel observes (1..n), -1 for all.
 extern std::atomic<int16_t> g_nObservedThread;
 

@@ -8,10 +8,12 @@
 #include "board/chessboard.h"
 #include "board/moves/move.h"
 #include "board/record/search_data.h"
+#include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "problems/problem.h"
 #include "problems/files/problem_file.h"
 #include "problems/undo_snapshots.h"
+#include "view/progress_panel.h"
 #include "view/view_state.h"
 
 namespace {
@@ -132,6 +134,7 @@ bool SaveMovesAsMainVariant(TProblem& problem) {
 bool CheckStoredVariant(TProblem& problem, const TVariant& variant, const TReplayOptions& options) {
   TChessboard* start = problem.GetStartChessboard();
   if (!start) return false;
+  if (options.bClearCurrentLine) ClearProgressPanelLine();
   ReturnToStart(problem);
   g_mapRedoMoves.erase(problem.m_nId);
   // The whole variant is checked before anything moves.
@@ -161,8 +164,22 @@ bool CheckStoredVariant(TProblem& problem, const TVariant& variant, const TRepla
 }
 
 bool ReplayMainVariant(TProblem& problem, const TReplayOptions& options) {
+  if (!options.bAlways) {
+    const auto redo = g_mapRedoMoves.find(problem.GetId());
+    if (g_pCurrentChessboard.load() != problem.GetStartChessboard() ||
+        (redo != g_mapRedoMoves.end() && !redo->second.empty()))
+      return false;
+  }
   const auto found = problem.m_mapVariants.find(MainVariantName());
   return found != problem.m_mapVariants.end() && CheckStoredVariant(problem, found->second, options);
+}
+
+void ShowMainVariantIfWanted(TProblem& problem, bool bClearCurrentLine) {
+  if (!g_bShowMainVariant || IsProblemRunning(problem.GetId(), false)) return;
+  TChessboard* shown = g_pCurrentChessboard.load();
+  if (!shown || shown->m_pProblem != &problem || !shown->TryRecalculateFromSquaresInChain(false)) return;
+  ReplayMainVariant(problem,
+                    {.bAlways = false, .bReturnToStart = true, .bClearCurrentLine = bClearCurrentLine});
 }
 
 bool RenameVariant(TProblem& problem, const std::string& oldName, const std::string& newName) {

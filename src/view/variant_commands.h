@@ -23,14 +23,25 @@ bool SaveMovesAsMainVariant(TProblem& problem);
 
 // How a stored variant is replayed.
 struct TReplayOptions {
-  bool bReturnToStart = false;  // back at the start position after, the moves on the redo list
+  // false: the main variant is replayed only from the start position with
+  // no moves to redo, so that it never replaces a line the user played.
+  bool bAlways = true;
+  bool bReturnToStart = false;     // back at the start position after, the moves on the redo list
+  bool bClearCurrentLine = false;  // the progress panel's current line emptied first
 };
 // Replays the variant from the start position on the board shown; an illegal
 // move says "Move ... in the stored variant is invalid" and gives false, a
 // variant longer than the stipulation stops with a status text.
 bool CheckStoredVariant(TProblem& problem, const TVariant& variant, const TReplayOptions& options);
-// The main variant replayed; false without one.
+// The main variant replayed; false without one or when the conditions of
+// an automatic replay do not hold.
 bool ReplayMainVariant(TProblem& problem, const TReplayOptions& options);
+// What a problem that has just been shown (at start-up, from a file opened,
+// by navigation) or whose variants an undo or redo changed does with the
+// setting ShowMainVariant on: its main variant replayed from the start
+// position, which stays shown with the variant's moves to redo. Nothing while
+// the problem is being solved or when the shown position is not valid.
+void ShowMainVariantIfWanted(TProblem& problem, bool bClearCurrentLine);
 
 // Renames the variant; nothing for its own name, "Cannot rename ..." for the
 // name of another variant. True when renamed.

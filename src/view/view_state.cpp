@@ -98,6 +98,15 @@ void ShowProblem(TProblemCollection::iterator entry) {
   TProblem& problem = *entry->second;  // builds a problem at rest from its text
   if (!problem.HasSolvingBoard()) problem.BuildSolvingBoard();
   TChessboard* start = problem.GetStartChessboard();
+  // A problem left with moves played comes back where it was left, so that
+  // the moves stepped back over still follow on from it. (The moves of a
+  // moves-only problem were read with it: it opens at its start.)
+  TChessboard* current = problem.GetCurrentBoard();
+  if (current && current != start && problem.m_nType != PROBLEM_MOVES_ONLY) {
+    SetCurrentChessboard(current, false, false);
+    ResetCurrentProblemView(false);
+    return;
+  }
   SetCurrentChessboard(start, false, false);
   ResetCurrentProblemView(false);
   try {

@@ -66,8 +66,9 @@ TProblem* CurrentProblem();
 // nothing about it.
 void SetCurrentChessboard(TChessboard* board, bool bClearPreparing, bool bNoOnlineQuery);
 // Makes the problem of the entry current and shows its start position, with
-// its solving board built; a problem whose position cannot be prepared is
-// shown as it stands.
+// its solving board built, or the position it was left at when moves had
+// been played on it; a problem whose position cannot be prepared is shown as
+// it stands.
 void ShowProblem(TProblemCollection::iterator entry);
 
 // The snapshot of the current problem (bNewProblem: of a new problem, which

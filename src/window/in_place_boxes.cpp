@@ -177,7 +177,7 @@ void MainWindow::ApplyVariantName() {
       if (m_VariantNameMode == TVariantNameMode::Animate)
         StartVariantAnimation(*problem, found->second, SystemClock());
       else
-        CheckStoredVariant(*problem, found->second, {.bReturnToStart = true});
+        CheckStoredVariant(*problem, found->second, {.bReturnToStart = true, .bClearCurrentLine = true});
       RefreshMenuAndToolbarState();
       return;
     }

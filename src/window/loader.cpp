@@ -10,6 +10,7 @@
 #include "problems/problem.h"
 #include "problems/files/problem_file.h"
 #include "view/startup_checks.h"
+#include "view/variant_commands.h"
 #include "view/view_state.h"
 #include "window/board/board_view.h"
 #include "window/commands/file_commands.h"
@@ -106,6 +107,7 @@ void StartupLoader::HandOver() {
   g_bPlayMode = false;  // the start position is open for editing; the hand tool leaves it
   g_bNewProblem = false;
   g_bWindowReady = true;
+  if (TProblem* shown = CurrentProblem()) ShowMainVariantIfWanted(*shown, false);
   // The window opens with the enlarged progress panel.
   if (!m_Window.Board().IsProgressPanelEnlarged()) m_Window.UpdateMainWindowHeight(true);
   m_Window.RefreshMenuAndToolbarState();

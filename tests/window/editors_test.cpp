@@ -50,7 +50,8 @@ class EditorsTest : public StartedWindowTest {
   void SetUp() override {
     std::ofstream(m_Folder.Path() / "problems.cp") << ROOK_WALK;
     Open("problems.cp");
-    m_pWindow->OnCommand(Cmd::ToggleSettingMode);  // play mode
+    // The main variant shown at start-up left the play mode on.
+    ASSERT_TRUE(g_bPlayMode);
   }
   ~EditorsTest() override { g_nLanguageId = 1; }
   TProblem& Current() { return *CurrentProblem(); }

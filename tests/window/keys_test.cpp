@@ -149,4 +149,48 @@ TEST_F(KeysTest, AFigureDroppedOffTheBoardGoesWhereverItLands) {
   EXPECT_EQ(Board().IsProgressPanelEnlarged(), bEnlarged);
 }
 
+// The key the engine played is a move of the line like any other: Move back
+// and the take-back button take back White's mate, Black's defence and the
+// key, and a problem left and shown again goes on from where it was left.
+TEST_F(KeysTest, TheKeyTheEnginePlayedIsTakenBackAndRedoneLikeAnyMove) {
+  // A #2 whose defence Black's search has to find (no single reply).
+  Open(Problem(1, "#2", "5r2/2P1p3/1K1k2N1/1bN1p1p1/2P1P1pB/6PB/5P2/5r1R") +
+       Problem(2, "#1", "k7/8/1K6/8/8/8/8/7R"));
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  TChessboard* start = &Shown();
+  for (int ply = 0; ply < 3; ++ply) {  // the key, Black's defence, White's mate
+    QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
+    ASSERT_TRUE(WaitFor([this] {
+      m_Clock.AdvanceMs(100);
+      return Idle() && !EngineThreadProc_AuxMate_pending && !AnimateSolutionMove_pending;
+    }));
+  }
+  ASSERT_EQ(Shown().m_nMoves, 0);
+  const TChessboard* afterKey = Shown().m_pParent->m_pParent;
+  ASSERT_EQ(afterKey->m_pParent, start);
+  const TMove key = afterKey->m_LastMove;
+  const TMove mate = Shown().m_LastMove;
+
+  m_pWindow->OnCommand(Cmd::MoveBack);  // the mate
+  m_pWindow->OnCommand(Cmd::MoveBack);  // the defence
+  EXPECT_EQ(&Shown(), afterKey);
+  QTest::mouseClick(&Board(), Qt::LeftButton, {}, QPoint(444, 109));  // the take-back button: the key
+  EXPECT_EQ(&Shown(), start);
+  const std::vector<TMoveWithText>& redo = g_mapRedoMoves[1];
+  ASSERT_EQ(redo.size(), 3u);
+  EXPECT_TRUE(redo.back().m_Move.IsSameMove(key));
+
+  m_pWindow->OnCommand(Cmd::RedoMove);  // the key again, then away and back
+  m_pWindow->OnCommand(Cmd::NextProblem);
+  ASSERT_EQ(CurrentProblem()->GetId(), 2);
+  m_pWindow->OnCommand(Cmd::PreviousProblem);
+  ASSERT_EQ(CurrentProblem()->GetId(), 1);
+  EXPECT_EQ(&Shown(), afterKey);
+  m_pWindow->OnCommand(Cmd::RedoMove);
+  m_pWindow->OnCommand(Cmd::RedoMove);
+  EXPECT_FALSE(Shows("Illegal move"));
+  EXPECT_EQ(Shown().m_nMoves, 0);
+  EXPECT_TRUE(Shown().m_LastMove.IsSameMove(mate));
+}
+
 }  // namespace

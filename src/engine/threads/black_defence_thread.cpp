@@ -450,10 +450,28 @@ void TDefenceAnalysis::Present(TAnswer& answer) {
   }
 }
 
+// The searches take the shown position as their root, while the line it
+// ends counts its plies from the problem's start position: the line's count
+// comes back before a move is played on it or the analysis ends, so that
+// every move of the line can be taken back.
+class TLineRootKeeper {
+ public:
+  explicit TLineRootKeeper(TChessboard& position) : m_Position(position), m_nLineRoot(position.m_nRootMoves) {}
+  ~TLineRootKeeper() { Restore(); }
+  TLineRootKeeper(const TLineRootKeeper&) = delete;
+  TLineRootKeeper& operator=(const TLineRootKeeper&) = delete;
+  void Restore() { m_Position.m_nRootMoves = m_nLineRoot; }
+
+ private:
+  TChessboard& m_Position;
+  const uint16_t m_nLineRoot;
+};
+
 void TDefenceAnalysis::Run() {
   // Nothing to analyse once the plies are used up; the selections of the
   // set-up would look below the horizon.
   if (m_B.m_nMoves == 0) return EndWithoutText();
+  TLineRootKeeper lineRoot(m_B);
   SetUp();
   StoreRunState(m_Problem);
   m_B.m_nPass = 1;
@@ -477,6 +495,7 @@ void TDefenceAnalysis::Run() {
   }
   TAnswer answer;
   ChooseMoves(answer);
+  lineRoot.Restore();
   Present(answer);
 }
 

@@ -62,6 +62,7 @@
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/forced_mate.h"
+#include "search/forced_mate/probe_choice.h"
 #include "search/forced_mate/probe_heuristics.h"
 #include "search/instances/ffm_cells.h"
 #include "search/nodes/node_control.h"
@@ -75,13 +76,6 @@ constexpr uint16_t UNBOUNDED_WHITE_MOVES = 0x4000;
 constexpr uint16_t ANALYSIS_MIN_PLIES = 13;
 constexpr uint16_t MATCH_MIN_PLIES = 13;
 constexpr uint16_t LINE_PROBE_ABOVE_PLIES = 15;
-// After a queen move in the evaluator's searches the replies get at most this many moves.
-constexpr uint16_t QUEEN_MOVE_CAP_MOVES = 4;
-constexpr uint8_t QUEEN_MOVE_CAP_MAX_OFFICERS = 3;
-
-// The figure-value comparisons of the probe choice.
-inline int ValueAt(const TChessboard& position, int square) { return FigureValue(position.m_Board[square]); }
-
 // Puts the thread's forced-mate level back on every way out of a fallback.
 struct TLevelRestore {
   TSearchData& m_Data;
@@ -211,29 +205,9 @@ class TForcedMateNode {
     // The quicker-mate depth is read at every node: a change takes effect from the next one.
     const int16_t asked = Depth == FFM_DEPTH_QUICKER_MATE ? m_Node.m_pProblem->m_shLookForQuickerMateDepth : int16_t(-1);
     if (const auto probe = ChooseForcedMateProbe(Depth, m_nDepth, m_nPlies, m_Node.m_nRootMoves, asked)) return *probe;
-    const uint16_t plies = ChooseProbePliesByPosition();
+    // The depth-9 form weighs the position.
+    const uint16_t plies = ChooseProbePliesByPosition(m_Node, m_bNodeMatch || m_bGrandparentMatch);
     return {plies, plies};
-  }
-
-  // The depth-9 form far from the forced-mate depth and not at 11 plies:
-  // signs of a short mate reach further.
-  uint16_t ChooseProbePliesByPosition() const {
-    if (m_nPlies <= 9) return 9;
-    if (m_bNodeMatch || m_bGrandparentMatch || TookQueenLastWhiteMove()) return 13;
-    const uint8_t checker = m_Node.m_WhiteKingChecker;
-    if (checker < CHECKER_DOUBLE && m_Node.m_Board[checker] == BLACK_QUEEN && CanWinCheckingQueen(checker)) return 13;
-    if (checker != CHECKER_NONE) return 11;
-    if (m_nPlies == m_Node.m_nRootMoves - 2 && DidBlackKingLeaveCorner()) return 11;
-    return 9;
-  }
-
-  // Black has no queen left since White took one with its last move.
-  bool TookQueenLastWhiteMove() const {
-    const TChessboard* parent = m_Node.m_pParent;
-    if (m_Node.m_aFigureCounts[FC_BLACK_QUEENS] != 0 || m_nPlies == m_Node.m_nRootMoves || !parent ||
-        !parent->m_pParent)
-      return false;
-    return KindOf(parent->m_pParent->m_Board[parent->m_LastMove.m_To]) == QUEEN;
   }
 
   // White's last move took a black queen that no black pawn's promotion
@@ -254,52 +228,6 @@ class TForcedMateNode {
         m_Node.FindForcedMate<SIDE.m_nLevel, SIDE.m_nVerify, SIDE.m_bLog, SIDE.m_bProbe, SIDE.m_bCap, SIDE.m_nDepth>(
             m_nWhiteMoves);
     return IsMate(result) ? RESULT_MATE : result;
-  }
-
-  // Black's king left a corner for a square off the edge with its last move.
-  bool DidBlackKingLeaveCorner() const {
-    const TMove& last = m_Node.m_LastMove;
-    return m_Node.m_Board[last.m_To] == BLACK_KING && IsCornerSquare(last.m_From) && !IsEdgeSquare(last.m_To);
-  }
-
-  // The black queen checking the white king can be won: by a cheaper
-  // attacker, by the king when nothing guards it, or by an exchange of queens
-  // that the guards of its square do not make good.
-  bool CanWinCheckingQueen(int queen) const {
-    TChessboard& position = m_Node;
-    const int file = FileOf(queen), rank = RankOf(queen);
-    uint8_t attackers[32];
-    uint8_t n = position.ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
-    // Read under the probe heuristics: the sweeping rook's rule lets only rooks win the queen.
-    if (position.m_SpecialHeuristics & SH_SWEEPINGWHITEROOK) position.KeepWhiteRookSquares(attackers, n);
-    if (n == 0) return false;
-    const TSquare least = position.PickLeastValuableFigure(n, attackers);
-    if (least == NO_SQUARE) return false;
-    const int queenValue = ValueAt(position, queen);
-    const TFigureCode taker = position.m_Board[least];
-    if (KindOf(taker) != QUEEN && KindOf(taker) != KING && queenValue > FigureValue(taker)) return true;
-    const int blackKing = position.m_BlackKing.Square();
-    if (KindOf(taker) == KING) {
-      uint8_t guard = 0;
-      return SquareDistance(blackKing, queen) > 1 &&
-             !position.FindBlackAttackerOfSquareWithSquareEmptied<NoKing, SkipPinned>(file, rank, guard, least);
-    }
-    uint8_t guards[32];
-    const uint8_t m =
-        n == 1 ? position.ListBlackAttackersOfSquareWithSquareEmptied<NoKing, SkipPinned, NoXRay>(file, rank, guards,
-                                                                                                  least)
-               : position.ListBlackAttackersOfSquare<NoKing, SkipPinned, NoXRay>(file, rank, guards);
-    if (m == 0) return !(n == 1 && SquareDistance(blackKing, queen) <= 1);
-    const int unmarked = int(std::count_if(attackers, attackers + n, [](uint8_t a) { return a < ATTACKER_PINNED; }));
-    const TSquare cheapestGuard = position.PickLeastValuableFigure(m, guards);
-    const int guardValue = cheapestGuard == NO_SQUARE ? 0 : ValueAt(position, cheapestGuard);
-    if (n >= 2 && unmarked >= 2) {
-      const TSquare next = position.PickLeastValuableFigureExcept(n, attackers, least);
-      if (next != NO_SQUARE && guardValue > ValueAt(position, next)) return true;
-    }
-    if (m == 1 && unmarked >= 2 && FigureValue(taker) <= guardValue)
-      return SquareDistance(blackKing, queen) >= 2 || unmarked >= 3;
-    return false;
   }
 
   // The list: the shared list of a level, a preset list, or the level's own
@@ -474,15 +402,11 @@ class TForcedMateNode {
     return bCheck || accepted != 0 ? RESULT_MATE : RESULT_NO_MATE;
   }
 
-  // The moves the replies get: one fewer, cut after a queen move in the
-  // evaluator's searches while Black has few officers left.
+  // The moves the replies get: one fewer, cut after a queen move while Black
+  // has few officers left.
   uint16_t RepliesWhiteMoves(const TChessboard& child) const {
     const uint16_t moves = uint16_t(m_nWhiteMoves - 1);
-    if constexpr (bCapDepthAfterQueenMove != 0) {
-      if (child.m_Board[child.m_LastMove.m_To] == WHITE_QUEEN && moves > QUEEN_MOVE_CAP_MOVES &&
-          m_Node.CountBlackOfficersOutsideDLFUList() < QUEEN_MOVE_CAP_MAX_OFFICERS)
-        return QUEEN_MOVE_CAP_MOVES;
-    }
+    if constexpr (bCapDepthAfterQueenMove != 0) return m_Node.CapRepliesWhiteMovesAfterQueenMove(child, moves);
     return moves;
   }
 

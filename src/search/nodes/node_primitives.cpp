@@ -73,6 +73,15 @@ uint8_t TChessboard::CountBlackOfficersOutsideDLFUList() {
   return count;
 }
 
+uint16_t TChessboard::CapRepliesWhiteMovesAfterQueenMove(const TChessboard& afterWhiteMove, uint16_t nWhiteMoves) {
+  constexpr uint16_t CAP_MOVES = 4;
+  constexpr uint8_t MAX_OFFICERS = 3;
+  // The figure test first: the count scans the board.
+  if (afterWhiteMove.m_Board[afterWhiteMove.m_LastMove.m_To] != WHITE_QUEEN || nWhiteMoves <= CAP_MOVES)
+    return nWhiteMoves;
+  return CountBlackOfficersOutsideDLFUList() < MAX_OFFICERS ? CAP_MOVES : nWhiteMoves;
+}
+
 bool TChessboard::HasWhiteMateInOneForwarder() { return HasWhiteMateInOne(); }
 
 // The mate by a white move onto the square of Black's last move, in endings

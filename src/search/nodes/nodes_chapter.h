@@ -101,6 +101,12 @@ bool DidCaptureLeaveBlackOfficersImmobile();
 bool HasMobileBlackOfficer();
 // Black officers off the board edge that the DLFU list does not hold.
 uint8_t CountBlackOfficersOutsideDLFUList();
+// The queen-move cap of the forced-mate search, asked of the node before
+// White's move: the white moves its replies get (nWhiteMoves, one fewer than
+// the node's already), cut to four after a move that leaves a white queen on
+// its target (a promotion to a queen too) while the node has fewer than three
+// black officers off the edge outside the DLFU list.
+uint16_t CapRepliesWhiteMovesAfterQueenMove(const TChessboard& afterWhiteMove, uint16_t nWhiteMoves);
 // HasWhiteMateInOne in the form of the black node's probe table.
 bool HasWhiteMateInOneForwarder();
 // White to move: true when a white move onto the square of Black's last move

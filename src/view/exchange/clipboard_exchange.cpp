@@ -204,7 +204,7 @@ void MirrorStartPosition(TProblem& problem, bool bFromProblemText, const char* c
                         "Деякі варіанти позиції не були правильно віддзеркалені (рокіровка)"));
   if (g_bShowMainVariant) {
     SetCurrentChessboard(&start, false, true);
-    ReplayMainVariant(problem, {.bReturnToStart = true});
+    ReplayMainVariant(problem, {.bAlways = false, .bReturnToStart = true, .bClearCurrentLine = true});
   }
 }
 

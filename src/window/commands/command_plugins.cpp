@@ -98,8 +98,9 @@ void AddPlugInCommands(MainWindow& window) {
   for (const auto& [id, mode] : nameBoxes)
     window.SetCommandHandler(id, [&window, mode](uint16_t) { window.OpenVariantNameCombo(mode); });
   window.SetCommandHandler(Cmd::SaveMainVariant, OnProblem([](TProblem& p) { SaveMovesAsMainVariant(p); }));
-  window.SetCommandHandler(Cmd::ShowMainVariant,
-                           OnProblem([](TProblem& p) { ReplayMainVariant(p, {.bReturnToStart = true}); }));
+  window.SetCommandHandler(Cmd::ShowMainVariant, OnProblem([](TProblem& p) {
+                             ReplayMainVariant(p, {.bReturnToStart = true, .bClearCurrentLine = true});
+                           }));
   window.SetCommandHandler(Cmd::AnimateMainVariant,
                            OnProblem([](TProblem& p) { StartMainVariantAnimation(p, SystemClock()); }));
   window.SetCommandHandler(Cmd::StopAnimation, [](uint16_t) { StopVariantAnimation(); });

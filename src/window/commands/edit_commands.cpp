@@ -11,6 +11,7 @@
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
 #include "registers/global/global_register.h"
+#include "view/variant_commands.h"
 #include "view/view_state.h"
 #include "window/dialogs/prompts.h"
 
@@ -26,6 +27,12 @@ void Refresh() {
 // The problem's state before an edit, for the other history.
 void RecordInto(TUndoHistory& history, const TChessboard& start) { history.push_back(TakeUndoSnapshot(start)); }
 
+bool SameVariants(const std::map<std::string, TVariant>& a, const std::map<std::string, TVariant>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+           return x.first == y.first && x.second.EqualTexts(y.second, true);
+         });
+}
+
 // Takes the problem to the snapshot: the start position and the stipulation
 // only while nothing runs, the texts always.
 void Restore(TProblem& problem, const TUndoSnapshot& snapshot, bool bRunning) {
@@ -37,7 +44,9 @@ void Restore(TProblem& problem, const TUndoSnapshot& snapshot, bool bRunning) {
     problem.m_nPlies = problem.m_nPliesAsRead = uint16_t(snapshot.m_nPlies | 1);
     start.m_nRootMoves = start.m_nMoves = problem.m_nPlies;
     start.TryRecalculateFromSquares(false);
+    const bool bVariantsChanged = !SameVariants(problem.m_mapVariants, snapshot.m_mapVariants);
     problem.m_mapVariants = snapshot.m_mapVariants;
+    if (bVariantsChanged) ShowMainVariantIfWanted(problem, true);
   }
   problem.m_wsDescription = snapshot.m_wsDescription;
   problem.m_setTags = snapshot.m_setTags;

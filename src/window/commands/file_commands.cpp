@@ -9,6 +9,7 @@
 #include "problems/problem.h"
 #include "problems/files/problem_file.h"
 #include "problems/undo_snapshots.h"
+#include "view/variant_commands.h"
 #include "view/view_state.h"
 #include "window/commands/navigation.h"
 #include "window/dialogs/file_dialogs.h"
@@ -71,6 +72,7 @@ void ShowFirstProblem() {
     return;
   }
   ShowProblem(problems.begin());
+  if (TProblem* shown = CurrentProblem()) ShowMainVariantIfWanted(*shown, true);
 }
 
 // The other file the user chose (or the one given), read whole, once the

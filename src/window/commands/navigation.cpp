@@ -13,6 +13,7 @@
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
 #include "registers/global/global_register.h"
+#include "view/variant_commands.h"
 #include "view/view_state.h"
 #include "window/board/board_input.h"
 #include "window/commands/file_commands.h"
@@ -116,6 +117,7 @@ void ShowEntry(TProblemCollection::iterator entry, bool bRecordVisit) {
   ResetVariantCycle();
   g_bIsCurrentProblemRunningOrFinalizing = IsCurrentProblemRunning();
   SetStatusText("");
+  if (TProblem* shown = CurrentProblem()) ShowMainVariantIfWanted(*shown, true);
   Refresh();
 }
 

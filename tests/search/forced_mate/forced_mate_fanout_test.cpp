@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "board/record/search_data.h"
@@ -23,6 +24,9 @@ constexpr uint16_t NODE_PLIES = 13;  // one white move below the root
 constexpr const char* MATE_IN_SIX = "8/8/3k4/8/8/3K4/8/Q7 w - - 0 1";
 // A lone knight never mates; its two checks still make a list to spread.
 constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
+// Mate in six and not in five: the node's probe misses it, level 0 finds it
+// below the rook's checks. Without a queen the queen-move cap never cuts.
+constexpr const char* ROOK_MATE_IN_SIX = "8/8/8/8/8/2K5/2R5/3k4 w - - 0 1";
 // Thirty-one white moves, none of them a check.
 constexpr const char* QUIET_MOVES = "6rk/6pp/8/8/3R4/8/PPPPPPPP/RNBQKBNR w - - 0 1";
 
@@ -93,6 +97,13 @@ int8_t Search(TChessboard& node) {
   return node.FindForcedMate<L, V, 0, 1, 0, 9>(UNBOUNDED);
 }
 
+// A level-0 cell that no solve enters: without the register probe (P 0) or
+// with the queen-move cap (C 1).
+template <int V, int P, int C>
+int8_t LevelZero(TChessboard& node) {
+  return node.FindForcedMate<0, V, 0, P, C, FFM_DEPTH_BY_POSITION>(UNBOUNDED);
+}
+
 // The heuristics fallback of the deep levels' roots, whose replies go to the
 // level-2 searches of the depth it names.
 template <int D, int V>
@@ -109,6 +120,8 @@ TEST(ForcedMateFanOut, TheReferenceKnowsTheAnswers) {
   EXPECT_FALSE(IsMateWithin(MATE_IN_SIX, 9));
   EXPECT_TRUE(IsMateWithin(MATE_IN_SIX, 11));
   EXPECT_FALSE(IsMateWithin(KNIGHT_CHECKS, NODE_PLIES));
+  EXPECT_FALSE(IsMateWithin(ROOK_MATE_IN_SIX, 9));
+  EXPECT_TRUE(IsMateWithin(ROOK_MATE_IN_SIX, 11));
 }
 
 // The workers' mate is the node's, stored in the register's own table; their
@@ -182,12 +195,14 @@ TEST(ForcedMateFanOut, TheFallbackSpreadsItsListAndAnswersAsAlone) {
 // A stop meant for the spawning thread ends the node with a no-mate and
 // nothing stored.
 TEST(ForcedMateFanOut, AStopForTheThreadEndsTheNodeWithNothingStored) {
-  for (const int16_t owner : {int16_t(0), SOLVING_OWNER_ALL}) {
-    TFanOutNode stopped(MATE_IN_SIX);
-    ASSERT_EQ(stopped.Data().m_shWorkerId, 0);
-    ASSERT_TRUE(stopped.m_Problem.Problem().SetSolvingState(SOLVING_STOP, owner));
-    EXPECT_EQ(Search<0>(stopped.m_Node), RESULT_NO_MATE) << owner;
-    EXPECT_EQ(stopped.Stored(), REGISTER_UNKNOWN) << owner;
+  for (const auto search : {Search<0>, LevelZero<VERIFY_HEURISTICS_NO, 0, 0>, LevelZero<VERIFY_HEURISTICS_NO, 1, 1>}) {
+    for (const int16_t owner : {int16_t(0), SOLVING_OWNER_ALL}) {
+      TFanOutNode stopped(MATE_IN_SIX);
+      ASSERT_EQ(stopped.Data().m_shWorkerId, 0);
+      ASSERT_TRUE(stopped.m_Problem.Problem().SetSolvingState(SOLVING_STOP, owner));
+      EXPECT_EQ(search(stopped.m_Node), RESULT_NO_MATE) << owner;
+      EXPECT_EQ(stopped.Stored(), REGISTER_UNKNOWN) << owner;
+    }
   }
 }
 
@@ -227,22 +242,39 @@ TEST(ForcedMateFanOut, ElevenPliesLeftSpreadOnlyInADeepPosition) {
 // and cut it: the indexes go out over that order, so the node walks every
 // move it is handed. Scored again under SH_SKIPWORSTWHITEMOVES, the list of
 // 31 would lose its last six, which no worker would then search.
+// So do the workers of the cells without the register probe and with the
+// queen-move cap, which run the same list code.
 TEST(ForcedMateFanOut, AWorkerWalksTheSharedListAsItWasHandedOut) {
-  TFanOutNode fixture(QUIET_MOVES);
-  TChessboard& node = fixture.m_Node;
-  node.m_SpecialHeuristics = SH_FINDFORCEDMATE | SH_SKIPWORSTWHITEMOVES;
-  node.m_HeurParams = node.ComputeHeurParams();
-  fixture.m_Problem.Problem().m_shLookForQuickerMateDepth = 0;  // no probe before the list
-  TSharedMoveList shared;
-  shared.m_nCount = uint8_t(LegalMoves(node, true, shared.m_aMoves));
-  ASSERT_EQ(shared.m_nCount, 31);
-  fixture.Data().m_nRootListMode = 3;
-  fixture.Data().m_pSharedMoveList = &shared;
-  // Level 0 follows checks only: every quiet move is made and dropped.
-  EXPECT_EQ((node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 1, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff)),
-            RESULT_NO_MATE);
-  EXPECT_EQ(fixture.Data().m_aMoveCount[NODE_PLIES], 31);
-  EXPECT_EQ(shared.TakeNextMoveIndex(), shared.m_nCount) << "moves of the shared list were left unsearched";
+  using TSearch = int8_t (*)(TChessboard&);
+  const TSearch searches[] = {
+      [](TChessboard& node) {
+        return node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 1, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+      },
+      [](TChessboard& node) {
+        return node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 0, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+      },
+      [](TChessboard& node) {
+        return node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 1, 1, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+      },
+  };
+  for (const TSearch search : searches) {
+    const int row = int(&search - searches);
+    TFanOutNode fixture(QUIET_MOVES);
+    TChessboard& node = fixture.m_Node;
+    node.m_SpecialHeuristics = SH_FINDFORCEDMATE | SH_SKIPWORSTWHITEMOVES;
+    node.m_HeurParams = node.ComputeHeurParams();
+    fixture.m_Problem.Problem().m_shLookForQuickerMateDepth = 0;  // no probe before the list
+    TSharedMoveList shared;
+    shared.m_nCount = uint8_t(LegalMoves(node, true, shared.m_aMoves));
+    ASSERT_EQ(shared.m_nCount, 31);
+    fixture.Data().m_nRootListMode = 3;
+    fixture.Data().m_pSharedMoveList = &shared;
+    // Level 0 follows checks only: every quiet move is made and dropped.
+    EXPECT_EQ(search(node), RESULT_NO_MATE) << row;
+    EXPECT_EQ(fixture.Data().m_aMoveCount[NODE_PLIES], 31) << row;
+    EXPECT_EQ(shared.TakeNextMoveIndex(), shared.m_nCount)
+        << "moves of the shared list were left unsearched, row " << row;
+  }
 }
 
 // Root-list state 3 comes with the level's shared list; a state 3 without
@@ -250,7 +282,8 @@ TEST(ForcedMateFanOut, AWorkerWalksTheSharedListAsItWasHandedOut) {
 // throw instead of reading through the missing list.
 TEST(ForcedMateFanOut, AHandOverWithoutASharedListIsAFault) {
   using TSearch = int8_t (*)(TChessboard&);
-  const TSearch searches[] = {Search<0>, Search<3, VERIFY_HEURISTICS_PARTIALLY>,
+  const TSearch searches[] = {Search<0>, Search<3, VERIFY_HEURISTICS_PARTIALLY>, LevelZero<VERIFY_HEURISTICS_NO, 0, 0>,
+                              LevelZero<VERIFY_HEURISTICS_PARTIALLY, 1, 1>,
                               [](TChessboard& node) { return node.FindMate<NODE_KIND_SOLVING, 0, 1>(true); }};
   for (const TSearch search : searches) {
     TFanOutNode fixture(KNIGHT_CHECKS);
@@ -271,6 +304,89 @@ TEST(ForcedMateFanOut, TheOwnTableTakesOnlyMates) {
   }
   StoreForcedMateVerdict(fixture.m_Node, RESULT_MATE, NODE_PLIES, false);
   EXPECT_EQ(fixture.Stored(), REGISTER_MATE);
+}
+
+// The level-0 cells that no solve enters spread their lists as the live ones
+// do. With eight pass threads and two multithreading levels a node one white
+// move below the root answers as the search without levels, and the
+// fan-out's verdict is stored: a node without the register probe keeps both
+// stores after a fan-out. The cap shows in the answer: the queen's checks
+// leave the replies four moves, too few for the mate in six that the
+// uncapped cells find, so a worker that searched uncapped would mate. A stop
+// left for an id that no thread has holds up neither the workers nor the
+// cut-off after a mate.
+TEST(ForcedMateFanOut, LevelZeroCellsNoSolveEntersSpreadAndAnswerAsAlone) {
+  constexpr int16_t NOBODY = 999;
+  struct TCase {
+    const char* fen;
+    int8_t (*search)(TChessboard&);
+    int8_t expected;
+  };
+  const TCase cases[] = {
+      {MATE_IN_SIX, LevelZero<VERIFY_HEURISTICS_NO, 0, 0>, RESULT_MATE},
+      {MATE_IN_SIX, LevelZero<VERIFY_HEURISTICS_YES, 0, 0>, RESULT_MATE},
+      {MATE_IN_SIX, LevelZero<VERIFY_HEURISTICS_PARTIALLY, 0, 0>, RESULT_MATE},
+      {ROOK_MATE_IN_SIX, LevelZero<VERIFY_HEURISTICS_NO, 0, 0>, RESULT_MATE},
+      {KNIGHT_CHECKS, LevelZero<VERIFY_HEURISTICS_NO, 0, 0>, RESULT_NO_MATE},
+      {ROOK_MATE_IN_SIX, LevelZero<VERIFY_HEURISTICS_NO, 1, 1>, RESULT_MATE},
+      {ROOK_MATE_IN_SIX, LevelZero<VERIFY_HEURISTICS_PARTIALLY, 1, 1>, RESULT_MATE},
+      {MATE_IN_SIX, LevelZero<VERIFY_HEURISTICS_NO, 1, 1>, RESULT_NO_MATE},
+      {MATE_IN_SIX, LevelZero<VERIFY_HEURISTICS_YES, 1, 1>, RESULT_NO_MATE},
+      {MATE_IN_SIX, LevelZero<VERIFY_HEURISTICS_NO, 0, 1>, RESULT_NO_MATE},
+      {KNIGHT_CHECKS, LevelZero<VERIFY_HEURISTICS_PARTIALLY, 1, 1>, RESULT_NO_MATE},
+  };
+  for (const TCase& c : cases) {
+    const std::string row = std::string(c.fen) + ", row " + std::to_string(&c - cases);
+    TFanOutNode single(c.fen);
+    single.m_Problem.Problem().m_nMultithreadingLevels = 0;
+    EXPECT_EQ(c.search(single.m_Node), c.expected) << row;
+    for (const bool bStaleStop : {false, true}) {
+      TReportingThreads threads;
+      TFanOutNode fixture(c.fen);
+      fixture.Data().m_nRootWorkers = 8;
+      if (bStaleStop) {
+        ASSERT_TRUE(fixture.m_Problem.Problem().SetSolvingState(SOLVING_STOP, NOBODY));
+      }
+      EXPECT_EQ(c.search(fixture.m_Node), c.expected) << row << ", stale stop " << bStaleStop;
+      EXPECT_GE(TReportingThreads::WorkerLinesForgotten(), 2) << row;
+      EXPECT_EQ(fixture.Stored(), c.expected == RESULT_MATE ? REGISTER_MATE : REGISTER_DOUBTFUL_NO_MATE) << row;
+      EXPECT_EQ(fixture.Data().m_nRootListMode, 0) << row;
+    }
+  }
+}
+
+// A node without the register probe hands its switch to its workers. A mate
+// that the register claims for the node, wrongly, answers at once for the
+// node with the probe; the node without it spreads its list, and its
+// workers, which search the same position on the shared list, read nothing
+// and find no mate. A level whose records name the probe reads the claim.
+TEST(ForcedMateFanOut, TheWorkersOfANodeWithoutTheProbeReadNoRegister) {
+  const auto claimMate = [](TFanOutNode& fixture) {
+    fixture.m_Problem.Problem().m_tempRegister.Insert(NODE_PLIES, fixture.m_Node, true);
+    ASSERT_EQ(fixture.Stored(), REGISTER_MATE);
+  };
+  for (const bool bProbe : {true, false}) {
+    TReportingThreads threads;
+    TFanOutNode fixture(KNIGHT_CHECKS);
+    fixture.Data().m_nRootWorkers = 8;
+    claimMate(fixture);
+    const int8_t result = bProbe ? LevelZero<VERIFY_HEURISTICS_NO, 1, 0>(fixture.m_Node)
+                                 : LevelZero<VERIFY_HEURISTICS_NO, 0, 0>(fixture.m_Node);
+    EXPECT_EQ(result, bProbe ? RESULT_MATE : RESULT_NO_MATE) << bProbe;
+    EXPECT_EQ(TReportingThreads::WorkerLinesForgotten() >= 2, !bProbe) << bProbe;
+  }
+  for (const bool bProbe : {true, false}) {
+    TFanOutNode fixture(KNIGHT_CHECKS);
+    claimMate(fixture);
+    TMove moves[MAX_SIDE_MOVES];
+    const uint8_t count = uint8_t(LegalMoves(fixture.m_Node, true, moves));
+    const TLevelHooks<TLevelWorker> hooks{RouteForcedMateWorker};
+    const int8_t level = bProbe ? RunForcedMateLevel<0, VERIFY_HEURISTICS_NO, 0, 1, 0, FFM_DEPTH_BY_POSITION>(
+                                      fixture.m_Node, count, moves, hooks)
+                                : RunForcedMateLevel<0, VERIFY_HEURISTICS_NO, 0, 0, 0, FFM_DEPTH_BY_POSITION>(
+                                      fixture.m_Node, count, moves, hooks);
+    EXPECT_EQ(level, bProbe ? RESULT_MATE : RESULT_NO_MATE) << bProbe;
+  }
 }
 
 }  // namespace

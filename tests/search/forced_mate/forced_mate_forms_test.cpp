@@ -101,6 +101,27 @@ const TChoiceCase CHOICE_CASES[] = {
     {"unset, forced-mate depth 15", QUICKER, 15, 21, 23, -1, TForcedMateProbe{11, 11}},
     {"depth 9, 11 plies below 15", 9, FAR, 11, 15, -1, TForcedMateProbe{11, 11}},
     {"depth 9, 17 plies: the position decides", 9, FAR, 17, 19, -1, std::nullopt},
+    // At 11 plies left every form reaches 11 plies only above 13 at the root.
+    {"depth 9, 11 plies at 14", 9, FAR, 11, 14, -1, TForcedMateProbe{11, 11}},
+    {"depth 9, 11 plies at 13", 9, FAR, 11, 13, -1, TForcedMateProbe{9, 9}},
+    {"depth 11, 11 plies at 14", 11, FAR, 11, 14, -1, TForcedMateProbe{11, 11}},
+    {"unset, 11 plies at 14", QUICKER, FAR, 11, 14, -1, TForcedMateProbe{11, 11}},
+    // The depth-11 form below 11 plies: its probe, credited the plies left.
+    {"depth 11, 7 plies", 11, FAR, 7, 15, -1, TForcedMateProbe{11, 7}},
+    // Near the forced-mate depth: two plies less, the plies left or 11.
+    {"depth 9, forced-mate depth 13", 9, 13, 21, 23, -1, TForcedMateProbe{11, 11}},
+    {"depth 9, forced-mate depth 7", 9, 7, 9, 11, -1, TForcedMateProbe{5, 5}},
+    {"depth 9, forced-mate depth 15, 4 plies", 9, 15, 4, 11, -1, TForcedMateProbe{4, 4}},
+    // A quicker-mate depth holds at any forced-mate depth: the smaller of it
+    // and the plies left, which the probe table maps (4: the 3-ply probe).
+    {"quicker mate of 4 at 9", QUICKER, FAR, 9, 11, 4, TForcedMateProbe{4, 4}},
+    {"quicker mate of 4 near the forced-mate depth", QUICKER, 7, 9, 11, 4, TForcedMateProbe{4, 4}},
+    {"quicker mate of 2", QUICKER, FAR, 21, 23, 2, TForcedMateProbe{2, 2}},
+    {"quicker mate of 5 at 21", QUICKER, FAR, 21, 23, 5, TForcedMateProbe{5, 5}},
+    {"quicker mate of 25 at 21: no probe", QUICKER, FAR, 21, 23, 25, TForcedMateProbe{21, 21}},
+    {"quicker mate of 25 at 17", QUICKER, FAR, 17, 19, 25, TForcedMateProbe{17, 17}},
+    {"quicker mate of 0 near the forced-mate depth", QUICKER, 7, 9, 11, 0, TForcedMateProbe{0, 0}},
+    {"unset, 21 plies: every ply left", QUICKER, FAR, 21, 23, -1, TForcedMateProbe{ALL, 21}},
 };
 
 TEST(ForcedMateForms, TheProbeBeforeTheListByTheNumbers) {

@@ -1,7 +1,9 @@
 // The forced-mate search never claims a mate that does not exist: on every
 // public problem of three and four moves, below every first move and reply,
-// at every level in its own form, at some levels in the quicker-mate form and
-// in the heuristics fallback of the deep levels' roots, a mate it proves is
+// at every level in its own form, at some levels in the quicker-mate form, in
+// the heuristics fallback of the deep levels' roots, and in some forms that
+// no solve enters (without the register probe, with the queen-move cap, a
+// level in another level's depth form), a mate it proves is
 // confirmed by the exact iterative-deepening search without heuristics
 // within the same plies. The search without verified heuristics runs under
 // the forced-mate heuristic alone; the searches with verified and with
@@ -34,7 +36,7 @@ using TLevelSearch = int8_t (*)(TChessboard&);
 // The quicker-mate form probes this deep, so that its lists are searched.
 constexpr int16_t QUICKER_MATE_PLIES = 3;
 
-template <int L, int V, int D = 9>
+template <int L, int V, int D = 9, int P = 1, int C = 0>
 int8_t SearchAtLevel(TChessboard& position) {
   TSearchData& data = *position.m_pSearchData;
   data.m_nFFMLevel = L;
@@ -42,7 +44,7 @@ int8_t SearchAtLevel(TChessboard& position) {
   data.m_bHeuristicsFallback = L >= 7;
   position.m_pProblem->m_shLookForQuickerMateDepth = D == 0x7fff || D == -0x7fff ? QUICKER_MATE_PLIES : -1;
   position.m_HeurParams = position.ComputeHeurParams();
-  return position.FindForcedMate<L, V, 0, 1, 0, D>(UNBOUNDED);
+  return position.FindForcedMate<L, V, 0, P, C, D>(UNBOUNDED);
 }
 
 template <int V>
@@ -51,7 +53,10 @@ constexpr TLevelSearch LEVELS[] = {
     SearchAtLevel<4, V>,         SearchAtLevel<5, V>,         SearchAtLevel<6, V>,         SearchAtLevel<7, V, 11>,
     SearchAtLevel<8, V, 11>,     SearchAtLevel<9, V, 11>,     SearchAtLevel<0, V, 0x7fff>, SearchAtLevel<1, V, 0x7fff>,
     SearchAtLevel<2, V, 0x7fff>, SearchAtLevel<4, V, 0x7fff>, SearchAtLevel<7, V, 0x7fff>, SearchAtLevel<9, V, 0x7fff>,
-    SearchAtLevel<2, V, -11>,    SearchAtLevel<2, V, -0x7fff>};
+    SearchAtLevel<2, V, -11>,    SearchAtLevel<2, V, -0x7fff>,
+    // Never entered: without the register probe, with the cap, both, and off-level depth forms.
+    SearchAtLevel<4, V, 9, 0>,   SearchAtLevel<6, V, 9, 1, 1>, SearchAtLevel<9, V, 11, 0, 1>,
+    SearchAtLevel<0, V, 11>,     SearchAtLevel<5, V, 11>,     SearchAtLevel<8, V, 9>};
 constexpr int LEVEL_COUNT = int(std::size(LEVELS<VERIFY_HEURISTICS_NO>));
 
 struct TMode {

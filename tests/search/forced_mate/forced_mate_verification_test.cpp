@@ -32,6 +32,11 @@ constexpr const char* MINORS_FAR = "k7/8/8/8/8/8/8/K3BRNN w - - 0 1";
 constexpr const char* MINORS_NEAR = "8/8/8/8/8/k7/8/K3BRNN w - - 0 1";
 constexpr const char* TWO_ROOKS = "k7/8/8/8/8/8/8/K3RRNN w - - 0 1";
 constexpr const char* THREE_OFFICERS = "k7/8/8/8/8/8/8/K4RNN w - - 0 1";
+// A queen and a rook; a rook, two bishops and a knight with the kings three
+// squares apart, two.
+constexpr const char* QUEEN_ROOK = "7k/8/8/8/8/8/PP6/KQR5 w - - 0 1";
+constexpr const char* BISHOPS_THREE_APART = "8/8/8/8/3k4/8/8/K2BBRN1 w - - 0 1";
+constexpr const char* BISHOPS_TWO_APART = "8/8/8/8/8/k7/8/K2BBRN1 w - - 0 1";
 
 TProbeHeuristics Choose(int8_t mode, TChessboard& node) {
   switch (mode) {
@@ -79,6 +84,21 @@ TEST(ForcedMateProbeHeuristics, WordAndStrictKingByMode) {
       {YES, QUEEN_BISHOP, FFM | EDGE | SURROUND, 1, 0, EDGE | SURROUND, false},
       {YES, QUEEN_BISHOP, FFM | EDGE | SURROUND, 1, 1, EDGE, false},
       {NO, QUEEN_BISHOP, FFM | EDGE | SURROUND, 1, 1, 0, false},
+      // NO probes with no heuristic at all and keeps the strict flag.
+      {NO, QUEEN_BISHOP, FFM | EDGE | ZUGZWANG, 1, 0, 0, false},
+      {NO, BISHOPS_THREE_APART, FFM | EDGE, 0, 0, 0, false},
+      // A queen and a rook: the strict flag goes for the probes, the edge rule stays.
+      {PART, QUEEN_ROOK, FFM | EDGE, 1, 0, EDGE, true},
+      {PART, QUEEN_ROOK, FFM | EDGE | ZUGZWANG, 0, 0, EDGE | ZUGZWANG, false},
+      // Two bishops count as two of the four officers; three squares apart is far enough.
+      {PART, BISHOPS_THREE_APART, FFM | EDGE, 0, 0, SURROUND, false},
+      {PART, BISHOPS_TWO_APART, FFM | EDGE, 0, 0, EDGE, false},
+      // A cycle run twice: the surround assertion goes unless the edge rule
+      // gives way to it.
+      {PART, QUEEN_BISHOP, FFM | SURROUND, 0, 1, 0, false},
+      {PART, QUEEN_BISHOP, FFM | SURROUND | ZUGZWANG, 1, 1, ZUGZWANG, false},
+      {PART, QUEEN_BISHOP, FFM | EDGE | SURROUND, 1, 1, SURROUND, true},
+      {PART, BISHOPS_THREE_APART, FFM | EDGE | SURROUND, 0, 1, SURROUND, false},
   };
   for (const TCase& c : cases) {
     TSearchProblem problem(c.fen, 9, 1);
