@@ -13,13 +13,21 @@
 
 namespace {
 
+#define FFM_COUNT_CELL(L, V, G, P, C, D) +1
 #define FFM_CELL_ENTRY(L, V, G, P, C, D) {{L, V, G, P, C, D}, &TChessboard::FindForcedMate<L, V, G, P, C, D>},
 const TForcedMateCellEntry CELLS[] = {FFM_CELLS(FFM_CELL_ENTRY)};
+constexpr size_t CELLS_OF_LEVEL = 0 FFM_CELLS_OF_LEVEL(FFM_COUNT_CELL, 0);
 #undef FFM_CELL_ENTRY
+#undef FFM_COUNT_CELL
 
 }  // namespace
 
 std::span<const TForcedMateCellEntry> ForcedMateCells() { return CELLS; }
+
+// The grid lists its levels in order, each in one block.
+std::span<const TForcedMateCellEntry> ForcedMateCellsOfLevel(int level) {
+  return ForcedMateCells().subspan(size_t(level) * CELLS_OF_LEVEL, CELLS_OF_LEVEL);
+}
 
 const TForcedMateCellEntry* FindForcedMateCell(const TForcedMateCell& cell) {
   const auto* found = std::find_if(std::begin(CELLS), std::end(CELLS),

@@ -23,6 +23,8 @@ struct TForcedMateCellEntry {
 
 // The 726 cells in the table's order.
 std::span<const TForcedMateCellEntry> ForcedMateCells();
+// The 72 grid cells of one level.
+std::span<const TForcedMateCellEntry> ForcedMateCellsOfLevel(int level);
 
 // The entry of a cell; nullptr for values the table does not hold.
 const TForcedMateCellEntry* FindForcedMateCell(const TForcedMateCell& cell);
