@@ -16,15 +16,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "problems/files/problem_file.h"
 #include "problems/problem.h"
+#include "view/dialogs/heuristics_consistency.h"
 #include "view/dialogs/problem_search.h"
 #include "window/dialogs/dialog_controls.h"
 #include "window/dialogs/find_dialog.h"
@@ -146,6 +150,33 @@ TEST(DialogTables, EachDialogHoldsTheControlOfEveryRowInEveryLanguage) {
     }
   }
   g_nLanguageId = previous;
+}
+
+// Tab goes through a line of the other heuristics from its left: the
+// heuristic first, then what it takes.
+TEST(DialogTables, TabCrossesEachLineOfOtherHeuristicsFromTheLeft) {
+  TWindowTestFolder folder("dialog_tables_tab");
+  TProblemCollection problems;
+  ReadProblemFileText("UTF-8\n\n1 #3\n{\n\tFEN: k7/1p6/2n5/b7/8/8/8/R6K\n}\n", problems);
+  TChessboard* root = problems.at(1)->PrepareForSolving(0);
+  ASSERT_NE(root, nullptr);
+  HeuristicsDialog dialog(*root);
+  std::vector<QString> chain;
+  QWidget* widget = &dialog;
+  do {
+    chain.push_back(widget->objectName());
+    widget = widget->nextInFocusChain();
+  } while (widget != &dialog && chain.size() < 1000);
+  const auto at = [&](int id) { return std::find(chain.begin(), chain.end(), QString::number(id)) - chain.begin(); };
+  namespace C = HeuristicsControl;
+  const std::pair<int, int> lines[] = {{C::SingleQueen, C::SkipWorst},
+                                       {C::KeyFigure, C::KeyFigureSquare},
+                                       {C::KeyLine, C::KeyLineFile},
+                                       {C::KeyDiagonal, C::KeyDiagonal1},
+                                       {C::Zugzwang, C::ZugzwangMoves},
+                                       {C::SeaSnake, C::SeaSnakeApproach}};
+  for (const auto& [first, then] : lines) EXPECT_LT(at(first), at(then)) << first;
+  EXPECT_LT(at(C::ThreeMoves), at(C::SingleQueen));
 }
 
 namespace {
