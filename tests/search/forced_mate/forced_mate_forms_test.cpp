@@ -12,7 +12,7 @@
 #include "problems/problem.h"
 #include "search/current_line.h"
 #include "search/forced_mate/forced_mate.h"
-#include "search/forced_mate/forced_mate_cells_support.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/search_problem_support.h"
 #include "search/solve_support.h"
 #include "support/positions.h"

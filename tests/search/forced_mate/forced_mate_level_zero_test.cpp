@@ -9,7 +9,7 @@
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "search/forced_mate/forced_mate_cells_support.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/search_problem_support.h"
 #include "search/threads/level_spawner.h"
 #include "support/legal_moves.h"

@@ -13,7 +13,7 @@
 #include "problems/problem.h"
 #include "registers/aggregated_temporary_register.h"
 #include "search/current_line.h"
-#include "search/forced_mate/forced_mate_cells_support.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/search_problem_support.h"
 #include "search/threads/level_spawner.h"
 #include "support/positions.h"

@@ -10,7 +10,7 @@
 
 #include "board/record/search_data.h"
 #include "search/forced_mate/forced_mate.h"
-#include "search/forced_mate/forced_mate_cells_support.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/instances/ffm_cells.h"
 #include "search/forced_mate/probe_choice.h"
 #include "search/search_problem_support.h"

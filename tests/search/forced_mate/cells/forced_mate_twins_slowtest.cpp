@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "search/forced_mate/forced_mate_cells_support.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "search/forced_mate/forced_mate_cells_support.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
 
 #include <gtest/gtest.h>
 
