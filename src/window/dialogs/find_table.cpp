@@ -20,7 +20,7 @@ constexpr int RANGE_CHARS = 6;
   {labelId, K::Label, label, line, 0, 0, 0, fromId},                     \
       {0, K::Label, FROM, line, 1}, {fromId, K::Edit, {}, line, 2, RANGE_CHARS}, \
       {0, K::Label, TO, line, 3}, {toId, K::Edit, {}, line, 4, RANGE_CHARS}
-// The black part of a split, after the white part on the same line.
+// The black range of a split, after the white one on the same line.
 #define BLACK(fromId, toId, line)                                                  \
   {0, K::Label, {"/ od", "/ from", "/ від"}, line, 5}, {fromId, K::Edit, {}, line, 5, RANGE_CHARS}, \
       {0, K::Label, TO, line, 5}, {toId, K::Edit, {}, line, 5, RANGE_CHARS}
