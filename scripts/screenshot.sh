@@ -6,10 +6,11 @@
 # the window with its File and Position menus open (file-menu.png,
 # position-menu.png), the tag box opened by its key (tag-box.png), the
 # context menu of a move of the progress panel's line while a search runs
-# (progress-panel-menu.png), the Polish window with its Language menu open
-# (main-window-pl.png, language-menu-pl.png), a #2 solved with Black's
-# defence to its key shown (solved-2-defence.png), and the other pictures
-# below.
+# (progress-panel-menu.png), a long run for all solutions stopped by the stop
+# part of the start button after it found keys (stopped-run.png), the Polish
+# window with its Language menu open (main-window-pl.png,
+# language-menu-pl.png), a #2 solved with Black's defence to its key shown
+# (solved-2-defence.png), and the other pictures below.
 # With CORVANEL_PRECALC naming a folder that holds precalculated data of
 # king and rook against king (its "Precalc" subfolder), a further picture,
 # docs/screenshots/move-list-precalc.png, shows a position of that type with
@@ -147,6 +148,32 @@ if [ -n "${6:-}" ]; then
   sleep 0.5
   settle 0 "$6/tag-box.png"
 fi
+# With STOPPED_RUN naming a picture, the search runs (F5) for STOPPED_AFTER
+# seconds and the stop part of the start button ends it: the status line says
+# how far it came and what it found so far, the board keeps the start
+# position, and no box claims solutions.
+if [ -n "${STOPPED_RUN:-}" ]; then
+  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  xdotool key --window "$id" F5
+  for _ in $(seq 1 50); do
+    if xwininfo -root -tree 2>/dev/null | grep -qF '"Question"'; then
+      sleep 0.3
+      xdotool key Return
+      break
+    fi
+    sleep 0.2
+  done
+  sleep "${STOPPED_AFTER:-30}"
+  x0="$(xwininfo -id "$id" | awk '/Absolute upper-left X:/ {print $4}')"
+  y0="$((  $(xwininfo -id "$id" | awk '/Absolute upper-left Y:/ {print $4}') + menu_bar ))"
+  xdotool mousemove "$((x0 + 8))" "$((y0 + 480))" click 1
+  sleep 2
+  if xwininfo -root -tree 2>/dev/null | grep -qF '"Mate search result"'; then
+    echo "screenshot: the stopped run showed a result box" >&2
+    exit 1
+  fi
+  settle 0 "$STOPPED_RUN"
+fi
 # With a picture named for it, the search runs (F5) and the pointer goes
 # along the progress panel's line, its second row first, until a move of it
 # is hovered (drawn on yellow, after the pass text at the panel's left edge);
@@ -246,6 +273,9 @@ printf 'UTF-8\r\n1 #8 AllSolutions\r\n{\r\n    Description: a long analysis\r\n 
 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/capture.sh" "$work" "$program" "$work/search.png" search.cp "" "" \
   "$out/progress-panel-menu.png"
 check progress-panel-menu.png
+STOPPED_RUN="$out/stopped-run.png" xvfb-run -a -s "-screen 0 1280x1024x24" "$work/capture.sh" "$work" "$program" \
+  "$work/stopped-start.png" search.cp
+check stopped-run.png
 capture description-links.png links.cp
 # A #2 solved, with Black's defence to the key found and shown.
 printf 'UTF-8\r\n1 #2\r\n{\r\n    Description: a key and its defence\r\n    FEN: 5r2/2P1p3/1K1k2N1/1bN1p1p1/2P1P1pB/6PB/5P2/5r1R\r\n}\r\n' \

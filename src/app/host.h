@@ -107,6 +107,9 @@ class TEngineHost {
   virtual uint8_t ThreadCountSetting() { return 0; }
   // The worker the progress panel observes; -1 when none is selected.
   virtual int16_t ObservedWorkerId() { return -1; }
+  // The progress panel observes every thread again; for a new run
+  // (bNewRun) it also forgets the threads it has numbered.
+  virtual void ObserveAllThreads(bool /*bNewRun*/) {}
   // The problem's one-second solving clock of the progress panel.
   virtual void StartSolvingClock(int32_t /*problemId*/) {}
   virtual void StopSolvingClock(int32_t /*problemId*/) {}

@@ -11,10 +11,18 @@
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "heuristics/heuristics_text.h"
+#include "platform/system.h"
 #include "problems/problem.h"
+#include "search/threads/worker_ids.h"
 #include "view/board_geometry.h"
 
 std::atomic<int16_t> g_nObservedThread{-1};
+namespace {
+std::atomic<int16_t> g_nObservedWorkerId{-1};
+// A selection of the observed thread shows its next report at once: the
+// last shown one lies this far back.
+constexpr uint64_t OBSERVED_THREAD_REPORT_DUE_MS = 3600;
+}  // namespace
 
 namespace {
 
@@ -78,9 +86,35 @@ bool FollowHoverIntoNewLine() {
   return TakePreviewOf(line[size_t(g_nHoveredMove)]);
 }
 
-int16_t ThreadNumber(const void* key) {
-  auto [it, inserted] = g_mapReportingThreads.emplace(key, int16_t(g_mapReportingThreads.size() + 1));
-  return it->second;
+constexpr int16_t NO_THREAD_NUMBER = 0;
+
+// The number the panel gives the reporting thread. With several
+// multithreading levels the threads of the deepest level are numbered by
+// their worker ids from that level's first one, so a number stays with its
+// place in the tree (a key that another worker took over is numbered anew),
+// and the threads above them have none; with one level the threads are
+// numbered in the order they first report. Only a report below the root
+// numbers a thread.
+int16_t ThreadNumber(const void* key, const TChessboard& position) {
+  const bool bBelowRoot = position.m_pParent != nullptr;
+  auto found = g_mapReportingThreads.find(key);
+  const TProblem& problem = *position.m_pProblem;
+  const TSearchData* searchData = position.m_pSearchData;
+  if (problem.m_nMultithreadingLevels >= 2 && searchData) {
+    const int32_t base = DeepestLevelFirstWorkerId(problem, searchData->m_nRootWorkers);
+    const int32_t id = searchData->m_shWorkerId;
+    if (bBelowRoot && id >= base && id - base + 1 <= INT16_MAX) {
+      const int16_t number = int16_t(id - base + 1);
+      if (found != g_mapReportingThreads.end() && found->second != number) {
+        g_mapReportingThreads.erase(found);
+        found = g_mapReportingThreads.end();
+      }
+      if (found == g_mapReportingThreads.end()) found = g_mapReportingThreads.emplace(key, number).first;
+    }
+  } else if (bBelowRoot && found == g_mapReportingThreads.end()) {
+    found = g_mapReportingThreads.emplace(key, int16_t(g_mapReportingThreads.size() + 1)).first;
+  }
+  return found == g_mapReportingThreads.end() ? NO_THREAD_NUMBER : found->second;
 }
 
 }  // namespace
@@ -109,6 +143,51 @@ void ResetProgressPanelReports() {
   std::lock_guard lock(g_csStatusText);
   g_Throttle = {};
   g_mapReportingThreads.clear();
+  g_nObservedThread = -1;
+  g_nObservedWorkerId = -1;
+}
+
+int16_t ObservedWorkerId() { return g_nObservedThread.load() == -1 ? int16_t(-1) : g_nObservedWorkerId.load(); }
+
+void ObserveThread(int16_t thread) {
+  std::lock_guard lock(g_csStatusText);
+  g_nObservedThread = thread;
+  g_nObservedWorkerId = -1;
+  g_Throttle.m_nLastShownMs = PanelClock().NowMs() - OBSERVED_THREAD_REPORT_DUE_MS;
+  g_ProgressPanel.m_vLine.clear();
+  g_nHoveredMove = -1;
+}
+
+int ObservableThreadCount(const TObservableThreads& threads) {
+  const int perLevel = std::max(1, threads.m_nThreadsPerLevel);
+  const int factor = threads.m_bTwoWorkersOnDeeperLevels ? 2 : perLevel;
+  int64_t count = perLevel;
+  for (int level = 1; level < threads.m_nLevels && count <= INT16_MAX; ++level) count *= factor;
+  if (threads.m_nLevels > 1 && perLevel > 1 && threads.m_nRunningPassThreads > 0)
+    count = count / factor * threads.m_nRunningPassThreads;
+  const int logical = threads.m_nLogicalProcessors;
+  if (threads.m_nHighestPoolId > 0) count += threads.m_nHighestPoolId - logical / 2 - logical + 1;
+  return int(std::clamp<int64_t>(count, 1, INT16_MAX));
+}
+
+TObservableThreads ObservableThreadsOf(TProblem& problem) {
+  const bool bPassThreads = problem.m_nThreads > 1 && problem.GetMultithreadedRoot();
+  const int running = int(problem.m_nThreads) - int(problem.m_nFinishedPassWorkers.load());
+  return {.m_nThreadsPerLevel = problem.m_nRootThreads,
+          .m_nLevels = std::max<int>(1, problem.m_nMultithreadingLevels),
+          .m_bTwoWorkersOnDeeperLevels = problem.m_bTwoWorkersOnDeeperLevels != 0,
+          .m_nRunningPassThreads = bPassThreads ? std::max(0, running) : 0,
+          .m_nHighestPoolId = problem.m_WorkerIdPool.Highest(),
+          .m_nLogicalProcessors = int(GetProcessorCount(true, true))};
+}
+
+int16_t NextObservedThread(int16_t current, int count, bool bUp) {
+  if (bUp) {
+    if (current == -1) return 1;
+    return current < count ? int16_t(current + 1) : int16_t(-1);
+  }
+  if (current == -1) return int16_t(count);
+  return current == 1 ? int16_t(-1) : int16_t(current - 1);
 }
 
 void ClearProgressPanelLine() {
@@ -126,9 +205,12 @@ void OnCurrentLine(TChessboard* position, const char*, const TChessboard* plySta
   if (!problem || problem != g_pCurrentProblem.load() || IsStoppedForAll(*problem)) return;
   const TSearchData* searchData = position->m_pSearchData;
   const void* key = searchData ? static_cast<const void*>(searchData->m_pPlyStack) : plyStack;
-  const int16_t number = ThreadNumber(key);
+  const int16_t number = ThreadNumber(key, *position);
   const int16_t observed = g_nObservedThread.load();
-  if (observed != -1 && number != observed) return;
+  if (observed != -1) {
+    if (number != observed) return;
+    g_nObservedWorkerId = searchData ? int16_t(searchData->m_shWorkerId) : int16_t(0);
+  }
   const bool bBelowRoot = position->m_pParent != nullptr;
   if (!g_Throttle.Accept(PanelClock().NowMs(), observed != -1, bBelowRoot)) return;
 

@@ -66,12 +66,37 @@ void OnCurrentLine(TChessboard* position, const char* note, const TChessboard* p
 // The clock that throttles the reports; the system clock unless a test sets
 // another (null puts the system clock back).
 void SetProgressPanelClock(const TClock* clock);
-// Forgets the reporting threads and the last report time (a new solve).
+// Forgets the reporting threads and the last report time (a new solve);
+// every thread is observed again.
 void ResetProgressPanelReports();
 // Empties the current line the panel shows (a variant replayed on the board).
 void ClearProgressPanelLine();
 // The thread the panel observes (1..n), -1 for all.
 extern std::atomic<int16_t> g_nObservedThread;
+// The worker id of the observed thread as it last reported; -1 until it
+// has, and while every thread is observed. A pause of one thread pauses it.
+int16_t ObservedWorkerId();
+// Observes the thread (-1 all): the line shown so far goes, and the next
+// report of that thread shows at once.
+void ObserveThread(int16_t thread);
+
+// The threads the panel can observe one by one in the problem's run: the
+// threads per level, times a factor per further level (2 with two workers
+// on the deeper levels, else the threads per level), scaled to the pass
+// threads still running, and the threads numbered past the fixed id ranges.
+struct TObservableThreads {
+  int m_nThreadsPerLevel = 1;
+  int m_nLevels = 1;
+  bool m_bTwoWorkersOnDeeperLevels = false;
+  int m_nRunningPassThreads = 0;
+  int32_t m_nHighestPoolId = -1;  // the largest id of the problem's pool in use, -1 none
+  int m_nLogicalProcessors = 1;
+};
+int ObservableThreadCount(const TObservableThreads& threads);
+TObservableThreads ObservableThreadsOf(TProblem& problem);
+// The observed thread after a click on the peek icon: its upper half goes
+// up, from "A" (-1) to 1 and from the last back to "A"; its lower half down.
+int16_t NextObservedThread(int16_t current, int count, bool bUp);
 
 // The hover of the panel. The pointer over a move of the current line shows
 // the position after that move on the board (the preview) and is the move the

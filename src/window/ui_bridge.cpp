@@ -177,7 +177,14 @@ bool UiBridge::LeavePositionSettingMode() {
 }
 
 uint8_t UiBridge::ThreadCountSetting() { return uint8_t(g_nEngineThreads.load()); }
-int16_t UiBridge::ObservedWorkerId() { return g_nObservedThread.load(); }
+int16_t UiBridge::ObservedWorkerId() { return ::ObservedWorkerId(); }
+
+void UiBridge::ObserveAllThreads(bool bNewRun) {
+  if (bNewRun)
+    ResetProgressPanelReports();
+  else
+    ObserveThread(-1);
+}
 
 void UiBridge::StartSolvingClock(int32_t problemId) {
   QMetaObject::invokeMethod(this, [this, problemId] { emit solvingClockRequested(problemId, true); },

@@ -56,6 +56,7 @@ class UiBridge final : public QObject, public TEngineHost {
   bool LeavePositionSettingMode() override;
   uint8_t ThreadCountSetting() override;
   int16_t ObservedWorkerId() override;
+  void ObserveAllThreads(bool bNewRun) override;
   void StartSolvingClock(int32_t problemId) override;
   void StopSolvingClock(int32_t problemId) override;
   void SetIconAnimation(int state) override;

@@ -71,3 +71,33 @@ TEST(ProgressPanel, HeuristicsListColoursFollowTheForcedMateChoices) {
   for (const TCase& c : cases)
     EXPECT_EQ(PanelHeuristicColour(c.m_nWord, c.m_nBit, c.m_Choice), c.m_nRgb) << std::hex << c.m_nWord << " " << c.m_nBit;
 }
+
+// The peek icon steps through the threads the run has: the threads per level
+// times a factor per further level, scaled to the pass threads still running,
+// and the threads numbered from the pool past the fixed ranges.
+TEST(ProgressPanelPeek, TheObservableThreadsOfARun) {
+  const struct {
+    TObservableThreads m_Threads;
+    int m_nCount;
+  } cases[] = {
+      {{.m_nThreadsPerLevel = 4}, 4},
+      {{.m_nThreadsPerLevel = 4, .m_nLevels = 2}, 16},
+      {{.m_nThreadsPerLevel = 4, .m_nLevels = 2, .m_bTwoWorkersOnDeeperLevels = true}, 8},
+      {{.m_nThreadsPerLevel = 4, .m_nLevels = 2, .m_nRunningPassThreads = 2}, 8},  // two pass threads ended
+      {{.m_nThreadsPerLevel = 2, .m_nLevels = 3}, 8},
+      {{.m_nThreadsPerLevel = 1, .m_nLevels = 3, .m_nRunningPassThreads = 1}, 1},
+      // 8 logical processors: the pool numbers from 12, and 12 to 14 are in use.
+      {{.m_nThreadsPerLevel = 4, .m_nHighestPoolId = 14, .m_nLogicalProcessors = 8}, 7},
+  };
+  for (const auto& test : cases) EXPECT_EQ(ObservableThreadCount(test.m_Threads), test.m_nCount) << test.m_nCount;
+}
+
+TEST(ProgressPanelPeek, TheIconsHalvesStepUpAndDownThroughAll) {
+  const struct {
+    int16_t m_nFrom;
+    bool m_bUp;
+    int16_t m_nTo;
+  } cases[] = {{-1, true, 1}, {1, true, 2}, {3, true, -1}, {-1, false, 3}, {3, false, 2}, {1, false, -1}};
+  for (const auto& test : cases)
+    EXPECT_EQ(NextObservedThread(test.m_nFrom, 3, test.m_bUp), test.m_nTo) << test.m_nFrom << (test.m_bUp ? " up" : " down");
+}

@@ -111,6 +111,9 @@ TEST_F(KeysTest, EscStopsARunningSearchAfterTheOpenBoxIsClosed) {
     m_Clock.AdvanceMs(100);  // the engine thread's pauses run on the test's clock
     return Idle();
   }));
+  // A stopped run is no answer: never "no solution".
+  EXPECT_EQ(GetStatusText().rfind("Stopped at ", 0), 0u) << GetStatusText();
+  EXPECT_EQ(&Shown(), g_pCurrentProblem.load()->GetStartChessboard()) << "nothing played";
 }
 
 // A figure dragged in the setting mode and dropped anywhere off the board

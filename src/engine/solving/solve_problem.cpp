@@ -44,8 +44,8 @@ constexpr uint64_t MIB = uint64_t{1} << 20;
 
 // Fresh run state: nothing of an earlier run may stop, steer or count in
 // this one.
-void ClearRunState(TProblem& problem, const TClock& clock) {
-  problem.m_bStopRequested = 0;
+void ClearRunState(TProblem& problem, const TSolveRequest& request, const TClock& clock) {
+  if (!request.bStopRequestedForThisRun) problem.m_bStopRequested = 0;
   problem.m_bThreadChangeRequested = 0;
   problem.m_bStopRelaxingHeuristics = 0;
   problem.m_bKingWalkPattern = 0;
@@ -131,7 +131,7 @@ std::vector<TMove> TProblem::SolveProblem(const TSolveRequest& request) {
   if (m_nType != PROBLEM_DIRECTMATE) throw ChessException("Only mate problems (type=1) supported currently.");
   TSolveRun run(*this, request);
   TScopedValue underDriver(m_bRunActive, uint8_t{1});
-  ClearRunState(*this, run.m_Clock);
+  ClearRunState(*this, request, run.m_Clock);
   // More pawns and queens of one colour than a legal position holds are
   // told first; with a window the user may decline the run. (The material
   // check at the start of the search refuses such a position when the run
@@ -155,7 +155,7 @@ std::vector<TMove> TProblem::SolveProblem(const TSolveRequest& request) {
   TFoundKeyMovesSlot slot;
   if (IsAllSolutionsRun(*this) && !slot.Acquire(&m_pFoundKeyMoves) && request.bWithWindow) WarnNoFoundKeyMovesSlot();
   m_bSafeMode = IsSafeModeRun(*this);
-  m_bStopRequested = 0;
+  if (!request.bStopRequestedForThisRun) m_bStopRequested = 0;
   m_bThreadChangeRequested = 0;
   m_bStopRelaxingHeuristics = 0;
   m_bKingWalkPattern = 0;
@@ -174,6 +174,12 @@ std::vector<TMove> TProblem::SolveProblem(const TSolveRequest& request) {
 namespace {
 
 bool IsInterrupted(const TSolveRequest& request) { return request.pbInterrupt && request.pbInterrupt->load(); }
+
+// The user stopped the run before its search began: the start of the
+// attempt set the run going again, so the stop is made once more.
+bool IsStoppedBeforeTheSearch(const TSolveRun& run) {
+  return run.m_Request.bStopRequestedForThisRun && run.m_Problem.m_bStopRequested.load();
+}
 
 // The largest id marks a problem made for an auxiliary analysis, no part of
 // the file.
@@ -386,7 +392,7 @@ void RunSolvingAttempts(TSolveRun& run) {
     // A stop from outside that came while the attempt started (the root
     // position's tablebase query may take a while) leaves the search unstarted.
     if (run.m_bFromDatabase) return;
-    if (IsInterrupted(run.m_Request)) {
+    if (IsInterrupted(run.m_Request) || IsStoppedBeforeTheSearch(run)) {
       run.m_Problem.m_bStopRequested = 1;
       run.m_Problem.StopAllSolving();
       return;
@@ -459,6 +465,7 @@ std::vector<TMove> TProblem::SolveCurrentProblem(const TSolveRequest& request) {
   if (m_nHybridBruteForcePhase == HYBRID_HEURISTIC_PHASE) m_nHybridBruteForcePhase = HYBRID_BRUTE_FORCE_PHASE;
   m_nSolveMode = (SOLVE_ALL_SOLUTIONS | SOLVE_MULTITHREADED) | SOLVE_KEEP_MODE;
   m_nRequestedSolveMode = SOLVE_ALL_SOLUTIONS;
+  if (request.bWithWindow) CurrentHost().ObserveAllThreads(false);
   TRunOverrides overrides = BRUTE_FORCE_OVERRIDES;
   TScopedValue lent(m_pRunOverrides, &overrides);
   prepareWindowRun();

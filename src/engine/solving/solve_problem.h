@@ -83,6 +83,11 @@ struct TSolveRequest {
   // when it becomes true the run is stopped like a user stop, and a run that
   // ends with it set is reported as interrupted. Null: none.
   const std::atomic<bool>* pbInterrupt = nullptr;
+  // The caller cleared the problem's stop request as it asked for the run,
+  // so a stop the user gives before the search starts belongs to this run:
+  // the driver keeps it, and the search is not started. Without it the
+  // driver clears the request itself.
+  bool bStopRequestedForThisRun = false;
 };
 
 // The state of one call of TProblem::SolveProblem, shared by the steps of

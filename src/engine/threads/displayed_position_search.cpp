@@ -158,8 +158,15 @@ class TDisplayedPositionSearch {
   void RecordKeys(const TMoveList& found, uint16_t depth);
   void RebuildSolutionText();
   void PresentResult(uint64_t ms);
+  std::string FoundText() const;
   void FinishInBackground();
   bool IsAllSolutions() const { return m_Problem.m_nRequestedSolveMode == SOLVE_ALL_SOLUTIONS; }
+  // The walk was cut short (a stop ends it, between or within its depths)
+  // before it had its answer: a first-solution walk has it with its first key.
+  bool IsUnfinished() const {
+    return !(m_bFound && !IsAllSolutions()) && m_Problem.GetSolvingState().m_nState >= SOLVING_REDIRECT;
+  }
+  void PresentUnfinishedResult(uint64_t ms);
 
   TProblem& m_Problem;
   TChessboard& m_S;
@@ -189,6 +196,8 @@ void TDisplayedPositionSearch::SetUp() {
   m_Problem.m_bAuxMateSearch = 1;
   m_Problem.m_nSearchPlies = m_nPlies;
   g_nExcludedSolvingTimeMs = 0;
+  // The threads of this run are numbered afresh, and every one is shown.
+  CurrentHost().ObserveAllThreads(true);
   m_Problem.m_bSafeMode = !g_bQuickMode.load() || (m_Problem.GetFlags() & ProblemOption::SafeMode);
   m_Problem.m_nSchedulerLevels = static_cast<uint8_t>(m_S.LimitSchedulerLevels(g_nSchedulerLevels.load()));
   m_Problem.m_fProgressPercent = 0.0f;
@@ -350,6 +359,10 @@ void TDisplayedPositionSearch::RebuildSolutionText() {
     for (size_t i = 0; i < texts.size(); ++i) m_sSolutionText += (i ? ", " : "") + texts[i];
     previous = depth;
   }
+  // The last group's length is told too when it is shorter than the plies
+  // left: a quicker mate than the stipulation asks for.
+  if (!m_bLabelsGiven && previous != 0 && previous < m_nPlies)
+    m_sSolutionText += " (#" + std::to_string(previous / 2 + 1) + ")";
 }
 
 void TDisplayedPositionSearch::RecordKeys(const TMoveList& found, uint16_t depth) {
@@ -441,6 +454,15 @@ void TDisplayedPositionSearch::SearchWalk(const std::set<uint16_t>& depths) {
 
 void TDisplayedPositionSearch::FinishInBackground() {
   SetProblemRunning(false, m_Problem.GetId());
+  if (IsUnfinished()) {
+    const std::string id = std::to_string(m_Problem.GetId());
+    CurrentHost().Inform(SelectLangText<std::string>("Wątek rozwiązujący problem " + id + " został zatrzymany.",
+                                                     "Thread solving problem " + id + " has been stopped.",
+                                                     "Потік, який вирішує проблему " + id + ", зупинено."),
+                         UnfinishedRunText(TRunEnd::Stopped, m_Problem.m_fProgressPercent.load(), FoundText()) +
+                             "\n\n" + id + ". " + m_Problem.m_wsDescription);
+    return;
+  }
   TChessboard* after = nullptr;
   bool bPlayed = false;
   {
@@ -457,7 +479,36 @@ void TDisplayedPositionSearch::FinishInBackground() {
   ShowCompletionMessage(m_Problem, std::vector<TMove>(m_Keys.begin(), m_Keys.end()), after);
 }
 
+// The moves found so far with their lengths, as the result names them.
+std::string TDisplayedPositionSearch::FoundText() const {
+  if (m_Keys.empty()) return {};
+  if (!m_sSolutionText.empty()) return m_sSolutionText;
+  std::vector<uint8_t> qualities;
+  for (const TMove& key : m_Keys) qualities.push_back(GetMateQualityAfterMove(m_S, key));
+  return GetSolutionsText(std::vector<TMove>(m_Keys.begin(), m_Keys.end()), &qualities, &m_S, false);
+}
+
+// A walk cut short is no answer: the status line says how far it came and
+// what it found, nothing is stored or played and no box claims "No solution".
+void TDisplayedPositionSearch::PresentUnfinishedResult(uint64_t ms) {
+  TEngineHost& host = CurrentHost();
+  std::string text = UnfinishedRunText(TRunEnd::Stopped, m_Problem.m_fProgressPercent.load(), FoundText());
+  if (m_Keys.empty() && !m_sBeyondText.empty()) text += " (" + m_sBeyondText + ")";
+  const std::string source =
+      m_bFromRegister
+          ? SelectLangText(" (z rejestru, niesprawdzone)", " (from register, unproven)", " (з реєстру, неперевірене)")
+          : ElapsedTimeText(ms);
+  SetStatusText(text + source);
+  SetProblemRunning(false, m_Problem.GetId());
+  m_Problem.m_nSearchPlies = 0;
+  g_bIsCurrentProblemRunningOrFinalizing = 0;
+  g_bShowWholeSolution = ANIMATION_NONE;
+  host.Redraw();
+  host.RefreshCommands();
+}
+
 void TDisplayedPositionSearch::PresentResult(uint64_t ms) {
+  if (IsUnfinished()) return PresentUnfinishedResult(ms);
   TEngineHost& host = CurrentHost();
   std::string threats;
   if (!m_Keys.empty() && m_Problem.m_nType == PROBLEM_DIRECTMATE) {
@@ -534,10 +585,11 @@ void TDisplayedPositionSearch::Run() {
 
 void TDisplayedPositionSearch::Search(const std::set<uint16_t>& depths) {
   TEngineHost& host = CurrentHost();
-  // The run state first: a stop the user gives once the clock runs is kept.
+  // The run state first: a stop the user gives once the clock runs is kept,
+  // and so is one given while the run was set up.
   {
     std::lock_guard lock(m_Problem.m_spinSolvingState);
-    m_Problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
+    if (!m_Problem.m_bStopRequested.load()) m_Problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
   }
   host.SetIconAnimation(ICON_ANIMATION_START);
   host.ResetSolvingClock(m_Problem.GetId());

@@ -81,6 +81,8 @@ void StartMainSolvingThread(TProblem& problem, bool bAllSolutions) {
   CurrentHost().Redraw();
   problem.m_nRequestedSolveMode = bAllSolutions ? SOLVE_ALL_SOLUTIONS : SOLVE_SINGLE_SOLUTION;
   g_pSolvingProblem = &problem;
+  // A stop from now on is this run's, also before its search has begun.
+  problem.m_bStopRequested = 0;
   problem.m_nRequestedThreads = CurrentHost().ThreadCountSetting();
   EmptyTemporaryRegisterForStart(problem);
   g_bPreparingChessboard = 1;
@@ -166,6 +168,7 @@ int StartSolving(bool bAllSolutions, uint8_t bruteForce) {
     SetCurrentProblemRunning(true);
     host.Redraw();
     problem->m_nRequestedSolveMode = bAllSolutions ? SOLVE_ALL_SOLUTIONS : SOLVE_SINGLE_SOLUTION;
+    problem->m_bStopRequested = 0;  // a stop from now on is this run's
     shown->m_nRootMoves = shown->m_nMoves;
     g_pAuxMateChessboard = shown;
     StartEngineThread(problem->GetId(), EngineThreadProc_AuxMate, SearchThreadStackBytes(shown->m_nRootMoves),

@@ -115,6 +115,14 @@ std::vector<TMove> GetBestDefences();
 void GetThreatText(std::string& text, const TChessboard::TThreatMap& threats, bool bSeparator);
 // " (12.98 sec.)"
 std::string ElapsedTimeText(uint64_t milliseconds);
+// How a run ended: with its whole answer, or short of it by the user's stop,
+// the solving time limit or an error.
+enum class TRunEnd { Complete, Stopped, TimeLimit, Error };
+// The text of a run that ended short of its answer: how it ended, how far it
+// had come (whole per cent of its progress, below 100) and the moves found
+// so far, never called solutions: "Stopped at 44 %: found so far Bd1-b3,
+// Bd1-h5", "Stopped at 44 %: nothing found".
+std::string UnfinishedRunText(TRunEnd end, float percent, const std::string& foundMoves);
 // " (unproven)": after an answer taken from the solved-problems database
 // without a search.
 std::string UnprovenStoredAnswerText();

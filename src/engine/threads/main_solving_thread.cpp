@@ -4,6 +4,8 @@
 // every engine thread of the window shares (clock, waits, the animation of a
 // move, the run's callbacks) and the result texts they write.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 
@@ -168,6 +170,32 @@ std::string ElapsedTimeText(uint64_t milliseconds) { return " (" + FormatSolving
 
 std::string UnprovenStoredAnswerText() {
   return SelectLangText(" (niesprawdzone)", " (unproven)", " (неперевірене)");
+}
+
+std::string UnfinishedRunText(TRunEnd end, float percent, const std::string& foundMoves) {
+  // A run cut short has not come the whole way, however near it came.
+  const int done = std::clamp(static_cast<int>(std::floor(percent)), 0, 99);
+  const std::string at = std::to_string(done) + " %";
+  std::string text;
+  switch (end) {
+    case TRunEnd::TimeLimit: {
+      const std::string seconds = std::to_string(g_nSolvingTimeLimitSeconds.load());
+      text = SelectLangText<std::string>("Przekroczony limit czasu: " + seconds + " s, zatrzymano przy " + at,
+                                         "Solving time limit hit: " + seconds + " seconds, stopped at " + at,
+                                         "Вичерпано ліміт часу: " + seconds + " с, зупинено на " + at);
+      break;
+    }
+    case TRunEnd::Error:
+      text = SelectLangText<std::string>("Przerwano z powodu błędu przy " + at, "Stopped by an error at " + at,
+                                         "Зупинено через помилку на " + at);
+      break;
+    default:
+      text = SelectLangText<std::string>("Zatrzymano przy " + at, "Stopped at " + at, "Зупинено на " + at);
+      break;
+  }
+  if (foundMoves.empty())
+    return text + SelectLangText(": nic nie znaleziono", ": nothing found", ": нічого не знайдено");
+  return text + SelectLangText(": znalezione dotychczas ", ": found so far ", ": наразі знайдено ") + foundMoves;
 }
 
 int LogModeOf(const TProblem& problem) {
@@ -351,10 +379,51 @@ bool IsStillCurrent(const TProblem& problem) { return g_pCurrentProblem.load() =
 
 void LeaveRunningSets(int32_t problemId) { SetProblemRunning(false, problemId); }
 
+// How the run ended. The user's stop and the time limit (which stops the
+// run as the user does) leave its answer unfinished, unless the run looked
+// for a first solution only and found one: that answer is whole.
+TRunEnd RunEndOf(const TProblem& problem, const std::vector<TMove>& keys) {
+  if (!problem.m_bStopRequested.load()) return TRunEnd::Complete;
+  const bool bFirstSolution =
+      !(problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS) && problem.m_nHybridBruteForcePhase == HYBRID_OFF;
+  if (bFirstSolution && !keys.empty()) return TRunEnd::Complete;
+  return g_bTimeLimitHit ? TRunEnd::TimeLimit : TRunEnd::Stopped;
+}
+
+std::vector<uint8_t> MateQualities(const TChessboard& root, const std::vector<TMove>& keys) {
+  std::vector<uint8_t> qualities;
+  for (const TMove& key : keys) qualities.push_back(GetMateQualityAfterMove(root, key));
+  return qualities;
+}
+
+// The moves of an unfinished run with their marks, as the run found them.
+std::string FoundMovesText(const TChessboard& root, const std::vector<TMove>& keys) {
+  const std::vector<uint8_t> qualities = MateQualities(root, keys);
+  return GetSolutionsText(keys, &qualities, &root, false);
+}
+
+// An unfinished run is no answer: the program log has its line when it found
+// moves, as a stopped run has.
+std::string UnfinishedRunResult(TProblem& problem, const std::vector<TMove>& keys, TRunEnd end, uint64_t ms) {
+  const TChessboard& root = *problem.GetStartChessboard();
+  const std::string moves = FoundMovesText(root, keys);
+  WriteResultToProgramLog(root, moves + ElapsedTimeText(ms), true, !keys.empty(), LogModeOf(problem));
+  return UnfinishedRunText(end, problem.m_fProgressPercent.load(), moves) + ElapsedTimeText(ms);
+}
+
 // The run's result for a problem that is no longer shown: its key move on its
-// own board, and a message.
-void FinishInBackground(TProblem& problem, const std::vector<TMove>& keys) {
+// own board, and a message. An unfinished run plays nothing and says so.
+void FinishInBackground(TProblem& problem, const std::vector<TMove>& keys, TRunEnd end, uint64_t ms) {
   LeaveRunningSets(problem.GetId());
+  if (end != TRunEnd::Complete) {
+    const std::string id = std::to_string(problem.GetId());
+    CurrentHost().Inform(
+        SelectLangText<std::string>("Wątek rozwiązujący problem " + id + " został zatrzymany.",
+                                    "Thread solving problem " + id + " has been stopped.",
+                                    "Потік, який вирішує проблему " + id + ", зупинено."),
+        UnfinishedRunResult(problem, keys, end, ms) + "\n\n" + id + ". " + problem.m_wsDescription);
+    return;
+  }
   TChessboard* after = nullptr;
   if (!keys.empty()) {
     bool bPlayed;
@@ -374,7 +443,7 @@ void FinishInBackground(TProblem& problem, const std::vector<TMove>& keys) {
 // The status text of a run's result: the key moves with their mates, the
 // time and the threats after the first key move.
 std::string ResultText(TProblem& problem, const std::vector<TMove>& keys, const TSolvedProblemInfo& info,
-                       uint64_t ms, bool bStopped) {
+                       uint64_t ms) {
   TChessboard& root = *problem.GetStartChessboard();
   std::string threats;
   if (!keys.empty() && problem.m_nType == PROBLEM_DIRECTMATE && !g_bRegressionTestsPending) {
@@ -383,27 +452,41 @@ std::string ResultText(TProblem& problem, const std::vector<TMove>& keys, const 
   }
   const int logMode = LogModeOf(problem);
   if (g_bUseStoredResults && info.m_nDate) {
-    LogEngineResult(keys, info, threats, bStopped, root, logMode);
+    LogEngineResult(keys, info, threats, false, root, logMode);
     return GetStatusText();
   }
-  std::vector<uint8_t> qualities;
-  for (const TMove& key : keys) qualities.push_back(GetMateQualityAfterMove(root, key));
-  const std::string text = GetSolutionsText(keys, &qualities, &root, !bStopped) + ElapsedTimeText(ms) + threats;
-  WriteResultToProgramLog(root, text, bStopped, !keys.empty(), logMode);
+  const std::vector<uint8_t> qualities = MateQualities(root, keys);
+  const std::string text = GetSolutionsText(keys, &qualities, &root, true) + ElapsedTimeText(ms) + threats;
+  WriteResultToProgramLog(root, text, false, !keys.empty(), logMode);
   SetStatusText(text);
   return text;
 }
 
-void PresentResult(TProblem& problem, const std::vector<TMove>& keys, const TSolvedProblemInfo& info, uint64_t ms,
-                   uint8_t wholeSolution) {
+// A run cut short: said so on the status line (and in a box when the time
+// limit ended it, which the user did not ask for), nothing played.
+void PresentUnfinishedResult(TProblem& problem, const std::vector<TMove>& keys, TRunEnd end, uint64_t ms) {
   TEngineHost& host = CurrentHost();
-  const bool bStopped = problem.m_bStopRequested.load();
-  ResultText(problem, keys, info, ms, bStopped);
+  const std::string text = UnfinishedRunResult(problem, keys, end, ms);
+  SetStatusText(text);
   LeaveRunningSets(problem.GetId());
+  g_bIsCurrentProblemRunningOrFinalizing = 0;
+  g_bShowWholeSolution = ANIMATION_NONE;
   host.Redraw();
+  host.RefreshCommands();
+  if (end == TRunEnd::TimeLimit && !g_bRegressionTestsPending)
+    host.MessageBox(MateSearchResultCaption(), text, TMessageButtons::Ok, TMessageAnswer::Ok);
+}
+
+void PresentResult(TProblem& problem, const std::vector<TMove>& keys, const TSolvedProblemInfo& info, uint64_t ms,
+                   uint8_t wholeSolution, TRunEnd end) {
+  TEngineHost& host = CurrentHost();
   if (g_bTimeLimitHit && g_bRegressionTestsPending && g_nSolvingTimeLimitSeconds != NO_SOLVING_TIME_LIMIT)
     AppendToRegressionTestLog("Solving time limit hit: " + std::to_string(g_nSolvingTimeLimitSeconds.load()) +
                               " seconds\n");
+  if (end != TRunEnd::Complete) return PresentUnfinishedResult(problem, keys, end, ms);
+  ResultText(problem, keys, info, ms);
+  LeaveRunningSets(problem.GetId());
+  host.Redraw();
   if (!keys.empty()) {
     if (keys.size() >= 2 && !g_bRegressionTestsPending)
       host.MessageBox(MateSearchResultCaption(), SeveralSolutionsText(problem, keys.size()), TMessageButtons::Ok,
@@ -412,7 +495,7 @@ void PresentResult(TProblem& problem, const std::vector<TMove>& keys, const TSol
     return;
   }
   g_bIsCurrentProblemRunningOrFinalizing = 0;
-  if (!bStopped && !g_bRegressionTestsPending)
+  if (!g_bRegressionTestsPending)
     host.MessageBox(MateSearchResultCaption(), NoSolutionText(problem, *problem.GetStartChessboard()),
                     TMessageButtons::Ok, TMessageAnswer::Ok);
 }
@@ -423,15 +506,21 @@ void EndQuietly(TProblem& problem) {
   g_bIsCurrentProblemRunningOrFinalizing = 0;
 }
 
+// An error ends the run: the box tells the error, the status line that the
+// run did not finish and what it had found.
 void ReportRunError(TProblem& problem, const std::string& text) {
   if (g_bWindowClosing) return EndQuietly(problem);
-  SetStatusText("");
   if (IsStillCurrent(problem)) {
+    const std::vector<TMove> found = GetFoundSoFarMoves(problem.GetId());
+    SetStatusText(UnfinishedRunText(TRunEnd::Error, problem.m_fProgressPercent.load(),
+                                    FoundMovesText(*problem.GetStartChessboard(), found)));
     SetCurrentProblemRunning(false);
     g_bIsCurrentProblemRunningOrFinalizing = 0;
+    g_bShowWholeSolution = ANIMATION_NONE;
     CurrentHost().Redraw();
     ShowEngineError(text);
   } else {
+    SetStatusText("");
     SetProblemRunning(false, problem.GetId());
     ShowThreadError(problem, text);
   }
@@ -446,11 +535,15 @@ void EngineThreadProc() {
   const uint8_t wholeSolution = g_bShowWholeSolution;
   TProblem& problem = *g_pSolvingProblem.load();
   g_nExcludedSolvingTimeMs = 0;
+  // Nothing of an earlier run counts in this one's progress.
+  problem.m_fProgressPercent = 0.0f;
+  host.ObserveAllThreads(false);
   host.BeginSolve();
   try {
     TChessboard& root = *problem.PrepareForSolving(0);
     ShowOnBoard(root);
     g_bPreparingChessboard = 0;
+    host.ObserveAllThreads(true);
     TRunCallbacks callbacks(problem);
     GetFoundSoFarText(TMove{}, std::string(), problem.GetId(), nullptr);
     problem.m_solvedProblemsRegister.SetRootPosition(root, &problem);
@@ -466,6 +559,7 @@ void EngineThreadProc() {
     uint64_t ms = 0;
     TSolveRequest request;
     request.bWithWindow = true;
+    request.bStopRequestedForThisRun = true;
     request.pnTimeMs = &ms;
     request.bUseStoredResults = g_bUseStoredResults;
     request.pInfo = &info;
@@ -490,11 +584,12 @@ void EngineThreadProc() {
     host.StopSolvingClock(problem.GetId());
     host.SetIconAnimation(ICON_ANIMATION_STOP);
     if (g_bWindowClosing) return EndQuietly(problem);
+    const TRunEnd end = RunEndOf(problem, keys);
     if (!IsStillCurrent(problem)) {
-      FinishInBackground(problem, keys);
+      FinishInBackground(problem, keys, end, ms);
       return;
     }
-    PresentResult(problem, keys, info, ms, wholeSolution);
+    PresentResult(problem, keys, info, ms, wholeSolution, end);
   } catch (...) {
     ReportRunError(problem, RunErrorText(std::current_exception()));
   }

@@ -34,3 +34,8 @@ size_t TWorkerIdPool::Clear() {
   m_setInUse.clear();
   return count;
 }
+
+int32_t TWorkerIdPool::Highest() {
+  std::lock_guard lock(m_Lock);
+  return m_setInUse.empty() ? -1 : *m_setInUse.rbegin();
+}

@@ -37,6 +37,8 @@ class TWorkerIdPool {
   void Release(int16_t id);
   // Frees every id (a new run); the number of ids that were in use.
   size_t Clear();
+  // The largest id in use; -1 when none is.
+  int32_t Highest();
 
  private:
   std::set<int16_t> m_setInUse;

@@ -36,6 +36,14 @@ uint32_t PreviousRunThreads(const TProblem& problem) {
   return problem.m_nRootThreads > 1 && root ? root->m_nPreviousThreads : 0;
 }
 
+int32_t DeepestLevelFirstWorkerId(const TProblem& problem, int rootWorkers) {
+  if (problem.m_nMultithreadingLevels < 2) return 0;
+  const int64_t radix = DefaultRadix(problem, rootWorkers);
+  int64_t start = rootWorkers;
+  for (int level = 2; level < problem.m_nMultithreadingLevels && start <= MAX_WORKER_ID; ++level) start *= radix + 1;
+  return int32_t(std::min(start, MAX_WORKER_ID + 1));
+}
+
 int32_t TChessboard::GetNextLevelFirstWorkerId(int16_t threadsPerLevel) const {
   const TSearchData& searchData = *m_pSearchData;
   const int64_t rootWorkers = searchData.m_nRootWorkers;

@@ -32,6 +32,11 @@ class TProblem;
 // root.
 uint32_t PreviousRunThreads(const TProblem& problem);
 
+// The first worker id of the deepest multithreading level of a run whose
+// pass threads are rootWorkers (0 with one level, where the pass threads
+// are the deepest): the progress panel numbers that level's threads from it.
+int32_t DeepestLevelFirstWorkerId(const TProblem& problem, int rootWorkers);
+
 // Counts of the running search threads of the process: every pass thread,
 // one-thread solving driver and multithreading-level worker (a worker that
 // waits for its own level takes itself out), and the same without the level

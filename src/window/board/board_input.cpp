@@ -369,6 +369,17 @@ void OnMoveListRightPress(MainWindow& window, int x, int y) {
   window.OpenCommentMenu(FindCommentableMove(*problem, shown, *ply), at);
 }
 
+// The thread-peek icon: the progress panel follows the next or the
+// previous thread, or every thread ("A").
+void PeekAtThread(MainWindow& window, bool bUp) {
+  TProblem* problem = CurrentProblem();
+  if (!problem) return;
+  const int count = ObservableThreadCount(ObservableThreadsOf(*problem));
+  ObserveThread(NextObservedThread(g_nObservedThread, count, bUp));
+  CurrentHost().RefreshCommands();
+  window.Board().update();
+}
+
 }  // namespace
 
 void OnRightButtonDown(MainWindow& window, int x, int y, TMouseKeys keys) {
@@ -456,6 +467,9 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
     window.UpdateMainWindowHeight(true);
     return;
   }
+  // The click goes on to whatever else lies under the icon.
+  if (const TRect peek = window.Board().ThreadPeekArea(); Hits(peek, x, y))
+    PeekAtThread(window, y <= (peek.top + peek.bottom) / 2);
   if (Hits(THREADS, x, y) && !IsCurrentProblemRunning()) {
     ChangeThreadCount(y <= (THREADS.top + THREADS.bottom) / 2);
     return;

@@ -164,6 +164,30 @@ TEST_F(DisplayedPositionSearch, TheStipulationStaysTheUsersWhileTheSearchRuns) {
   EXPECT_EQ(problem.SearchPlies(), 5) << "the search's own plies are cleared";
 }
 
+// A mate shorter than the plies left is told with its length.
+TEST_F(DisplayedPositionSearch, AQuickerMateThanThePliesLeftIsNamedSo) {
+  ShowProblem(ROOK_MATE, 4);
+  PlayOnBoard({"g6f6", "h8g8"});  // #3 left; 1.Rh1 mates in 2
+  Run();
+  EXPECT_EQ(GetStatusText().rfind("Ra1-h1 (#2) (", 0), 0u) << GetStatusText();
+  EXPECT_TRUE(g_pCurrentChessboard.load()->m_LastMove.IsSameMove(MakeMove("a1h1")));
+}
+
+// A stop given while the search is set up, before it runs (the window's stop
+// leaves the problem so), is kept: nothing is searched, stored or played,
+// and the status line says the run was stopped.
+TEST_F(DisplayedPositionSearch, AStopWhileTheSearchIsSetUpIsKept) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 3);
+  PlayOnBoard({"g6f6", "h8g8"});
+  StopAsTheUserDoes(problem);
+  Run();
+  EXPECT_EQ(GetStatusText().rfind("Stopped at 0 %: nothing found (", 0), 0u) << GetStatusText();
+  EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 3) << "nothing played";
+  EXPECT_TRUE(m_Host.Messages().empty());
+  EXPECT_FALSE(IsCurrentProblemRunning());
+  EXPECT_EQ(g_bIsCurrentProblemRunningOrFinalizing, 0);
+}
+
 TEST_F(DisplayedPositionSearch, NoMateLeftIsTold) {
   ShowProblem(ROOK_MATE, 2);
   PlayOnBoard({"g6f6", "h8h7"});
@@ -241,7 +265,8 @@ TEST_F(PreScreenedPosition, AKeyTheDataDenyIsFoundAndTheirClaimTold) {
 }
 
 // The user stops the search as it starts, before it proved anything: the
-// data's answer is shown, said to be unproven.
+// status line says so and shows the data's answer, said to be unproven; no
+// box says "No solution found".
 TEST_F(PreScreenedPosition, AStoppedSearchLeavesTheDataClaimUnproven) {
   TProblem* problem = nullptr;
   m_Host.m_fnOnClockStart = [&problem](int32_t) { problem->StopAllSolving(); };
@@ -249,10 +274,9 @@ TEST_F(PreScreenedPosition, AStoppedSearchLeavesTheDataClaimUnproven) {
   problem = g_pCurrentProblem.load();
   Run();
   const std::string status = GetStatusText();
+  EXPECT_EQ(status.rfind("Stopped at 0 %: nothing found ( >> #3 Ra1-a2, ", 0), 0u) << status;
   EXPECT_NE(status.find(" (from register, unproven)"), std::string::npos) << status;
-  const std::vector<std::string> messages = m_Host.Messages();
-  ASSERT_EQ(messages.size(), 1u) << status;
-  EXPECT_EQ(messages[0].rfind("Result of analysis: No solution found ( >> #3 Ra1-a2, ", 0), 0u) << messages[0];
+  EXPECT_TRUE(m_Host.Messages().empty());
   EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 3) << "nothing played";
 }
 

@@ -50,6 +50,7 @@ void EngineThreadTest::TearDown() {
   g_bShowWholeSolution = 0;
   g_bRegressionTestsPending = 0;
   g_bPromptHeuristicsBeforeStart = 0;
+  g_bTimeLimitHit = 0;
   SetStatusText("");
   SetEngineThreadClock(nullptr);
   SetCurrentHost(m_pPreviousHost);
@@ -75,4 +76,9 @@ void EngineThreadTest::PlayOnBoard(const std::vector<std::string>& moves) {
     m_pProblem->m_pCurrentChessboard = &next;
     g_pCurrentChessboard = &next;
   }
+}
+
+void EngineThreadTest::StopAsTheUserDoes(TProblem& problem) {
+  problem.m_bStopRequested = 1;
+  problem.StopAllSolving();
 }

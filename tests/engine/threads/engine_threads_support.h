@@ -27,6 +27,11 @@ class TWindowHost : public TEngineHost {
   void StartSolvingClock(int32_t problemId) override {
     if (m_fnOnClockStart) m_fnOnClockStart(problemId);
   }
+  // The clock stops as the search has ended, before its result is shown: a
+  // stop given there comes as late as a stop can.
+  void StopSolvingClock(int32_t problemId) override {
+    if (m_fnOnClockStop) m_fnOnClockStop(problemId);
+  }
 
   // Message boxes and informations, "caption: text".
   std::vector<std::string> Messages();
@@ -34,6 +39,7 @@ class TWindowHost : public TEngineHost {
 
   int m_nPromptAnswer = 1;
   std::function<void(int32_t problemId)> m_fnOnClockStart;
+  std::function<void(int32_t problemId)> m_fnOnClockStop;
 
  private:
   std::mutex m_Mutex;
@@ -52,6 +58,8 @@ class EngineThreadTest : public testing::Test {
   TProblem& ShowProblem(const std::string& fen, int moves, uint8_t mode = SOLVE_SINGLE_SOLUTION);
   // Plays the moves from the shown position on the board, as the user does.
   void PlayOnBoard(const std::vector<std::string>& moves);
+  // What the window's stop command leaves in the problem.
+  static void StopAsTheUserDoes(TProblem& problem);
 
   TTempWorkingDirectory m_Directory;
   TWindowHost m_Host;

@@ -11,6 +11,7 @@
 #include "engine/solving/solve_problem.h"
 #include "engine/solving/solve_report.h"
 #include "engine/status_texts.h"
+#include "app/settings.h"
 #include "support/positions.h"
 
 namespace {
@@ -107,7 +108,111 @@ TEST_F(MainSolvingThread, AnErrorIsShownAndEndsTheRun) {
   EXPECT_EQ(m_Host.Messages(),
             std::vector<std::string>{"An error occurred: Only mate problems (type=1) supported currently."});
   EXPECT_FALSE(IsCurrentProblemRunning());
-  EXPECT_EQ(GetStatusText(), "");
+  EXPECT_EQ(GetStatusText(), "Stopped by an error at 0 %: nothing found");
+}
+
+// A run cut short reads as such: the status line (and the box of a time
+// limit, which the user did not ask for) says how it ended, how far it came
+// and what it had found, no box claims solutions, nothing is played and the
+// log says the engine stopped. A first solution found is a whole answer,
+// whatever stopped the run after it. The stop comes as late as it can: the
+// search has found every key.
+TEST_F(MainSolvingThread, AnUnfinishedRunSaysSoAndPlaysNothing) {
+  struct TCase {
+    const char* m_szName;
+    uint8_t m_nMode;
+    bool m_bTimeLimit;
+    bool m_bInBackground;
+    const char* m_szStatus;   // the status line begins so; empty: a complete answer
+    const char* m_szMessage;  // the one box, begun so; empty: none
+  } cases[] = {
+      {"stopped", SOLVE_ALL_SOLUTIONS, false, false, "Stopped at ", ""},
+      {"time limit", SOLVE_ALL_SOLUTIONS, true, false, "Solving time limit hit: 60 seconds, stopped at ",
+       "Mate search result: Solving time limit hit: 60 seconds, stopped at "},
+      {"stopped in the background", SOLVE_ALL_SOLUTIONS, false, true, "",
+       "Thread solving problem 1 has been stopped.: Stopped at "},
+      {"first solution found", SOLVE_SINGLE_SOLUTION, false, false, "", ""},
+  };
+  const uint32_t savedLimit = g_nSolvingTimeLimitSeconds.exchange(60);
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.m_szName);
+    TProblem& problem = ShowProblem(DUAL_MATE_IN_2, 2, test.m_nMode);
+    std::filesystem::remove(g_wsProgramLogPath);
+    m_Host.m_fnOnClockStop = [&](int32_t) {
+      StopAsTheUserDoes(problem);
+      if (test.m_bTimeLimit) g_bTimeLimitHit = 1;
+      if (test.m_bInBackground) g_pCurrentProblem = nullptr;
+    };
+    SetStatusText("");
+    const size_t messagesBefore = m_Host.Messages().size();
+    Run();
+    const std::vector<std::string> all = m_Host.Messages();
+    const std::vector<std::string> messages(all.begin() + long(messagesBefore), all.end());
+    const std::string status = GetStatusText();
+    const bool bComplete = !*test.m_szStatus && !test.m_bInBackground;
+    if (bComplete) {
+      EXPECT_EQ(status.rfind("Bd1-", 0), 0u) << status;
+      EXPECT_EQ(g_pCurrentChessboard.load()->m_pParent, problem.GetStartChessboard()) << "the key is played";
+      EXPECT_NE(ProgramLog().find("Engine has completed: Bd1-"), std::string::npos);
+    } else {
+      if (*test.m_szStatus) {
+        EXPECT_EQ(status.rfind(test.m_szStatus, 0), 0u) << status;
+        EXPECT_NE(status.find(": found so far Bd1-"), std::string::npos) << status;
+        EXPECT_NE(status.find(", Bd1-"), std::string::npos) << "both keys: " << status;
+      }
+      EXPECT_EQ(status.find("solution"), std::string::npos) << status;
+      EXPECT_EQ(g_pCurrentChessboard.load(), problem.GetStartChessboard()) << "nothing played";
+      EXPECT_EQ(problem.m_pCurrentChessboard, problem.GetStartChessboard()) << "nothing played";
+      EXPECT_NE(ProgramLog().find("Engine stopped: Bd1-"), std::string::npos) << ProgramLog();
+    }
+    ASSERT_EQ(messages.size(), *test.m_szMessage ? 1u : 0u);
+    if (*test.m_szMessage) {
+      EXPECT_EQ(messages[0].rfind(test.m_szMessage, 0), 0u) << messages[0];
+      EXPECT_EQ(messages[0].find("solution"), std::string::npos) << messages[0];
+    }
+    EXPECT_FALSE(IsProblemRunning(problem.GetId(), false));
+    if (!test.m_bInBackground) {
+      EXPECT_EQ(g_bIsCurrentProblemRunningOrFinalizing, 0);
+    }
+    g_bTimeLimitHit = 0;
+  }
+  g_nSolvingTimeLimitSeconds = savedLimit;
+}
+
+// The user stops the run while it is set up, before its search begins: the
+// stop is kept, and the search never starts.
+TEST_F(MainSolvingThread, AStopBeforeTheSearchBeginsIsKept) {
+  TProblem& problem = ShowProblem(DUAL_MATE_IN_2, 2);
+  int stops = 0;
+  m_Host.m_fnOnClockStart = [&](int32_t) {
+    ++stops;
+    StopAsTheUserDoes(problem);
+  };
+  Run();
+  ASSERT_EQ(stops, 1);
+  const std::string status = GetStatusText();
+  EXPECT_EQ(status.rfind("Stopped at 0 %: nothing found (", 0), 0u) << status;
+  EXPECT_EQ(g_pCurrentChessboard.load(), problem.GetStartChessboard()) << "nothing played";
+  EXPECT_TRUE(m_Host.Messages().empty());
+  EXPECT_EQ(ProgramLog(), "");
+}
+
+TEST(UnfinishedRunText, TellsHowTheRunEndedAndHowFarItCame) {
+  const uint32_t savedLimit = g_nSolvingTimeLimitSeconds.exchange(30);
+  const struct {
+    TRunEnd m_End;
+    float m_fPercent;
+    const char* m_szFound;
+    const char* m_szText;
+  } cases[] = {
+      {TRunEnd::Stopped, 44.7f, "Bd1-b3", "Stopped at 44 %: found so far Bd1-b3"},
+      {TRunEnd::Stopped, 99.9f, "", "Stopped at 99 %: nothing found"},  // never 100 % when cut short
+      {TRunEnd::Stopped, -1.0f, "", "Stopped at 0 %: nothing found"},
+      {TRunEnd::TimeLimit, 3.0f, "", "Solving time limit hit: 30 seconds, stopped at 3 %: nothing found"},
+      {TRunEnd::Error, 12.0f, "Bd1-b3, Bd1-h5", "Stopped by an error at 12 %: found so far Bd1-b3, Bd1-h5"},
+  };
+  for (const auto& test : cases) EXPECT_EQ(UnfinishedRunText(test.m_End, test.m_fPercent, test.m_szFound), test.m_szText);
+  g_nSolvingTimeLimitSeconds = savedLimit;
 }
 
 TEST(StoredResultText, ShowsTheDateAndAForeignBuild) {

@@ -12,6 +12,7 @@
 #include "problems/problem.h"
 #include "search/current_line.h"
 #include "search/forced_mate/forced_mate.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/search_problem_support.h"
 #include "search/solve_support.h"
 #include "support/positions.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr const char* MATE_IN_ONE = "k7/8/1K6/8/8/8/8/7R w - - 0 1";
 // Mate in two by checks.
 constexpr const char* MATE_IN_TWO = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";
+// Mate in three, the only key the king's step Kd7 with a discovered check.
+constexpr const char* MATE_IN_THREE_BY_CHECKS = "8/8/R2K1k2/6r1/7R/Q7/8/8 w - - 0 1";
+constexpr const char* LONE_KNIGHT = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
 constexpr uint16_t UNBOUNDED = 0x7ffe;
 constexpr int QUICKER = 0x7fff;
 
@@ -41,16 +45,32 @@ TEST(ForcedMateLevels, AQuietMoveThatStalematesIsNoMateAtEveryLevelThatPlaysQuie
   }
 }
 
+// Every cell of the table runs: under word 0 it proves the mate in two by
+// checks that level 0 finds too, the mate in three whose probe falls short so
+// that the white move loop proves it, and nothing where White has a lone
+// knight; the thread's level is the caller's afterwards.
 TEST(ForcedMateLevels, EveryLevelAndFormFindsAMateByChecksAndLeavesTheLevelAsItWas) {
-  const TLevelSearch searches[] = {Search<1, 9>,       Search<2, 9>,       Search<7, 11>,      Search<8, 11>,
-                                   Search<9, 11>,      Search<0, QUICKER>, Search<1, QUICKER>, Search<2, QUICKER>,
-                                   Search<3, QUICKER>, Search<7, QUICKER>, Search<9, QUICKER>, Search<2, 11>,
-                                   Search<3, 11>};
-  for (TLevelSearch search : searches) {
-    TSearchProblem problem(MATE_IN_TWO, 7);
-    problem.Root().m_pSearchData->m_nFFMLevel = 8;
-    EXPECT_EQ(search(problem.Root(), UNBOUNDED), 1);
-    EXPECT_EQ(problem.Root().m_pSearchData->m_nFFMLevel, 8);
+  struct TCase {
+    const char* fen;
+    uint16_t plies, whiteMoves;
+    int8_t expected;
+  };
+  const TCase cases[] = {
+      {MATE_IN_TWO, 7, UNBOUNDED, 1},
+      {MATE_IN_THREE_BY_CHECKS, 5, 3, 1},
+      {LONE_KNIGHT, 7, UNBOUNDED, 0},
+  };
+  for (const TForcedMateCellEntry& entry : ForcedMateCells()) {
+    for (const TCase& c : cases) {
+      TCellProblem problem(c.fen, c.plies, 2);
+      TChessboard& root = problem.Root();
+      root.m_SpecialHeuristics = 0;
+      root.m_HeurParams = root.ComputeHeurParams();
+      root.m_pSearchData->m_chVerifyHeuristics = int8_t(entry.m_Cell.m_nVerify);
+      root.m_pSearchData->m_nFFMLevel = 8;
+      EXPECT_EQ(entry(root, c.whiteMoves), c.expected) << ForcedMateCellName(entry.m_Cell) << ": " << c.fen;
+      EXPECT_EQ(root.m_pSearchData->m_nFFMLevel, 8) << ForcedMateCellName(entry.m_Cell);
+    }
   }
 }
 

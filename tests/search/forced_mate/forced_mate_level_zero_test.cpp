@@ -9,7 +9,7 @@
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "search/forced_mate/level_zero_cells.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/search_problem_support.h"
 #include "search/threads/level_spawner.h"
 #include "support/legal_moves.h"
@@ -51,15 +51,15 @@ constexpr const char* QUIET_KEY = "R7/2P3K1/6P1/8/8/8/8/6k1 w - - 0 1";
 constexpr const char* CHECKING_KEY = "8/8/R2K1k2/6r1/7R/Q7/8/8 w - - 0 1";
 
 TEST(ForcedMateLevelZero, AQuietWhiteMoveIsNeverSearched) {
-  for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
     for (const bool bShared : {false, true}) {
       TSearchProblem problem(QUIET_KEY, 5, 1);
       PrepareSearch(problem.Root());
       std::optional<TSharedListNode> node;
       if (bShared) node.emplace(problem.Root(), std::initializer_list<const char*>{});
-      EXPECT_EQ(row.m_Search(problem.Root(), 3), RESULT_NO_MATE) << CellName(row.m_Cell) << " " << bShared;
+      EXPECT_EQ(row(problem.Root(), 3), RESULT_NO_MATE) << ForcedMateCellName(row.m_Cell) << " " << bShared;
       if (bShared) {
-        EXPECT_EQ(node->m_Shared.TakeNextMoveIndex(), node->m_Shared.m_nCount) << CellName(row.m_Cell);
+        EXPECT_EQ(node->m_Shared.TakeNextMoveIndex(), node->m_Shared.m_nCount) << ForcedMateCellName(row.m_Cell);
       }
     }
   }
@@ -68,15 +68,15 @@ TEST(ForcedMateLevelZero, AQuietWhiteMoveIsNeverSearched) {
 // A shared list whose one move, the key, another worker took ends the node
 // with no mate, the hand-over consumed.
 TEST(ForcedMateLevelZero, ASharedListUsedUpEndsTheNode) {
-  for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
     for (const bool bTaken : {false, true}) {
       TSearchProblem problem(CHECKING_KEY, 5, 1);
       PrepareSearch(problem.Root());
       TSharedListNode node(problem.Root(), {"d6d7"});
       if (bTaken) node.m_Shared.TakeNextMoveIndex();
-      EXPECT_EQ(row.m_Search(problem.Root(), 3), bTaken ? RESULT_NO_MATE : RESULT_MATE)
-          << CellName(row.m_Cell) << " " << bTaken;
-      EXPECT_EQ(problem.Root().m_pSearchData->m_nRootListMode, 0) << CellName(row.m_Cell);
+      EXPECT_EQ(row(problem.Root(), 3), bTaken ? RESULT_NO_MATE : RESULT_MATE)
+          << ForcedMateCellName(row.m_Cell) << " " << bTaken;
+      EXPECT_EQ(problem.Root().m_pSearchData->m_nRootListMode, 0) << ForcedMateCellName(row.m_Cell);
     }
   }
 }
@@ -104,7 +104,7 @@ TEST(ForcedMateLevelZero, OnlyBlackCastlingRightsBreakARepetition) {
        false},
   };
   constexpr uint8_t UNTOUCHED = 77;
-  for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
     if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     for (const TCase& c : cases) {
       TSearchProblem problem(c.fen, 13, 1);
@@ -114,8 +114,8 @@ TEST(ForcedMateLevelZero, OnlyBlackCastlingRightsBreakARepetition) {
       TSharedListNode shared(node, {"g4f6"});
       TSearchData& data = *node.m_pSearchData;
       data.m_aMoveCount[node.m_nMoves - 1] = UNTOUCHED;
-      row.m_Search(node, UNBOUNDED);
-      EXPECT_EQ(data.m_aMoveCount[node.m_nMoves - 1] != UNTOUCHED, c.bSearched) << CellName(row.m_Cell) << " " << c.fen;
+      row(node, UNBOUNDED);
+      EXPECT_EQ(data.m_aMoveCount[node.m_nMoves - 1] != UNTOUCHED, c.bSearched) << ForcedMateCellName(row.m_Cell) << " " << c.fen;
     }
   }
 }
@@ -128,7 +128,7 @@ TEST(ForcedMateLevelZero, OnlyBlackCastlingRightsBreakARepetition) {
 // quicker-mate form with depth 0 runs no probe, which would find the mate
 // before the list.
 TEST(ForcedMateLevelZero, AScreeningThatDropsEveryReplyCountsAsMate) {
-  for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
     const TForcedMateCell& cell = row.m_Cell;
     if (cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     TSearchProblem problem("k7/7B/1K6/8/8/8/8/7R w - - 0 1", 11, 1);
@@ -141,10 +141,10 @@ TEST(ForcedMateLevelZero, AScreeningThatDropsEveryReplyCountsAsMate) {
     data.m_bKeepKingStrict = 1;
     TSharedListNode shared(root, {"h7e4"});
     data.m_aMoveCount[10] = UINT8_MAX;
-    EXPECT_EQ(row.m_Search(root, UNBOUNDED), RESULT_MATE) << CellName(cell);
+    EXPECT_EQ(row(root, UNBOUNDED), RESULT_MATE) << ForcedMateCellName(cell);
     const bool bVerified = cell.m_nVerify == VERIFY_HEURISTICS_YES;
-    EXPECT_EQ(data.m_aMoveCount[10], bVerified ? 0 : 1) << CellName(cell) << ": the replies left";
-    EXPECT_EQ(root.LookupInTempRegister(11, 11), cell.m_bProbe ? REGISTER_MATE : REGISTER_UNKNOWN) << CellName(cell);
+    EXPECT_EQ(data.m_aMoveCount[10], bVerified ? 0 : 1) << ForcedMateCellName(cell) << ": the replies left";
+    EXPECT_EQ(root.LookupInTempRegister(11, 11), cell.m_bProbe ? REGISTER_MATE : REGISTER_UNKNOWN) << ForcedMateCellName(cell);
   }
 }
 

@@ -1,8 +1,9 @@
-// The search log changes nothing: on the public problems of two to four
-// moves, below every first move and reply, the logging row of every level,
-// depth form and verification mode answers as its silent twin, proves the
-// same first moves, and leaves the same temporary register (own table and
-// sub-registers, record by record). The logs go to a temporary folder.
+// The search log changes nothing: on the public problems of two and three
+// moves, below every first move and reply, every logging cell of the table
+// answers as its silent twin, proves the same first moves, and leaves the
+// same temporary register (own table and sub-registers, record by record);
+// on those of four moves, whose searches take far longer, the cells of the
+// passes' roots without a quicker mate. The logs go to a temporary folder.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "registers/tmpreg_file.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/forced_mate/forced_mate_support.h"
 #include "search/search_problem_support.h"
 #include "support/legal_moves.h"
@@ -25,38 +27,8 @@ namespace {
 
 constexpr uint16_t UNBOUNDED = 0x7ffe;
 constexpr int16_t QUICKER_MATE_PLIES = 3;
-
-using TLevelSearch = int8_t (*)(TChessboard&);
-
-template <int L, int V, int G, int D>
-int8_t SearchAtLevel(TChessboard& position) {
-  TSearchData& data = *position.m_pSearchData;
-  data.m_nFFMLevel = L;
-  data.m_bHeuristicsFallback = L >= 7;
-  position.m_pProblem->m_shLookForQuickerMateDepth = D == 0x7fff ? QUICKER_MATE_PLIES : -1;
-  position.m_HeurParams = position.ComputeHeurParams();
-  return position.FindForcedMate<L, V, G, 1, 0, D>(UNBOUNDED);
-}
-
-struct TLevel {
-  const char* name;
-  TLevelSearch silent[3], logged[3];  // by mode: NO, YES, PARTIALLY
-};
-
-template <int L, int D>
-constexpr TLevel LevelOf(const char* name) {
-  return {name,
-          {SearchAtLevel<L, VERIFY_HEURISTICS_NO, 0, D>, SearchAtLevel<L, VERIFY_HEURISTICS_YES, 0, D>,
-           SearchAtLevel<L, VERIFY_HEURISTICS_PARTIALLY, 0, D>},
-          {SearchAtLevel<L, VERIFY_HEURISTICS_NO, 1, D>, SearchAtLevel<L, VERIFY_HEURISTICS_YES, 1, D>,
-           SearchAtLevel<L, VERIFY_HEURISTICS_PARTIALLY, 1, D>}};
-}
-
-const TLevel LEVELS[] = {LevelOf<0, 9>("L0"),          LevelOf<1, 9>("L1"),          LevelOf<2, 9>("L2"),
-                         LevelOf<3, 9>("L3"),          LevelOf<4, 9>("L4"),          LevelOf<5, 9>("L5"),
-                         LevelOf<6, 9>("L6"),          LevelOf<7, 11>("L7"),         LevelOf<8, 11>("L8"),
-                         LevelOf<9, 11>("L9"),         LevelOf<3, 11>("L3_11"),      LevelOf<0, 0x7fff>("L0_Q"),
-                         LevelOf<2, 0x7fff>("L2_Q"),   LevelOf<5, 0x7fff>("L5_Q"),   LevelOf<9, 0x7fff>("L9_Q")};
+// Room for the records of every first move and reply.
+constexpr uint32_t REGISTER_SLOTS = 0x1000;
 
 constexpr int8_t MODES[] = {VERIFY_HEURISTICS_NO, VERIFY_HEURISTICS_YES, VERIFY_HEURISTICS_PARTIALLY};
 
@@ -68,14 +40,28 @@ struct TRun {
   std::vector<std::string> records;
 };
 
-TRun SearchAll(const TPublicProblem& entry, int mode, const TLevel& level, bool bLog) {
+// A cell the root of a forced-mate pass runs when no quicker mate is asked:
+// with the register probe, without the cap, at its level's own depth form.
+bool IsRootCell(const TForcedMateCell& cell) {
+  return cell.m_bProbe == 1 && cell.m_bCap == 0 &&
+         cell.m_nDepth == ForcedMateRootDepth(uint8_t(cell.m_nLevel), int16_t(-1));
+}
+
+// The cell searches below every first move and reply, with its level in
+// the thread and the heuristics fallback on from level 7; the quicker-mate
+// form is asked for a mate within three plies.
+TRun SearchAll(const TPublicProblem& entry, const TForcedMateCellEntry& cell) {
   const uint16_t plies = uint16_t(2 * entry.m_nMoves - 1);
-  TSearchProblem problem(entry.m_sFEN, plies, 1);
+  TCellProblem problem(entry.m_sFEN, plies, 1, REGISTER_SLOTS);
   problem.Problem().m_nId = 1;
+  problem.Problem().m_shLookForQuickerMateDepth =
+      cell.m_Cell.m_nDepth == FFM_DEPTH_QUICKER_MATE ? QUICKER_MATE_PLIES : int16_t(-1);
   TChessboard& root = problem.Root();
-  SetRootHeuristics(root, MODES[mode]);
-  root.m_pSearchData->m_bLogMoves = bLog;
-  const TLevelSearch search = bLog ? level.logged[mode] : level.silent[mode];
+  SetRootHeuristics(root, int8_t(cell.m_Cell.m_nVerify));
+  TSearchData& data = *root.m_pSearchData;
+  data.m_bLogMoves = uint8_t(cell.m_Cell.m_bLog);
+  data.m_nFFMLevel = uint8_t(cell.m_Cell.m_nLevel);
+  data.m_bHeuristicsFallback = cell.m_Cell.m_nLevel >= 7;
   TRun run;
   TMove whiteMoves[MAX_SIDE_MOVES];
   const int whiteCount = LegalMoves(root, true, whiteMoves);
@@ -88,13 +74,14 @@ TRun SearchAll(const TPublicProblem& entry, int mode, const TLevel& level, bool 
     for (int b = 0; b < blackCount; ++b) {
       TChessboard& afterBlack = CopyToChildSlot(afterWhite);
       if (afterBlack.MakeBlackMove(blackMoves[b], true) != MM_MADE) continue;
-      const int8_t answer = search(afterBlack);
+      afterBlack.m_HeurParams = afterBlack.ComputeHeurParams();
+      const int8_t answer = cell(afterBlack, UNBOUNDED);
       run.answers.push_back(answer);
       bAllMated = bAllMated && answer == RESULT_MATE;
     }
     if (bAllMated) run.keys.insert(std::to_string(whiteMoves[w].m_From) + "-" + std::to_string(whiteMoves[w].m_To));
   }
-  root.m_pSearchData->CloseLogFile();
+  data.CloseLogFile();
   run.records = RegisterRecords(problem.Problem(), plies);
   return run;
 }
@@ -119,14 +106,25 @@ class ForcedMateLogChangesNothing : public testing::TestWithParam<std::tuple<TPu
 TEST_P(ForcedMateLogChangesNothing, SameAnswersKeysAndRegister) {
   const TPublicProblem& entry = std::get<0>(GetParam());
   const int mode = std::get<1>(GetParam());
-  for (const TLevel& level : LEVELS) {
-    const TRun silent = SearchAll(entry, mode, level, false);
-    const TRun logged = SearchAll(entry, mode, level, true);
-    EXPECT_EQ(silent.answers, logged.answers) << entry.m_sId << " " << level.name;
-    EXPECT_EQ(silent.keys, logged.keys) << entry.m_sId << " " << level.name;
-    EXPECT_EQ(silent.records, logged.records) << entry.m_sId << " " << level.name;
+  const bool bRootCellsOnly = entry.m_nMoves >= 4;
+  size_t pairs = 0;
+  for (const TForcedMateCellEntry& silent : ForcedMateCells()) {
+    if (silent.m_Cell.m_nVerify != MODES[mode] || silent.m_Cell.m_bLog != 0) continue;
+    if (bRootCellsOnly && !IsRootCell(silent.m_Cell)) continue;
+    TForcedMateCell loggedCell = silent.m_Cell;
+    loggedCell.m_bLog = 1;
+    const TForcedMateCellEntry* logged = FindForcedMateCell(loggedCell);
+    if (!logged) continue;  // the heuristics fallback has no logging form
+    ++pairs;
+    const TRun silentRun = SearchAll(entry, silent);
+    const TRun loggedRun = SearchAll(entry, *logged);
+    const std::string where = entry.m_sId + ": " + ForcedMateCellName(silent.m_Cell);
+    EXPECT_EQ(silentRun.answers, loggedRun.answers) << where;
+    EXPECT_EQ(silentRun.keys, loggedRun.keys) << where;
+    EXPECT_EQ(silentRun.records, loggedRun.records) << where;
     std::filesystem::remove(m_Folder / "MovesLogger_problem1_thread0.log");
   }
+  EXPECT_EQ(pairs, bRootCellsOnly ? 10u : 120u);
 }
 
 std::vector<TPublicProblem> ProblemsInRange() {

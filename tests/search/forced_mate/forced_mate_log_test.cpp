@@ -13,6 +13,7 @@
 #include "registers/tmpreg_file.h"
 #include "search/current_line.h"
 #include "search/search_log_support.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/forced_mate/forced_mate_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
@@ -199,34 +200,9 @@ TEST_F(ForcedMateLog, AnEmptyListIsDoubtfulByTheForcedMateHeuristic) {
   EXPECT_TRUE(silent.Lines().empty());
 }
 
-// The logging row answers as its silent twin and stores the same records,
-// in every verification mode, at every level and depth form; the thread's
-// level reads the row's level afterwards.
-using TRow = int8_t (*)(TChessboard&, uint16_t);
-struct TTwins {
-  const char* name;
-  uint8_t level;
-  TRow silent, logged;
-};
-template <int V>
-constexpr TTwins TWINS[] = {
-    {"0", 0, Row<0, V, 0>, Row<0, V, 1>},
-    {"1", 1, Row<1, V, 0>, Row<1, V, 1>},
-    {"2", 2, Row<2, V, 0>, Row<2, V, 1>},
-    {"3", 3, Row<3, V, 0>, Row<3, V, 1>},
-    {"4", 4, Row<4, V, 0>, Row<4, V, 1>},
-    {"5", 5, Row<5, V, 0>, Row<5, V, 1>},
-    {"6", 6, Row<6, V, 0>, Row<6, V, 1>},
-    {"7/11", 7, Row<7, V, 0, 11>, Row<7, V, 1, 11>},
-    {"8/11", 8, Row<8, V, 0, 11>, Row<8, V, 1, 11>},
-    {"9/11", 9, Row<9, V, 0, 11>, Row<9, V, 1, 11>},
-    {"2/11", 2, Row<2, V, 0, 11>, Row<2, V, 1, 11>},
-    {"3/11", 3, Row<3, V, 0, 11>, Row<3, V, 1, 11>},
-    {"1/q", 1, Row<1, V, 0, 0x7fff>, Row<1, V, 1, 0x7fff>},
-    {"5/q", 5, Row<5, V, 0, 0x7fff>, Row<5, V, 1, 0x7fff>},
-    {"8/q", 8, Row<8, V, 0, 0x7fff>, Row<8, V, 1, 0x7fff>},
-};
-
+// Every logging cell of the table answers as its silent twin and stores the
+// same records, whatever its mode, probe switch, cap and depth form; the
+// thread's level reads the cell's level afterwards.
 TEST_F(ForcedMateLog, TheLogChangesNoAnswerAndNoRecord) {
   struct TPosition {
     const char* fen;
@@ -239,43 +215,48 @@ TEST_F(ForcedMateLog, TheLogChangesNoAnswerAndNoRecord) {
       {MATE_IN_TWO, 5, 2},         {KNIGHT_CHECKS, 7, UNBOUNDED},
       {NO_CHECKS, 5, UNBOUNDED},
   };
-  const struct {
-    int8_t verify;
-    const TTwins* rows;
-  } modes[] = {{VERIFY_HEURISTICS_NO, TWINS<VERIFY_HEURISTICS_NO>},
-               {VERIFY_HEURISTICS_YES, TWINS<VERIFY_HEURISTICS_YES>},
-               {VERIFY_HEURISTICS_PARTIALLY, TWINS<VERIFY_HEURISTICS_PARTIALLY>}};
   int32_t id = 100;
-  for (const auto& mode : modes) {
-    for (size_t r = 0; r < std::size(TWINS<VERIFY_HEURISTICS_NO>); ++r) {
-      const TTwins& row = mode.rows[r];
-      for (const TPosition& p : positions) {
-        int8_t results[2];
-        std::vector<std::string> records[2];
-        for (int bLog = 0; bLog < 2; ++bLog) {
-          TSearchProblem problem(p.fen, p.plies, 1);
-          TChessboard& root = problem.Root();
-          TSearchData& data = *root.m_pSearchData;
-          problem.Problem().m_nId = ++id;
-          problem.Problem().m_shLookForQuickerMateDepth = 3;
-          root.m_SpecialHeuristics = SH_FINDFORCEDMATE;
-          data.m_chVerifyHeuristics = mode.verify;
-          data.m_bHeuristicsFallback = 1;
-          data.m_bLogMoves = uint8_t(bLog);
-          data.m_nFFMLevel = row.level;
-          root.m_HeurParams = root.ComputeHeurParams();
-          root.m_nRootMoves = uint16_t(p.plies + 2);
-          results[bLog] = (bLog ? row.logged : row.silent)(root, p.whiteMoves);
-          records[bLog] = RegisterRecords(problem.Problem(), p.plies);
-          EXPECT_EQ(data.m_nFFMLevel, row.level) << "a level-3 retry gives the level back";
-          data.CloseLogFile();
-        }
-        const std::string where = std::string(p.fen) + " mode " + std::to_string(mode.verify) + " row " + row.name;
-        EXPECT_EQ(results[0], results[1]) << where;
-        EXPECT_EQ(records[0], records[1]) << where;
+  size_t pairs = 0;
+  for (const TForcedMateCellEntry& silent : ForcedMateCells()) {
+    if (silent.m_Cell.m_bLog != 0) continue;
+    TForcedMateCell loggedCell = silent.m_Cell;
+    loggedCell.m_bLog = 1;
+    const TForcedMateCellEntry* logged = FindForcedMateCell(loggedCell);
+    // The heuristics fallback has no logging form.
+    if (IsFallbackForcedMateDepth(silent.m_Cell.m_nDepth)) {
+      EXPECT_EQ(logged, nullptr);
+      continue;
+    }
+    ASSERT_NE(logged, nullptr) << ForcedMateCellName(loggedCell);
+    ++pairs;
+    const uint8_t level = uint8_t(silent.m_Cell.m_nLevel);
+    for (const TPosition& p : positions) {
+      int8_t results[2];
+      std::vector<std::string> records[2];
+      for (int bLog = 0; bLog < 2; ++bLog) {
+        TCellProblem problem(p.fen, p.plies, 1);
+        TChessboard& root = problem.Root();
+        TSearchData& data = *root.m_pSearchData;
+        problem.Problem().m_nId = ++id;
+        problem.Problem().m_shLookForQuickerMateDepth = 3;
+        root.m_SpecialHeuristics = SH_FINDFORCEDMATE;
+        data.m_chVerifyHeuristics = int8_t(silent.m_Cell.m_nVerify);
+        data.m_bHeuristicsFallback = 1;
+        data.m_bLogMoves = uint8_t(bLog);
+        data.m_nFFMLevel = level;
+        root.m_HeurParams = root.ComputeHeurParams();
+        root.m_nRootMoves = uint16_t(p.plies + 2);
+        results[bLog] = (bLog ? *logged : silent)(root, p.whiteMoves);
+        records[bLog] = RegisterRecords(problem.Problem(), p.plies);
+        EXPECT_EQ(data.m_nFFMLevel, level) << "a level-3 retry gives the level back";
+        data.CloseLogFile();
       }
+      const std::string where = std::string(p.fen) + ": " + ForcedMateCellName(silent.m_Cell);
+      EXPECT_EQ(results[0], results[1]) << where;
+      EXPECT_EQ(records[0], records[1]) << where;
     }
   }
+  EXPECT_EQ(pairs, 360u);
 }
 
 // A level's workers write the lines of the node's moves into their own

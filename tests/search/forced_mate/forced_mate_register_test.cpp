@@ -13,7 +13,7 @@
 #include "problems/problem.h"
 #include "registers/aggregated_temporary_register.h"
 #include "search/current_line.h"
-#include "search/forced_mate/level_zero_cells.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/search_problem_support.h"
 #include "search/threads/level_spawner.h"
 #include "support/positions.h"
@@ -53,12 +53,12 @@ uint8_t LookupWithBishopOn(TChessboard& position, TSquare square, uint16_t plies
 // A position the register records as mate that has none: a cell that asks
 // the register answers 1, a cell that searches it answers 0.
 TEST(ForcedMateRegister, OnlyTheProbeCellsAskTheRegister) {
-  for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
     TSearchProblem known(KNIGHT_CHECKS, 11, 1);
     PrepareSearch(known.Root());
     known.Root().StoreInTempRegister(11, true);
-    EXPECT_EQ(row.m_Search(known.Root(), UNBOUNDED), row.m_Cell.m_bProbe ? RESULT_MATE : RESULT_NO_MATE)
-        << CellName(row.m_Cell);
+    EXPECT_EQ(row(known.Root(), UNBOUNDED), row.m_Cell.m_bProbe ? RESULT_MATE : RESULT_NO_MATE)
+        << ForcedMateCellName(row.m_Cell);
   }
 }
 
@@ -72,7 +72,7 @@ TEST(ForcedMateRegister, TheLookupSeesThePassMarker) {
     bool bFound;
   };
   const TCase cases[] = {{1, B1, true}, {2, C1, true}, {3, C1, false}};
-  for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
     for (const TCase& c : cases) {
       TSearchProblem problem(KNIGHT_CHECKS, 11, 1);
       TChessboard& root = problem.Root();
@@ -82,10 +82,10 @@ TEST(ForcedMateRegister, TheLookupSeesThePassMarker) {
       root.SetSquare(c.marked, EMPTY);
       root.m_OneColorPlayMode = c.passBits;
       const bool bAnswered = row.m_Cell.m_bProbe && c.bFound;
-      EXPECT_EQ(row.m_Search(root, UNBOUNDED), bAnswered ? RESULT_MATE : RESULT_NO_MATE)
-          << CellName(row.m_Cell) << " pass bits " << int(c.passBits);
-      EXPECT_EQ(root.m_Board[B1], EMPTY) << CellName(row.m_Cell);
-      EXPECT_EQ(root.m_Board[C1], EMPTY) << CellName(row.m_Cell);
+      EXPECT_EQ(row(root, UNBOUNDED), bAnswered ? RESULT_MATE : RESULT_NO_MATE)
+          << ForcedMateCellName(row.m_Cell) << " pass bits " << int(c.passBits);
+      EXPECT_EQ(root.m_Board[B1], EMPTY) << ForcedMateCellName(row.m_Cell);
+      EXPECT_EQ(root.m_Board[C1], EMPTY) << ForcedMateCellName(row.m_Cell);
     }
   }
 }
@@ -110,15 +110,15 @@ TEST(ForcedMateRegister, RightsTheSquaresDoNotShowKeepTheLookupOut) {
       {"4k3/1r6/8/8/8/8/8/1N2K2R w K - 0 1", {"h1h2", "b7b6", "h2h1", "b6b7"}, false},
       {"4k3/1r6/8/8/8/8/8/1N2K2R w K - 0 1", {"b1c3", "b7b6", "c3b1", "b6b7"}, true},
   };
-  for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
     for (const TCase& c : cases) {
       TSearchProblem problem(c.fen, 13, 1);
       PrepareSearch(problem.Root());
       TChessboard& node = PlayLine(problem.Root(), c.line);
       problem.Problem().m_tempRegister.Insert(9, node, true);
       const bool bAnswered = row.m_Cell.m_bProbe && c.bLookedUp;
-      EXPECT_EQ(row.m_Search(node, 5), bAnswered ? RESULT_MATE : RESULT_NO_MATE)
-          << CellName(row.m_Cell) << " " << c.fen << " " << *c.line.begin();
+      EXPECT_EQ(row(node, 5), bAnswered ? RESULT_MATE : RESULT_NO_MATE)
+          << ForcedMateCellName(row.m_Cell) << " " << c.fen << " " << *c.line.begin();
     }
   }
 }
@@ -143,10 +143,10 @@ TEST(ForcedMateRegister, TheLoopsMateIsStoredWithTheMovesAsked) {
       {0, TRoom::FullWhileCleaning, 9},
       {0, TRoom::StaysFull, 0},
   };
-  for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
     if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     for (const TCase& c : cases) {
-      const std::string name = CellName(row.m_Cell) + " extra " + std::to_string(c.extraMoves);
+      const std::string name = ForcedMateCellName(row.m_Cell) + " extra " + std::to_string(c.extraMoves);
       TSearchProblem problem(MATE_IN_ONE, 11, 1);
       TProblem& owner = problem.Problem();
       TChessboard& root = problem.Root();
@@ -169,7 +169,7 @@ TEST(ForcedMateRegister, TheLoopsMateIsStoredWithTheMovesAsked) {
         if (c.room == TRoom::StaysFull) reg.m_nLastCleanupTick = SystemClock().NowMs();  // no clean-up so soon
       }
       if (c.room == TRoom::FullWhileCleaning) g_bRegisterCleanupRunning = 1;
-      const int8_t result = row.m_Search(root, 5);
+      const int8_t result = row(root, 5);
       g_bRegisterCleanupRunning = 0;
       EXPECT_EQ(result, RESULT_MATE) << name;
       if (!row.m_Cell.m_bProbe || c.storedWithin == 0) {
@@ -232,12 +232,12 @@ TEST(ForcedMateRegister, FanOutVerdictsAreStoredByBothKindsOfCell) {
       {KNIGHT_CHECKS, 10, 2, 0, false, RESULT_NO_MATE, REGISTER_UNKNOWN, false},
       {KNIGHT_CHECKS, 10, 0, 1, false, RESULT_NO_MATE, REGISTER_DOUBTFUL_NO_MATE, false},
   };
-  for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
     const TForcedMateCell& cell = row.m_Cell;
     if (cell.m_bLog || cell.m_bCap || cell.m_nDepth != FFM_DEPTH_BY_POSITION) continue;
     for (const TCase& c : cases) {
       if (!c.bEveryMode && cell.m_nVerify != VERIFY_HEURISTICS_NO) continue;
-      const std::string name = CellName(cell) + " " + c.fen + " root " + std::to_string(c.rootPlies) + " hold " +
+      const std::string name = ForcedMateCellName(cell) + " " + c.fen + " root " + std::to_string(c.rootPlies) + " hold " +
                                std::to_string(c.hold) + " pass " + std::to_string(c.passBits);
       TFanOutNode fixture(c.fen, c.rootPlies);
       TChessboard& node = fixture.m_Node;
@@ -250,7 +250,7 @@ TEST(ForcedMateRegister, FanOutVerdictsAreStoredByBothKindsOfCell) {
         reg.m_nMaxElements = reg.GetCount();
         g_bRegisterCleanupRunning = 1;
       }
-      const int8_t result = row.m_Search(node, UNBOUNDED);
+      const int8_t result = row(node, UNBOUNDED);
       g_bRegisterCleanupRunning = 0;
       fixture.Data().m_nSchedulerState = 0;
       EXPECT_EQ(result, c.result) << name;
@@ -278,7 +278,7 @@ TEST(ForcedMateRegister, ARedirectAnswersForTheNodesBelowItsBound) {
     bool bServed;
   };
   const TCase cases[] = {{7, RESULT_NO_VERDICT, false}, {5, RESULT_NO_MATE, false}, {9, RESULT_NO_MATE, true}};
-  for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
     for (const TCase& c : cases) {
       TSearchProblem problem(KNIGHT_CHECKS, c.plies, 1);
       TProblem& owner = problem.Problem();
@@ -290,10 +290,10 @@ TEST(ForcedMateRegister, ARedirectAnswersForTheNodesBelowItsBound) {
         std::lock_guard lock(owner.m_spinSolvingState);
         owner.StoreSolvingStateLocked(SOLVING_REDIRECT, SOLVING_OWNER_ALL);
       }
-      EXPECT_EQ(row.m_Search(problem.Root(), UNBOUNDED), c.result) << CellName(row.m_Cell) << " " << c.plies;
+      EXPECT_EQ(row(problem.Root(), UNBOUNDED), c.result) << ForcedMateCellName(row.m_Cell) << " " << c.plies;
       const TSolvingState expected = c.bServed ? TSolvingState{SOLVING_RUN, SOLVING_OWNER_ALL}
                                                : TSolvingState{SOLVING_REDIRECT, SOLVING_OWNER_ALL};
-      EXPECT_EQ(owner.GetSolvingState(), expected) << CellName(row.m_Cell) << " " << c.plies;
+      EXPECT_EQ(owner.GetSolvingState(), expected) << ForcedMateCellName(row.m_Cell) << " " << c.plies;
     }
   }
 }
@@ -352,7 +352,7 @@ class TRedirectDuringReply {
 };
 
 TEST(ForcedMateRegister, AStopBetweenTheLookAndTheWriteBackStands) {
-  for (const TLevelZeroCell& row : LEVEL_ZERO_CELLS) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
     const TForcedMateCell& cell = row.m_Cell;
     if (cell.m_bLog || cell.m_bCap || cell.m_nDepth != FFM_DEPTH_BY_POSITION) continue;
     if (cell.m_nVerify == VERIFY_HEURISTICS_YES) continue;
@@ -366,11 +366,11 @@ TEST(ForcedMateRegister, AStopBetweenTheLookAndTheWriteBackStands) {
       ASSERT_NE(worker, root.m_pSearchData->m_shWorkerId);
       {
         TRedirectDuringReply redirect(problem.Problem(), worker, bStop);
-        EXPECT_EQ(row.m_Search(root, UNBOUNDED), RESULT_NO_MATE) << CellName(cell) << " " << bStop;
+        EXPECT_EQ(row(root, UNBOUNDED), RESULT_NO_MATE) << ForcedMateCellName(cell) << " " << bStop;
       }
       const TSolvingState expected = bStop ? TSolvingState{SOLVING_STOP, TRedirectDuringReply::STOP_OWNER}
                                            : TSolvingState{SOLVING_RUN, SOLVING_OWNER_ALL};
-      EXPECT_EQ(problem.Problem().GetSolvingState(), expected) << CellName(cell) << " " << bStop;
+      EXPECT_EQ(problem.Problem().GetSolvingState(), expected) << ForcedMateCellName(cell) << " " << bStop;
     }
   }
 }

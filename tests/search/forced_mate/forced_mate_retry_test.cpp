@@ -12,6 +12,7 @@
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/forced_mate.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/instances/ffm_cells.h"
 #include "search/search_problem_support.h"
 
@@ -24,53 +25,31 @@ constexpr const char* CYCLE_START = "7k/5p1p/7N/7B/8/8/8/K6Q w - - 0 1";
 constexpr uint16_t NODE_PLIES = 7;
 constexpr uint16_t CYCLE_PLIES = 16;
 
-using TLevelZeroSearch = int8_t (*)(TChessboard&, uint16_t);
-
-struct TRow {
-  TForcedMateCell m_Cell;
-  TLevelZeroSearch m_pSearch;
-};
-
-template <int L, int V, int G, int P, int C, int D>
-int8_t Search(TChessboard& node, uint16_t moves) {
-  return node.FindForcedMate<L, V, G, P, C, D>(moves);
-}
-
-#define FFM_ROW(L, V, G, P, C, D) TRow{{L, V, G, P, C, D}, Search<L, V, G, P, C, D>},
-constexpr TRow LEVEL_ZERO[] = {FFM_CELLS_OF_LEVEL(FFM_ROW, 0)};
-#undef FFM_ROW
-
-std::string Describe(const TForcedMateCell& cell) {
-  return "<" + std::to_string(cell.m_nLevel) + "," + std::to_string(cell.m_nVerify) + "," +
-         std::to_string(cell.m_bLog) + "," + std::to_string(cell.m_bProbe) + "," + std::to_string(cell.m_bCap) + "," +
-         std::to_string(cell.m_nDepth) + ">";
-}
-
 // The node searched for a mate in four without a probe before its lists
 // (quicker-mate depth 0); the level byte is checked after the search.
-int8_t SearchNode(TSearchProblem& problem, TChessboard& node, const TRow& row) {
+int8_t SearchNode(TSearchProblem& problem, TChessboard& node, const TForcedMateCellEntry& row) {
   problem.Problem().m_shLookForQuickerMateDepth = 0;
   TSearchData& data = *node.m_pSearchData;
   data.m_bLogMoves = 0;  // the logging cells search as the silent ones and write no file
   data.m_nFFMLevel = 0;
-  const int8_t result = row.m_pSearch(node, 4);
-  EXPECT_EQ(data.m_nFFMLevel, 0) << Describe(row.m_Cell) << ": the retry gives the level back";
+  const int8_t result = row(node, 4);
+  EXPECT_EQ(data.m_nFFMLevel, 0) << ForcedMateCellName(row.m_Cell) << ": the retry gives the level back";
   return result;
 }
 
 TEST(ForcedMateRetry, AfterACaptureCycleALevelZeroNodeRetriesAFailedReplyAtLevelThree) {
   int rows = 0;
-  for (const TRow& row : LEVEL_ZERO) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
     if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     ++rows;
     TSearchProblem fresh(NODE, NODE_PLIES, 2);
-    EXPECT_EQ(SearchNode(fresh, fresh.Root(), row), RESULT_NO_MATE) << Describe(row.m_Cell) << " without the cycle";
+    EXPECT_EQ(SearchNode(fresh, fresh.Root(), row), RESULT_NO_MATE) << ForcedMateCellName(row.m_Cell) << " without the cycle";
 
     TSearchProblem cycled(CYCLE_START, NODE_PLIES + CYCLE_PLIES, 2);
     TChessboard& node = PlayLine(cycled.Root(), {"h6f7", "h8g8", "f7h6", "g8h8", "h6f7", "h8g8", "f7h6", "g8h8",
                                                  "h6f7", "h8g8", "f7h6", "g8h8", "h6f7", "h8g8", "f7h6", "g8h8"});
     ASSERT_TRUE(node.IsRepetitionAfterWhiteCaptures(8));
-    EXPECT_EQ(SearchNode(cycled, node, row), RESULT_MATE) << Describe(row.m_Cell) << " after the cycle";
+    EXPECT_EQ(SearchNode(cycled, node, row), RESULT_MATE) << ForcedMateCellName(row.m_Cell) << " after the cycle";
   }
   EXPECT_EQ(rows, 24);
 }

@@ -12,29 +12,12 @@
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/forced_mate.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/instances/ffm_cells.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 
 namespace {
-
-template <int L, int V, int G, int P, int C, int D>
-int8_t Cell(TChessboard& node, uint16_t moves) {
-  return node.FindForcedMate<L, V, G, P, C, D>(moves);
-}
-struct TCellRow {
-  TForcedMateCell cell;
-  int8_t (*search)(TChessboard&, uint16_t);
-};
-#define LEVEL_ZERO_ROW(L, V, G, P, C, D) TCellRow{{L, V, G, P, C, D}, Cell<L, V, G, P, C, D>},
-const TCellRow LEVEL_ZERO_ROWS[] = {FFM_CELLS_OF_LEVEL(LEVEL_ZERO_ROW, 0)};
-#undef LEVEL_ZERO_ROW
-
-std::string NameOf(const TForcedMateCell& cell) {
-  return "verify " + std::to_string(cell.m_nVerify) + " log " + std::to_string(cell.m_bLog) + " probe " +
-         std::to_string(cell.m_bProbe) + " cap " + std::to_string(cell.m_bCap) + " depth " +
-         std::to_string(cell.m_nDepth);
-}
 
 // Rxa2 wins the black pawn and the rook goes back: four plies down the
 // position is the root's but for the pawn, so the node there matches, and
@@ -61,9 +44,9 @@ TEST(LevelZeroLists, TheStoredPositionChoosesTheListFromThirteenPliesOn) {
   };
   constexpr uint8_t UNTOUCHED = 0xee;
   for (const TCase& c : cases) {
-    for (const TCellRow& row : LEVEL_ZERO_ROWS) {
-      if (row.cell.m_nDepth != FFM_DEPTH_QUICKER_MATE || row.cell.m_bLog) continue;
-      const std::string name = std::string(c.name) + ", " + NameOf(row.cell);
+    for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
+      if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE || row.m_Cell.m_bLog) continue;
+      const std::string name = std::string(c.name) + ", " + ForcedMateCellName(row.m_Cell);
       TSearchProblem problem(PAWN_ON_A2, c.rootPlies, 1);
       problem.Problem().m_shLookForQuickerMateDepth = 0;
       TChessboard& back = PlayVariantLine(problem.Root(), {"a1a2", "h8g8", "a2a1", "g8h8"});
@@ -75,12 +58,12 @@ TEST(LevelZeroLists, TheStoredPositionChoosesTheListFromThirteenPliesOn) {
       const bool bRepetition = node.IsRepetitionAfterWhiteCaptures(8);
       const uint8_t count = c.type == 0 ? node.BuildForcedMateCandidates<0, VERIFY_HEURISTICS_NO, FFM_PLY_DEEPER>(
                                               expected, bRepetition)
-                            : row.cell.m_nVerify == VERIFY_HEURISTICS_YES
+                            : row.m_Cell.m_nVerify == VERIFY_HEURISTICS_YES
                                 ? node.BuildForcedMateCandidatesOfType<1>(uint8_t(c.type), expected, bRepetition)
                                 : node.BuildForcedMateCandidatesOfType<0>(uint8_t(c.type), expected, bRepetition);
       TSearchData& data = *node.m_pSearchData;
       std::fill(std::begin(data.m_aMoveCount), std::end(data.m_aMoveCount), UNTOUCHED);
-      row.search(node, 3);
+      row(node, 3);
       EXPECT_EQ(int(data.m_aMoveCount[plies]), int(count)) << name;
     }
   }
@@ -91,13 +74,13 @@ TEST(LevelZeroLists, TheStoredPositionChoosesTheListFromThirteenPliesOn) {
 // reason, the silent ones leave the reason as it was.
 TEST(LevelZeroLists, AnEmptyListIsNoMateWithTheForcedMateHeuristicAsItsReason) {
   constexpr int32_t EARLIER = 0x40;
-  for (const TCellRow& row : LEVEL_ZERO_ROWS) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
     TSearchProblem problem("7k/8/8/8/8/8/P7/K7 w - - 0 1", 5, 1);
     TChessboard& node = problem.Root();
     TSearchData& data = *node.m_pSearchData;
     data.m_nDoubtfulReason = EARLIER;
-    EXPECT_EQ(row.search(node, 0x7ffe), 0) << NameOf(row.cell);
-    EXPECT_EQ(data.m_nDoubtfulReason, row.cell.m_bLog ? int32_t(SH_FINDFORCEDMATE) : EARLIER) << NameOf(row.cell);
+    EXPECT_EQ(row(node, 0x7ffe), 0) << ForcedMateCellName(row.m_Cell);
+    EXPECT_EQ(data.m_nDoubtfulReason, row.m_Cell.m_bLog ? int32_t(SH_FINDFORCEDMATE) : EARLIER) << ForcedMateCellName(row.m_Cell);
   }
 }
 

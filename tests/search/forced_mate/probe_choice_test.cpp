@@ -10,6 +10,7 @@
 
 #include "board/record/search_data.h"
 #include "search/forced_mate/forced_mate.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/instances/ffm_cells.h"
 #include "search/forced_mate/probe_choice.h"
 #include "search/search_problem_support.h"
@@ -103,25 +104,13 @@ TEST(ProbeChoiceByPosition, TheFirstRuleThatHoldsChoosesTheBound) {
   }
 }
 
-template <int L, int V, int G, int P, int C, int D>
-int8_t Cell(TChessboard& node, uint16_t moves) {
-  return node.FindForcedMate<L, V, G, P, C, D>(moves);
-}
-struct TCellRow {
-  TForcedMateCell cell;
-  int8_t (*search)(TChessboard&, uint16_t);
-};
-#define PROBE_CHOICE_ROW(L, V, G, P, C, D) TCellRow{{L, V, G, P, C, D}, Cell<L, V, G, P, C, D>},
-const TCellRow LEVEL_ZERO_ROWS[] = {FFM_CELLS_OF_LEVEL(PROBE_CHOICE_ROW, 0)};
-#undef PROBE_CHOICE_ROW
-
 // Rh8 cuts the black king off on its rank: a mate in six that no probe of
 // nine plies sees, and no check begins. The depth-9 cells of level 0 find
 // it only where the line-move probe follows the failed 9-ply probe, above
 // 15 plies left, and store it within 11 plies.
 TEST(ProbeChoiceByPosition, TheLineMoveProbeFollowsOnlyAboveFifteenPlies) {
-  for (const TCellRow& row : LEVEL_ZERO_ROWS) {
-    const auto [level, verify, log, probe, cap, depth] = row.cell;
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
+    const auto [level, verify, log, probe, cap, depth] = row.m_Cell;
     if (depth != FFM_DEPTH_BY_POSITION || log != 0) continue;
     for (const uint16_t plies : {uint16_t(15), uint16_t(16), uint16_t(17)}) {
       const std::string name = "verify " + std::to_string(verify) + " probe " + std::to_string(probe) + " cap " +
@@ -130,7 +119,7 @@ TEST(ProbeChoiceByPosition, TheLineMoveProbeFollowsOnlyAboveFifteenPlies) {
       TChessboard& node = problem.Root();
       node.m_nMoves = plies;
       const bool bLineProbe = plies > 15;
-      EXPECT_EQ(row.search(node, 0x7ffe), bLineProbe ? 1 : 0) << name;
+      EXPECT_EQ(row(node, 0x7ffe), bLineProbe ? 1 : 0) << name;
       EXPECT_EQ(node.LookupInTempRegister(11, 11), bLineProbe && probe ? REGISTER_MATE : REGISTER_UNKNOWN) << name;
     }
   }

@@ -12,6 +12,7 @@
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/forced_mate.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/instances/ffm_cells.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
@@ -71,18 +72,6 @@ TEST(QueenMoveCap, TheRepliesMovesByTheMoveAndTheOfficersLeft) {
   }
 }
 
-template <int L, int V, int G, int P, int C, int D>
-int8_t Cell(TChessboard& node, uint16_t moves) {
-  return node.FindForcedMate<L, V, G, P, C, D>(moves);
-}
-struct TCellRow {
-  TForcedMateCell cell;
-  int8_t (*search)(TChessboard&, uint16_t);
-};
-#define CAP_TEST_ROW(L, V, G, P, C, D) TCellRow{{L, V, G, P, C, D}, Cell<L, V, G, P, C, D>},
-const TCellRow LEVEL_ZERO_ROWS[] = {FFM_CELLS_OF_LEVEL(CAP_TEST_ROW, 0)};
-#undef CAP_TEST_ROW
-
 // Level 0 plays only checks, and against a bare king every check is the
 // queen's; with the quicker-mate depth 0 no node probes. A node with p plies
 // left writes the move counts of p (its list) and p - 1 (the replies of its
@@ -91,8 +80,8 @@ const TCellRow LEVEL_ZERO_ROWS[] = {FFM_CELLS_OF_LEVEL(CAP_TEST_ROW, 0)};
 // moves at 5 plies, the shallow ending, which writes neither count.
 TEST(QueenMoveCap, ACappedCellSearchesFourMovesBelowAQueenMove) {
   constexpr uint8_t UNTOUCHED = 0xee;
-  for (const TCellRow& row : LEVEL_ZERO_ROWS) {
-    const auto [level, verify, log, probe, cap, depth] = row.cell;
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
+    const auto [level, verify, log, probe, cap, depth] = row.m_Cell;
     ASSERT_EQ(level, 0);
     if (log != 0 || depth != FFM_DEPTH_QUICKER_MATE) continue;
     for (const uint16_t moves : {uint16_t(6), WORKER_MOVES}) {
@@ -103,7 +92,7 @@ TEST(QueenMoveCap, ACappedCellSearchesFourMovesBelowAQueenMove) {
       std::fill(std::begin(data.m_aMoveCount), std::end(data.m_aMoveCount), UNTOUCHED);
       const std::string name = "verify " + std::to_string(verify) + " probe " + std::to_string(probe) + " cap " +
                                std::to_string(cap) + " moves " + std::to_string(moves);
-      EXPECT_EQ(row.search(node, moves), 0) << name;
+      EXPECT_EQ(row(node, moves), 0) << name;
       EXPECT_NE(data.m_aMoveCount[6], UNTOUCHED) << name;
       EXPECT_EQ(data.m_aMoveCount[5] != UNTOUCHED, cap == 0) << name;
       EXPECT_EQ(data.m_aMoveCount[4] != UNTOUCHED, cap == 0) << name;

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "search/threads/forced_mate_spawners.h"
+#include "search/threads/forced_mate_spawners/forced_mate_spawners.h"
 #include "search/threads/level_spawner_support.h"
 #include "platform/system.h"
 #include "search/forced_mate/forced_mate.h"

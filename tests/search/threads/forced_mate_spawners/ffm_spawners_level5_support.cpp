@@ -1,4 +1,4 @@
 // The spawners of the level-5 cells.
-#include "search/threads/forced_mate_spawners.h"
+#include "search/threads/forced_mate_spawners/forced_mate_spawners.h"
 
 FFM_DEFINE_SPAWNERS_OF_LEVEL(5, )

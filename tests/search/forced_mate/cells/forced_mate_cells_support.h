@@ -1,0 +1,79 @@
+#pragma once
+// Every cell of the forced-mate search the level workers reach, taken from
+// the cell table (the grid and the heuristics fallback): its six values and
+// its instance, for the tests that run each cell or compare twin cells.
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "board/chessboard.h"
+#include "board/record/owned_chessboard.h"
+#include "problems/problem.h"
+#include "search/forced_mate/forced_mate.h"
+
+struct TForcedMateCellEntry {
+  TForcedMateCell m_Cell;
+  int8_t (TChessboard::*m_Search)(uint16_t);
+
+  int8_t operator()(TChessboard& node, uint16_t whiteMoves) const { return (node.*m_Search)(whiteMoves); }
+};
+
+// The 726 cells in the table's order.
+std::span<const TForcedMateCellEntry> ForcedMateCells();
+// The 72 grid cells of one level.
+std::span<const TForcedMateCellEntry> ForcedMateCellsOfLevel(int level);
+
+// The entry of a cell; nullptr for values the table does not hold.
+const TForcedMateCellEntry* FindForcedMateCell(const TForcedMateCell& cell);
+
+// "level 3, mode -1, log 0, probe 1, cap 0, depth 9", for failure messages.
+std::string ForcedMateCellName(const TForcedMateCell& cell);
+
+// A problem read from FEN as the search-problem tests build it, with a
+// small temporary register: the searches over every cell store a few dozen
+// records each, and clearing a large table would take most of their time.
+class TCellProblem {
+ public:
+  // plies: plies left at the root, also the stipulation; passKind as the
+  // search data's pass (1: a pass with special heuristics).
+  TCellProblem(const std::string& fen, uint16_t plies, uint8_t passKind, uint32_t registerSlots = 0x200);
+  TCellProblem(const TCellProblem&) = delete;
+  TCellProblem& operator=(const TCellProblem&) = delete;
+
+  TChessboard& Root() { return *m_Root; }
+  TProblem& Problem() { return m_Problem; }
+
+ private:
+  TProblem m_Problem;
+  TOwnedChessboard m_Root;
+};
+
+// Twin cells: two cells told apart by one switch. A node of plies left
+// below a search root of rootPlies, asked for whiteMoves.
+struct TTwinNode {
+  const char* m_sFEN;
+  uint16_t m_nPlies, m_nRootPlies, m_nWhiteMoves;
+};
+// The twin a test compares a cell with; nothing for a cell it leaves out.
+using TTwinOf = std::optional<TForcedMateCell> (*)(TForcedMateCell);
+
+// Without the register probe against with it.
+std::optional<TForcedMateCell> RegisterProbeTwinOf(TForcedMateCell cell);
+// Without the queen-move cap against with it (the heuristics fallback has
+// no capped form).
+std::optional<TForcedMateCell> QueenMoveCapTwinOf(TForcedMateCell cell);
+// The depth-9 form against the depth-11 form, and the fallback's two forms.
+std::optional<TForcedMateCell> DeepLevelsFormTwinOf(TForcedMateCell cell);
+// The depth-9 form against the quicker-mate form.
+std::optional<TForcedMateCell> QuickerMateFormTwinOf(TForcedMateCell cell);
+
+// Every cell that twinOf pairs (expectedPairs of them) answers each node as
+// its twin does, leaves the same temporary register, and gives the thread's
+// level back. The node runs under the forced-mate heuristic in the cell's
+// mode with the heuristics fallback on; quickerMateDepth is the problem's
+// (negative: unset).
+void ExpectTwinsAlike(TTwinOf twinOf, std::initializer_list<TTwinNode> nodes, int16_t quickerMateDepth,
+                      size_t expectedPairs);

@@ -1,0 +1,104 @@
+// A run as the window shows it: one stopped before its end reads as stopped,
+// and the progress panel follows the thread the peek icon chooses.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <fstream>
+
+#include "engine/run_state.h"
+#include "engine/status_texts.h"
+#include "engine/threads/engine_control.h"
+#include "problems/problem.h"
+#include "view/progress_panel.h"
+#include "view/view_state.h"
+#include "window/board/board_view.h"
+#include "window/main_window.h"
+#include "window/window_fixture.h"
+
+namespace {
+
+// Every white move of the queen and the two bishops mates within eight
+// moves: the keys come at once, the run for all of them lasts.
+constexpr const char* MANY_MATES_IN_8 = "1 #8 AllSolutions\n{\n    Description: mates\n    FEN: 8/3Q4/5k2/8/8/3PB1P1/8/K2B4\n}\n";
+
+bool Idle() { return !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning; }
+
+class EngineRunTest : public StartedWindowTest {
+ protected:
+  EngineRunTest() : StartedWindowTest("engine_run") {}
+  ~EngineRunTest() override {
+    if (IsCurrentProblemRunning()) StopSolving();
+    WaitFor([this] {
+      m_Clock.AdvanceMs(100);
+      return Idle();
+    });
+    g_nEngineThreads = m_nSavedThreads;
+  }
+  void Open(const std::string& problems) {
+    std::ofstream(m_Folder.Path() / "problems.cp") << "UTF-8\n" << problems;
+    StartedWindowTest::Open("problems.cp");
+  }
+  BoardView& Board() { return m_pWindow->Board(); }
+  bool WaitUntilIdle() {
+    return WaitFor([this] {
+      m_Clock.AdvanceMs(100);  // the engine thread's pauses run on the test's clock
+      return Idle();
+    });
+  }
+
+  uint64_t m_nSavedThreads = g_nEngineThreads.load();
+};
+
+// The stop part of the start button ends a run for all solutions after it
+// found keys: the status line says it stopped and what it found so far, no
+// box claims solutions, and the board keeps the start position.
+TEST_F(EngineRunTest, AStoppedRunSaysSoAndPlaysNothing) {
+  Open(MANY_MATES_IN_8);
+  TProblem& problem = *g_pCurrentProblem.load();
+  QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
+  ASSERT_TRUE(WaitFor([&problem] { return GetFoundSoFarMoves(problem.GetId()).size() >= 2; }));
+  ASSERT_TRUE(IsCurrentProblemRunning());
+  QTest::mouseClick(&Board(), Qt::LeftButton, {}, QPoint(8, 480));  // the stop part, left of x = 17
+  ASSERT_TRUE(WaitUntilIdle());
+  const std::string status = GetStatusText();
+  EXPECT_EQ(status.rfind("Stopped at ", 0), 0u) << status;
+  EXPECT_NE(status.find(" %: found so far "), std::string::npos) << status;
+  EXPECT_EQ(status.find("solution"), std::string::npos) << status;
+  for (const TFakePrompts::TShown& shown : m_Prompts.m_vShown)
+    EXPECT_EQ(shown.m_sText.find("solution"), std::string::npos) << shown.m_sText;
+  EXPECT_EQ(g_pCurrentChessboard.load(), problem.GetStartChessboard()) << "nothing played";
+}
+
+// While a run of several threads goes on, the peek icon's upper half steps
+// to the next thread and its lower half back, through "A" (all); a new run
+// observes every thread again.
+TEST_F(EngineRunTest, ThePeekIconChoosesTheThreadThePanelFollows) {
+  g_nEngineThreads = 2;
+  Open(MANY_MATES_IN_8);
+  QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
+  ASSERT_TRUE(WaitFor([this] {
+    Board().repaint();
+    return IsCurrentProblemRunning() && Board().ThreadPeekArea().right > Board().ThreadPeekArea().left;
+  }));
+  const TRect peek = Board().ThreadPeekArea();
+  const QPoint upper((peek.left + peek.right) / 2, peek.top + 2), lower((peek.left + peek.right) / 2, peek.bottom - 2);
+  // How many threads there are to observe changes as the run's pass threads
+  // end: the steps that do not depend on it.
+  ASSERT_EQ(g_nObservedThread, -1);
+  QTest::mouseClick(&Board(), Qt::LeftButton, {}, upper);
+  EXPECT_EQ(g_nObservedThread, 1);
+  QTest::mouseClick(&Board(), Qt::LeftButton, {}, lower);
+  EXPECT_EQ(g_nObservedThread, -1);
+  QTest::mouseClick(&Board(), Qt::LeftButton, {}, lower);
+  EXPECT_GE(g_nObservedThread, 1) << "down from all goes to the last thread";
+  EXPECT_TRUE(IsCurrentProblemRunning()) << "the click only chose the thread";
+
+  StopSolving();
+  ASSERT_TRUE(WaitUntilIdle());
+  QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
+  ASSERT_TRUE(WaitFor([] { return IsCurrentProblemRunning() || g_bEngineThreadProcRunning; }));
+  ASSERT_TRUE(WaitFor([] { return g_nObservedThread == -1; })) << "the new run observes every thread";
+}
+
+}  // namespace
