@@ -52,6 +52,7 @@ std::set<int32_t> setProblemsBeingStoppedIds;
 TRecursiveRWSpinLock g_lockRunningProblemsIds;
 TRecursiveRWSpinLock g_lockProblemsBeingStoppedIds;
 TRecursiveCriticalSection g_csRunState;
+std::atomic<uint64_t> g_nRunStateChanges{0};
 
 void SetProblemRunning(bool bOn, int32_t problemId) {
   {
@@ -68,6 +69,7 @@ void SetProblemRunning(bool bOn, int32_t problemId) {
       TWriterLockGuard writer(g_lockProblemsBeingStoppedIds);
       setProblemsBeingStoppedIds.erase(problemId);
     }
+    g_nRunStateChanges.fetch_add(1);
   }
   CurrentHost().RefreshCommands();
 }

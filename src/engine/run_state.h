@@ -39,6 +39,9 @@ extern std::atomic<uint8_t> g_bRegressionTestsPending;
 extern std::atomic<uint8_t> g_bIsCurrentProblemRunningOrFinalizing;
 extern std::atomic<uint8_t> g_bStopPending;
 extern std::atomic<uint8_t> bRunning;
+// Raised whenever a problem starts or stops running: what was read of the
+// registers before may have changed.
+extern std::atomic<uint64_t> g_nRunStateChanges;
 // The whole-solution display and the variant animation: ANIMATION_NONE,
 // ANIMATION_RUNNING or ANIMATION_PAUSED.
 extern std::atomic<uint8_t> g_bShowWholeSolution;

@@ -16,6 +16,7 @@
 #include "problems/problem.h"
 #include "search/current_line.h"
 #include "view/progress_panel.h"
+#include "view/shown_details.h"
 
 // Unset (a default iterator) until a problem is first shown.
 TProblemCollection::iterator g_itCurrentProblem{};
@@ -83,6 +84,9 @@ void SetCurrentChessboard(TChessboard* board, bool bClearPreparing, bool bNoOnli
       problem->LoadTmpRegFile(GetProblemTmpRegPath(problem->m_wsTmpRegFile).string(), true);
   }
   if (bClearPreparing) g_bPreparingChessboard = 0;
+  // The move list's entries come from the register and the tablebase cache
+  // now, with the cache of a new problem loaded: the paint only draws them.
+  PrepareShownDetails();
   CurrentHost().RefreshCommands();
   if (board && !bNoOnlineQuery && !g_bVariantAnimationPending)
     board->StartOnlineTablebaseQueryThread(OnOnlineTablebaseAnswer, SystemClock());
@@ -114,6 +118,7 @@ void ShowProblem(TProblemCollection::iterator entry) {
   } catch (...) {
     // An illegal position is shown as it stands; solving reports it.
   }
+  PrepareShownDetails();  // the register annotates a board with its search data only
 }
 
 void ResetCurrentProblemView(bool bNewProblem) {
@@ -251,6 +256,10 @@ void OnProblemRootBoardReplaced(TProblem& problem) {
 }
 
 void OnOnlineTablebaseAnswer(const std::string& key, uint8_t status) {
+  // Every answer may have changed what the cache holds of the shown
+  // position (a failed query leaves its placeholder), some under the cache's
+  // lock: those the window takes at its next paint.
+  g_nTablebaseAnswers.fetch_add(1);
   if (status != LICHESS_QUERY_STORED) return;
   const TChessboard* shown = g_pCurrentChessboard.load();
   if (!shown) return;
@@ -258,5 +267,7 @@ void OnOnlineTablebaseAnswer(const std::string& key, uint8_t status) {
   std::replace(fen.begin(), fen.end(), ' ', '_');
   const size_t cut = key.rfind('_');
   const std::string head = cut == std::string::npos ? key : key.substr(0, cut);
-  if (fen.starts_with(head)) CurrentHost().Redraw();
+  if (!fen.starts_with(head)) return;
+  RefreshShownTablebaseDetails();
+  CurrentHost().Redraw();
 }

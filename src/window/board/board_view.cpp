@@ -13,15 +13,14 @@
 #include "board/chessboard.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
-#include "online/lichess_cache.h"
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/files/problem_file.h"
-#include "registers/global/global_register.h"
 #include "view/description_fit.h"
 #include "view/exchange/problem_links.h"
 #include "view/position_details.h"
 #include "view/progress_panel.h"
+#include "view/shown_details.h"
 #include "view/view_state.h"
 #include "window/board/board_input.h"
 #include "window/board/pictures.h"
@@ -29,19 +28,6 @@
 using namespace LayoutColour;
 
 namespace {
-
-// The moves of the shown position annotated from the precalculated data of
-// its type; none without a register.
-std::vector<TDetailEntry> RegisterDetailEntries(TChessboard& shown) {
-  TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
-  if (!container || !shown.m_pSearchData) return {};
-  TGlobalRegister* reg = container->GetRegisterOfPosition(shown, TRegisterLookup::Display);
-  TGlobalRegisterUseGuard use(container, reg);
-  if (!reg) return {};
-  TMoveAnnotations annotated;
-  const bool complete = AnnotateMovesFromGlobalRegister(shown, *reg, annotated);
-  return GlobalRegisterDetailEntries(annotated, complete, shown.m_nMoves % 2 == 1, (shown.m_nMoves + 1) / 2);
-}
 
 constexpr int TITLE_SCALING_LIMIT = 18;
 constexpr int PREPARING_REPAINT_MS = 10;
@@ -194,6 +180,17 @@ void BoardView::paintEvent(QPaintEvent*) {
     m_nPaintedThreads = problem ? problem->m_nThreads : 0;  // a new start position sets it
   }
   const bool bRunning = IsShownProblemRunning();
+  // An engine thread that showed a board by itself, a run that ended or a
+  // tablebase answer left the move list's entries stale: they are prepared
+  // after this paint, never in it (a register look-up may wait on a load).
+  if (shown && !bRunning && !m_bDetailsRefreshQueued && AreShownDetailsStale(shown)) {
+    m_bDetailsRefreshQueued = true;
+    QTimer::singleShot(0, this, [this] {
+      m_bDetailsRefreshQueued = false;
+      PrepareShownDetails();
+      update();
+    });
+  }
   m_rcMainVariantMark = m_rcThreadPeek = TRect{};
   try {
     painter.setPen(ToQColor(BAND_FRAME));
@@ -370,7 +367,7 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
   painter.drawPixmap(0, 463, BoardPicture(start));
   // A running search changes the counters of the position it starts from:
   // the tabs keep what the last look before the run found.
-  if (!bRunning) m_bTablebaseTabs = g_bPlayMode && shown && FindInLichessCache(*shown);
+  if (!bRunning) m_bTablebaseTabs = g_bPlayMode && g_ShownDetails.IsFor(shown) && g_ShownDetails.m_bTablebaseAnswer;
   if (m_bTablebaseTabs) {
     PaintTabs(painter);
   } else {
@@ -467,12 +464,13 @@ void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard*
     return;
   }
   // Precalculated data of the shown position's type annotate its moves;
-  // without them the details tab shows the online tablebase's answer.
-  std::vector<TDetailEntry> entries = shown ? RegisterDetailEntries(*shown) : std::vector<TDetailEntry>{};
-  if (entries.empty() && g_nRightPanelMode == 1)
-    if (std::optional<TLichessAnswer> answer = FindInLichessCache(*shown); answer && !answer->m_Moves.empty())
-      entries = TablebaseDetailEntries(AnnotateMovesFromLichessAnswer(*answer), shown->m_nMoves);
-  if (!entries.empty()) {
+  // without them the details tab shows the online tablebase's answer. Both
+  // were prepared with the shown position (the paint holds its lock).
+  const bool bPrepared = g_ShownDetails.IsFor(shown);
+  const std::vector<TDetailEntry>* prepared = bPrepared ? &g_ShownDetails.m_vRegisterEntries : nullptr;
+  if (prepared && prepared->empty() && g_nRightPanelMode == 1) prepared = &g_ShownDetails.m_vTablebaseEntries;
+  if (prepared && !prepared->empty()) {
+    const std::vector<TDetailEntry>& entries = *prepared;
     painter.setFont(SmallFont());
     for (size_t i = 0; i < entries.size() && i < 42; ++i) {
       const QRect cell(440 + 96 * int(i / 21), 130 + 16 * int(i % 21), 95, 15);

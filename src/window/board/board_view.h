@@ -112,6 +112,7 @@ class BoardView final : public QWidget {
   bool m_bPaintedChanged = false;
   uint8_t m_nPaintedThreads = 0;
   bool m_bTablebaseTabs = false;
+  bool m_bDetailsRefreshQueued = false;  // the shown position's move-list entries are prepared after the paint
   TRect m_rcProblemNumber;
   TRect m_rcStipulationArrows;
   TRect m_rcDescription;

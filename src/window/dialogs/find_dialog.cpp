@@ -3,15 +3,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QEventLoop>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "app/host.h"
 #include "app/settings.h"
@@ -27,6 +22,7 @@
 #include "view/view_state.h"
 #include "window/commands/navigation.h"
 #include "window/dialogs/dialog_controls.h"
+#include "window/dialogs/dialog_table.h"
 #include "window/dialogs/prompts.h"
 
 namespace {
@@ -95,128 +91,18 @@ QLineEdit* EditOf(QWidget& dialog, int id) { return dialog.findChild<QLineEdit*>
 
 FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(SelectLangText("Znajdź", "Find", "Знайти"));
-  auto* layout = new QVBoxLayout(this);
-
-  auto* textLabel = new QLabel(SelectLangText("Szukaj w opisie problemu\n(lub podaj FEN/id):", "Search in problem description\n(or provide FEN/id):", "Шукати в описі задачі\n(або вкажіть FEN/id):"), this);
-  auto* text = Named(new QLineEdit(this), Id::Text);
-  text->setMaxLength(254);
-  textLabel->setBuddy(text);
-  layout->addWidget(Named(textLabel, 720));
-  layout->addWidget(text);
-  auto* switches = new QHBoxLayout;
-  switches->addWidget(Named(new QCheckBox(SelectLangText("&Uwzględniaj wielkość liter", "&Case sensitive", "&Враховувати регістр"), this), Id::CaseSensitive));
-  switches->addWidget(Named(new QCheckBox(SelectLangText("&Wyrażenie regularne", "&Regular expression", "&Регулярний вираз"), this), Id::RegularExpression));
-  switches->addStretch();
-  layout->addLayout(switches);
-
-  // The ranges: stipulation, then each count with its white/black split.
-  auto* grid = new QGridLayout;
-  int row = 0;
-  const auto range = [&](const char* label, int labelId, int fromId, int toId, int column) {
-    auto* caption = Named(new QLabel(label, this), labelId);
-    auto* from = Named(new QLineEdit(this), fromId);
-    auto* to = Named(new QLineEdit(this), toId);
-    for (QLineEdit* edit : {from, to}) edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance('0') * 6);
-    caption->setBuddy(from);
-    grid->addWidget(caption, row, column);
-    grid->addWidget(new QLabel(SelectLangText("od", "from", "від"), this), row, column + 1);
-    grid->addWidget(from, row, column + 2);
-    grid->addWidget(new QLabel(SelectLangText("do", "to", "до"), this), row, column + 3);
-    grid->addWidget(to, row, column + 4);
-  };
-  range(SelectLangText("Mat w (warunek):", "Mate in (stipulation):", "Мат у (умова):"), 740, Id::MovesFrom, Id::MovesTo, 0);
-  ++row;
-  const auto& rules = CountRangeRules();
-  const auto ruleOf = [&](TMenCount kind) { return rules[int(kind)]; };
-  const struct {
-    const char* m_szLabel;
-    int m_nLabelId;
-    TMenCount m_Kind;
-    const char* m_szSplitLabel;
-    int m_nSplitLabelId;
-    TMenCount m_White;
-    TMenCount m_Black;
-  } rows[] = {
-      {SelectLangText("Liczba bierek na szachownicy:", "Num.of pieces on board:", "Кількість фігур і пішаків:"), 750, TMenCount::Pieces, SelectLangText("w tym białych/czarnych bierek:", "including white/black pieces:", "з них білих/чорних:"), 770,
-       TMenCount::WhitePieces, TMenCount::BlackPieces},
-      {SelectLangText("Liczba figur na szachownicy:", "Num.of figures on board:", "Кількість фігур на шахівниці:"), 760, TMenCount::Figures, SelectLangText("w tym białych/czarnych figur:", "including white/black figures:", "з них білих/чорних фігур:"), 780,
-       TMenCount::WhiteFigures, TMenCount::BlackFigures},
-      {SelectLangText("Liczba ciężkich figur:", "Number of major figures:", "Кількість важких фігур:"), 790, TMenCount::MajorFigures, SelectLangText("w tym białych/czarnych ciężkich:", "incl.white/black major figures:", "з них білих/чорних важких:"), 800,
-       TMenCount::WhiteMajorFigures, TMenCount::BlackMajorFigures},
-      {SelectLangText("Liczba pionów:", "Number of pawns:", "Кількість пішаків:"), 805, TMenCount::Pawns, SelectLangText("w tym białych/czarnych pionów:", "Including white/black pawns:", "з них білих/чорних пішаків:"), 810, TMenCount::WhitePawns,
-       TMenCount::BlackPawns},
-  };
-  for (const auto& r : rows) {
-    range(r.m_szLabel, r.m_nLabelId, ruleOf(r.m_Kind).m_nFromControl, ruleOf(r.m_Kind).m_nToControl, 0);
-    ++row;
-    range(r.m_szSplitLabel, r.m_nSplitLabelId, ruleOf(r.m_White).m_nFromControl, ruleOf(r.m_White).m_nToControl, 0);
-    auto* black = new QHBoxLayout;
-    auto* from = Named(new QLineEdit(this), ruleOf(r.m_Black).m_nFromControl);
-    auto* to = Named(new QLineEdit(this), ruleOf(r.m_Black).m_nToControl);
-    for (QLineEdit* edit : {from, to}) edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance('0') * 6);
-    black->addWidget(new QLabel(SelectLangText("/ od", "/ from", "/ від"), this));
-    black->addWidget(from);
-    black->addWidget(new QLabel(SelectLangText("do", "to", "до"), this));
-    black->addWidget(to);
-    grid->addLayout(black, row, 5);
-    ++row;
-  }
-  layout->addLayout(grid);
-
-  layout->addWidget(Named(new QCheckBox(SelectLangText("Tylko gdy czarny król na &brzegu", "Only when black king on the &edge", "Лише коли чорний король на &краю"), this), Id::BlackKingOnEdge));
-  layout->addWidget(Named(new QCheckBox(SelectLangText("Tylko &nierozwiązane problemy", "Only &unsolved problems", "Лише &нерозв'язані задачі"), this), Id::UnsolvedOnly));
-  auto* fenRow = new QHBoxLayout;
-  auto* fenLabel = Named(new QLabel(SelectLangText("Szukaj wg kodu &FEN:", "Search by &FEN code:", "Пошук за кодом &FEN:"), this), 820);
-  auto* fen = Named(new QLineEdit(this), Id::FenFilter);
-  fen->setMaxLength(254);
-  fenLabel->setBuddy(fen);
-  fenRow->addWidget(fenLabel);
-  fenRow->addWidget(fen);
-  layout->addLayout(fenRow);
-
-  auto* tagRow = new QHBoxLayout;
-  auto* tagLabel = Named(new QLabel(SelectLangText("Szukaj wg &znaczników:", "Search by &tag(s):", "Пошук за &мітками:"), this), 830);
-  tagRow->addWidget(tagLabel);
-  for (int i = 0; i < 2; ++i) {
-    m_pTags[i] = Named(new QComboBox(this), i == 0 ? Id::FirstTag : Id::SecondTag);
-    m_pTags[i]->setEditable(true);
-    m_pTags[i]->setInsertPolicy(QComboBox::NoInsert);
-    m_pTags[i]->setMinimumContentsLength(16);
-    tagRow->addWidget(m_pTags[i], 1);
-  }
-  tagLabel->setBuddy(m_pTags[0]);
-  layout->addLayout(tagRow);
-
-  auto* heuristicsRow = new QHBoxLayout;
-  auto* heuristicsLabel = Named(new QLabel(SelectLangText("Szukaj wg &heurystyk:", "Search by &heuristics:", "Пошук за &евристиками:"), this), 840);
-  heuristicsRow->addWidget(heuristicsLabel);
-  heuristicsRow->addStretch();
-  heuristicsRow->addWidget(Named(new QLabel(SelectLangText("Także złagodzone heurystyki:", "Incl.relaxed heuristics:", "Також послаблені евристики:"), this), 841));
-  heuristicsRow->addWidget(Named(new QCheckBox(this), Id::IncludeRelaxed));
-  layout->addLayout(heuristicsRow);
-  m_pHeuristics = Named(new QComboBox(this), Id::Heuristics);
-  m_pHeuristics->setEditable(true);
-  m_pHeuristics->setInsertPolicy(QComboBox::NoInsert);
-  heuristicsLabel->setBuddy(m_pHeuristics);
-  layout->addWidget(m_pHeuristics);
-  layout->addWidget(Named(new QCheckBox(SelectLangText("Tylko z wymuszonym &SafeMode", "Only with forced &SafeMode", "Лише з примусовим &SafeMode"), this), Id::ForcedSafeMode));
-
-  m_pProgress = Named(new QLabel(this), Id::Progress);
-  m_pProgress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  layout->addWidget(m_pProgress);
-
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* reset = Named(buttons->addButton(SelectLangText("&Resetuj", "R&eset", "С&кинути"), QDialogButtonBox::ResetRole), Id::Reset);
-  m_pOk = Named(buttons->addButton(QDialogButtonBox::Ok), 1);
-  QPushButton* stop = Named(buttons->addButton(SelectLangText("&Zatrzymaj", "&Stop", "&Зупинити"), QDialogButtonBox::RejectRole), 2);
-  m_pOk->setDefault(true);
+  BuildDialog(*this, FindDialogTable());
+  m_pTags[0] = findChild<QComboBox*>(QString::number(Id::FirstTag));
+  m_pTags[1] = findChild<QComboBox*>(QString::number(Id::SecondTag));
+  m_pHeuristics = findChild<QComboBox*>(QString::number(Id::Heuristics));
+  m_pProgress = findChild<QLabel*>(QString::number(Id::Progress));
+  m_pOk = findChild<QPushButton*>("1");
   connect(m_pOk, &QPushButton::clicked, this, &FindDialog::OnOk);
-  connect(stop, &QPushButton::clicked, this, &FindDialog::OnStop);
-  connect(reset, &QPushButton::clicked, this, &FindDialog::Reset);
-  layout->addWidget(buttons);
+  connect(findChild<QPushButton*>("2"), &QPushButton::clicked, this, &FindDialog::OnStop);
+  connect(findChild<QPushButton*>(QString::number(Id::Reset)), &QPushButton::clicked, this, &FindDialog::Reset);
 
   Fill();
-  text->setFocus();
+  EditOf(*this, Id::Text)->setFocus();
 }
 
 void FindDialog::Fill() {

@@ -1,16 +1,10 @@
 #include "window/dialogs/heuristics_dialog.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "app/settings.h"
 #include "board/chessboard.h"
@@ -19,6 +13,7 @@
 #include "problems/problem.h"
 #include "view/dialogs/heuristics_consistency.h"
 #include "window/dialogs/dialog_controls.h"
+#include "window/dialogs/dialog_table.h"
 #include "window/dialogs/prompts.h"
 #include "window/dialogs/small_dialogs.h"
 
@@ -43,45 +38,6 @@ std::string MoveListText(const TChessboard& position, const TMoveSet& moves) {
   }
   return text;
 }
-
-// Builds the controls into rows, each control named by its id.
-class TBuilder {
- public:
-  explicit TBuilder(QWidget& dialog) : m_Dialog(dialog) {}
-  QCheckBox* Check(QBoxLayout& row, int id, const char* text) {
-    auto* box = Named(new QCheckBox(text, &m_Dialog), id);
-    row.addWidget(box);
-    return box;
-  }
-  QLineEdit* Edit(QBoxLayout& row, int id, int chars) {
-    auto* edit = Named(new QLineEdit(&m_Dialog), id);
-    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance('M') * (chars + 2));
-    row.addWidget(edit);
-    return edit;
-  }
-  QLabel* Label(QBoxLayout& row, int id, const char* text, QWidget* buddy = nullptr) {
-    auto* label = Named(new QLabel(text, &m_Dialog), id);
-    if (buddy) label->setBuddy(buddy);
-    row.addWidget(label);
-    return label;
-  }
-  void Radios(QBoxLayout& row, std::initializer_list<std::pair<int, const char*>> buttons) {
-    auto* group = new QButtonGroup(&m_Dialog);
-    for (const auto& [id, text] : buttons) {
-      auto* radio = Named(new QRadioButton(text, &m_Dialog), id);
-      group->addButton(radio, id);
-      row.addWidget(radio);
-    }
-  }
-  static QHBoxLayout* Row(QBoxLayout& column) {
-    auto* row = new QHBoxLayout;
-    column.addLayout(row);
-    return row;
-  }
-
- private:
-  QWidget& m_Dialog;
-};
 
 }  // namespace
 
@@ -136,204 +92,13 @@ HeuristicsDialog::HeuristicsDialog(TChessboard& root, QWidget* parent) : QDialog
   // Only the caption follows the language; the controls and their help are
   // English in every language.
   setWindowTitle(SelectLangText("Wybór heurystyk", "Selection of heuristics", "Вибір евристик"));
-  TBuilder b(*this);
-  auto* columns = new QHBoxLayout;
-
-  // The black king, the men and the other heuristics.
-  auto* left = new QVBoxLayout;
-  auto* king = new QGroupBox("Black &king", this);
-  auto* kingColumn = new QVBoxLayout(king);
-  {
-    QHBoxLayout* row = TBuilder::Row(*kingColumn);
-    b.Check(*row, C::DontLetKingMove, "Don't let bl.king &move (unless immed.mate)");
-    b.Check(*row, C::AllowExceptions, "allow exc");
-    row->addStretch();
-    row = TBuilder::Row(*kingColumn);
-    b.Check(*row, C::KeepOnEdge, "Don't let bl.king out of the &edge");
-    b.Check(*row, C::EdgeInclCorner, "incl.b2/b7/g2/g7");
-    row->addStretch();
-    row = TBuilder::Row(*kingColumn);
-    b.Label(*row, 1032, "Don't let bl.king");
-    b.Check(*row, C::ExtEdge, "out of ext.edge");
-    b.Check(*row, C::MoveUnlessOnEdge, "move unless on the edge");
-    row->addStretch();
-    row = TBuilder::Row(*kingColumn);
-    b.Check(*row, C::KingNearCorner, "Keep king near co&rner, max.");
-    b.Edit(*row, C::CornerDistance, 2);
-    b.Radios(*row, {{C::CornerSquares, "squares"}, {C::CornerMoves, "moves away"}});
-    row->addStretch();
-    row = TBuilder::Row(*kingColumn);
-    b.Check(*row, C::Surrounded, "Assert black king &surrounded");
-    b.Check(*row, C::SurroundedStrict, "strict (max 2 free sqrs)");
-    row->addStretch();
-    row = TBuilder::Row(*kingColumn);
-    b.Check(*row, C::DontRecede, "Don't recede bl&ack king");
-    b.Check(*row, C::KingsNear, "Are kings near?");
-    row->addStretch();
-  }
-  left->addWidget(king);
-
-  auto* figures = new QGroupBox("&Figures", this);
-  auto* figureColumn = new QVBoxLayout(figures);
-  {
-    QHBoxLayout* row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::SweepingRook, "Sweeping white rook");
-    b.Check(*row, C::SaveQueenRook, "Save queen/rook");
-    row->addStretch();
-    row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::DontLoseFigures, "Don't lose any figures");
-    b.Check(*row, C::LoseInclPawns, "including pawns");
-    b.Check(*row, C::LoseInclPromotable, "including promotable pawns");
-    row->addStretch();
-    row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::MainDiagonal, "Don't leave main diagonal (wh.bishop)");
-    QLineEdit* diagonal = b.Edit(*row, C::MainDiagonalFigure, 3);
-    row->insertWidget(row->count() - 1, Named(new QLabel("Black piece not let leave main diagonal:", this), 1092));
-    static_cast<QLabel*>(FindControl(*this, 1092))->setBuddy(diagonal);
-    row->addStretch();
-    row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::Promoted, "Don't let promoted");
-    b.Radios(*row, {{C::PromotedQueen, "queen"}, {C::PromotedAny, "any figure move"}});
-    b.Check(*row, C::PromotedStrict, "strict (less exceptions)");
-    row->addStretch();
-    row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::QueenCheckTwice, "Don't let black queen check twice");
-    b.Check(*row, C::CaptureKnight, "Capture black knight");
-    row->addStretch();
-    row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::Unblock, "Don't let &unblock figure");
-    for (int i = 0; i < 8; ++i) b.Edit(*row, C::UnblockFirst + i, 2);
-    row->addStretch();
-    row = TBuilder::Row(*figureColumn);
-    b.Check(*row, C::UnblockDynamic, "let program apply this heuristics dynamically");
-    row->addStretch();
-  }
-  left->addWidget(figures);
-
-  auto* other = new QGroupBox("&Other", this);
-  auto* otherGrid = new QGridLayout(other);
-  {
-    int line = 0;
-    auto add = [&](QWidget* first, std::initializer_list<QWidget*> rest) {
-      otherGrid->addWidget(first, line, 0);
-      auto* row = new QHBoxLayout;
-      for (QWidget* widget : rest) row->addWidget(widget);
-      row->addStretch();
-      otherGrid->addLayout(row, line++, 1);
-    };
-    auto check = [&](int id, const char* text) { return Named(new QCheckBox(text, this), id); };
-    auto edit = [&](int id, int chars) {
-      auto* field = Named(new QLineEdit(this), id);
-      field->setMaximumWidth(field->fontMetrics().horizontalAdvance('M') * (chars + 2));
-      return field;
-    };
-    auto label = [&](int id, const char* text) { return Named(new QLabel(text, this), id); };
-    add(check(C::Reduction, "Try reduce pos.to global reg. (endgame tablebase)"), {});
-    add(check(C::ThreeMoves, "Check position on 3 moves to mate"), {});
-    add(check(C::SingleQueen, "Single queen mate"), {label(C::SingleQueenSquares, ""), check(C::SkipWorst, "Skip worst wh.moves")});
-    add(check(C::OneColor, "One color play possible"), {});
-    add(check(C::KeyFigure, "Key white figure"), {edit(C::KeyFigureSquare, 3)});
-    add(check(C::KeyLine, "Key line (vertical)"), {edit(C::KeyLineFile, 2)});
-    add(check(C::KeyDiagonal, "Key diagonal"), {edit(C::KeyDiagonal1, 3), edit(C::KeyDiagonal2, 3)});
-    add(check(C::Zugzwang, "Zugzwang position to return to"), {label(1372, "after"), edit(C::ZugzwangMoves, 14)});
-    add(check(C::SeaSnake, "Sea snake"), {label(1364, "approach"), edit(C::SeaSnakeApproach, 2), label(1368, "turn back"),
-                                          edit(C::SeaSnakeTurnBack, 2)});
-    add(label(1373, "pendulum"), {edit(C::SeaSnakePendulum1, 2), label(1374, "-"), edit(C::SeaSnakePendulum2, 2),
-                                  label(1369, "only after"), edit(C::SeaSnakeOnlyAfter, 10)});
-  }
-  left->addWidget(other);
-  columns->addLayout(left, 1);
-
-  // The dynamic relaxation, the passes and FindForcedMate.
-  auto* right = new QVBoxLayout;
-  auto* relax = new QGroupBox("&Dynamically relax edge/ext.edge heuristics", this);
-  auto* relaxColumn = new QVBoxLayout(relax);
-  {
-    QHBoxLayout* row = TBuilder::Row(*relaxColumn);
-    b.Check(*row, C::RelaxOnAdvancedPawn, "on advanced pawn");
-    row = TBuilder::Row(*relaxColumn);
-    QLabel* captured = b.Label(*row, 1410, "on figure(s) captured");
-    captured->setBuddy(b.Edit(*row, C::RelaxOnCaptures, 3));
-    b.Label(*row, 1415, "(0 = off)");
-    b.Check(*row, C::RelaxInclPawns, "also pawn(s)");
-    row->addStretch();
-    row = TBuilder::Row(*relaxColumn);
-    QLabel* defer = b.Label(*row, 1430, "defer check");
-    defer->setBuddy(b.Edit(*row, C::DeferMoves, 5));
-    b.Label(*row, 1435, "moves");
-    row->addStretch();
-    row = TBuilder::Row(*relaxColumn);
-    b.Check(*row, C::RelaxExtEdgeOnly, "applicable for ext.edge version ONLY");
-    row = TBuilder::Row(*relaxColumn);
-    b.Check(*row, C::SkipDefer, "skip defer check if balance change impossible");
-    row = TBuilder::Row(*relaxColumn);
-    b.Check(*row, C::AutoDynRelax, "let program automatically dyn.relax heuristics");
-  }
-  right->addWidget(relax);
-
-  auto* passes = new QGroupBox("&Passes", this);
-  auto* passColumn = new QVBoxLayout(passes);
-  {
-    QHBoxLayout* row = TBuilder::Row(*passColumn);
-    b.Check(*row, C::RelaxHeuristics, "Let relax &heuristics");
-    auto* show = Named(new QPushButton("Sho&w", this), C::Show);
-    row->addWidget(show);
-    row->addStretch();
-    connect(show, &QPushButton::clicked, this, &HeuristicsDialog::ShowPasses);
-    row = TBuilder::Row(*passColumn);
-    b.Check(*row, C::RunPass2, "Let program run pass &2 (without heuristics)");
-    row = TBuilder::Row(*passColumn);
-    b.Check(*row, C::Fallback, "Enable heur.fall&back");
-    row = TBuilder::Row(*passColumn);
-    QLabel* depth = b.Label(*row, 1625, "Depth for &quicker mate\n(empty for default)");
-    depth->setBuddy(b.Edit(*row, C::QuickerMate, 2));
-    row->addStretch();
-    row = TBuilder::Row(*passColumn);
-    auto* sort = Named(new QPushButton("Sort i&ndications...", this), C::SortIndications);
-    row->addWidget(sort);
-    row->addStretch();
-    connect(sort, &QPushButton::clicked, this, [this] { ShowSortIndicationsDialog(m_Root, this); });
-  }
-  right->addWidget(passes);
-
-  auto* ffm = Named(new QGroupBox("FindForcedMate", this), 1613);
-  auto* ffmColumn = new QVBoxLayout(ffm);
-  {
-    QHBoxLayout* row = TBuilder::Row(*ffmColumn);
-    b.Check(*row, C::ForcedMate, "First run FindForcedMa&te");
-    row->addStretch();
-    row = TBuilder::Row(*ffmColumn);
-    b.Radios(*row, {{C::FFMLevel2, "check+excps"}, {C::FFMLevel3, "threat #1"}, {C::FFMLevel4, "#1+"}, {C::FFMLevel5, "#2"},
-                    {C::FFMLevel6, "#2+"}, {C::FFMLevel7, "#3"}, {C::FFMLevel8, "#4"}, {C::FFMLevel9, "#5"}});
-    row->addStretch();
-    row = TBuilder::Row(*ffmColumn);
-    b.Check(*row, C::FFMKingZoneCaptures, "add captures of fig.in bl.king neighborh.in FFM #2/#2+...");
-    row = TBuilder::Row(*ffmColumn);
-    b.Label(*row, 1619, "FFM with other heuristics");
-    b.Radios(*row, {{C::VerifyNo, "No"}, {C::VerifyYes, "Yes"}, {C::VerifyPartially, "Partially"},
-                    {C::VerifyPartiallyEdge, "Partially + initial pass with edge heur."}});
-    row->addStretch();
-    row = TBuilder::Row(*ffmColumn);
-    QLabel* relaxFfm = b.Label(*row, 1630, "Let relax FFM");
-    relaxFfm->setBuddy(b.Edit(*row, C::FFMRelaxations, 2));
-    b.Label(*row, 1632, "time(s) and");
-    b.Check(*row, C::FFMCycleTwice, "run the whole FFM cycle twice (first with all other heuristics on)");
-    row->addStretch();
-  }
-  right->addWidget(ffm);
-  right->addStretch();
-  right->addWidget(Named(new QLabel(this), C::SolvingMode));
-  columns->addLayout(right, 1);
-
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  Named(buttons->button(QDialogButtonBox::Ok), C::Ok)->setText("&OK");
-  Named(buttons->button(QDialogButtonBox::Cancel), C::Cancel)->setText("&Cancel");
+  QDialogButtonBox* buttons = BuildDialog(*this, HeuristicsDialogTable());
+  connect(findChild<QPushButton*>(QString::number(C::Show)), &QPushButton::clicked, this,
+          &HeuristicsDialog::ShowPasses);
+  connect(findChild<QPushButton*>(QString::number(C::SortIndications)), &QPushButton::clicked, this,
+          [this] { ShowSortIndicationsDialog(m_Root, this); });
   connect(buttons, &QDialogButtonBox::accepted, this, &HeuristicsDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &HeuristicsDialog::reject);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(columns);
-  layout->addWidget(buttons);
   ApplyControlHelp(*this, HeuristicsDialogHelp());
   Fill();
 }
