@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <thread>
@@ -447,16 +448,23 @@ namespace {
 constexpr size_t SMALL_MACHINE_TARGET = 0x80000;
 constexpr uint64_t LARGE_MACHINE_MEMORY = 0x3C0000000ull;  // 15 GiB
 
-// The pre-fill threads; stopped and joined when the process ends.
+// The pre-fill threads, one per pool at most; stopped and joined by the
+// program's end, or at the latest when the process ends.
 class TPrefillThreads {
  public:
-  ~TPrefillThreads() {
-    m_bStop.store(true);
-    for (std::thread& thread : m_vecThreads)
-      if (thread.joinable()) thread.join();
+  ~TPrefillThreads() { StopAndJoin(); }
+  // True the first time for a pool, while the threads have not been stopped.
+  bool Claim(const void* pool) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_bStop.load() || std::find(m_vecClaimed.begin(), m_vecClaimed.end(), pool) != m_vecClaimed.end())
+      return false;
+    m_vecClaimed.push_back(pool);
+    return true;
   }
   template <class TBody>
   void Start(TBody body) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_bStop.load()) return;
     try {
       m_vecThreads.emplace_back(
           [body](const std::atomic<bool>& stop) {
@@ -468,9 +476,22 @@ class TPrefillThreads {
       // The pools then fill on demand.
     }
   }
+  void StopAndJoin() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_bStop.store(true);
+    for (std::thread& thread : m_vecThreads)
+      if (thread.joinable()) thread.join();
+    m_vecThreads.clear();
+  }
+  size_t Running() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_vecThreads.size();
+  }
 
  private:
+  std::mutex m_Mutex;
   std::atomic<bool> m_bStop{false};
+  std::vector<const void*> m_vecClaimed;  // a pool is filled once per process
   std::vector<std::thread> m_vecThreads;
 };
 
@@ -504,7 +525,7 @@ void FillPool(TBucketPool<TBucket>& pool, const std::atomic<bool>& stop) {
   try {
     const size_t half = pool.ReservedCapacity() / 2;
     for (size_t i = 0; i < half && !stop.load(std::memory_order_relaxed); ++i)
-      while (pool.Size() <= i)
+      while (pool.Size() <= i && !stop.load(std::memory_order_relaxed))
         if (!pool.AddNew(MakePrefilledBucket(static_cast<TBucket*>(nullptr)))) return;
   } catch (const std::bad_alloc&) {
     // Out of memory: the pool keeps what it has.
@@ -513,6 +534,7 @@ void FillPool(TBucketPool<TBucket>& pool, const std::atomic<bool>& stop) {
 
 template <class TBucket>
 void StartPrefill(TBucketPool<TBucket>& pool) {
+  if (!g_PrefillThreads.Claim(&pool)) return;
   const size_t target = PrefillTarget();
   if (pool.ReservedCapacity() < target) pool.Reserve(target);
   g_PrefillThreads.Start([&pool](const std::atomic<bool>& stop) { FillPool(pool, stop); });
@@ -522,3 +544,5 @@ void StartPrefill(TBucketPool<TBucket>& pool) {
 
 void StartSmallBucketPoolPrefill() { StartPrefill(g_SmallBucketPool); }
 void StartSortedBucketPoolPrefill() { StartPrefill(g_SortedBucketPool); }
+void StopBucketPoolPrefill() { g_PrefillThreads.StopAndJoin(); }
+size_t RunningBucketPoolPrefills() { return g_PrefillThreads.Running(); }

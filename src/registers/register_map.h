@@ -155,10 +155,16 @@ void ReturnSortedBucket(TRegisterSortedBucket* bucket);
 void DeleteSortedBucket(TRegisterSortedBucket* bucket);
 
 // Start-up threads that fill the two pools in the background, so that the
-// first searches do not pay for making buckets. Each returns at once; the
-// threads are stopped and joined at exit.
+// first searches do not pay for making buckets. Each returns at once and
+// starts its thread only the first time it is called in the process.
 void StartSmallBucketPoolPrefill();
 void StartSortedBucketPoolPrefill();
+// The program's end: stops the pre-fill threads and waits for them; the
+// pools keep what was made. Later starts start nothing. The process's end
+// does the same for a program that never calls it.
+void StopBucketPoolPrefill();
+// The pre-fill threads started and not yet joined.
+size_t RunningBucketPoolPrefills();
 
 // TRegisterSlot: one 64-bit slot of a register hash table.
 //

@@ -18,6 +18,7 @@
 #include "platform/ini.h"
 #include "platform/system.h"
 #include "problems/solving/auto_save.h"
+#include "registers/register_map.h"
 #include "view/exchange/server_messages.h"
 #include "view/crash_handler.h"
 #include "view/startup_checks.h"
@@ -125,6 +126,10 @@ void LowerProcessPriority() { setpriority(PRIO_PROCESS, 0, BELOW_NORMAL_NICE); }
 int ApplicationMain(QApplication& application, const std::string& commandLine) {
   g_wszStartDirectory = std::filesystem::current_path();
   CheckSecondInstance();
+  // The bucket pools fill in the background from here on; a second
+  // instance fills less of them.
+  StartSmallBucketPoolPrefill();
+  StartSortedBucketPoolPrefill();
   LoadOptions();
   InstallQtTranslations(g_nLanguageId);
   const TThreadDefaults defaults = ApplyProcessorRule(GetProcessorCount(false, true), GetProcessorCount(true, true),
@@ -170,5 +175,7 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
   AbandonHttpTransfers();
   WriteProgramLog("Program close (%s)", executable);
   NoteProgramClosed();
+  // Nothing fills the pools once the window is gone.
+  StopBucketPoolPrefill();
   return exitCode;
 }
