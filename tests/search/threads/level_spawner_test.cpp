@@ -535,12 +535,14 @@ TEST(ForcedMateLevel, IsRefusedAtADepthNoDispatcherServes) {
             LEVEL_NOT_SET_UP);
   EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<2, -1, 0, 1, 1, -0x7fff>(4, moves.data(), 0x7fff)),
             LEVEL_NOT_SET_UP);
-  // A capped record of a served depth runs its cell like any other.
+  // A capped record of a served depth runs its cell like any other: here
+  // on a mate in one.
+  TSearchProblem mateInOne("k7/8/1K6/8/8/8/8/7R w - - 0 1", 3);
   TLevelWorker worker;
-  worker.m_pPlySlot = &fixture.m_Node;
+  worker.m_pPlySlot = &mateInOne.Root();
   worker.m_shLookForQuickerMateDepth = FFM_DEPTH_BY_POSITION;
   worker.bCapDepthAfterQueenMove = 1;
-  EXPECT_NO_THROW(RouteForcedMateWorker(worker));
+  EXPECT_EQ(RouteForcedMateWorker(worker), RESULT_MATE);
 }
 
 }  // namespace
