@@ -9,19 +9,12 @@
 
 namespace {
 
+using namespace twin_nodes;
+
 constexpr uint16_t UNBOUNDED = 0x7ffe;
 constexpr int16_t UNSET = -1;
 
-constexpr const char* MATE_IN_TWO = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";
-// Mate in three, the only key the king's step Kd7 with a discovered check.
-constexpr const char* MATE_IN_THREE = "8/8/R2K1k2/6r1/7R/Q7/8/8 w - - 0 1";
-// Mate in three whose key is quiet: level 0 never finds it.
-constexpr const char* QUIET_KEY = "R7/2P3K1/6P1/8/8/8/8/6k1 w - - 0 1";
-// Bb6 stalemates; no other move mates in three.
-constexpr const char* STALEMATE = "k7/2K5/8/8/3B4/8/8/8 w - - 0 1";
 constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
-// White has no check to give: level 0's list stays empty.
-constexpr const char* NO_CHECKS = "7k/8/8/8/8/8/P7/K7 w - - 0 1";
 
 TEST(ForcedMateTwinsWide, WithoutTheRegisterProbeTheSameAnswersBelowTenRootPlies) {
   const std::initializer_list<TTwinNode> nodes = {
