@@ -1,0 +1,107 @@
+// The search log of the level-4 node, row by row through the logging cells
+// of level 4 and of the verified level-3 block: the "doubtful" line of an
+// empty list names the forced-mate heuristic with the level's parameter text,
+// and a node the register settles writes nothing. The node's other steps, which
+// both blocks share, are in level_three_verified_node_test.cpp.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/record/search_data.h"
+#include "problems/problem.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
+#include "search/search_log_support.h"
+
+namespace {
+
+constexpr uint16_t UNBOUNDED = 0x7ffe;
+// White's lone king: no list at any level.
+constexpr const char* BARE_KING = "7k/8/8/8/8/8/8/K7 w - - 0 1";
+constexpr uint16_t PLIES = 9;
+
+// The logging rows: level 4's, then the verified level-3 block's.
+std::vector<const TForcedMateCellEntry*> LoggingRows() {
+  std::vector<const TForcedMateCellEntry*> rows;
+  for (const int level : {4, 3})
+    for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(level))
+      if (row.m_Cell.m_bLog && (level == 4 || row.m_Cell.m_nVerify == VERIFY_HEURISTICS_YES)) rows.push_back(&row);
+  return rows;
+}
+
+// A node two plies below the log's root, in the cell's mode and level, with
+// its log file open.
+void PrepareLoggedNode(TChessboard& node, const TForcedMateCell& cell) {
+  TSearchData& data = *node.m_pSearchData;
+  node.m_SpecialHeuristics = SH_FINDFORCEDMATE;
+  node.m_HeurParams = node.ComputeHeurParams();
+  node.m_nRootMoves = uint16_t(node.m_nMoves + 2);
+  data.m_chVerifyHeuristics = int8_t(cell.m_nVerify);
+  data.m_nFFMLevel = uint8_t(cell.m_nLevel);
+  data.m_nDoubtfulReason = 0;
+  data.MovesLogger();
+}
+
+// The level's parameter text: "#1+" at level 4 and "#1" at level 3, with
+// "-WithOtherHeuristics" in the verified mode only.
+std::string ParameterText(const TForcedMateCell& cell) {
+  std::string text = cell.m_nLevel == 4 ? "#1+" : "#1";
+  if (cell.m_nVerify == VERIFY_HEURISTICS_YES) text += "-WithOtherHeuristics";
+  return text;
+}
+
+TEST(LevelFourNodeLog, AnEmptyListWritesOneDoubtfulLineWithTheLevelsText) {
+  int32_t id = 9800;
+  for (const TForcedMateCellEntry* row : LoggingRows()) {
+    const TForcedMateCell& cell = row->m_Cell;
+    TCellProblem problem(BARE_KING, PLIES, 1);
+    TChessboard& node = problem.Root();
+    TSearchLogCapture log(node, ++id);
+    PrepareLoggedNode(node, cell);
+    EXPECT_EQ((*row)(node, UNBOUNDED), RESULT_NO_MATE) << ForcedMateCellName(cell);
+    EXPECT_EQ(node.m_pSearchData->m_nDoubtfulReason, int32_t(SH_FINDFORCEDMATE)) << ForcedMateCellName(cell);
+    const std::string lines = log.Take();
+    EXPECT_EQ(CountLinesWith(lines, "doubtful"), 1) << ForcedMateCellName(cell) << "\n" << lines;
+    EXPECT_EQ(CountLinesWith(lines, "\t1 ...doubtful ("), 1) << ForcedMateCellName(cell) << "\n" << lines;
+    const std::string text = ParameterText(cell);
+    EXPECT_EQ(CountLinesWith(lines, text + ")"), 1) << ForcedMateCellName(cell) << ": " << text << "\n" << lines;
+  }
+}
+
+// The silent twins leave the reason alone and write nothing.
+TEST(LevelFourNodeLog, TheSilentTwinsNoteNoReason) {
+  for (const TForcedMateCellEntry* logged : LoggingRows()) {
+    TForcedMateCell cell = logged->m_Cell;
+    cell.m_bLog = 0;
+    const TForcedMateCellEntry* silent = FindForcedMateCell(cell);
+    ASSERT_NE(silent, nullptr) << ForcedMateCellName(cell);
+    TCellProblem problem(BARE_KING, PLIES, 1);
+    TChessboard& node = problem.Root();
+    PrepareLoggedNode(node, cell);
+    node.m_pSearchData->m_bLogMoves = 0;
+    EXPECT_EQ((*silent)(node, UNBOUNDED), RESULT_NO_MATE) << ForcedMateCellName(cell);
+    EXPECT_EQ(node.m_pSearchData->m_nDoubtfulReason, 0) << ForcedMateCellName(cell);
+  }
+}
+
+// A mate the register holds for the node settles it without a line of its
+// own; the cells without the probe search the node and write its lines. The
+// record's eleven plies are beyond the nine-ply probe, which would read it
+// too.
+TEST(LevelFourNodeLog, ANodeTheRegisterSettlesWritesNothing) {
+  constexpr uint16_t NODE_PLIES = 11;
+  int32_t id = 9900;
+  for (const TForcedMateCellEntry* row : LoggingRows()) {
+    const TForcedMateCell& cell = row->m_Cell;
+    TCellProblem problem(BARE_KING, NODE_PLIES, 1);
+    TChessboard& node = problem.Root();
+    TSearchLogCapture log(node, ++id);
+    PrepareLoggedNode(node, cell);
+    problem.Problem().m_tempRegister.Insert(NODE_PLIES, node, true);
+    EXPECT_EQ((*row)(node, UNBOUNDED), cell.m_bProbe ? RESULT_MATE : RESULT_NO_MATE) << ForcedMateCellName(cell);
+    const std::string lines = log.Take();
+    EXPECT_EQ(CountLinesWith(lines, "\t"), cell.m_bProbe ? 0 : 1) << ForcedMateCellName(cell) << "\n" << lines;
+  }
+}
+
+}  // namespace
