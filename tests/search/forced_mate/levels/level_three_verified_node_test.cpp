@@ -203,6 +203,9 @@ TEST(LevelThreeVerifiedNode, TheNodesOwnMatesAreStoredByTheProbeCellsOnly) {
       const uint16_t within = c.storedWithin, shorter = uint16_t(c.storedWithin - 2);
       EXPECT_EQ(root.LookupInTempRegister(within, within), bStored ? REGISTER_MATE : REGISTER_UNKNOWN) << name;
       EXPECT_NE(root.LookupInTempRegister(shorter, shorter), REGISTER_MATE) << name;
+      if (!bStored) {
+        EXPECT_EQ(problem.Problem().m_tempRegister.GetCount(), 0u) << name << ": the register as it was";
+      }
     }
   }
 }
@@ -245,6 +248,50 @@ TEST(LevelThreeVerifiedNode, TheLoopsEndingsAndTheSolvingState) {
       EXPECT_EQ((*row)(root, 3), c.expected) << ForcedMateCellName(row->m_Cell) << ": " << c.name;
       EXPECT_EQ(root.m_pSearchData->m_aMoveCount[PLIES - 1] != UNTOUCHED, c.bRepliesListed)
           << ForcedMateCellName(row->m_Cell) << ": " << c.name;
+    }
+  }
+}
+
+// A redirect of every thread with its ply bound one above the node's plies
+// leaves the node's move undecided, one three above answers no mate, and
+// both leave the redirect pending and store nothing; below the node's plies
+// the node serves it, puts the saved state back and proves Rh8 mate, which
+// the cells with the probe store. The node takes its one move from a
+// level's shared list; the quicker-mate form with depth 0 runs no probe.
+TEST(LevelThreeVerifiedNode, ARedirectAboveTheNodeDecidesNothing) {
+  constexpr uint16_t PLIES = 9;
+  struct TCase {
+    int16_t redirectPlies;
+    int8_t expected;
+    bool bServed;
+  };
+  const TCase cases[] = {{PLIES + 1, RESULT_NO_VERDICT, false}, {PLIES + 3, RESULT_NO_MATE, false},
+                         {PLIES - 2, RESULT_MATE, true}};
+  for (const TForcedMateCellEntry* row : Rows()) {
+    const TForcedMateCell& cell = row->m_Cell;
+    if (cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
+    for (const TCase& c : cases) {
+      const std::string name = ForcedMateCellName(cell) + " bound " + std::to_string(c.redirectPlies);
+      TCellProblem problem(MATE_IN_ONE, PLIES, 1);
+      TProblem& owner = problem.Problem();
+      owner.m_shLookForQuickerMateDepth = 0;
+      TChessboard& root = problem.Root();
+      PrepareSearch(root, cell);
+      root.m_nRootMoves = PLIES + 2;
+      TSharedListNode shared(root, {"h1h8"});
+      owner.m_nRedirectSavedState = SOLVING_RUN;
+      owner.m_shRedirectSavedOwner = SOLVING_OWNER_ALL;
+      owner.m_shRedirectMoves = c.redirectPlies;
+      {
+        std::lock_guard lock(owner.m_spinSolvingState);
+        owner.StoreSolvingStateLocked(SOLVING_REDIRECT, SOLVING_OWNER_ALL);
+      }
+      EXPECT_EQ((*row)(root, UNBOUNDED), c.expected) << name;
+      const TSolvingState expected = c.bServed ? TSolvingState{SOLVING_RUN, SOLVING_OWNER_ALL}
+                                               : TSolvingState{SOLVING_REDIRECT, SOLVING_OWNER_ALL};
+      EXPECT_EQ(owner.GetSolvingState(), expected) << name;
+      const bool bStored = c.bServed && cell.m_bProbe;
+      EXPECT_EQ(root.LookupInTempRegister(PLIES, PLIES), bStored ? REGISTER_MATE : REGISTER_UNKNOWN) << name;
     }
   }
 }
