@@ -425,15 +425,20 @@ TEST(LevelThreeVerifiedNode, TheRefusalsOfTheFanOut) {
 }
 
 // A level's mate is the node's, stored with the plies left whatever the
-// probe's extra moves, by the cells without the probe as well.
+// probe's extra moves (the loop's own mate would go in with four plies
+// more), by the cells without the probe as well. The workers find the mate
+// in two; the quicker-mate form with depth 0 runs no probe, which would set
+// the extra moves of its own.
 TEST(LevelThreeVerifiedNode, ALevelsMateIsStoredWithThePliesLeft) {
   for (const TForcedMateCellEntry* row : Rows()) {
     const TForcedMateCell& cell = row->m_Cell;
-    if (cell.m_bLog || cell.m_bCap || cell.m_nDepth != FFM_DEPTH_BY_POSITION) continue;
-    TFanOutNode fixture(MATE_IN_SIX, cell, 13, 15);
+    if (cell.m_bLog || cell.m_bCap || cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
+    TFanOutNode fixture(MATE_IN_TWO, cell, 13, 15);
+    fixture.m_Problem.Problem().m_shLookForQuickerMateDepth = 0;
     fixture.Data().m_bProbeExtraMovesUsed = 1;
     fixture.Data().m_shProbeExtraMoves = 2;
     EXPECT_EQ((*row)(fixture.Node(), UNBOUNDED), RESULT_MATE) << ForcedMateCellName(cell);
+    ASSERT_EQ(fixture.Data().m_bProbeExtraMovesUsed, 1) << ForcedMateCellName(cell);
     EXPECT_EQ(fixture.Stored(), REGISTER_MATE) << ForcedMateCellName(cell);
   }
 }
