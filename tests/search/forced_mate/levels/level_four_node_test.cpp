@@ -5,6 +5,7 @@
 // both blocks share, are in level_three_verified_node_test.cpp.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/search_log_support.h"
+#include "search/search_problem_support.h"
+#include "search/threads/level_spawner.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -101,6 +105,57 @@ TEST(LevelFourNodeLog, ANodeTheRegisterSettlesWritesNothing) {
     EXPECT_EQ((*row)(node, UNBOUNDED), cell.m_bProbe ? RESULT_MATE : RESULT_NO_MATE) << ForcedMateCellName(cell);
     const std::string lines = log.Take();
     EXPECT_EQ(CountLinesWith(lines, "\t"), cell.m_bProbe ? 0 : 1) << ForcedMateCellName(cell) << "\n" << lines;
+  }
+}
+
+// The lines of one white move taken from a level's shared list, by the
+// quicker-mate form with depth 0, which runs no probe: a checkmate writes
+// its move line and right below it, at the same depth, the mate; a move
+// that brings back the position of four plies up (Kd8 and back took no
+// right the root had) keeps its move line and gets no result line, and the
+// node closes with its doubtful line.
+TEST(LevelFourNodeLog, TheLinesOfACheckmateAndOfARepetition) {
+  struct TCase {
+    const char* name;
+    const char* fen;
+    std::initializer_list<const char*> line;
+    const char* move;
+    std::vector<std::string> lines;  // their starts
+  };
+  const TCase cases[] = {
+      {"a checkmate", "k7/8/1K6/8/8/8/8/7R w - - 0 1", {}, "h1h8", {"\t\t\t2.Rh1-h8", "\t\t\t2.mate"}},
+      {"a repetition", "r3kn1r/3pnp2/8/8/6N1/B7/8/2K5 w - - 0 1", {"g4f6", "e8d8", "f6g4", "d8e8"}, "g4f6",
+       {"\t\t\t\t\t\t\t4.Ng4-f6", "\t\t\t\t\t\t3 ...doubtful ("}},
+  };
+  int32_t id = 9950;
+  for (const TForcedMateCellEntry* row : LoggingRows()) {
+    const TForcedMateCell& cell = row->m_Cell;
+    if (cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
+    for (const TCase& c : cases) {
+      const std::string name = ForcedMateCellName(cell) + ": " + c.name;
+      TCellProblem problem(c.fen, 13, 1);
+      problem.Problem().m_shLookForQuickerMateDepth = 0;
+      TChessboard& root = problem.Root();
+      TSearchLogCapture log(root, ++id);
+      PrepareLoggedNode(root, cell);
+      root.m_nRootMoves = 15;
+      TChessboard& node = c.line.size() == 0 ? root : PlayLine(root, c.line);
+      TSharedMoveList shared;
+      shared.m_aMoves[shared.m_nCount++] = MakeMove(c.move);
+      node.m_pSearchData->m_nRootListMode = 3;
+      node.m_pSearchData->m_pSharedMoveList = &shared;
+      (*row)(node, UNBOUNDED);
+      const std::string text = log.Take();
+      std::vector<std::string> lines;
+      for (size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        if (!line.empty() && !line.starts_with("---")) lines.push_back(line);
+      }
+      ASSERT_EQ(lines.size(), c.lines.size()) << name << "\n" << text;
+      for (size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].starts_with(c.lines[i])) << name << "\n" << text;
+    }
   }
 }
 
