@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
+#include "search/current_line.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/search_problem_support.h"
 #include "search/threads/level_spawner.h"
@@ -322,34 +324,51 @@ TEST(LevelThreeVerifiedNode, OnlyBlacksCastlingRightsBreakARepetition) {
   }
 }
 
-// A node one white move below its root (thirteen plies left unless told), in
-// its slot of the thread's ply stack, in a pass with the forced-mate
-// heuristic, four pass threads and two multithreading levels: its list is
-// spread over a level unless one of the refusals holds. A level's no-mate
-// goes to the heuristics' sub-register, which the node's own loop never
-// writes: the sub-register tells whether the node spread its list.
+// A node with the plies left below a search root of rootPlies, in its slot
+// of the thread's ply stack below a root two plies up, in a pass with the
+// forced-mate heuristic, four pass threads and two multithreading levels:
+// its list is spread over a level unless one of the refusals holds.
 struct TFanOutNode {
   TFanOutNode(const char* fen, const TForcedMateCell& cell, uint16_t plies, uint16_t rootPlies)
-      : m_Problem(fen, rootPlies, 1), m_Slot(Data().m_pPlyStack[plies + 1]), m_bRoot(plies == rootPlies) {
+      : m_Problem(fen, uint16_t(plies + 2), 1), m_Node(Data().m_pPlyStack[plies + 1]) {
     TChessboard& root = m_Problem.Root();
     PrepareSearch(root, cell);
     m_Problem.Problem().m_nMultithreadingLevels = 2;
     Data().m_nRootWorkers = 4;
-    if (m_bRoot) return;
     // Two white moves below the root the thread is a worker of the root's
     // level: the first of them follows the four pass threads' ids.
     if (rootPlies - plies == 4) Data().m_shWorkerId = 4;
-    m_Slot = root;
-    m_Slot.m_nMoves = plies;
-    m_Slot.m_pParent = &root;
+    m_Node = root;
+    m_Node.m_nMoves = plies;
+    m_Node.m_nRootMoves = rootPlies;
+    m_Node.m_pParent = &root;
   }
   TSearchData& Data() { return *m_Problem.Root().m_pSearchData; }
-  TChessboard& Node() { return m_bRoot ? m_Problem.Root() : m_Slot; }
-  uint8_t Stored() { return Node().LookupInTempRegister(Node().m_nMoves, Node().m_nMoves); }
+  uint8_t Stored() { return m_Node.LookupInTempRegister(m_Node.m_nMoves, m_Node.m_nMoves); }
 
   TSearchProblem m_Problem;
-  TChessboard& m_Slot;
-  const bool m_bRoot;
+  TChessboard& m_Node;
+};
+
+// Whether a level ran while it lives: the spawner has the display forget
+// each worker's current line when its level ends.
+class TLevelWatch {
+ public:
+  TLevelWatch() {
+    s_nForgotten = 0;
+    SetCurrentLineCallback(Record);
+  }
+  ~TLevelWatch() { SetCurrentLineCallback(nullptr); }
+  TLevelWatch(const TLevelWatch&) = delete;
+  TLevelWatch& operator=(const TLevelWatch&) = delete;
+
+  static bool SawLevel() { return s_nForgotten != 0; }
+
+ private:
+  static void Record(TChessboard* position, const char*, const TChessboard*) {
+    if (position == nullptr) ++s_nForgotten;
+  }
+  static inline std::atomic<int> s_nForgotten{0};
 };
 
 // What stops a node from spreading its list: the forced-mate depth, too few
@@ -391,7 +410,7 @@ TEST(LevelThreeVerifiedNode, TheRefusalsOfTheFanOut) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(cell) + ": " + c.name;
       TFanOutNode fixture(KNIGHT_CHECKS, cell, c.plies, c.rootPlies);
-      TChessboard& node = fixture.Node();
+      TChessboard& node = fixture.m_Node;
       TSearchData& data = fixture.Data();
       node.m_wFlags &= ~F_DEEP_POSITION;
       std::optional<TSharedListNode> shared;
@@ -414,9 +433,10 @@ TEST(LevelThreeVerifiedNode, TheRefusalsOfTheFanOut) {
         case TSetUp::NodeAnalysis: data.m_nNodeAnalysisNesting = 1; break;
         case TSetUp::QueenPinTest: data.m_shQueenPinTestDepth = 5; break;
       }
+      const TLevelWatch watch;
       EXPECT_EQ((*row)(node, c.whiteMoves), RESULT_NO_MATE) << name;
       g_nThreadsPerLevel = threadsPerLevel;
-      EXPECT_EQ(fixture.Stored() == REGISTER_DOUBTFUL_NO_MATE, c.bSpread) << name;
+      EXPECT_EQ(TLevelWatch::SawLevel(), c.bSpread) << name;
       if (shared) {
         EXPECT_EQ(shared->m_Shared.TakeNextMoveIndex(), shared->m_Shared.m_nCount) << name;
       }
@@ -437,7 +457,7 @@ TEST(LevelThreeVerifiedNode, ALevelsMateIsStoredWithThePliesLeft) {
     fixture.m_Problem.Problem().m_shLookForQuickerMateDepth = 0;
     fixture.Data().m_bProbeExtraMovesUsed = 1;
     fixture.Data().m_shProbeExtraMoves = 2;
-    EXPECT_EQ((*row)(fixture.Node(), UNBOUNDED), RESULT_MATE) << ForcedMateCellName(cell);
+    EXPECT_EQ((*row)(fixture.m_Node, UNBOUNDED), RESULT_MATE) << ForcedMateCellName(cell);
     ASSERT_EQ(fixture.Data().m_bProbeExtraMovesUsed, 1) << ForcedMateCellName(cell);
     EXPECT_EQ(fixture.Stored(), REGISTER_MATE) << ForcedMateCellName(cell);
   }
