@@ -3,7 +3,7 @@
 // with the live ones): the entry's guards of the register, the stores of the
 // node's own mates, the loop's solving-state tests and its repetition walk,
 // and the refusals of the fan-out. Level 4's own matters (its log text) are
-// in level_four_node_test.cpp.
+// in level_four_log_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,9 +33,6 @@ constexpr const char* MATE_IN_TWO = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";
 constexpr const char* MATE_IN_THREE = "8/8/R2K1k2/6r1/7R/Q7/8/8 w - - 0 1";
 // A lone knight never mates; its moves make a list to walk or spread.
 constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
-// Mate in six and not in five: the nine-ply probe of a node with thirteen
-// plies left misses it, the workers of its level find it.
-constexpr const char* MATE_IN_SIX = "8/8/3k4/8/8/3K4/8/Q7 w - - 0 1";
 
 // The rows: the verified level-3 cells, then every level-4 cell.
 std::vector<const TForcedMateCellEntry*> Rows() {
@@ -193,12 +190,10 @@ TEST(LevelThreeVerifiedNode, TheNodesOwnMatesAreStoredByTheProbeCellsOnly) {
       TSearchData& data = *root.m_pSearchData;
       data.m_bProbeExtraMovesUsed = c.extraMoves != 0;
       data.m_shProbeExtraMoves = c.extraMoves;
-      TSharedMoveList shared;
+      std::optional<TSharedListNode> shared;
       if (c.bLoop) {
         problem.Problem().m_shLookForQuickerMateDepth = 0;
-        shared.m_aMoves[shared.m_nCount++] = MakeMove("h1h8");
-        data.m_nRootListMode = 3;
-        data.m_pSharedMoveList = &shared;
+        shared.emplace(root, std::initializer_list<const char*>{"h1h8"});
       }
       EXPECT_EQ((*row)(root, c.whiteMoves), RESULT_MATE) << name;
       const bool bStored = !c.bLoop || cell.m_bProbe;
