@@ -125,6 +125,9 @@ MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent),
   ConnectMouse();
   m_pBoard->installEventFilter(this);
   m_ChangePoll.start(CHANGE_POLL_MS);
+  // Sized before it is shown: Qt would cap a window without a size at two
+  // thirds of the screen.
+  FitMainWindow();
 }
 
 MainWindow::~MainWindow() = default;

@@ -308,13 +308,18 @@ std::vector<TPictureRecipe> Recipes() {
 }
 
 // The picture at the current scale: its device pixels are the layout's times
-// the scale, and the painter draws in the layout's pixels.
+// the scale, and the painter draws in the layout's pixels. The scale goes on
+// the painter, not the pixmap, while it paints: a painter takes a pixmap's
+// device pixel ratio only from 1 up.
 QPixmap Draw(int width, int height, const TPainterFunction& paint) {
   QPixmap picture(qRound(width * g_dPictureScale), qRound(height * g_dPictureScale));
-  picture.setDevicePixelRatio(g_dPictureScale);
   picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  paint(painter, QRectF(0, 0, width, height));
+  {
+    QPainter painter(&picture);
+    painter.scale(g_dPictureScale, g_dPictureScale);
+    paint(painter, QRectF(0, 0, width, height));
+  }
+  picture.setDevicePixelRatio(g_dPictureScale);
   return picture;
 }
 
