@@ -45,6 +45,7 @@ struct TNode {
     node.m_nMoves = plies;
     Data().m_chVerifyHeuristics = int8_t(entry.m_Cell.m_nVerify);
     Data().m_nFFMLevel = uint8_t(entry.m_Cell.m_nLevel);
+    Data().m_bLogMoves = 0;  // the logging cells write no file: their lines are the log tests' matter
   }
   TChessboard& Node() { return m_Problem.Root(); }
   TSearchData& Data() { return *Node().m_pSearchData; }
