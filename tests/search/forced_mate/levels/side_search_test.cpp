@@ -13,6 +13,7 @@
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/forced_mate/forced_mate.h"
 #include "search/forced_mate/forced_mate_support.h"
+#include "search/search_log_support.h"
 #include "search/search_problem_support.h"
 #include "search/threads/level_spawner.h"
 #include "support/positions.h"
@@ -115,6 +116,23 @@ TEST(SideSearch, TheCallersProbeSwitchReachesTheSideSearch) {
     node.StoreInTempRegister(2 * NODE_MOVES - 1, true);  // the plies the node asks about
     EXPECT_EQ(row(node, NODE_MOVES), row.m_Cell.m_bProbe ? RESULT_MATE : RESULT_NO_MATE)
         << ForcedMateCellName(row.m_Cell);
+  }
+}
+
+// A node that its side search settles writes no line, whatever the cell;
+// without the fallback the logging cells write the lines of their list.
+TEST(SideSearch, ANodeItSettlesWritesNoLine) {
+  int32_t id = 900;
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(7)) {
+    if (!row.m_Cell.m_bLog) continue;
+    for (const bool bFallback : {true, false}) {
+      TCaptureNode node(QUEEN_CHECKS, bFallback);
+      TSearchLogCapture capture(node.m_Problem.Root(), ++id);
+      node.Data().MovesLogger();  // open: a line of the node would not be lost
+      EXPECT_EQ(row(node.Node(), NODE_MOVES), bFallback ? RESULT_MATE : RESULT_NO_MATE)
+          << ForcedMateCellName(row.m_Cell);
+      EXPECT_EQ(CountLinesWith(capture.Take(), "\t") > 0, !bFallback) << ForcedMateCellName(row.m_Cell);
+    }
   }
 }
 
