@@ -72,8 +72,10 @@ TEST(LevelFourNodeLog, AnEmptyListWritesOneDoubtfulLineWithTheLevelsText) {
   }
 }
 
-// The silent twins leave the reason alone and write nothing.
+// The silent twins leave the reason alone and write nothing, the thread's
+// log switched on as it is.
 TEST(LevelFourNodeLog, TheSilentTwinsNoteNoReason) {
+  int32_t id = 9850;
   for (const TForcedMateCellEntry* logged : LoggingRows()) {
     TForcedMateCell cell = logged->m_Cell;
     cell.m_bLog = 0;
@@ -81,10 +83,11 @@ TEST(LevelFourNodeLog, TheSilentTwinsNoteNoReason) {
     ASSERT_NE(silent, nullptr) << ForcedMateCellName(cell);
     TCellProblem problem(BARE_KING, PLIES, 1);
     TChessboard& node = problem.Root();
+    TSearchLogCapture log(node, ++id);
     PrepareLoggedNode(node, cell);
-    node.m_pSearchData->m_bLogMoves = 0;
     EXPECT_EQ((*silent)(node, UNBOUNDED), RESULT_NO_MATE) << ForcedMateCellName(cell);
     EXPECT_EQ(node.m_pSearchData->m_nDoubtfulReason, 0) << ForcedMateCellName(cell);
+    EXPECT_EQ(CountLinesWith(log.Take(), "\t"), 0) << ForcedMateCellName(cell);
   }
 }
 
