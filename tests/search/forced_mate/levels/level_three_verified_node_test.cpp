@@ -28,9 +28,8 @@ namespace {
 
 constexpr uint16_t UNBOUNDED = 0x7ffe;
 constexpr const char* MATE_IN_ONE = "k7/8/1K6/8/8/8/8/7R w - - 0 1";
-constexpr const char* MATE_IN_TWO = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";
-// Mate in three, the only key Kd7 checking by discovery.
-constexpr const char* MATE_IN_THREE = "8/8/R2K1k2/6r1/7R/Q7/8/8 w - - 0 1";
+using twin_nodes::MATE_IN_THREE;
+using twin_nodes::MATE_IN_TWO;
 // A lone knight never mates; its moves make a list to walk or spread.
 constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
 
@@ -246,6 +245,30 @@ TEST(LevelThreeVerifiedNode, TheLoopsEndingsAndTheSolvingState) {
       EXPECT_EQ(root.m_pSearchData->m_aMoveCount[PLIES - 1] != UNTOUCHED, c.bRepliesListed)
           << ForcedMateCellName(row->m_Cell) << ": " << c.name;
     }
+  }
+}
+
+// Black's replies after a white move: while Black may pass (pass bits 1 to
+// 3), the pass, the king's square twice, comes after every move of Black's
+// figures; in check only the evasions.
+TEST(LevelThreeVerifiedNode, ThePassComesAfterEveryOtherReply) {
+  struct TCase {
+    const char* whiteMove;
+    uint8_t passBits;
+    bool bPass;
+  };
+  const TCase cases[] = {{"a1b1", 0, false}, {"a1b1", 1, true}, {"a1b1", 3, true}, {"h1h8", 1, false}};
+  for (const TCase& c : cases) {
+    TSearchProblem problem("4k3/p7/8/8/8/8/8/K6R w - - 0 1", 5, 1);
+    TChessboard& child = PlayLine(problem.Root(), {c.whiteMove});
+    child.m_OneColorPlayMode = c.passBits;
+    TMove replies[SIDE_MOVE_LIST_SIZE];
+    const int count = GenerateBlackReplyList(child, replies);
+    ASSERT_GT(count, 0) << c.whiteMove;
+    const TSquare king = TSquare(child.m_BlackKing.Square());
+    const auto isPass = [king](const TMove& move) { return move.m_From == king && move.m_To == king; };
+    EXPECT_EQ(std::count_if(replies, replies + count, isPass), c.bPass ? 1 : 0) << c.whiteMove << " " << int(c.passBits);
+    EXPECT_EQ(isPass(replies[count - 1]), c.bPass) << c.whiteMove << " " << int(c.passBits);
   }
 }
 
