@@ -168,4 +168,36 @@ TEST(LevelNineForms, TheLogOfTheLevel) {
   }
 }
 
+// Below a search root of ten plies the register takes no part, and a
+// logging cell without the register probe writes the lines of its twin
+// with it, move for move.
+TEST(LevelNineForms, TheRegisterSwitchChangesNoLogLine) {
+  struct TPosition {
+    const char* fen;
+    uint16_t plies, whiteMoves;
+  };
+  const TPosition positions[] = {{twin_nodes::MATE_IN_THREE, 5, 3}, {twin_nodes::QUIET_KEY, 5, 3}, {NO_MOVES, 5, 3}};
+  int32_t id = 700;
+  size_t pairs = 0;
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
+    if (!row.m_Cell.m_bLog || row.m_Cell.m_bProbe) continue;
+    const TForcedMateCellEntry* twin = FindForcedMateCell(*RegisterProbeTwinOf(row.m_Cell));
+    ASSERT_NE(twin, nullptr) << ForcedMateCellName(row.m_Cell);
+    ++pairs;
+    for (const TPosition& p : positions) {
+      std::string texts[2];
+      for (const TForcedMateCellEntry* entry : {&row, twin}) {
+        TNineRoot node(entry->m_Cell, p.fen, p.plies, uint16_t(p.plies + 2));
+        TSearchLogCapture log(node.m_Node, ++id);
+        node.m_Node.m_pSearchData->MovesLogger();
+        (*entry)(node.m_Node, p.whiteMoves);
+        texts[entry == twin] = log.Take();
+      }
+      EXPECT_EQ(texts[0], texts[1]) << ForcedMateCellName(row.m_Cell) << ": " << p.fen;
+      EXPECT_NE(texts[0].find('\n'), texts[0].rfind('\n')) << ForcedMateCellName(row.m_Cell) << ": lines written";
+    }
+  }
+  EXPECT_EQ(pairs, 18u);
+}
+
 }  // namespace

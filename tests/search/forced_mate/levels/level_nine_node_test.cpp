@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
@@ -375,6 +378,55 @@ TEST(LevelNineLoop, TheMovesAgainstEveryReplyAndTheSolvingState) {
         const bool bServed = c.plies > 8;
         EXPECT_EQ(problem.GetSolvingState().m_nState, bServed ? SOLVING_RUN : SOLVING_REDIRECT) << name;
       }
+    }
+  }
+}
+
+// Sets the hold byte back to 0 after a while, unless the search ended first.
+class TLateRelease {
+ public:
+  TLateRelease(TSearchData& data, std::chrono::milliseconds after)
+      : m_Thread([this, &data, after] {
+          const auto until = std::chrono::steady_clock::now() + after;
+          while (!m_bDone && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          if (m_bDone) return;
+          m_bReleased = true;
+          data.m_nSchedulerState = 0;
+        }) {}
+  ~TLateRelease() {
+    m_bDone = true;
+    m_Thread.join();
+  }
+  TLateRelease(const TLateRelease&) = delete;
+  TLateRelease& operator=(const TLateRelease&) = delete;
+  bool Released() const { return m_bReleased; }
+
+ private:
+  std::atomic<bool> m_bDone{false}, m_bReleased{false};
+  std::thread m_Thread;
+};
+
+// A scheduler's hold (hold byte 1) keeps the loop before its first move
+// until it is lifted; the mate in three is proved after that. A node whose
+// list is empty never polls: it answers no mate under the hold.
+TEST(LevelNineLoop, TheHoldByteHoldsTheLoopBeforeItsFirstMove) {
+  using namespace std::chrono_literals;
+  struct TCase {
+    const char* fen;
+    std::chrono::milliseconds release;
+    int8_t expected;
+    bool bReleasedFirst;
+  };
+  const TCase cases[] = {{MATE_IN_THREE, 5ms, RESULT_MATE, true}, {NO_MOVES, 5000ms, RESULT_NO_MATE, false}};
+  for (const TForcedMateCellEntry& row : LevelNine()) {
+    for (const TCase& c : cases) {
+      const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.fen;
+      TNineNode node(row.m_Cell, c.fen, 5, 7);
+      node.Data().m_nSchedulerState = 1;
+      const TLateRelease release(node.Data(), c.release);
+      EXPECT_EQ(row(node.Node(), 3), c.expected) << name;
+      EXPECT_EQ(release.Released(), c.bReleasedFirst) << name;
     }
   }
 }
