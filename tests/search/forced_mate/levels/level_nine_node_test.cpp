@@ -290,7 +290,7 @@ TEST(LevelNineRegister, EveryMateOfTheNodePassesTheOneStoreGate) {
 // never after a rook capture. Its mate is the node's answer without a
 // record of the node's own: the side search of the cells without the
 // register probe stores nothing either, since it takes their switch, and
-// a logging cell's side search writes no line.
+// a logging cell settled by its side search writes no line.
 TEST(LevelNineSideSearch, RunsAfterTheQueenCaptureAndAnswersForTheNode) {
   constexpr const char* QUEEN_TAKEN = "6k1/1p6/6K1/8/4q3/8/8/R6Q w - - 0 1";
   constexpr const char* ROOK_TAKEN = "6k1/1p6/6K1/8/4r3/8/8/R6Q w - - 0 1";
@@ -323,11 +323,14 @@ TEST(LevelNineSideSearch, RunsAfterTheQueenCaptureAndAnswersForTheNode) {
       TChessboard& node = PlayVariantLine(root.Node(), c.line);
       if (c.bTwoPliesIn) node.m_nRootMoves = uint16_t(node.m_nMoves + 2);
       root.HandEmptyList();
-      const TSearchLogCapture log(root.Node(), ++id);
+      TSearchLogCapture log(root.Node(), ++id);
+      root.Data().MovesLogger();  // open: a result line of the node would not be lost
       root.Data().m_bLogMoves = uint8_t(row.m_Cell.m_bLog);
       EXPECT_EQ(row(node, 3), c.expected) << name;
       EXPECT_EQ(root.Data().m_nFFMLevel, 9) << name;
-      EXPECT_FALSE(log.Exists()) << name;
+      // Where the side search does not settle it, a logging node ends its empty list with a line.
+      const bool bLines = row.m_Cell.m_bLog && c.expected != RESULT_MATE;
+      EXPECT_EQ(CountLinesWith(log.Take(), "\t") > 0, bLines) << name;
       const bool bStored = c.expected == RESULT_MATE && row.m_Cell.m_bProbe;
       EXPECT_EQ(root.Stored(node, 5), bStored ? REGISTER_MATE : REGISTER_UNKNOWN) << name;
     }
