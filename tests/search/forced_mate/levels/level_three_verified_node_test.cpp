@@ -11,6 +11,7 @@
 #include <atomic>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,44 @@ TEST(LevelThreeVerifiedNode, TheLoopsEndingsAndTheSolvingState) {
       EXPECT_EQ(root.m_pSearchData->m_aMoveCount[PLIES - 1] != UNTOUCHED, c.bRepliesListed)
           << ForcedMateCellName(row->m_Cell) << ": " << c.name;
     }
+  }
+}
+
+// The list a caller hands over in place of the node's own: states 1 and 2
+// name a prepared list, which the node walks as it stands (an empty one
+// leaves Rh8 mate unplayed and the doubtful reason alone, log or not);
+// state 3 names a level's shared list, and without one the node throws. The
+// quicker-mate form with depth 0 runs no probe before the list.
+TEST(LevelThreeVerifiedNode, TheListAHandOverNames) {
+  struct TCase {
+    uint8_t listMode;
+    int8_t expected;
+  };
+  const TCase cases[] = {{0, RESULT_MATE}, {1, RESULT_NO_MATE}, {2, RESULT_NO_MATE}};
+  for (const TForcedMateCellEntry* row : Rows()) {
+    const TForcedMateCell& cell = row->m_Cell;
+    if (cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
+    for (const TCase& c : cases) {
+      TCellProblem problem(MATE_IN_ONE, 5, 1);
+      problem.Problem().m_shLookForQuickerMateDepth = 0;
+      TChessboard& root = problem.Root();
+      PrepareSearch(root, cell);
+      TSearchData& data = *root.m_pSearchData;
+      TMove none{};
+      data.m_nRootListMode = c.listMode;
+      data.m_pRootCandidates = &none;
+      data.m_nRootCandidates = 0;
+      data.m_nDoubtfulReason = 0;
+      EXPECT_EQ((*row)(root, 3), c.expected) << ForcedMateCellName(cell) << " state " << int(c.listMode);
+      EXPECT_EQ(data.m_nDoubtfulReason, 0) << ForcedMateCellName(cell) << " state " << int(c.listMode);
+      EXPECT_EQ(data.m_nRootListMode, 0) << ForcedMateCellName(cell);
+    }
+    TCellProblem problem(MATE_IN_ONE, 5, 1);
+    problem.Problem().m_shLookForQuickerMateDepth = 0;
+    PrepareSearch(problem.Root(), cell);
+    problem.Root().m_pSearchData->m_nRootListMode = 3;
+    problem.Root().m_pSearchData->m_pSharedMoveList = nullptr;
+    EXPECT_THROW((*row)(problem.Root(), 3), std::logic_error) << ForcedMateCellName(cell);
   }
 }
 
