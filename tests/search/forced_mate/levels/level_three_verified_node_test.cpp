@@ -433,32 +433,39 @@ class TLevelWatch {
 // white moves below the root than the levels reach (unless an auxiliary mate
 // search lets the last level spread too), a level worker's first node (it
 // walks the shared list it was handed, all of it), the zugzwang heuristic,
-// and any bounded sub-search of the thread in progress.
+// any bounded sub-search of the thread in progress, and a list of one move.
 TEST(LevelThreeVerifiedNode, TheRefusalsOfTheFanOut) {
   enum class TSetUp { None, DeepPosition, AuxMateSearch, SharedList, Zugzwang, QuickDeepening, Probe, Screening,
                       NodeAnalysis, QueenPinTest };
+  // Kh6 and g6: Black's king boxed in, White's one candidate g7+ at both
+  // levels in every mode; with the king on f6 a second one.
+  constexpr const char* ONE_CANDIDATE = "7k/8/6PK/8/8/8/8/8 w - - 0 1";
+  constexpr const char* TWO_CANDIDATES = "7k/8/5KP1/8/8/8/8/8 w - - 0 1";
   struct TCase {
     const char* name;
+    const char* fen;
     uint16_t plies, rootPlies, whiteMoves;
     TSetUp setUp;
     bool bSpread;
   };
   const TCase cases[] = {
-      {"one white move below the root", 13, 15, UNBOUNDED, TSetUp::None, true},
-      {"a forced-mate depth", 13, 15, 0x3fff, TSetUp::None, false},
-      {"eleven plies", 11, 13, UNBOUNDED, TSetUp::None, false},
-      {"eleven plies in a deep position", 11, 13, UNBOUNDED, TSetUp::DeepPosition, true},
-      {"nine plies in a deep position", 9, 11, UNBOUNDED, TSetUp::DeepPosition, false},
-      {"the root", 13, 13, UNBOUNDED, TSetUp::None, false},
-      {"two white moves below the root", 13, 17, UNBOUNDED, TSetUp::None, false},
-      {"two white moves below, an auxiliary search", 13, 17, UNBOUNDED, TSetUp::AuxMateSearch, true},
-      {"a worker's first node", 13, 15, 0x7fff, TSetUp::SharedList, false},
-      {"the zugzwang heuristic", 13, 15, UNBOUNDED, TSetUp::Zugzwang, false},
-      {"inside a quick-mate deepening", 13, 15, UNBOUNDED, TSetUp::QuickDeepening, false},
-      {"inside a probe", 13, 15, UNBOUNDED, TSetUp::Probe, false},
-      {"inside a screening", 13, 15, UNBOUNDED, TSetUp::Screening, false},
-      {"inside a node analysis", 13, 15, UNBOUNDED, TSetUp::NodeAnalysis, false},
-      {"inside a queen-pin test", 13, 15, UNBOUNDED, TSetUp::QueenPinTest, false},
+      {"one white move below the root", KNIGHT_CHECKS, 13, 15, UNBOUNDED, TSetUp::None, true},
+      {"a forced-mate depth", KNIGHT_CHECKS, 13, 15, 0x3fff, TSetUp::None, false},
+      {"eleven plies", KNIGHT_CHECKS, 11, 13, UNBOUNDED, TSetUp::None, false},
+      {"eleven plies in a deep position", KNIGHT_CHECKS, 11, 13, UNBOUNDED, TSetUp::DeepPosition, true},
+      {"nine plies in a deep position", KNIGHT_CHECKS, 9, 11, UNBOUNDED, TSetUp::DeepPosition, false},
+      {"the root", KNIGHT_CHECKS, 13, 13, UNBOUNDED, TSetUp::None, false},
+      {"two white moves below the root", KNIGHT_CHECKS, 13, 17, UNBOUNDED, TSetUp::None, false},
+      {"two white moves below, an auxiliary search", KNIGHT_CHECKS, 13, 17, UNBOUNDED, TSetUp::AuxMateSearch, true},
+      {"a worker's first node", KNIGHT_CHECKS, 13, 15, 0x7fff, TSetUp::SharedList, false},
+      {"the zugzwang heuristic", KNIGHT_CHECKS, 13, 15, UNBOUNDED, TSetUp::Zugzwang, false},
+      {"inside a quick-mate deepening", KNIGHT_CHECKS, 13, 15, UNBOUNDED, TSetUp::QuickDeepening, false},
+      {"inside a probe", KNIGHT_CHECKS, 13, 15, UNBOUNDED, TSetUp::Probe, false},
+      {"inside a screening", KNIGHT_CHECKS, 13, 15, UNBOUNDED, TSetUp::Screening, false},
+      {"inside a node analysis", KNIGHT_CHECKS, 13, 15, UNBOUNDED, TSetUp::NodeAnalysis, false},
+      {"inside a queen-pin test", KNIGHT_CHECKS, 13, 15, UNBOUNDED, TSetUp::QueenPinTest, false},
+      {"one candidate", ONE_CANDIDATE, 13, 15, UNBOUNDED, TSetUp::None, false},
+      {"two candidates", TWO_CANDIDATES, 13, 15, UNBOUNDED, TSetUp::None, true},
   };
   const uint64_t threadsPerLevel = g_nThreadsPerLevel;
   for (const TForcedMateCellEntry* row : Rows()) {
@@ -466,7 +473,7 @@ TEST(LevelThreeVerifiedNode, TheRefusalsOfTheFanOut) {
     if (cell.m_bLog || cell.m_bCap || cell.m_nDepth != FFM_DEPTH_BY_POSITION) continue;
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(cell) + ": " + c.name;
-      TFanOutNode fixture(KNIGHT_CHECKS, cell, c.plies, c.rootPlies);
+      TFanOutNode fixture(c.fen, cell, c.plies, c.rootPlies);
       TChessboard& node = fixture.m_Node;
       TSearchData& data = fixture.Data();
       node.m_wFlags &= ~F_DEEP_POSITION;
