@@ -98,18 +98,20 @@ TEST(LevelOneNode, QuietMovesStalemateAndTheShallowEndings) {
 // The mate of the node's own loop is stored within the smaller of the plies
 // left and the forced-mate depth, with twice the probe's extra moves when
 // they were used: Rh8 mates at once, the mate in two needs every reply
-// searched. Only the cells with the register probe store it. The
-// quicker-mate depth 0 keeps every probe out of the tree.
+// searched. Only the cells with the register probe store it, and none
+// below a root of nine plies. The quicker-mate depth 0 keeps every probe
+// out of the tree.
 TEST(LevelOneNode, TheLoopsMateIsStoredWithinTheMovesAskedByTheProbeCellsOnly) {
   struct TCase {
     const char* name;
     const char* fen;
     uint16_t plies, rootPlies, whiteMoves;
     int16_t extraMoves;
-    uint16_t stored;
+    uint16_t stored;  // 0: nothing
   };
   const TCase cases[] = {
       {"a check without an answer", MATE_IN_ONE, 11, 13, 5, 0, 9},
+      {"a check without an answer below nine root plies", MATE_IN_ONE, 9, 9, 5, 0, 0},
       {"every reply mated, no depth limit, extra moves 2", MATE_IN_TWO, 9, 11, UNBOUNDED, 2, 13},
       {"every reply mated, four moves at eleven plies", MATE_IN_TWO, 11, 13, 4, 0, 7},
   };
@@ -126,6 +128,10 @@ TEST(LevelOneNode, TheLoopsMateIsStoredWithinTheMovesAskedByTheProbeCellsOnly) {
       data.m_bProbeExtraMovesUsed = c.extraMoves != 0;
       data.m_shProbeExtraMoves = c.extraMoves;
       EXPECT_EQ(row(node, c.whiteMoves), RESULT_MATE) << name;
+      if (c.stored == 0) {
+        EXPECT_EQ(node.LookupInTempRegister(15, 15), REGISTER_UNKNOWN) << name;
+        continue;
+      }
       const uint16_t shorter = uint16_t(c.stored - 2);
       EXPECT_EQ(node.LookupInTempRegister(c.stored, c.stored), row.m_Cell.m_bProbe ? REGISTER_MATE : REGISTER_UNKNOWN)
           << name;
