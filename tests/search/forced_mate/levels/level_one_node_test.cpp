@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 
 #include "board/record/search_data.h"
@@ -203,6 +204,33 @@ TEST(LevelOneNode, TheRegisterAnswersOnlyTheProbeCellsAboveNineRootPlies) {
       else
         node.StoreDoubtfulNoMateInTempRegister(c.rootPlies);
       EXPECT_EQ(row(node, UNBOUNDED), row.m_Cell.m_bProbe ? c.probeCellResult : c.otherCellResult) << name;
+    }
+  }
+}
+
+// The queen-move cap: against the bare king every white move of the root is
+// a queen move or a king move, and the queen's give the replies four moves
+// (seven plies) in the capped cells; the nodes below them get two moves at
+// five plies, the shallow ending, which writes no move count at five and
+// four plies. Uncapped, the nodes stand at 11, 9, 7 and 5 plies. A node
+// with p plies left writes the counts of p (its list) and p - 1 (the
+// replies of its move); no probe runs (quicker-mate depth 0).
+TEST(LevelOneNode, ACappedCellSearchesFourMovesBelowAQueenMove) {
+  constexpr uint8_t UNTOUCHED = 0xee;
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(1)) {
+    if (row.m_Cell.m_bLog != 0 || row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
+    for (const uint16_t moves : {uint16_t(6), UNBOUNDED}) {
+      const std::string name = ForcedMateCellName(row.m_Cell) + ", moves " + std::to_string(moves);
+      TCellProblem problem("8/8/8/3k4/8/8/8/K6Q w - - 0 1", 11, 1);
+      problem.Problem().m_shLookForQuickerMateDepth = 0;
+      TChessboard& node = problem.Root();
+      PrepareSearch(node, row.m_Cell);
+      TSearchData& data = *node.m_pSearchData;
+      std::fill(std::begin(data.m_aMoveCount), std::end(data.m_aMoveCount), UNTOUCHED);
+      EXPECT_EQ(row(node, moves), RESULT_NO_MATE) << name;
+      EXPECT_NE(data.m_aMoveCount[6], UNTOUCHED) << name;
+      EXPECT_EQ(data.m_aMoveCount[5] != UNTOUCHED, row.m_Cell.m_bCap == 0) << name;
+      EXPECT_EQ(data.m_aMoveCount[4] != UNTOUCHED, row.m_Cell.m_bCap == 0) << name;
     }
   }
 }
