@@ -3,8 +3,9 @@
 // themselves: it pursues quiet candidates and answers them with every black
 // reply, ends near the horizon with the short mate tests, asks the
 // temporary register only with the register probe and above nine root
-// plies, and stores the mates its probe or its own loop proves only with
-// the register probe, within the moves asked and the probe's extra moves.
+// plies, stores the mates its own loop proves only with the register
+// probe, within the moves asked and the probe's extra moves, and gives its
+// replies four moves after a queen move in the capped cells.
 
 #include <gtest/gtest.h>
 
