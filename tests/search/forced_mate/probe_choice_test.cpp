@@ -44,6 +44,11 @@ TEST(CheckingQueen, WonByTheCheapestAttackerTheKingOrAnExchange) {
       // The king alone takes a queen that nothing guards.
       {"the king, the black king far", "7k/8/8/8/8/8/4q3/4K3 w - - 0 1", "e2", 0, true},
       {"the king, the black king beside the queen", "8/8/8/8/8/4k3/4q3/4K3 w - - 0 1", "e2", 0, false},
+      {"the king, the black king two squares off", "8/8/8/8/4k3/8/4q3/4K3 w - - 0 1", "e2", 0, true},
+      // A rook on the queen's rank takes it, unless the bishop on a5 pins
+      // the rook to its king.
+      {"a rook", "7k/8/8/8/1R2q3/8/8/4K3 w - - 0 1", "e4", 0, true},
+      {"a pinned rook", "7k/8/8/b7/1R2q3/8/8/4K3 w - - 0 1", "e4", 0, false},
       {"the king, a knight guards", "7k/8/8/8/8/2n5/4q3/4K3 w - - 0 1", "e2", 0, false},
       // The bishop on d3 is pinned to its king on h7 by the bishop on b1;
       // pinned or not it guards e2 against the king.
