@@ -20,6 +20,7 @@
 #include "search/forced_mate/forced_mate.h"
 #include "search/instances/ffm_cells.h"
 #include "search/search_problem_support.h"
+#include "support/legal_moves.h"
 #include "support/positions.h"
 
 namespace {
@@ -201,6 +202,52 @@ TEST(MidLevelNodes, TheProbeWeighsTheCheckingQueenUnderTheProbesWord) {
       EXPECT_EQ(row(node, 0x7ffe), bThirteenPlies ? RESULT_MATE : RESULT_NO_MATE) << name;
       EXPECT_EQ(data.m_aMoveCount[15], bThirteenPlies ? UNTOUCHED : 0) << name;
       EXPECT_EQ(node.m_SpecialHeuristics, SH_FINDFORCEDMATE | SH_SWEEPINGWHITEROOK) << name;
+    }
+  }
+}
+
+// Thirty-one white moves, none of them a check.
+constexpr const char* QUIET_MOVES = "6rk/6pp/8/8/3R4/8/PPPPPPPP/RNBQKBNR w - - 0 1";
+
+// The node analysis scores and cuts the list only where the node searches
+// 13 plies or more, the smaller of its plies left and its forced-mate
+// depth: a list of all 31 moves handed in loses its worst six under
+// SH_SKIPWORSTWHITEMOVES there, and stays whole at 11 or 12 plies left or
+// within six white moves. The quicker-mate form with depth 0 probes nothing
+// first, and a stop for the thread ends the node at its loop head.
+TEST(MidLevelNodes, TheAnalysisCutsTheListOnlyFromThirteenPliesSearched) {
+  struct TCase {
+    uint16_t plies, whiteMoves;
+    uint8_t listed;
+  };
+  const TCase cases[] = {
+      {13, 0x7ffe, 25}, {12, 0x7ffe, 31}, {11, 0x7ffe, 31}, {13, 7, 25}, {13, 6, 31},
+  };
+  constexpr uint8_t UNTOUCHED = 0xee;
+  for (const auto* cells : MID_LEVELS) {
+    for (const TForcedMateCellEntry& row : *cells) {
+      if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
+      for (const TCase& c : cases) {
+        const std::string name = ForcedMateCellName(row.m_Cell) + " at " + std::to_string(c.plies) + " plies, " +
+                                 std::to_string(c.whiteMoves) + " moves";
+        TCellProblem problem(QUIET_MOVES, 15, 1);
+        problem.Problem().m_shLookForQuickerMateDepth = 0;
+        TChessboard& node = problem.Root();
+        TSearchData& data = *node.m_pSearchData;
+        node.m_SpecialHeuristics = SH_FINDFORCEDMATE | SH_SKIPWORSTWHITEMOVES;
+        node.m_HeurParams = node.ComputeHeurParams();
+        data.m_bLogMoves = 0;
+        node.m_nMoves = c.plies;  // lowered only: the child slots stay free
+        TMove moves[CANDIDATE_LIST_SIZE];
+        data.m_nRootListMode = 1;
+        data.m_pRootCandidates = moves;
+        data.m_nRootCandidates = uint8_t(LegalMoves(node, true, moves));
+        ASSERT_EQ(data.m_nRootCandidates, 31);
+        data.m_aMoveCount[c.plies] = UNTOUCHED;
+        ASSERT_TRUE(problem.Problem().SetSolvingState(SOLVING_STOP, data.m_shWorkerId));
+        EXPECT_EQ(row(node, c.whiteMoves), RESULT_NO_MATE) << name;
+        EXPECT_EQ(int(data.m_aMoveCount[c.plies]), int(c.listed)) << name;
+      }
     }
   }
 }
