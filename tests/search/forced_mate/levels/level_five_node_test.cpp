@@ -1,11 +1,13 @@
 // The mid levels' node, row by row through every cell of level 5 and the
 // level-6 cells without fully verified heuristics: the list types the
-// stored position raises, the current-line report of the depth-9 form, and
-// the probe word that form weighs the position under.
+// stored position raises, the current-line report of the depth-9 form, the
+// probe word that form weighs the position under, the node analysis from
+// thirteen plies, and the fan-out within the multithreading levels.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <iterator>
 #include <map>
@@ -20,6 +22,7 @@
 #include "search/forced_mate/forced_mate.h"
 #include "search/instances/ffm_cells.h"
 #include "search/search_problem_support.h"
+#include "search/threads/level_spawner.h"
 #include "support/legal_moves.h"
 #include "support/positions.h"
 
@@ -247,6 +250,78 @@ TEST(MidLevelNodes, TheAnalysisCutsTheListOnlyFromThirteenPliesSearched) {
         ASSERT_TRUE(problem.Problem().SetSolvingState(SOLVING_STOP, data.m_shWorkerId));
         EXPECT_EQ(row(node, c.whiteMoves), RESULT_NO_MATE) << name;
         EXPECT_EQ(int(data.m_aMoveCount[c.plies]), int(c.listed)) << name;
+      }
+    }
+  }
+}
+
+// Whether a level ran while it lives: the spawner has the display forget
+// each worker's line when the level ends, even a worker that searched
+// nothing.
+class TWorkerLines {
+ public:
+  TWorkerLines() {
+    s_nForgotten = 0;
+    SetCurrentLineCallback(Record);
+  }
+  ~TWorkerLines() { SetCurrentLineCallback(nullptr); }
+  TWorkerLines(const TWorkerLines&) = delete;
+  TWorkerLines& operator=(const TWorkerLines&) = delete;
+  bool Forgotten() const { return s_nForgotten != 0; }
+
+ private:
+  static void Record(TChessboard* position, const char*, const TChessboard*) {
+    if (position == nullptr) ++s_nForgotten;
+  }
+  static inline std::atomic<int> s_nForgotten{0};
+};
+
+// A lone knight never mates. The node stands one white move below its
+// root with 13 plies left, in its slot of the ply stack, four pass threads
+// at the root: it spreads its list over a level only within the problem's
+// multithreading levels, one level less than asked unless the problem is a
+// mate search from the shown position, and only with a list of its own.
+TEST(MidLevelNodes, ANodeSpreadsItsListOnlyWithinTheLevelsAndNeverAHandedList) {
+  constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
+  struct TCase {
+    const char* name;
+    uint8_t levels, bAuxMateSearch, listMode;
+    bool bSpread;
+  };
+  const TCase cases[] = {
+      {"two levels", 2, 0, 0, true},
+      {"one level", 1, 0, 0, false},
+      {"one level of a mate search from the shown position", 1, 1, 0, true},
+      {"no level of a mate search from the shown position", 0, 1, 0, false},
+      {"a level's shared list", 2, 0, 3, false},
+      {"a list handed in", 2, 0, 1, false},
+  };
+  for (const auto* cells : MID_LEVELS) {
+    for (const TForcedMateCellEntry& row : *cells) {
+      for (const TCase& c : cases) {
+        const std::string name = std::string(c.name) + ", " + ForcedMateCellName(row.m_Cell);
+        TCellProblem problem(KNIGHT_CHECKS, 15, 1);
+        TChessboard& root = problem.Root();
+        TSearchData& data = *root.m_pSearchData;
+        root.m_SpecialHeuristics = SH_FINDFORCEDMATE;
+        root.m_HeurParams = root.ComputeHeurParams();
+        data.m_bLogMoves = 0;
+        data.m_nRootWorkers = 4;
+        problem.Problem().m_nMultithreadingLevels = c.levels;
+        problem.Problem().m_bAuxMateSearch = c.bAuxMateSearch;
+        TChessboard& node = data.m_pPlyStack[14];
+        node = root;
+        node.m_nMoves = 13;
+        node.m_pParent = &root;
+        TSharedMoveList shared;
+        shared.m_nCount = uint8_t(LegalMoves(node, true, shared.m_aMoves));
+        data.m_nRootListMode = c.listMode;
+        data.m_pSharedMoveList = &shared;
+        data.m_pRootCandidates = shared.m_aMoves;
+        data.m_nRootCandidates = shared.m_nCount;
+        const TWorkerLines workers;
+        EXPECT_EQ(row(node, 0x7ffe), RESULT_NO_MATE) << name;
+        EXPECT_EQ(workers.Forgotten(), c.bSpread) << name;
       }
     }
   }
