@@ -162,7 +162,9 @@ TEST(MidLevelNodes, TheDepthNineFormReportsItsLineElevenPliesModuloThirtyTwoDeep
                                  std::to_string(c.rootPlies);
         TCellProblem problem(MATE_IN_ONE, c.rootPlies, 1);
         TChessboard& node = problem.Root();
-        node.m_nMoves = c.plies;  // lowered only: the child slots stay free
+        node.m_pSearchData->m_bLogMoves = 0;
+        node.m_nRootMoves = c.rootPlies;  // a White-to-move problem would round an even count up
+        node.m_nMoves = c.plies;          // lowered only: the child slots stay free
         const TReportsOf reports(node);
         EXPECT_EQ(row(node, 0x7ffe), RESULT_MATE) << name;
         const bool bReported = c.bReported && row.m_Cell.m_nDepth == FFM_DEPTH_BY_POSITION;
