@@ -14,6 +14,7 @@
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/forced_mate/forced_mate.h"
+#include "search/forced_mate/forced_mate_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 
@@ -89,6 +90,177 @@ TEST(LevelEightNode, TheShallowEndings) {
       if (!c.bCopy) continue;
       EXPECT_EQ(childSlot.m_nMoves, 3) << name;
       EXPECT_EQ(childSlot.m_pParent, node.m_pParent) << name;
+    }
+  }
+}
+
+// The lookup at the entry, asked for the five plies of three moves: the
+// register records each node's squares as mate (none has one), under the
+// pass marker where the case names its square. A cell that looks the node
+// up answers 1; squares that do not tell the position (an en-passant capture
+// open, a castling right the line has lost) keep the lookup out. The
+// marker goes on the first free square of its series and is gone after.
+TEST(LevelEightNode, TheRegisterAtTheEntry) {
+  struct TCase {
+    const char* name;
+    const char* fen;
+    std::initializer_list<const char*> line;
+    uint8_t passBits;
+    int marker;  // the square the record carries a black bishop on; -1 none
+    bool bLookedUp;
+  };
+  constexpr const char* ROOK_ON_H1 = "4k3/1r6/8/8/8/8/8/1N2K2R w K - 0 1";
+  // a1 and b1 taken, c1 free: the marker of pass bits 1 goes to d1.
+  constexpr const char* B1_TAKEN = "7k/1r6/8/8/8/8/8/KN2N3 w - - 0 1";
+  constexpr TSquare D1 = 3;
+  const TCase cases[] = {
+      {"e7-e5 beside the pawn on d5", "7k/1r2p3/8/3P4/8/8/8/4N2K w - - 0 1", {"h1g1", "e7e5"}, 0, -1, false},
+      {"e7-e5 with the pawn on a5", "7k/1r2p3/8/P7/8/8/8/4N2K w - - 0 1", {"h1g1", "e7e5"}, 0, -1, true},
+      {"the h1 rook went to h2 and back", ROOK_ON_H1, {"h1h2", "b7b6", "h2h1", "b6b7"}, 0, -1, false},
+      {"the knight went out and back", ROOK_ON_H1, {"b1c3", "b7b6", "c3b1", "b6b7"}, 0, -1, true},
+      {"pass bits 1, b1 taken: the marker on d1", B1_TAKEN, {}, 1, D1, true},
+      {"pass bits 3: no marker", B1_TAKEN, {}, 3, D1, false},
+  };
+  constexpr uint16_t MOVES = 3, PLIES = 2 * MOVES - 1;
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(8)) {
+    for (const TCase& c : cases) {
+      const std::string name = std::string(c.name) + ", " + ForcedMateCellName(row.m_Cell);
+      TCellProblem problem(c.fen, 13, 1);
+      PrepareNode(problem.Root(), row.m_Cell);
+      TChessboard& node = c.line.size() == 0 ? problem.Root() : PlayLine(problem.Root(), c.line);
+      if (c.marker >= 0) node.SetSquare(TSquare(c.marker), BLACK_BISHOP);
+      problem.Problem().m_tempRegister.Insert(PLIES, node, true);
+      if (c.marker >= 0) node.SetSquare(TSquare(c.marker), EMPTY);
+      node.m_OneColorPlayMode = c.passBits;
+      const TNodeRecord before(node);
+      const bool bAnswered = row.m_Cell.m_bProbe && c.bLookedUp;
+      EXPECT_EQ(row(node, MOVES), bAnswered ? RESULT_MATE : RESULT_NO_MATE) << name;
+      EXPECT_TRUE(TNodeRecord(node) == before) << name << ": the marker is gone";
+    }
+  }
+}
+
+// The heuristics' own no-mate answers the lookup only while the node runs
+// under the forced-mate heuristic in a pass with special heuristics; in the
+// exact pass, or under another word, the node searches on and finds the
+// mate in two.
+TEST(LevelEightNode, TheHeuristicsNoMateAnswersOnlyUnderTheForcedMateHeuristic) {
+  struct TCase {
+    const char* name;
+    uint8_t pass;
+    TSpecialHeuristics word;
+    bool bAnswered;
+  };
+  const TCase cases[] = {
+      {"pass 1 under the forced-mate heuristic", 1, SH_FINDFORCEDMATE, true},
+      {"the exact pass", 2, SH_FINDFORCEDMATE, false},
+      {"pass 1 without the forced-mate heuristic", 1, 0, false},
+  };
+  constexpr uint16_t MOVES = 3, PLIES = 2 * MOVES - 1;
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(8)) {
+    for (const TCase& c : cases) {
+      const std::string name = std::string(c.name) + ", " + ForcedMateCellName(row.m_Cell);
+      TCellProblem problem(MATE_IN_TWO, 11, c.pass);
+      TChessboard& node = problem.Root();
+      PrepareNode(node, row.m_Cell);
+      node.m_SpecialHeuristics = c.word;
+      node.m_HeurParams = node.ComputeHeurParams();
+      node.StoreDoubtfulNoMateInTempRegister(PLIES);
+      const bool bAnswered = row.m_Cell.m_bProbe && c.bAnswered;
+      EXPECT_EQ(row(node, MOVES), bAnswered ? RESULT_NO_MATE : RESULT_MATE) << name;
+    }
+  }
+}
+
+// The probe before the list runs under the solving state as every search
+// does: a stop for every thread, or for this thread's worker, ends it with
+// nothing proved and nothing recorded, and the node answers no mate; a stop
+// for another worker changes nothing, and the mate in two is proved and
+// recorded.
+TEST(LevelEightNode, AStopForTheThreadEndsTheProbeUnproved) {
+  enum class TStop { None, ForAll, ForThisWorker, ForAnother };
+  struct TCase {
+    const char* name;
+    TStop stop;
+    int8_t expected;
+  };
+  const TCase cases[] = {
+      {"running", TStop::None, RESULT_MATE},
+      {"a stop for every thread", TStop::ForAll, RESULT_NO_MATE},
+      {"a stop for this worker", TStop::ForThisWorker, RESULT_NO_MATE},
+      {"a stop for another worker", TStop::ForAnother, RESULT_MATE},
+  };
+  constexpr uint16_t PLIES = 11;
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(8)) {
+    for (const TCase& c : cases) {
+      const std::string name = std::string(c.name) + ", " + ForcedMateCellName(row.m_Cell);
+      TCellProblem problem(MATE_IN_TWO, PLIES, 1);
+      TChessboard& node = problem.Root();
+      PrepareNode(node, row.m_Cell);
+      TSearchData& data = *node.m_pSearchData;
+      const int16_t worker = data.m_shWorkerId;
+      if (c.stop != TStop::None) {
+        const int16_t owner = c.stop == TStop::ForAll          ? SOLVING_OWNER_ALL
+                              : c.stop == TStop::ForThisWorker ? worker
+                                                               : int16_t(worker + 7);
+        ASSERT_TRUE(problem.Problem().SetSolvingState(SOLVING_STOP, owner)) << name;
+      }
+      // Nothing in the node's list: only the probe can answer.
+      TMove none{};
+      data.m_nRootListMode = 1;
+      data.m_pRootCandidates = &none;
+      data.m_nRootCandidates = 0;
+      const auto before = RegisterRecords(problem.Problem(), PLIES);
+      EXPECT_EQ(row(node, UNBOUNDED), c.expected) << name;
+      EXPECT_EQ(RegisterRecords(problem.Problem(), PLIES) == before, c.expected == RESULT_NO_MATE) << name;
+    }
+  }
+}
+
+// Before each white move the node obeys the solving state and the
+// scheduler's hold byte: a stop for every thread, or a hold of 2, ends it
+// with no mate; a stop for another worker does not; a hold of 1 keeps it
+// waiting until the hold is lifted, and it then proves the mate in three of
+// its move loop.
+TEST(LevelEightNode, TheRunControlAtTheHeadOfTheMoveLoop) {
+  struct TCase {
+    const char* name;
+    bool bStop;
+    int16_t ownerOffset;  // from the thread's worker id; SOLVING_OWNER_ALL as it is
+    uint8_t hold;
+    int8_t expected;
+  };
+  constexpr int16_t ALL = SOLVING_OWNER_ALL;
+  const TCase cases[] = {
+      {"running", false, 0, 0, RESULT_MATE},
+      {"a stop for every thread", true, ALL, 0, RESULT_NO_MATE},
+      {"a stop for another worker", true, 7, 0, RESULT_MATE},
+      {"a hold of 2", false, 0, 2, RESULT_NO_MATE},
+      {"a hold of 1, lifted", false, 0, 1, RESULT_MATE},
+  };
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(8)) {
+    for (const TCase& c : cases) {
+      // The waiting row through the silent cells only: each wait takes time.
+      if (c.hold == 1 && row.m_Cell.m_bLog) continue;
+      const std::string name = std::string(c.name) + ", " + ForcedMateCellName(row.m_Cell);
+      TCellProblem problem(MATE_IN_THREE, 5, 1);
+      TChessboard& node = problem.Root();
+      PrepareNode(node, row.m_Cell);
+      TSearchData& data = *node.m_pSearchData;
+      if (c.bStop) {
+        const int16_t owner = c.ownerOffset == ALL ? ALL : int16_t(data.m_shWorkerId + c.ownerOffset);
+        ASSERT_TRUE(problem.Problem().SetSolvingState(SOLVING_STOP, owner)) << name;
+      }
+      data.m_nSchedulerState = c.hold;
+      std::thread lifter;
+      if (c.hold == 1) {
+        lifter = std::thread([&data] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(15));
+          data.m_nSchedulerState = 0;
+        });
+      }
+      EXPECT_EQ(row(node, 3), c.expected) << name;
+      if (lifter.joinable()) lifter.join();
     }
   }
 }
