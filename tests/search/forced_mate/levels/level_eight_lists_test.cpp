@@ -146,6 +146,7 @@ TEST(LevelEightReplies, AQuietKeyIsSearchedAndAStalemateIsNoMate) {
       root.m_SpecialHeuristics = SH_FINDFORCEDMATE;
       root.m_HeurParams = root.ComputeHeurParams();
       root.m_pSearchData->m_chVerifyHeuristics = int8_t(row.m_Cell.m_nVerify);
+      root.m_pSearchData->m_bLogMoves = 0;  // the logging cells write no file
       EXPECT_EQ(row(root, 3), c.expected) << ForcedMateCellName(row.m_Cell) << ": " << c.fen;
     }
   }
