@@ -122,6 +122,8 @@ const TChoiceCase CHOICE_CASES[] = {
     {"quicker mate of 25 at 17", QUICKER, FAR, 17, 19, 25, TForcedMateProbe{17, 17}},
     {"quicker mate of 0 near the forced-mate depth", QUICKER, 7, 9, 11, 0, TForcedMateProbe{0, 0}},
     {"unset, 21 plies: every ply left", QUICKER, FAR, 21, 23, -1, TForcedMateProbe{ALL, 21}},
+    {"depth 9, forced-mate depth 15, 15 plies", 9, 15, 15, 17, -1, TForcedMateProbe{11, 11}},
+    {"depth 11, forced-mate depth 7, 21 plies", 11, 7, 21, 23, -1, TForcedMateProbe{5, 5}},
 };
 
 TEST(ForcedMateForms, TheProbeBeforeTheListByTheNumbers) {
