@@ -228,11 +228,14 @@ class LevelTwoSideSearch : public ::testing::Test {
 
   int8_t SearchNode(const char* fen, bool bFallback) { return SearchNode(fen, 7, {"h1e4", "b7b6"}, bFallback); }
 
-  // The node five plies from the end after the line.
-  int8_t SearchNode(const char* fen, uint16_t rootPlies, std::initializer_list<const char*> line, bool bFallback) {
+  // The node five plies from the end after the line; pliesPlayed, when set,
+  // the plies the node reads as played since the root of its search.
+  int8_t SearchNode(const char* fen, uint16_t rootPlies, std::initializer_list<const char*> line, bool bFallback,
+                    int pliesPlayed = -1) {
     m_pProblem = std::make_unique<TSearchProblem>(fen, rootPlies, 1);
     m_pProblem->Problem().m_shLookForQuickerMateDepth = 0;  // no probe before the list
     TChessboard& node = PlayVariantLine(m_pProblem->Root(), line);
+    if (pliesPlayed >= 0) node.m_nRootMoves = uint16_t(node.m_nMoves + pliesPlayed);
     TSearchData& data = *node.m_pSearchData;
     data.m_bHeuristicsFallback = bFallback;
     data.m_nFFMLevel = 8;
@@ -294,6 +297,10 @@ TEST_F(LevelTwoSideSearch, NotAfterTakingAQueenPromotedOnTheLine) {
   EXPECT_EQ(SearchNode(PROMOTING, 9, {"a1a2", "e2e1r", "h1e1", "b7b6"}, true), 0) << "a rook";
   EXPECT_EQ(SearchNode("6k1/1p6/6K1/8/8/8/4q3/R6Q w - - 0 1", 9, {"a1a2", "e2e1", "h1e1", "b7b6"}, true), 1)
       << "a queen that was there from the start";
+  // Two plies below the root of its search the capture was White's first
+  // move there: the queen's origin is not asked.
+  EXPECT_EQ(SearchNode(PROMOTING, 9, {"a1a2", "e2e1q", "h1e1", "b7b6"}, true, 2), 1);
+  EXPECT_EQ(SearchNode(PROMOTING, 9, {"a1a2", "e2e1q", "h1e1", "b7b6"}, true, 3), 0);
 }
 
 }  // namespace
