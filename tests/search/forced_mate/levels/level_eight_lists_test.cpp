@@ -92,6 +92,28 @@ TEST(LevelEightLists, TheStoredPositionChoosesTheListFromThirteenPliesOn) {
   }
 }
 
+// A lone pawn cannot mate: level 8's list stays empty and the node answers
+// no mate; the logging cells name the forced-mate heuristic as the reason,
+// the silent ones leave the reason as it was.
+TEST(LevelEightLists, AnEmptyListIsNoMateWithTheForcedMateHeuristicAsItsReason) {
+  constexpr int32_t EARLIER = 0x40;
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(8)) {
+    const std::string name = ForcedMateCellName(row.m_Cell);
+    TCellProblem problem("8/8/8/8/8/8/5k1P/7K w - - 0 1", 5, 1);
+    TChessboard& node = problem.Root();
+    node.m_SpecialHeuristics = SH_FINDFORCEDMATE;
+    node.m_HeurParams = node.ComputeHeurParams();
+    TSearchData& data = *node.m_pSearchData;
+    data.m_chVerifyHeuristics = int8_t(row.m_Cell.m_nVerify);
+    data.m_bLogMoves = 0;  // the reason is set all the same; the log tests read the line
+    data.m_nDoubtfulReason = EARLIER;
+    data.m_aMoveCount[5] = 0xee;
+    EXPECT_EQ(row(node, 0x7ffe), RESULT_NO_MATE) << name;
+    EXPECT_EQ(data.m_aMoveCount[5], 0) << name;
+    EXPECT_EQ(data.m_nDoubtfulReason, row.m_Cell.m_bLog ? int32_t(SH_FINDFORCEDMATE) : EARLIER) << name;
+  }
+}
+
 // The replies of a quiet white move: every black figure's moves and, where
 // Black may pass, the pass last; against a check the evasions alone, never
 // the pass. The generators leave the priority byte as they found it: the
