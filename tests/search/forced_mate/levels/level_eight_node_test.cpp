@@ -112,13 +112,17 @@ TEST(LevelEightNode, TheRegisterAtTheEntry) {
   constexpr const char* ROOK_ON_H1 = "4k3/1r6/8/8/8/8/8/1N2K2R w K - 0 1";
   // a1 and b1 taken, c1 free: the marker of pass bits 1 goes to d1.
   constexpr const char* B1_TAKEN = "7k/1r6/8/8/8/8/8/KN2N3 w - - 0 1";
-  constexpr TSquare D1 = 3;
+  // a1 and c1 taken, e1 free: the marker of pass bits 2 goes to e1.
+  constexpr const char* C1_TAKEN = "7k/1r6/8/8/8/8/8/K1N2N2 w - - 0 1";
+  constexpr TSquare D1 = 3, E1 = 4;
   const TCase cases[] = {
       {"e7-e5 beside the pawn on d5", "7k/1r2p3/8/3P4/8/8/8/4N2K w - - 0 1", {"h1g1", "e7e5"}, 0, -1, false},
       {"e7-e5 with the pawn on a5", "7k/1r2p3/8/P7/8/8/8/4N2K w - - 0 1", {"h1g1", "e7e5"}, 0, -1, true},
       {"the h1 rook went to h2 and back", ROOK_ON_H1, {"h1h2", "b7b6", "h2h1", "b6b7"}, 0, -1, false},
       {"the knight went out and back", ROOK_ON_H1, {"b1c3", "b7b6", "c3b1", "b6b7"}, 0, -1, true},
       {"pass bits 1, b1 taken: the marker on d1", B1_TAKEN, {}, 1, D1, true},
+      {"pass bits 2, a1 and c1 taken: the marker on e1", C1_TAKEN, {}, 2, E1, true},
+      {"pass bits 1 under the marker of pass bits 2", C1_TAKEN, {}, 1, E1, false},
       {"pass bits 3: no marker", B1_TAKEN, {}, 3, D1, false},
   };
   constexpr uint16_t MOVES = 3, PLIES = 2 * MOVES - 1;
