@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -225,35 +226,49 @@ TEST(LevelEightNode, AStopForTheThreadEndsTheProbeUnproved) {
 // scheduler's hold byte: a stop for every thread, or a hold of 2, ends it
 // with no mate; a stop for another worker does not; a hold of 1 keeps it
 // waiting until the hold is lifted, and it then proves the mate in three of
-// its move loop.
+// its move loop. A redirect for every thread at a ply above the node's
+// answers for it and stays pending: one ply above, the move it came from is
+// left undecided; two plies above, no mate.
 TEST(LevelEightNode, TheRunControlAtTheHeadOfTheMoveLoop) {
   struct TCase {
     const char* name;
     bool bStop;
     int16_t ownerOffset;  // from the thread's worker id; SOLVING_OWNER_ALL as it is
     uint8_t hold;
+    uint16_t redirectPly;  // 0: no redirect
     int8_t expected;
   };
   constexpr int16_t ALL = SOLVING_OWNER_ALL;
+  constexpr uint16_t PLIES = 5;
   const TCase cases[] = {
-      {"running", false, 0, 0, RESULT_MATE},
-      {"a stop for every thread", true, ALL, 0, RESULT_NO_MATE},
-      {"a stop for another worker", true, 7, 0, RESULT_MATE},
-      {"a hold of 2", false, 0, 2, RESULT_NO_MATE},
-      {"a hold of 1, lifted", false, 0, 1, RESULT_MATE},
+      {"running", false, 0, 0, 0, RESULT_MATE},
+      {"a stop for every thread", true, ALL, 0, 0, RESULT_NO_MATE},
+      {"a stop for another worker", true, 7, 0, 0, RESULT_MATE},
+      {"a hold of 2", false, 0, 2, 0, RESULT_NO_MATE},
+      {"a hold of 1, lifted", false, 0, 1, 0, RESULT_MATE},
+      {"a redirect one ply above", false, 0, 0, PLIES + 1, RESULT_NO_VERDICT},
+      {"a redirect two plies above", false, 0, 0, PLIES + 2, RESULT_NO_MATE},
   };
   for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(8)) {
     for (const TCase& c : cases) {
       // The waiting row through the silent cells only: each wait takes time.
       if (c.hold == 1 && row.m_Cell.m_bLog) continue;
       const std::string name = std::string(c.name) + ", " + ForcedMateCellName(row.m_Cell);
-      TCellProblem problem(MATE_IN_THREE, 5, 1);
+      TCellProblem problem(MATE_IN_THREE, PLIES, 1);
+      TProblem& owner = problem.Problem();
       TChessboard& node = problem.Root();
       PrepareNode(node, row.m_Cell);
       TSearchData& data = *node.m_pSearchData;
       if (c.bStop) {
-        const int16_t owner = c.ownerOffset == ALL ? ALL : int16_t(data.m_shWorkerId + c.ownerOffset);
-        ASSERT_TRUE(problem.Problem().SetSolvingState(SOLVING_STOP, owner)) << name;
+        const int16_t stopOwner = c.ownerOffset == ALL ? ALL : int16_t(data.m_shWorkerId + c.ownerOffset);
+        ASSERT_TRUE(owner.SetSolvingState(SOLVING_STOP, stopOwner)) << name;
+      }
+      if (c.redirectPly != 0) {
+        owner.m_nRedirectSavedState = SOLVING_RUN;
+        owner.m_shRedirectSavedOwner = ALL;
+        owner.m_shRedirectMoves = c.redirectPly;
+        std::lock_guard lock(owner.m_spinSolvingState);
+        owner.StoreSolvingStateLocked(SOLVING_REDIRECT, ALL);
       }
       data.m_nSchedulerState = c.hold;
       std::thread lifter;
@@ -265,6 +280,9 @@ TEST(LevelEightNode, TheRunControlAtTheHeadOfTheMoveLoop) {
       }
       EXPECT_EQ(row(node, 3), c.expected) << name;
       if (lifter.joinable()) lifter.join();
+      if (c.redirectPly != 0) {
+        EXPECT_EQ(owner.GetSolvingState(), (TSolvingState{SOLVING_REDIRECT, ALL})) << name;
+      }
     }
   }
 }
