@@ -42,6 +42,8 @@ constexpr const char* BISHOPS_TWO_APART = "8/8/8/8/8/k7/8/K2BBRN1 w - - 0 1";
 constexpr const char* QUEEN_BISHOP_KNIGHT = "7k/8/8/8/8/8/PP6/KQBN4 w - - 0 1";
 constexpr const char* TWO_QUEENS = "7k/8/8/8/8/8/PP6/KQQ5 w - - 0 1";
 constexpr const char* QUEEN_AND_MINORS_FAR = "k7/8/8/8/8/8/8/K2QBRNN w - - 0 1";
+// The same officers, the kings two files and two ranks apart.
+constexpr const char* BISHOPS_TWO_FILES_APART = "8/8/8/8/8/2k5/8/K3RBBN w - - 0 1";
 
 TProbeHeuristics Choose(int8_t mode, TChessboard& node) {
   switch (mode) {
@@ -98,6 +100,13 @@ TEST(ForcedMateProbeHeuristics, WordAndStrictKingByMode) {
       // Two bishops count as two of the four officers; three squares apart is far enough.
       {PART, BISHOPS_THREE_APART, FFM | EDGE, 0, 0, SURROUND, false},
       {PART, BISHOPS_TWO_APART, FFM | EDGE, 0, 0, EDGE, false},
+      {PART, BISHOPS_TWO_FILES_APART, FFM | EDGE, 0, 0, EDGE, false},
+      // The forced-mate heuristic alone leaves the probes no heuristic, in every mode.
+      {PART, QUEEN_BISHOP, FFM, 1, 0, 0, false},
+      {YES, QUEEN_BISHOP, FFM, 1, 0, 0, false},
+      // YES never trades the edge rule nor takes the strict flag, whatever the officers.
+      {YES, QUEEN_BISHOP, FFM | EDGE, 1, 0, EDGE, false},
+      {YES, MINORS_FAR, FFM | EDGE, 0, 0, EDGE, false},
       // A cycle run twice: the surround assertion goes unless the edge rule
       // gives way to it.
       {PART, QUEEN_BISHOP, FFM | SURROUND, 0, 1, 0, false},
@@ -109,9 +118,6 @@ TEST(ForcedMateProbeHeuristics, WordAndStrictKingByMode) {
       {PART, TWO_QUEENS, FFM | EDGE, 1, 0, EDGE, true},
       // Plain: never against a queen, however many minors.
       {PART, QUEEN_AND_MINORS_FAR, FFM | EDGE, 0, 0, EDGE, false},
-      // YES never adjusts the edge rule, whatever the material.
-      {YES, MINORS_FAR, FFM | EDGE, 0, 0, EDGE, false},
-      {YES, MINORS_FAR, FFM | EDGE, 1, 1, EDGE, false},
   };
   for (const TCase& c : cases) {
     TSearchProblem problem(c.fen, 9, 1);
