@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <stdexcept>
 #include <string>
 
 #include "board/record/search_data.h"
@@ -109,6 +110,17 @@ TEST(LevelEightLists, AListHandedDownThatHoldsNoMoveLeftIsNoMate) {
       EXPECT_EQ(data.m_aMoveCount[c.plies], c.listMode == 3 ? 2 : 0) << name;
       EXPECT_EQ(data.m_nRootListMode, 0) << name;
     }
+  }
+}
+
+// A shared-list state comes with the level's shared list; a state without
+// one is a fault of whoever set it, never a list: every cell throws.
+TEST(LevelEightLists, AHandOverWithoutASharedListIsAFault) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(8)) {
+    TLevelEightNode fixture(LONE_KNIGHT, row.m_Cell, 9, 11);
+    fixture.Data().m_nRootListMode = 3;
+    fixture.Data().m_pSharedMoveList = nullptr;
+    EXPECT_THROW(row(fixture.m_Node, 0x7fff), std::logic_error) << ForcedMateCellName(row.m_Cell);
   }
 }
 
