@@ -127,35 +127,51 @@ TEST(LevelEightLists, AHandOverWithoutASharedListIsAFault) {
 // The node spreads its own list over a multithreading level only for an
 // unbounded number of moves (from 0x4000 on), from thirteen plies left (from
 // eleven in a position with many figures), and within the problem's levels:
-// a node as many white moves below its root as there are levels searches
-// alone. The node's answer is no mate either
-// way. Through the silent cells: each level starts threads.
+// with three levels up to two full moves below the root, three in the
+// search from the shown position. A node that spreads answers with the
+// level's verdict before it publishes its list. A stop for every thread,
+// set before the call, ends the probe and the level at once; the answer is
+// no mate either way. Through the silent cells of the deep levels' form and
+// of the quicker-mate form with depth 0, whose probes publish nothing at the
+// node's ply (the depth-9 form weighs the position first, under the stop).
 TEST(LevelEightFanOut, TheGatesOfTheSpread) {
   struct TCase {
     const char* name;
-    uint16_t whiteMoves, plies, rootPlies;
-    bool bDeepPosition, bSpread;
+    uint16_t whiteMoves, plies, whiteMovesPlayed;
+    bool bDeepPosition;
+    uint8_t levels;
+    bool bAuxMateSearch, bSpread;
   };
   const TCase cases[] = {
-      {"0x3fff moves", 0x3fff, 13, 15, false, false},
-      {"0x4000 moves", 0x4000, 13, 15, false, true},
-      {"twelve plies in a deep position", 0x7fff, 12, 14, true, true},
-      {"twelve plies", 0x7fff, 12, 14, false, false},
-      {"nine plies in a deep position", 0x7fff, 9, 11, true, false},
+      {"0x3fff moves", 0x3fff, 13, 1, false, 2, false, false},
+      {"0x4000 moves", 0x4000, 13, 1, false, 2, false, true},
+      {"twelve plies in a deep position", 0x7fff, 12, 1, true, 2, false, true},
+      {"twelve plies", 0x7fff, 12, 1, false, 2, false, false},
+      {"nine plies in a deep position", 0x7fff, 9, 1, true, 2, false, false},
+      {"two moves played, three levels", 0x7fff, 13, 2, false, 3, false, true},
+      {"three moves played, three levels", 0x7fff, 13, 3, false, 3, false, false},
+      {"three moves played, three levels, from the shown position", 0x7fff, 13, 3, false, 3, true, true},
   };
+  constexpr uint8_t UNTOUCHED = 0xee;
   for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(8)) {
-    if (row.m_Cell.m_bLog) continue;
+    if (row.m_Cell.m_bLog || row.m_Cell.m_nDepth == FFM_DEPTH_BY_POSITION) continue;
     for (const TCase& c : cases) {
       const std::string name = std::string(c.name) + ", " + ForcedMateCellName(row.m_Cell);
-      TLevelEightNode fixture(LONE_KNIGHT, row.m_Cell, c.plies, c.rootPlies);
+      TLevelEightNode fixture(LONE_KNIGHT, row.m_Cell, c.plies, uint16_t(c.plies + 2));
       TChessboard& node = fixture.m_Node;
+      node.m_nRootMoves = uint16_t(c.plies + 2 * c.whiteMovesPlayed);
       if (c.bDeepPosition)
         node.m_wFlags |= F_DEEP_POSITION;
       else
         node.m_wFlags &= ~F_DEEP_POSITION;
-      TForgottenLines lines;
+      TProblem& problem = fixture.m_Problem.Problem();
+      problem.m_nMultithreadingLevels = c.levels;
+      problem.m_bAuxMateSearch = c.bAuxMateSearch;
+      problem.m_shLookForQuickerMateDepth = 0;
+      fixture.Data().m_aMoveCount[c.plies] = UNTOUCHED;
+      ASSERT_TRUE(problem.SetSolvingState(SOLVING_STOP, SOLVING_OWNER_ALL)) << name;
       EXPECT_EQ(row(node, c.whiteMoves), RESULT_NO_MATE) << name;
-      EXPECT_EQ(TForgottenLines::SawLevel(), c.bSpread) << name;
+      EXPECT_EQ(fixture.Data().m_aMoveCount[c.plies] == UNTOUCHED, c.bSpread) << name;
     }
   }
 }
