@@ -124,6 +124,8 @@ const TChoiceCase CHOICE_CASES[] = {
     {"quicker mate of 25 at 17", QUICKER, FAR, 17, 19, 25, TForcedMateProbe{17, 17}},
     {"quicker mate of 0 near the forced-mate depth", QUICKER, 7, 9, 11, 0, TForcedMateProbe{0, 0}},
     {"unset, 21 plies: every ply left", QUICKER, FAR, 21, 23, -1, TForcedMateProbe{ALL, 21}},
+    {"depth 9, forced-mate depth 15, 15 plies", 9, 15, 15, 17, -1, TForcedMateProbe{11, 11}},
+    {"depth 11, forced-mate depth 7, 21 plies", 11, 7, 21, 23, -1, TForcedMateProbe{5, 5}},
     {"depth 11, 21 plies: eleven of them", 11, FAR, 21, 23, -1, TForcedMateProbe{11, 11}},
     // Three moves asked at nine plies: three plies; eight asked: the near
     // rule's eleven at 21 plies, the plies left at 10.
@@ -312,6 +314,7 @@ TEST_F(LevelTwoSideSearch, NotAfterTakingAQueenPromotedOnTheLine) {
   EXPECT_EQ(SearchNode(PROMOTING, 9, {"a1a2", "e2e1q", "h1e1", "b7b6"}, true, 2), 1) << "the capture a root move";
   EXPECT_EQ(SearchNode("6k1/1p6/6K1/8/8/8/4q3/R6Q w - - 0 1", 9, {"a1a2", "e2e1", "h1e1", "b7b6"}, true), 1)
       << "a queen that was there from the start";
+  EXPECT_EQ(SearchNode(PROMOTING, 9, {"a1a2", "e2e1q", "h1e1", "b7b6"}, true, 3), 0) << "three plies: asked";
 }
 
 }  // namespace
