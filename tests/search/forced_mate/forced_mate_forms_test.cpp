@@ -122,6 +122,11 @@ const TChoiceCase CHOICE_CASES[] = {
     {"quicker mate of 25 at 17", QUICKER, FAR, 17, 19, 25, TForcedMateProbe{17, 17}},
     {"quicker mate of 0 near the forced-mate depth", QUICKER, 7, 9, 11, 0, TForcedMateProbe{0, 0}},
     {"unset, 21 plies: every ply left", QUICKER, FAR, 21, 23, -1, TForcedMateProbe{ALL, 21}},
+    {"depth 9, forced-mate depth 9 at 9 plies", 9, 9, 9, 11, -1, TForcedMateProbe{7, 7}},
+    {"depth 9, forced-mate depth 15 at 21", 9, 15, 21, 23, -1, TForcedMateProbe{11, 11}},
+    {"depth 11, forced-mate depth 15 at 21", 11, 15, 21, 23, -1, TForcedMateProbe{11, 11}},
+    // The probe table runs the 11-ply probe for 12; the mate is credited 12.
+    {"quicker mate of 12 at 15", QUICKER, FAR, 15, 17, 12, TForcedMateProbe{12, 12}},
 };
 
 TEST(ForcedMateForms, TheProbeBeforeTheListByTheNumbers) {
