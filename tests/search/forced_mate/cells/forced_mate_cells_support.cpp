@@ -125,3 +125,9 @@ void ExpectTwinsAlike(TTwinOf twinOf, std::initializer_list<TTwinNode> nodes, in
   }
   EXPECT_EQ(pairs, expectedPairs);
 }
+
+TSharedListHandOver::TSharedListHandOver(TChessboard& node, std::initializer_list<const char*> moves) {
+  for (const char* move : moves) m_Shared.m_aMoves[m_Shared.m_nCount++] = MakeMove(move);
+  node.m_pSearchData->m_nRootListMode = 3;
+  node.m_pSearchData->m_pSharedMoveList = &m_Shared;
+}

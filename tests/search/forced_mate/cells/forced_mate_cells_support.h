@@ -13,6 +13,7 @@
 #include "board/record/owned_chessboard.h"
 #include "problems/problem.h"
 #include "search/forced_mate/forced_mate.h"
+#include "search/threads/level_spawner.h"
 
 struct TForcedMateCellEntry {
   TForcedMateCell m_Cell;
@@ -90,3 +91,12 @@ std::optional<TForcedMateCell> QuickerMateFormTwinOf(TForcedMateCell cell);
 // (negative: unset).
 void ExpectTwinsAlike(TTwinOf twinOf, std::initializer_list<TTwinNode> nodes, int16_t quickerMateDepth,
                       size_t expectedPairs);
+
+// A level's shared list handed to the node as a level worker hands it over:
+// the moves given ("h1h8"), taken from the front by the node.
+struct TSharedListHandOver {
+  TSharedListHandOver(TChessboard& node, std::initializer_list<const char*> moves);
+  TSharedListHandOver(const TSharedListHandOver&) = delete;
+  TSharedListHandOver& operator=(const TSharedListHandOver&) = delete;
+  TSharedMoveList m_Shared;
+};

@@ -14,7 +14,6 @@
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/instances/ffm_cells.h"
 #include "search/search_problem_support.h"
-#include "search/threads/level_spawner.h"
 #include "support/positions.h"
 
 namespace {
@@ -88,11 +87,8 @@ TEST(LevelTwoLists, ASharedListUsedUpEndsTheNode) {
       TSearchData& data = *node.m_pSearchData;
       data.m_bLogMoves = 0;
       data.m_nDoubtfulReason = EARLIER;
-      TSharedMoveList shared;
-      shared.m_aMoves[shared.m_nCount++] = MakeMove("d6d7");
-      data.m_nRootListMode = 3;
-      data.m_pSharedMoveList = &shared;
-      if (bTaken) shared.TakeNextMoveIndex();
+      TSharedListHandOver handOver(node, {"d6d7"});
+      if (bTaken) handOver.m_Shared.TakeNextMoveIndex();
       EXPECT_EQ(row(node, 3), bTaken ? RESULT_NO_MATE : RESULT_MATE) << name;
       EXPECT_EQ(data.m_nRootListMode, 0) << name;
       EXPECT_EQ(data.m_nDoubtfulReason, EARLIER) << name;

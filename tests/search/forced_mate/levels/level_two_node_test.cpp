@@ -1,8 +1,10 @@
 // The level-2 node of the forced-mate search ("check+excps"), row by row
-// through its 72 cells: the entry's answers near the horizon and the node
-// left as found, the temporary register read and written only by the cells
-// with the register probe (its gate and pass marker in both directions), and
-// the white move loop with its mates, stalemates and the scheduler's hold.
+// through its 72 cells and the 48 level-3 cells without full verification,
+// whose node takes the same steps: the entry's answers near the horizon and
+// the node left as found, the temporary register read and written only by
+// the cells with the register probe (its gate and pass marker in both
+// directions), and the white move loop with its mates, stalemates and the
+// scheduler's hold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "board/record/search_data.h"
 #include "platform/thread.h"
@@ -17,7 +20,6 @@
 #include "registers/aggregated_temporary_register.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/search_problem_support.h"
-#include "search/threads/level_spawner.h"
 #include "support/positions.h"
 
 namespace {
@@ -39,15 +41,17 @@ void PrepareSearch(TChessboard& root, TSpecialHeuristics word = SH_FINDFORCEDMAT
   root.m_pSearchData->m_bLogMoves = 0;
 }
 
-// The node takes its moves from a level's shared list, as a level worker does.
-struct TSharedListNode {
-  TSharedListNode(TChessboard& node, std::initializer_list<const char*> moves) {
-    for (const char* move : moves) m_Shared.m_aMoves[m_Shared.m_nCount++] = MakeMove(move);
-    node.m_pSearchData->m_nRootListMode = 3;
-    node.m_pSearchData->m_pSharedMoveList = &m_Shared;
-  }
-  TSharedMoveList m_Shared;
-};
+// The cells of level 2, then those of level 3 in the modes NO and PARTIALLY.
+const std::vector<TForcedMateCellEntry>& SharedStepCells() {
+  static const std::vector<TForcedMateCellEntry> cells = [] {
+    const auto levelTwo = ForcedMateCellsOfLevel(2);
+    std::vector<TForcedMateCellEntry> all(levelTwo.begin(), levelTwo.end());
+    for (const TForcedMateCellEntry& entry : ForcedMateCellsOfLevel(3))
+      if (entry.m_Cell.m_nVerify != VERIFY_HEURISTICS_YES) all.push_back(entry);
+    return all;
+  }();
+  return cells;
+}
 
 // What every call leaves as it found it.
 struct TNodeRecord {
@@ -87,7 +91,7 @@ TEST(LevelTwoNode, TheMovesAskedBoundTheSearchAndTheNodeComesBackAsFound) {
       {MATE_IN_ONE, 9, 0, RESULT_NO_MATE},
       {twin_nodes::MATE_IN_THREE, 5, UNBOUNDED, RESULT_MATE},
   };
-  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(2)) {
+  for (const TForcedMateCellEntry& row : SharedStepCells()) {
     for (const TCase& c : cases) {
       for (const bool bStrictEdge : {false, true}) {
         const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.fen + " asked " +
@@ -144,7 +148,7 @@ TEST(LevelTwoNode, OnlyTheProbeCellsReadAndStoreTheirOwnVerdicts) {
        REGISTER_UNKNOWN, true},
   };
   constexpr uint8_t UNTOUCHED = 0xee;
-  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(2)) {
+  for (const TForcedMateCellEntry& row : SharedStepCells()) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.name;
       TSearchProblem problem(c.fen, c.plies, 1);
@@ -200,7 +204,7 @@ TEST(LevelTwoNode, TheGateAndThePassMarkerKeyTheLook) {
       {"mode 3 with a marker on a1", KNIGHT_CHECKS_A1_FREE, {}, 3, A1, false},
       {"mode 3", KNIGHT_CHECKS_A1_FREE, {}, 3, -1, true},
   };
-  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(2)) {
+  for (const TForcedMateCellEntry& row : SharedStepCells()) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.name;
       TSearchProblem problem(c.fen, 13, 1);
@@ -235,7 +239,7 @@ TEST(LevelTwoNode, TheGateKeepsTheProbesMateOut) {
       {"the h1 rook back", "k7/pp6/8/8/8/8/8/1N2K2R w K - 0 1", {"h1h2", "a8b8", "h2h1", "b8a8"}, false},
       {"the knight back", "k7/pp6/8/8/8/8/8/1N2K2R w K - 0 1", {"b1c3", "a8b8", "c3b1", "b8a8"}, true},
   };
-  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(2)) {
+  for (const TForcedMateCellEntry& row : SharedStepCells()) {
     if (!row.m_Cell.m_bProbe) continue;
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.name;
@@ -255,14 +259,14 @@ TEST(LevelTwoNode, TheGateKeepsTheProbesMateOut) {
 // move that stalemates fails with no reply played; the scheduler's cancel
 // ends the loop with 0, and its hold keeps the node until it is let go.
 TEST(LevelTwoNode, TheLoopAnswersAMateAtOnceAndFailsAStalemate) {
-  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(2)) {
+  for (const TForcedMateCellEntry& row : SharedStepCells()) {
     if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     const std::string name = ForcedMateCellName(row.m_Cell);
     {
       TSearchProblem problem(MATE_IN_ONE, 11, 1);
       problem.Problem().m_shLookForQuickerMateDepth = 0;
       PrepareSearch(problem.Root());
-      TSharedListNode node(problem.Root(), {"h1h8", "h1h2"});
+      TSharedListHandOver node(problem.Root(), {"h1h8", "h1h2"});
       EXPECT_EQ(row(problem.Root(), 5), RESULT_MATE) << name;
       EXPECT_EQ(node.m_Shared.TakeNextMoveIndex(), 1) << name << ": a later move was taken";
       EXPECT_EQ(problem.Root().LookupInTempRegister(9, 9), row.m_Cell.m_bProbe ? REGISTER_MATE : REGISTER_UNKNOWN)
@@ -272,7 +276,7 @@ TEST(LevelTwoNode, TheLoopAnswersAMateAtOnceAndFailsAStalemate) {
       TSearchProblem problem(twin_nodes::STALEMATE, 11, 1);
       problem.Problem().m_shLookForQuickerMateDepth = 0;
       PrepareSearch(problem.Root());
-      TSharedListNode node(problem.Root(), {"d4b6"});
+      TSharedListHandOver node(problem.Root(), {"d4b6"});
       problem.Root().m_pSearchData->m_aMoveCount[10] = 0xee;
       EXPECT_EQ(row(problem.Root(), 3), RESULT_NO_MATE) << name;
       EXPECT_EQ(problem.Root().m_pSearchData->m_aMoveCount[10], 0) << name << ": Black has no reply";
@@ -284,7 +288,7 @@ TEST(LevelTwoNode, TheLoopAnswersAMateAtOnceAndFailsAStalemate) {
 // (suspended) holds the node until another thread sets it back to 0, and
 // the node then finds its mate; a stop meant for another worker passes.
 TEST(LevelTwoNode, TheSchedulersHoldKeepsTheLoopAndItsCancelEndsIt) {
-  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(2)) {
+  for (const TForcedMateCellEntry& row : SharedStepCells()) {
     if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE || row.m_Cell.m_bLog) continue;
     const std::string name = ForcedMateCellName(row.m_Cell);
     for (const uint8_t hold : {uint8_t(0), uint8_t(1), uint8_t(2)}) {
@@ -293,7 +297,7 @@ TEST(LevelTwoNode, TheSchedulersHoldKeepsTheLoopAndItsCancelEndsIt) {
       PrepareSearch(problem.Root());
       TSearchData& data = *problem.Root().m_pSearchData;
       ASSERT_TRUE(problem.Problem().SetSolvingState(SOLVING_STOP, int16_t(data.m_shWorkerId + 7)));
-      TSharedListNode node(problem.Root(), {"h1h8"});
+      TSharedListHandOver node(problem.Root(), {"h1h8"});
       data.m_nSchedulerState = hold;
       std::atomic<bool> bReleased = false;
       std::thread release([&] {
