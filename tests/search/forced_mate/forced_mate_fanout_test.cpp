@@ -249,14 +249,14 @@ TEST(ForcedMateFanOut, ElevenPliesLeftSpreadOnlyInADeepPosition) {
   }
 }
 
-// The level-2 node spreads its list on the terms of every level, in the
-// unverified modes (the verified builder lists neither knight check) and
-// with either switch: a list of two moves or more, no forced-mate
+// The level-2 and level-3 nodes spread their lists on the terms of every
+// level, in the unverified modes (the verified builders list neither knight
+// check) and with either switch: a list of two moves or more, no forced-mate
 // depth (0x4000 white moves or more), and a node no deeper than the
 // problem's multithreading levels reach (the search of the current
 // position reaches one level further). A spread no-mate goes to the
 // heuristics' sub-register, under both kinds of cell.
-TEST(ForcedMateFanOut, ALevelTwoNodeSpreadsOnlyOnTheTermsOfEveryLevel) {
+TEST(ForcedMateFanOut, LevelTwoAndThreeNodesSpreadOnlyOnTheTermsOfEveryLevel) {
   struct TCase {
     const char* name;
     const char* fen;
@@ -273,21 +273,23 @@ TEST(ForcedMateFanOut, ALevelTwoNodeSpreadsOnlyOnTheTermsOfEveryLevel) {
       {"one level", KNIGHT_CHECKS, UNBOUNDED, 1, false, false, 2},
       {"one level for the current position", KNIGHT_CHECKS, UNBOUNDED, 1, true, true, 2},
   };
-  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(2)) {
-    const TForcedMateCell& cell = row.m_Cell;
-    if (cell.m_bLog || cell.m_nDepth != FFM_DEPTH_BY_POSITION || cell.m_nVerify == VERIFY_HEURISTICS_YES) continue;
-    for (const TCase& c : cases) {
-      const std::string name = ForcedMateCellName(cell) + ": " + c.name;
-      TReportingThreads threads;
-      TFanOutNode fixture(c.fen);
-      fixture.m_Problem.Problem().m_nMultithreadingLevels = c.levels;
-      fixture.m_Problem.Problem().m_bAuxMateSearch = c.bCurrentPosition;
-      EXPECT_EQ(row(fixture.m_Node, c.whiteMoves), RESULT_NO_MATE) << name;
-      EXPECT_EQ(TReportingThreads::SawWorkers(), c.bSpread) << name;
-      if (!c.bSpread) {
-        EXPECT_EQ(fixture.Data().m_aMoveCount[NODE_PLIES], c.listed) << name << ": the list the node walked";
+  for (const int level : {2, 3}) {
+    for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(level)) {
+      const TForcedMateCell& cell = row.m_Cell;
+      if (cell.m_bLog || cell.m_nDepth != FFM_DEPTH_BY_POSITION || cell.m_nVerify == VERIFY_HEURISTICS_YES) continue;
+      for (const TCase& c : cases) {
+        const std::string name = ForcedMateCellName(cell) + ": " + c.name;
+        TReportingThreads threads;
+        TFanOutNode fixture(c.fen);
+        fixture.m_Problem.Problem().m_nMultithreadingLevels = c.levels;
+        fixture.m_Problem.Problem().m_bAuxMateSearch = c.bCurrentPosition;
+        EXPECT_EQ(row(fixture.m_Node, c.whiteMoves), RESULT_NO_MATE) << name;
+        EXPECT_EQ(TReportingThreads::SawWorkers(), c.bSpread) << name;
+        if (!c.bSpread) {
+          EXPECT_EQ(fixture.Data().m_aMoveCount[NODE_PLIES], c.listed) << name << ": the list the node walked";
+        }
+        EXPECT_EQ(fixture.Stored(), c.bSpread ? REGISTER_DOUBTFUL_NO_MATE : REGISTER_UNKNOWN) << name;
       }
-      EXPECT_EQ(fixture.Stored(), c.bSpread ? REGISTER_DOUBTFUL_NO_MATE : REGISTER_UNKNOWN) << name;
     }
   }
 }
