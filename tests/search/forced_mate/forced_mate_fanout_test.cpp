@@ -312,8 +312,19 @@ TEST(ForcedMateFanOut, AWorkerWalksTheSharedListAsItWasHandedOut) {
       [](TChessboard& node) {
         return node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 1, 1, FFM_DEPTH_QUICKER_MATE>(0x7fff);
       },
+      // The live level-2 cells, whose workers the side search of the deep
+      // levels spawns: they search every quiet move, none of which mates.
+      [](TChessboard& node) {
+        return node.FindForcedMate<2, VERIFY_HEURISTICS_NO, 0, 1, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+      },
+      [](TChessboard& node) {
+        return node.FindForcedMate<2, VERIFY_HEURISTICS_PARTIALLY, 0, 1, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+      },
+      [](TChessboard& node) {
+        return node.FindForcedMate<2, VERIFY_HEURISTICS_YES, 0, 1, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+      },
   };
-  for (const TSearch search : searches) {
+  for (const TSearch& search : searches) {
     const int row = int(&search - searches);
     TFanOutNode fixture(QUIET_MOVES);
     TChessboard& node = fixture.m_Node;
@@ -326,6 +337,7 @@ TEST(ForcedMateFanOut, AWorkerWalksTheSharedListAsItWasHandedOut) {
     fixture.Data().m_nRootListMode = 3;
     fixture.Data().m_pSharedMoveList = &shared;
     // Level 0 follows checks only: every quiet move is made and dropped.
+    // Level 2 finds no mate within the six moves either.
     EXPECT_EQ(search(node), RESULT_NO_MATE) << row;
     EXPECT_EQ(fixture.Data().m_aMoveCount[NODE_PLIES], 31) << row;
     EXPECT_EQ(shared.TakeNextMoveIndex(), shared.m_nCount)
@@ -341,7 +353,7 @@ TEST(ForcedMateFanOut, AHandOverWithoutASharedListIsAFault) {
   const TSearch searches[] = {Search<0>, Search<3, VERIFY_HEURISTICS_PARTIALLY>, LevelZero<VERIFY_HEURISTICS_NO, 0, 0>,
                               LevelZero<VERIFY_HEURISTICS_PARTIALLY, 1, 1>,
                               [](TChessboard& node) { return node.FindMate<NODE_KIND_SOLVING, 0, 1>(true); }};
-  for (const TSearch search : searches) {
+  for (const TSearch& search : searches) {
     TFanOutNode fixture(KNIGHT_CHECKS);
     fixture.Data().m_nRootListMode = 3;
     fixture.Data().m_pSharedMoveList = nullptr;
