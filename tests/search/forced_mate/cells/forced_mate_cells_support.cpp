@@ -131,3 +131,11 @@ TSharedListHandOver::TSharedListHandOver(TChessboard& node, std::initializer_lis
   node.m_pSearchData->m_nRootListMode = 3;
   node.m_pSearchData->m_pSharedMoveList = &m_Shared;
 }
+
+std::vector<TForcedMateCellEntry> LevelTwoAndUnverifiedLevelThreeCells() {
+  const auto levelTwo = ForcedMateCellsOfLevel(2);
+  std::vector<TForcedMateCellEntry> cells(levelTwo.begin(), levelTwo.end());
+  for (const TForcedMateCellEntry& entry : ForcedMateCellsOfLevel(3))
+    if (entry.m_Cell.m_nVerify != VERIFY_HEURISTICS_YES) cells.push_back(entry);
+  return cells;
+}

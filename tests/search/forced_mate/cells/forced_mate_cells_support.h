@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "board/chessboard.h"
 #include "board/record/owned_chessboard.h"
@@ -100,3 +101,7 @@ struct TSharedListHandOver {
   TSharedListHandOver& operator=(const TSharedListHandOver&) = delete;
   TSharedMoveList m_Shared;
 };
+
+// The 72 cells of level 2, then the 48 of level 3 in the modes NO and
+// PARTIALLY: the nodes whose shared steps the level tests run through both.
+std::vector<TForcedMateCellEntry> LevelTwoAndUnverifiedLevelThreeCells();

@@ -1,8 +1,10 @@
 // The white move list of the level-2 node, row by row through its 72 cells:
 // its own candidates ("check+excps"), or the lists that reach further back
 // at the stored position (the node itself: "#1+"; the position two plies
-// up: "threat #1"); a level's shared list, which ends the node when other
-// workers used it up; and the scoring of a deep node, which never ends it.
+// up: "threat #1"); and, through the 48 level-3 cells without full
+// verification too, a level's shared list, which ends the node when other
+// workers used it up, the scoring of a deep node, which never ends it, and
+// the empty list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,7 +79,7 @@ TEST(LevelTwoLists, TheStoredPositionChoosesTheListFromThirteenPliesOn) {
 // doubtful reason left as it was.
 TEST(LevelTwoLists, ASharedListUsedUpEndsTheNode) {
   constexpr int32_t EARLIER = 0x40;
-  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(2)) {
+  for (const TForcedMateCellEntry& row : LevelTwoAndUnverifiedLevelThreeCells()) {
     for (const bool bTaken : {false, true}) {
       const std::string name = ForcedMateCellName(row.m_Cell) + (bTaken ? ", taken" : "");
       TSearchProblem problem(twin_nodes::MATE_IN_THREE, 5, 1);
@@ -101,7 +103,7 @@ TEST(LevelTwoLists, ASharedListUsedUpEndsTheNode) {
 // in one, which the endgame data know, the node still walks its list and
 // proves the mate there (no probe with the quicker-mate depth 0).
 TEST(LevelTwoLists, TheScoringOfADeepNodeEndsNoNode) {
-  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(2)) {
+  for (const TForcedMateCellEntry& row : LevelTwoAndUnverifiedLevelThreeCells()) {
     if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE || row.m_Cell.m_bLog) continue;
     const std::string name = ForcedMateCellName(row.m_Cell);
     TSearchProblem problem("k7/8/1K6/8/8/8/8/7R w - - 0 1", 13, 1);
@@ -113,6 +115,29 @@ TEST(LevelTwoLists, TheScoringOfADeepNodeEndsNoNode) {
     data.m_aMoveCount[13] = UNTOUCHED;
     EXPECT_EQ(row(node, 7), RESULT_MATE) << name;
     EXPECT_NE(data.m_aMoveCount[13], UNTOUCHED) << name << ": no list walked";
+  }
+}
+
+// White has no check to give and no move that threatens mate: the lists of
+// levels 2 and 3 stay empty, and the node answers no mate and stores
+// nothing; the logging cells name the forced-mate heuristic as the reason,
+// the silent ones leave it as it was.
+TEST(LevelTwoLists, AnEmptyListIsNoMateWithTheForcedMateHeuristicAsItsReason) {
+  constexpr int32_t EARLIER = 0x40;
+  for (const TForcedMateCellEntry& row : LevelTwoAndUnverifiedLevelThreeCells()) {
+    const std::string name = ForcedMateCellName(row.m_Cell);
+    TSearchProblem problem(twin_nodes::NO_CHECKS, 11, 1);
+    TChessboard& node = problem.Root();
+    node.m_SpecialHeuristics = SH_FINDFORCEDMATE;
+    node.m_HeurParams = node.ComputeHeurParams();
+    TSearchData& data = *node.m_pSearchData;
+    data.m_bLogMoves = 0;
+    data.m_nDoubtfulReason = EARLIER;
+    data.m_aMoveCount[11] = UNTOUCHED;
+    EXPECT_EQ(row(node, 0x7fff), RESULT_NO_MATE) << name;
+    EXPECT_EQ(data.m_aMoveCount[11], 0) << name << ": the list";
+    EXPECT_EQ(data.m_nDoubtfulReason, row.m_Cell.m_bLog ? int32_t(SH_FINDFORCEDMATE) : EARLIER) << name;
+    EXPECT_EQ(node.LookupInTempRegister(11, 11), REGISTER_UNKNOWN) << name;
   }
 }
 

@@ -41,17 +41,7 @@ void PrepareSearch(TChessboard& root, TSpecialHeuristics word = SH_FINDFORCEDMAT
   root.m_pSearchData->m_bLogMoves = 0;
 }
 
-// The cells of level 2, then those of level 3 in the modes NO and PARTIALLY.
-const std::vector<TForcedMateCellEntry>& SharedStepCells() {
-  static const std::vector<TForcedMateCellEntry> cells = [] {
-    const auto levelTwo = ForcedMateCellsOfLevel(2);
-    std::vector<TForcedMateCellEntry> all(levelTwo.begin(), levelTwo.end());
-    for (const TForcedMateCellEntry& entry : ForcedMateCellsOfLevel(3))
-      if (entry.m_Cell.m_nVerify != VERIFY_HEURISTICS_YES) all.push_back(entry);
-    return all;
-  }();
-  return cells;
-}
+const std::vector<TForcedMateCellEntry> CELLS = LevelTwoAndUnverifiedLevelThreeCells();
 
 // What every call leaves as it found it.
 struct TNodeRecord {
@@ -91,7 +81,7 @@ TEST(LevelTwoNode, TheMovesAskedBoundTheSearchAndTheNodeComesBackAsFound) {
       {MATE_IN_ONE, 9, 0, RESULT_NO_MATE},
       {twin_nodes::MATE_IN_THREE, 5, UNBOUNDED, RESULT_MATE},
   };
-  for (const TForcedMateCellEntry& row : SharedStepCells()) {
+  for (const TForcedMateCellEntry& row : CELLS) {
     for (const TCase& c : cases) {
       for (const bool bStrictEdge : {false, true}) {
         const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.fen + " asked " +
@@ -148,7 +138,7 @@ TEST(LevelTwoNode, OnlyTheProbeCellsReadAndStoreTheirOwnVerdicts) {
        REGISTER_UNKNOWN, true},
   };
   constexpr uint8_t UNTOUCHED = 0xee;
-  for (const TForcedMateCellEntry& row : SharedStepCells()) {
+  for (const TForcedMateCellEntry& row : CELLS) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.name;
       TSearchProblem problem(c.fen, c.plies, 1);
@@ -204,7 +194,7 @@ TEST(LevelTwoNode, TheGateAndThePassMarkerKeyTheLook) {
       {"mode 3 with a marker on a1", KNIGHT_CHECKS_A1_FREE, {}, 3, A1, false},
       {"mode 3", KNIGHT_CHECKS_A1_FREE, {}, 3, -1, true},
   };
-  for (const TForcedMateCellEntry& row : SharedStepCells()) {
+  for (const TForcedMateCellEntry& row : CELLS) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.name;
       TSearchProblem problem(c.fen, 13, 1);
@@ -239,7 +229,7 @@ TEST(LevelTwoNode, TheGateKeepsTheProbesMateOut) {
       {"the h1 rook back", "k7/pp6/8/8/8/8/8/1N2K2R w K - 0 1", {"h1h2", "a8b8", "h2h1", "b8a8"}, false},
       {"the knight back", "k7/pp6/8/8/8/8/8/1N2K2R w K - 0 1", {"b1c3", "a8b8", "c3b1", "b8a8"}, true},
   };
-  for (const TForcedMateCellEntry& row : SharedStepCells()) {
+  for (const TForcedMateCellEntry& row : CELLS) {
     if (!row.m_Cell.m_bProbe) continue;
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.name;
@@ -259,7 +249,7 @@ TEST(LevelTwoNode, TheGateKeepsTheProbesMateOut) {
 // move that stalemates fails with no reply played; the scheduler's cancel
 // ends the loop with 0, and its hold keeps the node until it is let go.
 TEST(LevelTwoNode, TheLoopAnswersAMateAtOnceAndFailsAStalemate) {
-  for (const TForcedMateCellEntry& row : SharedStepCells()) {
+  for (const TForcedMateCellEntry& row : CELLS) {
     if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     const std::string name = ForcedMateCellName(row.m_Cell);
     {
@@ -288,7 +278,7 @@ TEST(LevelTwoNode, TheLoopAnswersAMateAtOnceAndFailsAStalemate) {
 // (suspended) holds the node until another thread sets it back to 0, and
 // the node then finds its mate; a stop meant for another worker passes.
 TEST(LevelTwoNode, TheSchedulersHoldKeepsTheLoopAndItsCancelEndsIt) {
-  for (const TForcedMateCellEntry& row : SharedStepCells()) {
+  for (const TForcedMateCellEntry& row : CELLS) {
     if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE || row.m_Cell.m_bLog) continue;
     const std::string name = ForcedMateCellName(row.m_Cell);
     for (const uint8_t hold : {uint8_t(0), uint8_t(1), uint8_t(2)}) {

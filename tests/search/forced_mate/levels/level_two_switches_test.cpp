@@ -1,6 +1,7 @@
-// The switches of the level-2 node through its 72 cells: the queen-move cap
-// on the replies' moves, and the level-3 retry of a reply after White's
-// captures came round in a cycle, which gives the thread's level back.
+// The switches of the level-2 node: the queen-move cap on the replies'
+// moves, through its 72 cells and the 48 level-3 cells without full
+// verification, and the level-3 retry of a reply after White's captures
+// came round in a cycle, which gives the thread's level back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +32,7 @@ TEST(LevelTwoSwitches, TheQueenMoveCapGivesTheRepliesFourMoves) {
     bool bCutByCap;
   };
   const TCase cases[] = {{0x7fff, true}, {6, true}, {3, false}};
-  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(2)) {
+  for (const TForcedMateCellEntry& row : LevelTwoAndUnverifiedLevelThreeCells()) {
     const TForcedMateCell& cell = row.m_Cell;
     if (cell.m_bLog || cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     for (const TCase& c : cases) {
