@@ -3,13 +3,14 @@
 // whose node takes the same steps: the entry's answers near the horizon and
 // the node left as found, the temporary register read and written only by
 // the cells with the register probe (its gate and pass marker in both
-// directions), and the white move loop with its mates, stalemates and the
-// scheduler's hold.
+// directions), and the white move loop with its mates, stalemates, a
+// redirect served at its head and the scheduler's hold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -270,6 +271,35 @@ TEST(LevelTwoNode, TheLoopAnswersAMateAtOnceAndFailsAStalemate) {
       problem.Root().m_pSearchData->m_aMoveCount[10] = 0xee;
       EXPECT_EQ(row(problem.Root(), 3), RESULT_NO_MATE) << name;
       EXPECT_EQ(problem.Root().m_pSearchData->m_aMoveCount[10], 0) << name << ": Black has no reply";
+    }
+  }
+}
+
+// A redirect of every thread with ply bound 8, which the node (eleven
+// plies left) serves before its first move: at the list's head no list
+// operation moves anything, the saved state comes back, and the first move,
+// the mate, is searched first.
+TEST(LevelTwoNode, ARedirectServedBeforeTheFirstMoveLeavesTheListAsItWas) {
+  for (const TForcedMateCellEntry& row : CELLS) {
+    if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
+    for (const uint8_t operation : {REDIRECT_SWAP_WITH_NEXT, REDIRECT_MOVE_TO_END}) {
+      const std::string name = ForcedMateCellName(row.m_Cell) + " operation " + std::to_string(operation);
+      TSearchProblem problem(MATE_IN_ONE, 11, 1);
+      TProblem& owner = problem.Problem();
+      owner.m_shLookForQuickerMateDepth = 0;
+      PrepareSearch(problem.Root());
+      owner.m_nRedirectSavedState = SOLVING_RUN;
+      owner.m_shRedirectSavedOwner = SOLVING_OWNER_ALL;
+      owner.m_shRedirectMoves = 8;
+      owner.m_nRedirectParam = operation;
+      {
+        std::lock_guard lock(owner.m_spinSolvingState);
+        owner.StoreSolvingStateLocked(SOLVING_REDIRECT, SOLVING_OWNER_ALL);
+      }
+      TSharedListHandOver node(problem.Root(), {"h1h8", "h1h2"});
+      EXPECT_EQ(row(problem.Root(), 5), RESULT_MATE) << name;
+      EXPECT_EQ(node.m_Shared.TakeNextMoveIndex(), 1) << name << ": the mate was not searched first";
+      EXPECT_EQ(owner.GetSolvingState(), (TSolvingState{SOLVING_RUN, SOLVING_OWNER_ALL})) << name;
     }
   }
 }
