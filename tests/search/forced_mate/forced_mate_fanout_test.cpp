@@ -232,19 +232,28 @@ TEST(ForcedMateFanOut, ALevelNotSetUpLeavesTheListToTheNode) {
 
 // Eleven or twelve plies from the horizon a node spreads its list only in
 // a position with many figures (F_DEEP_POSITION); from thirteen on always.
+// Through levels 2 and 3, the verified level 6 and level 7.
 TEST(ForcedMateFanOut, ElevenPliesLeftSpreadOnlyInADeepPosition) {
-  for (const auto search : {Search<3, VERIFY_HEURISTICS_PARTIALLY>, Search<2>}) {
-    for (const uint16_t plies : {uint16_t(11), uint16_t(12)}) {
-      for (const bool bDeep : {false, true}) {
-        TReportingThreads threads;
-        TFanOutNode fixture(KNIGHT_CHECKS, 1, plies);
-        if (bDeep)
-          fixture.m_Node.m_wFlags |= F_DEEP_POSITION;
-        else
-          fixture.m_Node.m_wFlags &= ~F_DEEP_POSITION;
-        EXPECT_EQ(search(fixture.m_Node), RESULT_NO_MATE) << plies;
-        EXPECT_EQ(TReportingThreads::SawWorkers(), bDeep) << plies << " " << bDeep;
-      }
+  struct TCase {
+    int8_t (*search)(TChessboard&);
+    uint16_t plies;
+  };
+  const TCase cases[] = {
+      {Search<3, VERIFY_HEURISTICS_PARTIALLY>, 11}, {Search<6, VERIFY_HEURISTICS_YES>, 11},
+      {Search<7, VERIFY_HEURISTICS_PARTIALLY>, 11}, {Search<2>, 11},
+      {Search<2>, 12},
+      {Search<3, VERIFY_HEURISTICS_PARTIALLY>, 12},
+  };
+  for (const TCase& c : cases) {
+    for (const bool bDeep : {false, true}) {
+      TReportingThreads threads;
+      TFanOutNode fixture(KNIGHT_CHECKS, 1, c.plies);
+      if (bDeep)
+        fixture.m_Node.m_wFlags |= F_DEEP_POSITION;
+      else
+        fixture.m_Node.m_wFlags &= ~F_DEEP_POSITION;
+      EXPECT_EQ(c.search(fixture.m_Node), RESULT_NO_MATE) << "row " << (&c - cases);
+      EXPECT_EQ(TReportingThreads::SawWorkers(), bDeep) << "row " << (&c - cases) << " " << bDeep;
     }
   }
 }
