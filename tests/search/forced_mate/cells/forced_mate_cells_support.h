@@ -93,6 +93,10 @@ std::optional<TForcedMateCell> QuickerMateFormTwinOf(TForcedMateCell cell);
 void ExpectTwinsAlike(TTwinOf twinOf, std::initializer_list<TTwinNode> nodes, int16_t quickerMateDepth,
                       size_t expectedPairs);
 
+// The grid cells of one level in the given verification modes, in the
+// table's order.
+std::vector<TForcedMateCellEntry> ForcedMateCellsOfLevelInModes(int level, std::initializer_list<int> modes);
+
 // A level's shared list handed to the node as a level worker hands it over:
 // the moves given ("h1h8"), taken from the front by the node.
 struct TSharedListHandOver {
