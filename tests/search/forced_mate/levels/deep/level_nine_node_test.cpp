@@ -16,6 +16,7 @@
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
+#include "search/forced_mate/forced_mate_support.h"
 #include "search/search_log_support.h"
 #include "support/positions.h"
 
@@ -75,21 +76,13 @@ bool IsCellAnswer(int8_t result) {
   return result == RESULT_MATE || result == RESULT_NO_MATE || result == RESULT_NO_VERDICT;
 }
 
-// What the node must leave as it found it.
-struct TNodeState {
-  std::array<TFigureCode, 64> m_Squares;
-  TSpecialHeuristics m_Word;
-  uint32_t m_nParams;
-  uint16_t m_nMoves;
+// What the node must leave as it found it: the node and its strict king flag.
+struct TNodeAndStrictKing {
+  TNodeRecord m_Node;
   uint8_t m_bStrict;
-  explicit TNodeState(const TChessboard& node)
-      : m_Word(node.m_SpecialHeuristics),
-        m_nParams(node.m_HeurParams),
-        m_nMoves(node.m_nMoves),
-        m_bStrict(node.m_pSearchData->m_bKeepKingStrict) {
-    std::copy(node.m_Board.begin(), node.m_Board.end(), m_Squares.begin());
-  }
-  bool operator==(const TNodeState&) const = default;
+  explicit TNodeAndStrictKing(const TChessboard& node)
+      : m_Node(node), m_bStrict(node.m_pSearchData->m_bKeepKingStrict) {}
+  bool operator==(const TNodeAndStrictKing&) const = default;
 };
 
 // Within three plies, or three plies asked, the shallow endings answer:
@@ -116,10 +109,10 @@ TEST(LevelNineEntry, ShallowEndingsAnswerEveryCell) {
       TSharedMoveList shared;
       node.Data().m_nRootListMode = 3;
       node.Data().m_pSharedMoveList = &shared;
-      const TNodeState before(node.Node());
+      const TNodeAndStrictKing before(node.Node());
       EXPECT_EQ(row(node.Node(), c.whiteMoves), c.expected) << name;
       EXPECT_EQ(node.Data().m_nRootListMode, 0) << name;
-      EXPECT_TRUE(TNodeState(node.Node()) == before) << name;
+      EXPECT_TRUE(TNodeAndStrictKing(node.Node()) == before) << name;
     }
   }
 }
@@ -148,9 +141,9 @@ TEST(LevelNineEntry, TheProbeGivesTheNodeBackAsItFoundIt) {
       node.Data().m_bKeepKingStrict = 1;
       position.m_HeurParams = position.ComputeHeurParams();
       node.HandEmptyList();
-      const TNodeState before(position);
+      const TNodeAndStrictKing before(position);
       EXPECT_EQ(row(position, c.whiteMoves), c.expected) << name;
-      EXPECT_TRUE(TNodeState(position) == before) << name;
+      EXPECT_TRUE(TNodeAndStrictKing(position) == before) << name;
     }
   }
 }
@@ -234,10 +227,10 @@ TEST(LevelNineRegister, EachPassStateHasARecordOfItsOwn) {
           node.Problem().m_tempRegister.Insert(11, position, true);
           if (p.marked[claimed]) position.SetSquare(TSquare(SquareOf(p.marked[claimed])), EMPTY);
           position.m_OneColorPlayMode = asked;
-          const TNodeState before(position);
+          const TNodeAndStrictKing before(position);
           const bool bAnswered = row.m_Cell.m_bProbe && claimed == asked;
           EXPECT_EQ(row(position, UNBOUNDED), bAnswered ? RESULT_MATE : RESULT_NO_MATE) << name;
-          EXPECT_TRUE(TNodeState(position) == before) << name;
+          EXPECT_TRUE(TNodeAndStrictKing(position) == before) << name;
         }
       }
     }
