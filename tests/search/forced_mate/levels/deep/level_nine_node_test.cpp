@@ -36,8 +36,6 @@ constexpr const char* NO_MOVES = "8/8/8/8/8/p7/P1k5/K7 w - - 0 1";
 // A lone knight never mates; cheap to search at any depth.
 constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
 
-std::span<const TForcedMateCellEntry> LevelNine() { return ForcedMateCellsOfLevel(9); }
-
 // A level-9 node: the root of a problem with plies left, standing for a node
 // below a search root of rootPlies, under the forced-mate heuristic in the
 // cell's mode, with the heuristics fallback on and the thread at level 9.
@@ -101,7 +99,7 @@ TEST(LevelNineEntry, ShallowEndingsAnswerEveryCell) {
       {QUEEN_BISHOP_MATE, 3, UNBOUNDED, 1}, {QUEEN_BISHOP_MATE, 1, UNBOUNDED, 0}, {MATE_IN_THREE, 5, 2, 0},
       {MATE_IN_ONE, 9, 0, 0},
   };
-  for (const TForcedMateCellEntry& row : LevelNine()) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.fen + " at " + std::to_string(c.plies) +
                                ", moves " + std::to_string(c.whiteMoves);
@@ -132,7 +130,7 @@ TEST(LevelNineEntry, TheProbeGivesTheNodeBackAsItFoundIt) {
       {QUEEN_BISHOP_FAR, 3, RESULT_NO_MATE},        // three plies probed, then the empty list
   };
   constexpr uint16_t PLIES = 5;
-  for (const TForcedMateCellEntry& row : LevelNine()) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.fen;
       TNineNode node(row.m_Cell, c.fen, PLIES, 11);
@@ -180,7 +178,7 @@ TEST(LevelNineRegister, TheEntryReadsWhatTheRegisterClaims) {
       {"the heuristics' no-mate without SH_FINDFORCEDMATE", MATE_IN_ONE, 9, 13, 3, TClaim::HeuristicsNoMate, 5, 1,
        false, 1, 1},
   };
-  for (const TForcedMateCellEntry& row : LevelNine()) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.name;
       TNineNode node(row.m_Cell, c.fen, c.plies, c.rootPlies, c.pass);
@@ -214,7 +212,7 @@ TEST(LevelNineRegister, EachPassStateHasARecordOfItsOwn) {
       {NO_MOVES, {nullptr, "b1", "c1"}},
       {"8/8/8/8/8/p7/P1k5/K1B5 w - - 0 1", {nullptr, "b1", "e1"}},  // a bishop on c1
   };
-  for (const TForcedMateCellEntry& row : LevelNine()) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     for (const TPosition& p : positions) {
       for (uint8_t claimed = 0; claimed < 3; ++claimed) {
         for (uint8_t asked = 0; asked < 3; ++asked) {
@@ -256,7 +254,7 @@ TEST(LevelNineRegister, EveryMateOfTheNodePassesTheOneStoreGate) {
       {QUEEN_BISHOP_MATE, UNBOUNDED, TGate::StopForAnother},  {MATE_IN_THREE, 3, TGate::StopForAnother},
   };
   constexpr uint16_t PLIES = 5;
-  for (const TForcedMateCellEntry& row : LevelNine()) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.fen + " gate " + std::to_string(int(c.gate));
       TNineNode node(row.m_Cell, c.fen, PLIES, c.gate == TGate::RootOfNine ? 9 : 11);
@@ -306,7 +304,7 @@ TEST(LevelNineSideSearch, RunsAfterTheQueenCaptureAndAnswersForTheNode) {
       {"a queen from no pawn's square", QUEEN_ON_E2, 13, {"a1a2", "e2e1", "h1e1", "b7b6"}, true, false, 1},
   };
   int32_t id = 900;
-  for (const TForcedMateCellEntry& row : LevelNine()) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.name;
@@ -354,7 +352,7 @@ TEST(LevelNineLoop, TheMovesAgainstEveryReplyAndTheSolvingState) {
       {"further below it", KNIGHT_CHECKS, 5, UNBOUNDED, 0, true, RESULT_NO_MATE},
       {"above it", KNIGHT_CHECKS, 9, UNBOUNDED, 0, true, RESULT_NO_MATE},
   };
-  for (const TForcedMateCellEntry& row : LevelNine()) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.name;
       TNineNode node(row.m_Cell, c.fen, c.plies, uint16_t(c.plies + 2));
@@ -415,7 +413,7 @@ TEST(LevelNineLoop, TheHoldByteHoldsTheLoopBeforeItsFirstMove) {
     bool bReleasedFirst;
   };
   const TCase cases[] = {{MATE_IN_THREE, 5ms, RESULT_MATE, true}, {NO_MOVES, 5000ms, RESULT_NO_MATE, false}};
-  for (const TForcedMateCellEntry& row : LevelNine()) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.fen;
       TNineNode node(row.m_Cell, c.fen, 5, 7);
