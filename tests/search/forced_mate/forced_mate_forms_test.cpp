@@ -124,6 +124,19 @@ const TChoiceCase CHOICE_CASES[] = {
     {"quicker mate of 25 at 17", QUICKER, FAR, 17, 19, 25, TForcedMateProbe{17, 17}},
     {"quicker mate of 0 near the forced-mate depth", QUICKER, 7, 9, 11, 0, TForcedMateProbe{0, 0}},
     {"unset, 21 plies: every ply left", QUICKER, FAR, 21, 23, -1, TForcedMateProbe{ALL, 21}},
+    {"depth 11, 21 plies: eleven of them", 11, FAR, 21, 23, -1, TForcedMateProbe{11, 11}},
+    // Three moves asked at nine plies: three plies; eight asked: the near
+    // rule's eleven at 21 plies, the plies left at 10.
+    {"depth 9, forced-mate depth 5, 9 plies", 9, 5, 9, 11, -1, TForcedMateProbe{3, 3}},
+    {"depth 11, forced-mate depth 15, 21 plies", 11, 15, 21, 23, -1, TForcedMateProbe{11, 11}},
+    {"depth 11, forced-mate depth 15, 10 plies", 11, 15, 10, 23, -1, TForcedMateProbe{10, 10}},
+    {"quicker mate of 9 at 21", QUICKER, FAR, 21, 23, 9, TForcedMateProbe{9, 9}},
+    {"quicker mate of 4 at 7", QUICKER, FAR, 7, 9, 4, TForcedMateProbe{4, 4}},
+    // The other forms with three moves asked, and the depth-9 form with
+    // eight at 21 plies: the three-ply probe, and eleven plies.
+    {"depth 11, forced-mate depth 5", 11, 5, 13, 15, -1, TForcedMateProbe{3, 3}},
+    {"unset, forced-mate depth 5", QUICKER, 5, 13, 15, -1, TForcedMateProbe{3, 3}},
+    {"depth 9, forced-mate depth 15, 21 plies", 9, 15, 21, 23, -1, TForcedMateProbe{11, 11}},
 };
 
 TEST(ForcedMateForms, TheProbeBeforeTheListByTheNumbers) {

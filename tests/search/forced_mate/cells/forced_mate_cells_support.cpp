@@ -125,3 +125,10 @@ void ExpectTwinsAlike(TTwinOf twinOf, std::initializer_list<TTwinNode> nodes, in
   }
   EXPECT_EQ(pairs, expectedPairs);
 }
+
+std::vector<TForcedMateCellEntry> ForcedMateCellsOfLevelInModes(int level, std::initializer_list<int> modes) {
+  std::vector<TForcedMateCellEntry> cells;
+  for (const TForcedMateCellEntry& entry : ForcedMateCellsOfLevel(level))
+    if (std::find(modes.begin(), modes.end(), entry.m_Cell.m_nVerify) != modes.end()) cells.push_back(entry);
+  return cells;
+}

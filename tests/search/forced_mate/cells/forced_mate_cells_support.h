@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "board/chessboard.h"
 #include "board/record/owned_chessboard.h"
@@ -90,3 +91,7 @@ std::optional<TForcedMateCell> QuickerMateFormTwinOf(TForcedMateCell cell);
 // (negative: unset).
 void ExpectTwinsAlike(TTwinOf twinOf, std::initializer_list<TTwinNode> nodes, int16_t quickerMateDepth,
                       size_t expectedPairs);
+
+// The grid cells of one level in the given verification modes, in the
+// table's order.
+std::vector<TForcedMateCellEntry> ForcedMateCellsOfLevelInModes(int level, std::initializer_list<int> modes);
