@@ -221,7 +221,10 @@ void TDefenceAnalysis::LookUpKnownAnswers() {
 
 int8_t TDefenceAnalysis::SearchOnce() {
   m_B.m_pSearchData->ClearPlyLists();
-  m_B.m_nRootMoves = m_B.m_nMoves;
+  {
+    std::lock_guard lock(g_csShownChessboard);  // the window paints the shown position's line
+    m_B.m_nRootMoves = m_B.m_nMoves;
+  }
   if (!m_B.m_SpecialHeuristics) m_B.m_HeurParams = m_B.ComputeHeurParams();
   return m_B.FindMateBlackNode<NODE_KIND_DEFENCE_REPORT, 0>();
 }
@@ -468,7 +471,10 @@ class TLineRootKeeper {
   ~TLineRootKeeper() { Restore(); }
   TLineRootKeeper(const TLineRootKeeper&) = delete;
   TLineRootKeeper& operator=(const TLineRootKeeper&) = delete;
-  void Restore() { m_Position.m_nRootMoves = m_nLineRoot; }
+  void Restore() {
+    std::lock_guard lock(g_csShownChessboard);  // the window paints the line's count
+    m_Position.m_nRootMoves = m_nLineRoot;
+  }
 
  private:
   TChessboard& m_Position;
