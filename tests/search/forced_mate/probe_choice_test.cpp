@@ -60,6 +60,8 @@ TEST(CheckingQueen, WonByTheCheapestAttackerTheKingOrAnExchange) {
       // unless the black king stands beside it.
       {"a queen, nothing guards", "7k/8/8/Q3q3/8/8/8/4K3 w - - 0 1", "e5", 0, true},
       {"a queen, the black king beside", "8/8/5k2/Q3q3/8/8/8/4K3 w - - 0 1", "e5", 0, false},
+      // One free attacker against a guard: no exchange wins it.
+      {"a queen, a knight guards", "7k/8/8/Q3q3/2n5/8/8/4K3 w - - 0 1", "e5", 0, false},
       // Two white queens against a rook's guard: the exchange loses White's
       // queen for a rook; against a queen's guard it comes out even.
       {"two queens, a rook guards", "1k2r3/8/8/Q3q2Q/8/8/8/4K3 w - - 0 1", "e5", 0, false},
@@ -105,6 +107,8 @@ TEST(ProbeChoiceByPosition, TheFirstRuleThatHoldsChoosesTheBound) {
       // At White's second move the black king's step out of the corner.
       {"the king left the corner", QUIET, 15, {"a1a2", "h8g7"}, false, 11},
       {"the king stayed on the edge", QUIET, 15, {"a1a2", "h8h7"}, false, 9},
+      {"the king left the a8 corner", "k7/8/8/8/8/8/8/4K2R w - - 0 1", 15, {"h1h2", "a8b7"}, false, 11},
+      {"the king stayed on the a-file", "k7/8/8/8/8/8/8/4K2R w - - 0 1", 15, {"h1h2", "a8a7"}, false, 9},
       {"the king left the corner later", QUIET, 17, {"a1a2", "h8g8", "a2a3", "g8h8", "a3a4", "h8g7"}, false, 9},
   };
   for (const TCase& c : cases) {

@@ -132,3 +132,17 @@ std::vector<TForcedMateCellEntry> ForcedMateCellsOfLevelInModes(int level, std::
     if (std::find(modes.begin(), modes.end(), entry.m_Cell.m_nVerify) != modes.end()) cells.push_back(entry);
   return cells;
 }
+
+TSharedListHandOver::TSharedListHandOver(TChessboard& node, std::initializer_list<const char*> moves) {
+  for (const char* move : moves) m_Shared.m_aMoves[m_Shared.m_nCount++] = MakeMove(move);
+  node.m_pSearchData->m_nRootListMode = 3;
+  node.m_pSearchData->m_pSharedMoveList = &m_Shared;
+}
+
+std::vector<TForcedMateCellEntry> LevelTwoAndUnverifiedLevelThreeCells() {
+  std::vector<TForcedMateCellEntry> cells = ForcedMateCellsOfLevelInModes(
+      2, {VERIFY_HEURISTICS_NO, VERIFY_HEURISTICS_YES, VERIFY_HEURISTICS_PARTIALLY});
+  const auto levelThree = ForcedMateCellsOfLevelInModes(3, {VERIFY_HEURISTICS_NO, VERIFY_HEURISTICS_PARTIALLY});
+  cells.insert(cells.end(), levelThree.begin(), levelThree.end());
+  return cells;
+}
