@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -47,6 +48,16 @@ void ScriptWorkers(TLevelFixture& fixture, const std::vector<TWorkerScript>& scr
 template <class TRun>
 std::future<int8_t> StartLevel(TRun run) {
   return std::async(std::launch::async, run);
+}
+
+// The level's result, or nullopt when it is still running after a generous
+// limit: the level is taken as hung, and a stop for all ends it so that the
+// test fails instead of hanging.
+std::optional<int8_t> ResultUnlessHung(std::future<int8_t>& level, TLevelFixture& fixture) {
+  if (level.wait_for(std::chrono::seconds(60)) == std::future_status::ready) return level.get();
+  fixture.SetSolvingState(SOLVING_STOP, SOLVING_OWNER_ALL);
+  level.get();
+  return std::nullopt;
 }
 
 TEST(LevelWorkerCount, ByMovesPassThreadsAndRunKind) {
@@ -289,6 +300,37 @@ TEST(LevelSpawner, ACutOffThatIsStoppedFromAboveRelaysInstead) {
   EXPECT_EQ(level.get(), 1);
   EXPECT_EQ(fixture.StopsSeen(), std::vector<int16_t>{int16_t(first + 1)});
   EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 0}));
+}
+
+// The level above may take its stop back from a worker of this level that is
+// leaving its search (its id is no live thread's any more) and address it to
+// this thread again while the relay still waits for that worker: the relay
+// hands that stop on like its own instead of waiting for another owner's
+// stop to be lifted, which only this thread's end would do.
+TEST(LevelSpawner, ARelayHandsOnTheStopTheLevelAboveAddressedToItAgain) {
+  for (bool bPlain : {false, true}) {
+    TLevelFixture fixture;
+    const int16_t first = fixture.FirstWorkerId();
+    const TLiveWorkerEntry spawningThread(fixture.m_Problem.m_LiveWorkerIds, 0);
+    const TWorkerScript stopped = fixture.RunsUntilStopped();
+    ScriptWorkers(fixture, {[&](TChessboard& slot) {
+                              const int8_t result = stopped(slot);
+                              fixture.SetSolvingState(SOLVING_STOP, 0);
+                              return result;
+                            },
+                            fixture.RunsUntilStopped()});
+    std::future<int8_t> level = StartLevel([&] {
+      const std::vector<TMove> moves = SomeMoves(2);
+      return bPlain ? RunPlain(fixture, moves) : RunForcedMate(fixture, moves);
+    });
+    fixture.WaitForSearches(2);
+    fixture.SetSolvingState(SOLVING_STOP, 0);
+    const std::optional<int8_t> result = ResultUnlessHung(level, fixture);
+    ASSERT_TRUE(result.has_value()) << "the relay hung, plain " << bPlain;
+    EXPECT_EQ(*result, 0) << bPlain;
+    EXPECT_EQ(fixture.StopsSeen(), (std::vector<int16_t>{first, int16_t(first + 1)})) << bPlain;
+    EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 0})) << bPlain;
+  }
 }
 
 // A plain level's cut-off waits for the handover section that its parent
