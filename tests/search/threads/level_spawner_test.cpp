@@ -75,6 +75,8 @@ TEST(LevelWorkerCount, ByMovesPassThreadsAndRunKind) {
       {{5, 4, 0, true, 16, false}, 16},   // the mate search from the shown position
       {{3, 4, 0, true, 300, false}, 64},
       {{10, 4, 0, false, 16, true}, 2},   // a plain level of a brute-force run
+      {{10, 4, 0, false, 16, true, false}, 2},  // a forced-mate level there: no more than its ids
+      {{10, 1, 0, false, 16, true, false}, 1},
   };
   for (const TCase& c : cases) EXPECT_EQ(CountLevelWorkers(c.facts), c.expected) << int(c.facts.m_nMoves);
 }
