@@ -86,6 +86,8 @@ TEST_F(WorkerIds, RangesThatLeaveSixteenBitsAreRefusedNotWrapped) {
   At(2, 64 + 64 * 64 - 1);  // the last worker of level 1: its range would pass 32767
   int32_t first = position.GetNextLevelFirstWorkerId(64);
   EXPECT_TRUE(first == WORKER_IDS_EXHAUSTED || IsWorkerIdRangeUsable(first, 64));
+  EXPECT_TRUE(IsWorkerIdRangeUsable(32760, 8));  // 32760 .. 32767
+  EXPECT_FALSE(IsWorkerIdRangeUsable(32760, 9));
   EXPECT_FALSE(IsWorkerIdRangeUsable(32767, 2));
   EXPECT_FALSE(IsWorkerIdRangeUsable(-1, 1));
 }
