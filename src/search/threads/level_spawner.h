@@ -465,12 +465,13 @@ class TLevelRun {
     }
   }
 
-  // Waits until the worker has ended; false when the stop moved away from
-  // it first.
+  // Waits until the worker has ended; false when its stop gave way first:
+  // to another owner, or to a pause of that worker alone, which would keep
+  // it from ever seeing the stop.
   bool WaitForStoppedWorker(const TRecord& worker) const {
     TSpinWait wait;
     while (IsRunning(worker)) {
-      if (m_Problem.GetSolvingState().m_shOwner != worker.m_shWorkerId) return false;
+      if (m_Problem.GetSolvingState() != TSolvingState{SOLVING_STOP, worker.m_shWorkerId}) return false;
       wait.Pause();
     }
     return true;

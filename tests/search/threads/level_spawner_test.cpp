@@ -399,6 +399,40 @@ TEST(LevelSpawner, AStopForAllEndsTheRelayAndTheCutOff) {
   }
 }
 
+// A pause for one thread that takes the place of the stop handed to a worker
+// still running (the window pauses the thread it shows) would leave the
+// worker paused and the handover waiting for it: the stop is written again
+// at once, after a mate and in the relay alike.
+TEST(LevelSpawner, APauseThatReplacesAHandedStopIsOverwritten) {
+  for (const bool bRelay : {false, true}) {
+    TLevelFixture fixture;
+    const int16_t first = fixture.FirstWorkerId();
+    const TWorkerScript stopped = fixture.RunsUntilStopped();
+    const TWorkerScript pausedOnce = [&](TChessboard& slot) {
+      stopped(slot);
+      fixture.SetSolvingState(SOLVING_PAUSE, slot.m_pSearchData->m_shWorkerId);
+      return stopped(slot);
+    };
+    const TWorkerScript mates = [&](TChessboard&) {
+      fixture.WaitForSearches(2);
+      return int8_t(1);
+    };
+    ScriptWorkers(fixture, {bRelay ? stopped : mates, pausedOnce});
+    std::future<int8_t> level = StartLevel([&] { return RunForcedMate(fixture, SomeMoves(2)); });
+    if (bRelay) {
+      fixture.WaitForSearches(2);
+      fixture.SetSolvingState(SOLVING_STOP, 0);
+    }
+    const std::optional<int8_t> result = ResultUnlessHung(level, fixture);
+    ASSERT_TRUE(result.has_value()) << "hung, relay " << bRelay;
+    EXPECT_EQ(*result, bRelay ? 0 : 1) << bRelay;
+    const int16_t paused = int16_t(first + 1);
+    const std::vector<int16_t> stops =
+        bRelay ? std::vector<int16_t>{first, paused, paused} : std::vector<int16_t>{paused, paused};
+    EXPECT_EQ(fixture.StopsSeen(), stops) << bRelay;
+  }
+}
+
 // After a mate the spawner stops a worker that runs a level of its own: that
 // level hands the stop down to its workers, and the spawner waits while the
 // stop is with them, until the owner is the worker's id again and the worker
