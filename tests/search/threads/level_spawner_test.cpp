@@ -71,6 +71,7 @@ TEST(LevelWorkerCount, ByMovesPassThreadsAndRunKind) {
       {{100, 80, 0, false, 16, false}, 64},
       {{10, 4, 0, false, 16, false}, 4},
       {{2, 4, 0, false, 16, false}, 2},
+      {{1, 1, 0, false, 16, false}, 1},
       {{10, 4, 2, false, 16, false}, 2},  // the previous run's thread count
       {{10, 4, 1, false, 16, false}, 4},
       {{10, 4, 6, false, 16, false}, 4},  // a previous count above the pass threads caps nothing
@@ -153,17 +154,25 @@ TEST(LevelSpawner, AMateSeenOnlyByTheCollectionStillCounts) {
   EXPECT_EQ(RunForcedMate(fixture, SomeMoves(4)), 1);
 }
 
+// With every worker running, or with the first one ended already: the
+// result is 0 whatever an ended worker answered.
 TEST(LevelSpawner, AStopForTheSpawningThreadIsRelayedToEachRunningWorker) {
-  TLevelFixture fixture;
-  const int16_t first = fixture.FirstWorkerId();
-  ScriptWorkers(fixture, std::vector<TWorkerScript>(4, fixture.RunsUntilStopped()));
-  std::future<int8_t> level = StartLevel([&] { return RunForcedMate(fixture, SomeMoves(4)); });
-  fixture.WaitForSearches(4);
-  fixture.SetSolvingState(SOLVING_STOP, 0);
-  EXPECT_EQ(level.get(), 0);
-  EXPECT_EQ(fixture.StopsSeen(), (std::vector<int16_t>{first, int16_t(first + 1), int16_t(first + 2),
-                                                       int16_t(first + 3)}));
-  EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 0}));
+  for (const bool bFirstEnded : {false, true}) {
+    TLevelFixture fixture;
+    const int16_t first = fixture.FirstWorkerId();
+    ScriptWorkers(fixture, std::vector<TWorkerScript>(4, fixture.RunsUntilStopped()));
+    if (bFirstEnded) fixture.m_Scripts[first] = Returns(-1);
+    std::future<int8_t> level = StartLevel([&] { return RunForcedMate(fixture, SomeMoves(4)); });
+    fixture.WaitForSearches(4);
+    TSpinWait wait;
+    while (bFirstEnded && fixture.m_nRunning.load() > 3) wait.Pause();
+    fixture.SetSolvingState(SOLVING_STOP, 0);
+    EXPECT_EQ(level.get(), 0) << bFirstEnded;
+    std::vector<int16_t> stops = {first, int16_t(first + 1), int16_t(first + 2), int16_t(first + 3)};
+    if (bFirstEnded) stops.erase(stops.begin());
+    EXPECT_EQ(fixture.StopsSeen(), stops) << bFirstEnded;
+    EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 0})) << bFirstEnded;
+  }
 }
 
 TEST(LevelSpawner, NothingStartsWithoutMovesOrWhenTheThreadIsStopped) {
@@ -194,6 +203,47 @@ TEST(LevelSpawner, ListsLongerThanTheSharedListAreRefusedUnsearched) {
     EXPECT_EQ(RunForcedMate(fixture, SomeMoves(count)), LEVEL_NOT_SET_UP) << count;
   }
   EXPECT_EQ(fixture.m_nSearches.load(), 0);
+}
+
+// A level that would start no worker (no pass threads, or no threads per
+// level in the mate search from the shown position) would answer "no mate"
+// for moves nobody searched: it is refused.
+TEST(LevelSpawner, ALevelWithoutWorkersIsRefusedUnsearched) {
+  const uint64_t threadsPerLevel = g_nThreadsPerLevel.load();
+  TLevelFixture fixture;
+  ScriptWorkers(fixture, {Returns(1), Returns(1)});
+  fixture.m_Data.m_nRootWorkers = 0;
+  EXPECT_EQ(RunForcedMate(fixture, SomeMoves(2)), LEVEL_NOT_SET_UP);
+  fixture.m_Data.m_nRootWorkers = 4;
+  fixture.m_Problem.m_bAuxMateSearch = 1;
+  g_nThreadsPerLevel = 0;
+  EXPECT_EQ(RunForcedMate(fixture, SomeMoves(2)), LEVEL_NOT_SET_UP);
+  g_nThreadsPerLevel = threadsPerLevel;
+  EXPECT_EQ(fixture.m_nSearches.load(), 0);
+}
+
+// A full shared list reaches the workers whole, each move as the caller
+// gave it.
+TEST(LevelSpawner, AFullSharedListIsHandedOutWhole) {
+  std::vector<TMove> moves(TSharedMoveList::CAPACITY);
+  for (size_t i = 0; i < moves.size(); ++i) moves[i] = TMove{uint8_t(i % 64), uint8_t(i / 64), 0, 0};
+  TLevelFixture fixture;
+  std::mutex mutex;
+  std::set<int> taken;
+  int wrong = 0;
+  const TWorkerScript drains = [&](TChessboard& slot) {
+    TSharedMoveList& list = *slot.m_pSearchData->m_pSharedMoveList;
+    for (int index; (index = list.TakeNextMoveIndex()) < list.m_nCount;) {
+      std::lock_guard lock(mutex);
+      taken.insert(index);
+      wrong += !list.m_aMoves[index].IsSameMove(moves[index]);
+    }
+    return int8_t(0);
+  };
+  ScriptWorkers(fixture, std::vector<TWorkerScript>(4, drains));
+  EXPECT_EQ(RunForcedMate(fixture, moves), 0);
+  EXPECT_EQ(taken.size(), moves.size());
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(LevelSpawner, AFailedThreadStartReleasesTheStartedWorkersUnsearched) {
@@ -299,6 +349,39 @@ TEST(LevelSpawner, AStopAWorkerWonMovesUpToTheSpawningThread) {
   EXPECT_EQ(RunForcedMate(fixture, SomeMoves(2)), 0);
   EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 2}));
   EXPECT_EQ(fixture.m_Data.m_bWonStop, 1);
+}
+
+// A forced-mate level hands a claim up only at its normal end: after a mate,
+// or after it relayed a stop meant for its thread, the claim a worker gave
+// back stays given back.
+TEST(LevelSpawner, AStopAWorkerWonStaysBelowAfterAMateOrARelay) {
+  for (const bool bRelay : {false, true}) {
+    TLevelFixture fixture;
+    fixture.m_Data.m_shWorkerId = 2;
+    std::atomic<bool> bClaimed{false};
+    const auto givenBack = [&] {
+      TSpinWait wait;
+      while (!bClaimed || fixture.m_Problem.GetSolvingState().m_nState != SOLVING_RUN) wait.Pause();
+    };
+    const TWorkerScript mates = [&](TChessboard&) {
+      givenBack();
+      return int8_t(1);
+    };
+    ScriptWorkers(fixture, {[&](TChessboard& slot) {
+                              EXPECT_TRUE(slot.TryStopProblemAsWinner());
+                              bClaimed = true;
+                              return int8_t(0);
+                            },
+                            bRelay ? fixture.RunsUntilStopped() : mates});
+    std::future<int8_t> level = StartLevel([&] { return RunForcedMate(fixture, SomeMoves(2)); });
+    if (bRelay) {
+      givenBack();
+      fixture.SetSolvingState(SOLVING_STOP, 2);
+    }
+    EXPECT_EQ(level.get(), bRelay ? 0 : 1) << bRelay;
+    EXPECT_EQ(fixture.m_Data.m_bWonStop, 0) << bRelay;
+    EXPECT_EQ(fixture.m_Problem.GetSolvingState().m_nState, bRelay ? SOLVING_STOP : SOLVING_RUN) << bRelay;
+  }
 }
 
 TEST(LevelSpawner, TheDisplayForgetsEachWorkerLine) {
