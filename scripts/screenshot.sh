@@ -17,7 +17,9 @@
 # its moves annotated from the data. With the dialog gallery built, each
 # dialog (options, Find, heuristics, About, sort indications, enter move) is
 # shown by itself in Polish, English and Ukrainian: NAME-dialog-pl.png,
-# NAME-dialog.png and NAME-dialog-uk.png.
+# NAME-dialog.png and NAME-dialog-uk.png. Last, the main window and the
+# heuristics dialog at the display scales 1.5 and 2 on a 1366x768 and a
+# 1920x1080 screen.
 # Not part of `make test`. Exits non-zero when no window appears or the
 # picture is blank.
 set -euo pipefail
@@ -344,3 +346,22 @@ if [ -x "$gallery" ]; then
 else
   echo "screenshot: $gallery is not built; no dialog pictures" >&2
 fi
+
+# The main window and the heuristics dialog at the display scales 1.5 and 2
+# on a laptop's 1366x768 and a desktop's 1920x1080 screen: the window fits
+# the screen at one zoom of its whole layout, and a dialog taller than the
+# screen scrolls with its buttons on it (main-window-1366x768-x2.png,
+# heuristics-dialog-1366x768-x2.png and the like).
+for screen in 1366x768 1920x1080; do
+  for scale in 1.5 2; do
+    picture="main-window-$screen-x$scale.png"
+    QT_SCALE_FACTOR=$scale xvfb-run -a -s "-screen 0 ${screen}x24" "$work/capture.sh" "$work" "$program" \
+      "$out/$picture" sample_problems.cp
+    check "$picture"
+    [ -x "$gallery" ] || continue
+    picture="heuristics-dialog-$screen-x$scale.png"
+    QT_SCALE_FACTOR=$scale xvfb-run -a -s "-screen 0 ${screen}x24" "$work/dialog.sh" "$work" "$gallery" heuristics 1 \
+      "$out/$picture"
+    check "$picture"
+  done
+done

@@ -153,6 +153,7 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
   MainWindow window(bridge);
   CloseOnTerminationSignals(window);
   window.show();
+  window.FitMainWindow();
   // The maker's announcements come once the window stands, fetched on a
   // thread of their own so that a silent server holds up nothing; the box
   // is shown on the window's thread.

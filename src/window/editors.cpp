@@ -149,7 +149,8 @@ void MainWindow::OpenDescriptionEditor() {
   while (area.bottom - area.top < EDITOR_MIN_HEIGHT) --area.top, ++area.bottom;
   m_sDescriptionBeforeEdit = problem->m_wsDescription;
   m_pDescriptionEditor = new QLineEdit(QString::fromStdString(problem->m_wsDescription), m_pBoard);
-  m_pDescriptionEditor->setGeometry(area.left, area.top + 3, area.right - area.left, area.bottom - area.top - 6);
+  m_pBoard->PlaceOverLayout(m_pDescriptionEditor,
+                            QRect(area.left, area.top + 3, area.right - area.left, area.bottom - area.top - 6));
   m_pDescriptionEditor->installEventFilter(this);
   connect(m_pDescriptionEditor, &QLineEdit::textEdited, this, [](const QString& text) {
     if (TProblem* shown = CurrentProblem()) shown->m_wsDescription = text.toStdString();
@@ -207,8 +208,9 @@ void MainWindow::OpenCommentEditor(const TVariantMoveRef& move) {
   m_sCommentBeforeEdit = variant->second.m_vMoves[move.m_nMove].m_wsComment;
   m_mapVariantsBeforeComment = problem->m_mapVariants;
   m_pCommentEditor = new QLineEdit(QString::fromStdString(m_sCommentBeforeEdit), m_pBoard);
-  m_pCommentEditor->setGeometry(COMMENT_EDITOR.left, COMMENT_EDITOR.top, COMMENT_EDITOR.right - COMMENT_EDITOR.left + 1,
-                                COMMENT_EDITOR.bottom - COMMENT_EDITOR.top + 1);
+  m_pBoard->PlaceOverLayout(m_pCommentEditor,
+                            QRect(COMMENT_EDITOR.left, COMMENT_EDITOR.top, COMMENT_EDITOR.right - COMMENT_EDITOR.left + 1,
+                                  COMMENT_EDITOR.bottom - COMMENT_EDITOR.top + 1));
   m_pCommentEditor->installEventFilter(this);
   connect(m_pCommentEditor, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (TProblem* shown = CurrentProblem(); shown && m_CommentMove)
@@ -251,9 +253,9 @@ void MainWindow::OpenProblemSelectionCombo(bool bWide) {
   const int estimate = (5 * digits + 10) * 2 + (bWide ? 250 : 0);
   auto* box = new QComboBox(m_pBoard);
   if (bWide)
-    box->setGeometry(400, number.top + 27, 634 - 400, 24);
+    m_pBoard->PlaceOverLayout(box, QRect(400, number.top + 27, 634 - 400, 24));
   else
-    box->setGeometry(number.left, number.top + 2, std::max(number.right - number.left, estimate), 24);
+    m_pBoard->PlaceOverLayout(box, QRect(number.left, number.top + 2, std::max(number.right - number.left, estimate), 24));
   // The width is set above: the box does not measure its rows, and the
   // list measures one row for all.
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -296,7 +298,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == m_pBoard && event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
-    if (!ShowToolTip(help->pos(), help->globalPos())) QToolTip::hideText();
+    if (!ShowToolTip(m_pBoard->ToLayout(help->pos()), help->globalPos())) QToolTip::hideText();
     return true;
   }
   if (watched == m_pDescriptionEditor && IsEscape(event)) {

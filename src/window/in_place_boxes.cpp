@@ -81,7 +81,7 @@ void MainWindow::OpenNameBox(QComboBox*& slot, int top, const QString& text, con
   auto* box = new QComboBox(m_pBoard);
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
-  box->setGeometry(BOX_LEFT, top, BOX_WIDTH, BOX_HEIGHT);
+  m_pBoard->PlaceOverLayout(box, QRect(BOX_LEFT, top, BOX_WIDTH, BOX_HEIGHT));
   for (const std::string& item : items) box->addItem(QString::fromStdString(item));
   box->setCurrentIndex(-1);
   box->setEditText(text);
@@ -228,7 +228,7 @@ void MainWindow::PopupBranchMenu(std::vector<TBranchMenuItem> items, const QPoin
     const uint16_t id = uint16_t(Cmd::BranchFirst + k);
     m_pBranchMenu->addAction(QString::fromStdString(m_vBranchMenu[k].m_sText), this, [this, id] { OnCommand(id); });
   }
-  if (!m_vBranchMenu.empty()) m_pBranchMenu->popup(mapToGlobal(at));
+  if (!m_vBranchMenu.empty()) m_pBranchMenu->popup(m_pBoard->LayoutToGlobal(at));
 }
 
 void MainWindow::ShowBranchMenuItem(size_t index) {
@@ -254,15 +254,16 @@ void MainWindow::ShowBranchMenuItem(size_t index) {
 void MainWindow::UpdateRemainingMovesBox(bool bShown) {
   if (!m_pRemainingMovesBox) {
     m_pRemainingMovesBox = new QCheckBox(m_pBoard);
-    m_pRemainingMovesBox->setGeometry(REMAINING_MOVES_BOX.left, REMAINING_MOVES_BOX.top,
-                                      REMAINING_MOVES_BOX.right - REMAINING_MOVES_BOX.left + 1,
-                                      REMAINING_MOVES_BOX.bottom - REMAINING_MOVES_BOX.top + 1);
+    m_pBoard->PlaceOverLayout(m_pRemainingMovesBox,
+                              QRect(REMAINING_MOVES_BOX.left, REMAINING_MOVES_BOX.top,
+                                    REMAINING_MOVES_BOX.right - REMAINING_MOVES_BOX.left + 1,
+                                    REMAINING_MOVES_BOX.bottom - REMAINING_MOVES_BOX.top + 1));
     m_pRemainingMovesBox->setStyleSheet("QCheckBox::indicator { width: 8px; height: 8px; }");
     m_pRemainingMovesBox->setChecked(g_bShowRemainingMoves);
     connect(m_pRemainingMovesBox, &QCheckBox::toggled, this, [this](bool bChecked) {
       g_bShowRemainingMoves = bChecked;
       const TRect panel = m_pBoard->ProgressPanelArea();
-      m_pBoard->update(QRect(QPoint(panel.left, panel.top), QPoint(panel.right, panel.bottom)));
+      m_pBoard->UpdateLayoutArea(QRect(QPoint(panel.left, panel.top), QPoint(panel.right, panel.bottom)));
     });
   }
   m_pRemainingMovesBox->setToolTip(ToolTipText(REMAINING_MOVES_TIP));

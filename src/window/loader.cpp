@@ -53,7 +53,7 @@ void StartupLoader::Start() {
   m_nStartMs = m_Clock.NowMs();
   connect(&m_LoadingTimer, &QTimer::timeout, this, [this] {
     m_Window.Board().SetLoadingCount(LoadedProblemCount());
-    m_Window.Board().update(0, 0, 640, 30);
+    m_Window.Board().UpdateLayoutArea(QRect(0, 0, BOARD_VIEW_WIDTH, 30));
   });
   m_LoadingTimer.start(LOADING_TICK_MS);
   if (!m_sCommandLine.empty())

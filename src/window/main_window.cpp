@@ -6,7 +6,9 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QPainter>
 #include <QWindowStateChangeEvent>
 #include <fstream>
@@ -23,6 +25,7 @@
 #include "view/startup_checks.h"
 #include "view/variant_animation.h"
 #include "view/view_state.h"
+#include "window/board/board_frame.h"
 #include "window/board/board_input.h"
 #include "window/board/board_view.h"
 #include "window/board/pictures.h"
@@ -90,9 +93,9 @@ QIcon PausedIcon() { return QIcon(IconPicture(QColor(226, 160, 36), 0, true)); }
 
 MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent), m_Bridge(bridge) {
   InstallQtChangeWatch();
-  m_pBoard = new BoardView(this);
-  setCentralWidget(m_pBoard);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  m_pBoard = new BoardView;
+  setCentralWidget(new BoardFrame(m_pBoard, this));
+  connect(m_pBoard, &BoardView::layoutSizeChanged, this, &MainWindow::FitMainWindow);
   setWindowIcon(ProgramIcon());
   BuildMenus();
   AddWindowCommands();
@@ -122,6 +125,9 @@ MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent),
   ConnectMouse();
   m_pBoard->installEventFilter(this);
   m_ChangePoll.start(CHANGE_POLL_MS);
+  // Sized before it is shown: Qt would cap a window without a size at two
+  // thirds of the screen.
+  FitMainWindow();
 }
 
 MainWindow::~MainWindow() = default;
@@ -132,12 +138,12 @@ void MainWindow::ConnectMouse() {
                       .m_bShift = bool(event->modifiers() & Qt::ShiftModifier)};
   };
   connect(m_pBoard, &BoardView::mousePressed, this, [this, keysOf](QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = m_pBoard->ToLayout(event->position());
     CloseInPlaceEditors();
     if (event->button() == Qt::RightButton) {
       if (const std::optional<std::string> link = m_pBoard->LinkAt(at)) {
         SetContextLink(*link);
-        PopupContextMenu(TMenu::LinkContext, at + QPoint(0, m_pBoard->y()));
+        PopupContextMenu(TMenu::LinkContext, at);
         return;
       }
     }
@@ -147,7 +153,7 @@ void MainWindow::ConnectMouse() {
     m_pBoard->update();
   });
   connect(m_pBoard, &BoardView::mouseMoved, this, [this](QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = m_pBoard->ToLayout(event->position());
     // The progress panel follows the pointer over its line; a drag ends at
     // its edge.
     if (OnProgressPanelHover(at.x(), at.y())) m_pBoard->update();
@@ -158,7 +164,7 @@ void MainWindow::ConnectMouse() {
   });
   connect(m_pBoard, &BoardView::mouseReleased, this, [this, keysOf](QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton) return;
-    const QPoint at = event->position().toPoint();
+    const QPoint at = m_pBoard->ToLayout(event->position());
     // A description link opens in the browser.
     if (event->button() == Qt::LeftButton) {
       if (const std::optional<std::string> link = m_pBoard->LinkAt(at)) {
@@ -181,8 +187,27 @@ void MainWindow::SetMainWindowTitle() {
 bool MainWindow::UpdateMainWindowHeight(bool bToggle) {
   if (!bToggle && !m_pBoard->IsProgressPanelEnlarged()) return false;
   m_pBoard->SetProgressPanelEnlarged(bToggle ? !m_pBoard->IsProgressPanelEnlarged() : true);
-  adjustSize();
   return true;
+}
+
+void MainWindow::FitMainWindow() {
+  if (isMaximized() || isFullScreen()) return;  // the frame follows the size the window manager gave
+  const QScreen* shownOn = screen();
+  if (!shownOn) return;
+  const QRect work = shownOn->availableGeometry();
+  // The window manager's frame is known once the window is shown.
+  const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
+  const QSize menu(0, menuBar()->sizeHint().height());
+  const auto* client = static_cast<const BoardFrame*>(centralWidget());
+  const double zoom = std::min(m_pBoard->Zoom(), FitZoom(m_pBoard->LayoutSize(), work.size() - frame - menu));
+  resize(client->SizeAtZoom(zoom) + menu);
+  // A window that grew keeps on the work area.
+  QRect outer(frameGeometry().topLeft(), size() + frame);
+  if (outer.right() > work.right()) outer.moveRight(work.right());
+  if (outer.bottom() > work.bottom()) outer.moveBottom(work.bottom());
+  if (outer.left() < work.left()) outer.moveLeft(work.left());
+  if (outer.top() < work.top()) outer.moveTop(work.top());
+  if (outer.topLeft() != frameGeometry().topLeft()) move(outer.topLeft());
 }
 
 void MainWindow::OnRedrawRequested(int areas) {
@@ -193,7 +218,7 @@ void MainWindow::OnRedrawRequested(int areas) {
   }
   if (areas & (REDRAW_PROGRESS_PANEL | REDRAW_STATUS_LINE)) {
     const TRect panel = m_pBoard->ProgressPanelArea();
-    m_pBoard->update(QRect(QPoint(panel.left, panel.top), QPoint(panel.right, panel.bottom)));
+    m_pBoard->UpdateLayoutArea(QRect(QPoint(panel.left, panel.top), QPoint(panel.right, panel.bottom)));
   }
 }
 
@@ -206,7 +231,7 @@ void MainWindow::OnSolvingClock(int problemId, bool bOn) {
   connect(timer.get(), &QTimer::timeout, this, [this, problemId] {
     TickSolvingClock(problemId);
     const TProblem* shown = CurrentProblem();
-    if (shown && shown->GetId() == problemId) m_pBoard->update(QRect(427, 92, 67, 37));
+    if (shown && shown->GetId() == problemId) m_pBoard->UpdateLayoutArea(QRect(427, 92, 67, 37));
   });
   timer->start(SOLVING_CLOCK_MS);
   m_mapClockTimers[problemId] = std::move(timer);

@@ -1,5 +1,5 @@
 #pragma once
-// The main window: the board view in a frame of fixed size, the menus (their
+// The main window: the board view in a frame that zooms it, the menus (their
 // commands are added by the command table), the tray icon, the window and
 // tray icon animation of a running engine, the solving clocks, the watch of
 // the open file with its reload offer, and the close sequence.
@@ -41,6 +41,10 @@ class MainWindow final : public QMainWindow {
   // Flips the enlarged progress panel and resizes; with bToggle false only
   // follows the stipulation while enlarged. True when the size changed.
   bool UpdateMainWindowHeight(bool bToggle);
+  // Sizes the window around the layout at the board's zoom, shrinking the
+  // zoom where the screen's work area is too small for it; a maximised or
+  // full-screen window is left as it is.
+  void FitMainWindow();
   // Adds the tray icon when missing and hides the window; false, having
   // said so, when there is no tray.
   bool SetTrayIcon();
@@ -70,7 +74,7 @@ class MainWindow final : public QMainWindow {
   QAction* Action(uint16_t id) const;
   std::vector<QAction*> Actions(uint16_t id) const;
   QMenu* Menu(TMenu menu) const;
-  // Shows a context menu at a point of the view (menus.cpp).
+  // Shows a context menu at a point of the board's layout (menus.cpp).
   void PopupContextMenu(TMenu menu, const QPoint& at);
 
   // The description editor over the title band (editors.cpp): Enter or the

@@ -17,6 +17,7 @@
 #include "view/command_table.h"
 #include "view/ui_state.h"
 #include "view/view_state.h"
+#include "window/board/board_view.h"
 #include "window/commands/navigation.h"
 #include "window/main_window.h"
 
@@ -200,5 +201,5 @@ QMenu* MainWindow::Menu(TMenu menu) const {
 
 void MainWindow::PopupContextMenu(TMenu menu, const QPoint& at) {
   RefreshMenuAndToolbarState();
-  if (QMenu* shown = Menu(menu)) shown->popup(mapToGlobal(at));
+  if (QMenu* shown = Menu(menu)) shown->popup(m_pBoard->LayoutToGlobal(at));
 }

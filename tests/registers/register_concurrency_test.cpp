@@ -45,4 +45,34 @@ TEST(RegisterConcurrency, InsertsLookupsAndCleanUpsFromManyThreads) {
   EXPECT_EQ(reg.GetDoubtfulCount(), doubtful);
 }
 
+// Sub-registers made one after another, a new one for every insert,
+// while other threads look the same keys up: the map of sub-registers grows
+// under the lookups' feet. Every no-mate written is found afterwards.
+TEST(RegisterConcurrency, LookupsWhileManySubRegistersAreMade) {
+  TAggregatedTemporaryChessboardRegister reg;
+  reg.Resize(0x400, false);
+  constexpr int WRITERS = 4, READERS = 4;
+  constexpr uint32_t KEYS = 300;
+  const TBoard board = TestBoard(17);
+  constexpr uint16_t PLIES = 9;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < WRITERS; ++t)
+    threads.emplace_back([&reg, &board, t] {
+      for (uint32_t i = uint32_t(t); i < KEYS; i += WRITERS)
+        reg.InsertNoMateIntoSubregister(PLIES, board.data(), 0x4, i);
+    });
+  for (int t = 0; t < READERS; ++t)
+    threads.emplace_back([&reg, &board] {
+      for (int round = 0; round < 4; ++round)
+        for (uint32_t i = 0; i < KEYS; ++i) {
+          const uint8_t known = reg.Lookup(PLIES, board.data(), 0x4, i);
+          EXPECT_TRUE(known == REGISTER_UNKNOWN || known == REGISTER_DOUBTFUL_NO_MATE) << int(known);
+        }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(reg.m_mapSubRegisters.size(), KEYS);
+  for (uint32_t i = 0; i < KEYS; ++i)
+    EXPECT_EQ(reg.Lookup(PLIES, board.data(), 0x4, i), REGISTER_DOUBTFUL_NO_MATE) << i;
+}
+
 }  // namespace

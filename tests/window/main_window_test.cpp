@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 #include <QSystemTrayIcon>
 #include <fstream>
 #include <mutex>
@@ -24,6 +26,8 @@
 #include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/application.h"
+#include "window/board/board_frame.h"
+#include "window/board/board_input.h"
 #include "window/board/board_view.h"
 #include "window/board/pictures.h"
 #include "window/loader.h"
@@ -152,6 +156,65 @@ TEST_F(WindowTest, EnlargedPanelHeightFollowsThePliesAndTogglesBack) {
   EXPECT_FALSE(m_pWindow->UpdateMainWindowHeight(false));
   EXPECT_TRUE(m_pWindow->UpdateMainWindowHeight(true));
   EXPECT_EQ(board.height(), BOARD_VIEW_HEIGHT + 152);
+}
+
+// The window takes any size: the whole layout zooms with it; its pictures
+// are drawn for the device pixels they cover (a square shows its figure's
+// picture pixel for pixel, not a blown-up copy); the mouse and the boxes over
+// the layout speak the layout's pixels; and the window fits itself around
+// the layout again when the panel shrinks.
+TEST_F(WindowTest, TheWholeLayoutZoomsWithTheWindow) {
+  WriteFile("corners.cp", ROOK_AND_KNIGHT);
+  Open("corners.cp");
+  BoardView& board = m_pWindow->Board();
+  const QSize layout = board.LayoutSize();
+  const QSize menu = m_pWindow->size() - m_pWindow->centralWidget()->size();
+  m_pWindow->resize(layout * 2 + menu);
+  ASSERT_TRUE(WaitFor([&] { return board.Zoom() == 2.0; }));
+  EXPECT_EQ(board.size(), layout * 2);
+
+  const int a1 = MakeSquare(0, 0), a2 = MakeSquare(0, 1);
+  const QImage image = Grab();
+  const QImage rook = Tile(WHITE_ROOK, a1);
+  ASSERT_EQ(rook.size(), QSize(100, 100));
+  const TPoint origin = SquareOrigin(a1, false);
+  // Inside the setting mode's frame round the board.
+  EXPECT_EQ(image.copy(origin.x * 2 + 4, origin.y * 2 + 4, 92, 92), rook.copy(4, 4, 92, 92));
+
+  m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  ASSERT_TRUE(g_bPlayMode);
+  QTest::mousePress(&board, Qt::LeftButton, {}, At(a1) * 2);
+  OnMouseMove(At(a2).x(), At(a2).y());
+  QTest::mouseRelease(&board, Qt::LeftButton, {}, At(a2) * 2);
+  EXPECT_EQ(g_pCurrentChessboard.load()->m_Board[a2], WHITE_ROOK);
+
+  QLineEdit box(&board);
+  const QFont font = box.font();
+  board.PlaceOverLayout(&box, QRect(10, 20, 100, 24));
+  EXPECT_EQ(box.geometry(), QRect(20, 40, 200, 48));
+  board.SetZoom(1.0);
+  EXPECT_EQ(box.geometry(), QRect(10, 20, 100, 24));
+  EXPECT_EQ(box.font(), font);
+  board.SetZoom(2.0);
+
+  ASSERT_TRUE(board.IsProgressPanelEnlarged());
+  m_pWindow->UpdateMainWindowHeight(true);
+  EXPECT_EQ(board.LayoutSize(), QSize(BOARD_VIEW_WIDTH, BOARD_VIEW_HEIGHT));
+  EXPECT_TRUE(WaitFor([&] { return m_pWindow->size() == board.LayoutSize() * 2 + menu; }));
+}
+
+// The zoom at which a layout fits a room: the tighter side decides, within
+// bounds that keep the layout usable.
+TEST(BoardZoom, TheTighterSideDecidesWithinBounds) {
+  struct TCase {
+    QSize m_Room;
+    double m_dZoom;
+  };
+  const TCase cases[] = {{{640, 592}, 1.0},   {{1280, 1184}, 2.0},    {{1280, 592}, 1.0},   {{960, 1184}, 1.5},
+                         {{320, 1000}, 0.5},  {{10, 10}, MIN_BOARD_ZOOM}, {{9000, 9000}, MAX_BOARD_ZOOM},
+                         {{0, 500}, 1.0}};
+  for (const TCase& c : cases)
+    EXPECT_DOUBLE_EQ(FitZoom(QSize(640, 592), c.m_Room), c.m_dZoom) << c.m_Room.width() << "x" << c.m_Room.height();
 }
 
 TEST_F(WindowTest, WithoutATrayTheWindowStaysAndSaysSo) {

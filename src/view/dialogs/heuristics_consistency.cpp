@@ -115,29 +115,9 @@ bool AddZugzwangTarget(TChessboard& position, const TMove& move) {
 }
 
 bool ReadZugzwangMoves(TChessboard& position, TDialogFields& fields) {
-  TProblem& problem = *position.m_pProblem;
-  std::string known;
-  if (problem.m_pZugzwangMap)
-    for (const auto& [key, entry] : *problem.m_pZugzwangMap) {
-      if (!known.empty()) known += ' ';
-      known += MoveText(position, TMove{key.m_From, key.m_To, key.m_Promotion, 0});
-    }
-  std::string text = fields.Text(C::ZugzwangMoves);
-  if (text.size() > 1023) text.resize(1023);
-  if (!text.empty() && text == known) return true;
-  if (problem.m_pZugzwangMap) problem.m_pZugzwangMap->clear();
-  for (const std::string& word : Words(text)) {
-    bool bAdded = false;
-    try {
-      bAdded = AddZugzwangTarget(position, ParseMoveDescription(position, word));
-    } catch (const ChessException&) {
-    }
-    if (!bAdded) {
-      if (problem.m_pZugzwangMap) problem.m_pZugzwangMap->clear();
-      return Refuse(fields, SelectLangText("Niepoprawny ruch dla SH_ZUGZWANG", "Invalid move for SH_ZUGZWANG",
-                                           "Неправильний хід для SH_ZUGZWANG"));
-    }
-  }
+  const std::string text = ZugzwangFieldText(fields);
+  if (!text.empty() && text == ZugzwangMovesText(position)) return true;
+  if (!KeepZugzwangMoves(position, text)) return Refuse(fields, InvalidZugzwangMoveText());
   return true;
 }
 
@@ -282,6 +262,51 @@ bool ReadForcedMate(TChessboard& position, TDialogFields& fields) {
 }
 
 }  // namespace
+
+std::string ZugzwangFieldText(const TDialogFields& fields) {
+  std::string text = fields.Text(C::ZugzwangMoves);
+  if (text.size() > ZUGZWANG_FIELD_MAX_LENGTH) text.resize(ZUGZWANG_FIELD_MAX_LENGTH);
+  return text;
+}
+
+std::string ZugzwangMovesText(const TChessboard& position) {
+  const TProblem& problem = *position.m_pProblem;
+  std::string known;
+  if (problem.m_pZugzwangMap)
+    for (const auto& [key, entry] : *problem.m_pZugzwangMap) {
+      if (!known.empty()) known += ' ';
+      known += MoveText(position, TMove{key.m_From, key.m_To, key.m_Promotion, 0});
+    }
+  return known;
+}
+
+bool NeedsZugzwangSearch(const TChessboard& position, const TDialogFields& fields) {
+  if (!fields.IsChecked(C::Zugzwang)) return false;
+  const std::string text = ZugzwangFieldText(fields);
+  return !Words(text).empty() && text != ZugzwangMovesText(position);
+}
+
+const char* InvalidZugzwangMoveText() {
+  return SelectLangText("Niepoprawny ruch dla SH_ZUGZWANG", "Invalid move for SH_ZUGZWANG",
+                        "Неправильний хід для SH_ZUGZWANG");
+}
+
+bool KeepZugzwangMoves(TChessboard& position, const std::string& text) {
+  TProblem& problem = *position.m_pProblem;
+  if (problem.m_pZugzwangMap) problem.m_pZugzwangMap->clear();
+  for (const std::string& word : Words(text)) {
+    bool bAdded = false;
+    try {
+      bAdded = AddZugzwangTarget(position, ParseMoveDescription(position, word));
+    } catch (const ChessException&) {
+    }
+    if (!bAdded) {
+      if (problem.m_pZugzwangMap) problem.m_pZugzwangMap->clear();
+      return false;
+    }
+  }
+  return true;
+}
 
 uint8_t ReadSquareField(TDialogFields& fields, int id, const std::string& name, bool bEmptyAllowed) {
   std::string text = Trimmed(fields.Text(id), 7);

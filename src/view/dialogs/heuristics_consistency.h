@@ -4,6 +4,7 @@
 // Each setting is written as soon as its step has passed; the first refused
 // entry shows its message and ends the check (the earlier settings stay).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -106,6 +107,23 @@ enum : int {
 // lose the first (a piece letter: "Rb7" reads b7); two must be a file and a
 // rank, in either case.
 uint8_t ReadSquareField(TDialogFields& fields, int id, const std::string& name, bool bEmptyAllowed);
+
+// ---- The zugzwang positions ----
+// The zugzwang field holds at most this many characters.
+constexpr size_t ZUGZWANG_FIELD_MAX_LENGTH = 1023;
+std::string ZugzwangFieldText(const TDialogFields& fields);
+// The moves of the problem's zugzwang positions as the field shows them: the
+// check takes a field that reads so as no change, and searches nothing.
+std::string ZugzwangMovesText(const TChessboard& position);
+// The check would search: the heuristic is on and its moves differ from
+// the positions the problem keeps.
+bool NeedsZugzwangSearch(const TChessboard& position, const TDialogFields& fields);
+// Makes the problem's zugzwang positions those the moves of the text reach,
+// each searched for the black pawns that may move without a quick mate;
+// false, the problem keeping none, on a move that cannot be played.
+bool KeepZugzwangMoves(TChessboard& position, const std::string& text);
+// What the check says of a zugzwang move that cannot be played.
+const char* InvalidZugzwangMoveText();
 
 // Applies the dialog's fields to the root position; true when every step passed.
 bool CheckHeuristicsConsistency(TChessboard& position, TDialogFields& fields);

@@ -349,7 +349,7 @@ void OnMoveListRightPress(MainWindow& window, int x, int y) {
   TProblem* problem = CurrentProblem();
   TChessboard* shown = g_pCurrentChessboard.load();
   if (!problem || !shown || IsCurrentProblemRunning()) return;
-  const QPoint at(x, y + window.Board().y());
+  const QPoint at(x, y);
   if (const BoardView::TPaintedBranchMarker* marker = window.Board().BranchMarkerAt(x, y)) {
     const size_t ply = marker->m_nCell - window.Board().MoveListLayout().m_nOffset;
     std::vector<const TVariant*> candidates;
@@ -388,7 +388,7 @@ void OnRightButtonDown(MainWindow& window, int x, int y, TMouseKeys keys) {
   OnProgressPanelHover(x, y);
   if (std::optional<TPanelLine> line = HoveredPanelLine()) {
     RememberPanelMenuLine(std::move(line));
-    window.PopupContextMenu(TMenu::ProgressPanel, QPoint(x, y + window.Board().y()));
+    window.PopupContextMenu(TMenu::ProgressPanel, QPoint(x, y));
     return;
   }
   const bool bStart = Hits(START_BUTTON, x, y);

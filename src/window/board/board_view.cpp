@@ -108,7 +108,7 @@ TRect FromQRect(const QRect& rect) { return SetRectLTRB(rect.left(), rect.top(),
 }  // namespace
 
 BoardView::BoardView(QWidget* parent) : QWidget(parent) {
-  setFixedSize(BOARD_VIEW_WIDTH, BOARD_VIEW_HEIGHT);
+  ApplyZoom();
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
 }
@@ -124,8 +124,68 @@ void BoardView::UpdateHeight() {
     std::lock_guard shownLock(g_csShownChessboard);
     if (const TChessboard* shown = g_pCurrentChessboard.load()) plies = shown->m_nRootMoves;
   }
-  setFixedHeight(BOARD_VIEW_HEIGHT + (m_bPanelEnlarged ? EnlargedPanelExtraHeight(plies) : 0));
+  const int height = BOARD_VIEW_HEIGHT + (m_bPanelEnlarged ? EnlargedPanelExtraHeight(plies) : 0);
+  if (height != m_nLayoutHeight) {
+    m_nLayoutHeight = height;
+    ApplyZoom();
+    emit layoutSizeChanged();
+  }
   update();
+}
+
+namespace {
+// Where a box over the layout sits in the layout's pixels, and the font it
+// had at zoom 1.
+constexpr const char* LAYOUT_AREA = "corvanelLayoutArea";
+constexpr const char* LAYOUT_FONT = "corvanelLayoutFont";
+
+QRect Zoomed(const QRect& area, double zoom) {
+  const QPoint topLeft(qRound(area.left() * zoom), qRound(area.top() * zoom));
+  const QPoint end(qRound((area.right() + 1) * zoom), qRound((area.bottom() + 1) * zoom));
+  return QRect(topLeft, end - QPoint(1, 1));
+}
+
+QFont ZoomedFont(QFont font, double zoom) {
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(font.pointSizeF() * zoom);
+  else
+    font.setPixelSize(std::max(1, qRound(font.pixelSize() * zoom)));
+  return font;
+}
+}  // namespace
+
+void BoardView::SetZoom(double zoom) {
+  if (zoom == m_dZoom) return;
+  m_dZoom = zoom;
+  ApplyZoom();
+  update();
+}
+
+void BoardView::ApplyZoom() {
+  setFixedSize(qRound(BOARD_VIEW_WIDTH * m_dZoom), qRound(m_nLayoutHeight * m_dZoom));
+  for (QWidget* box : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QVariant area = box->property(LAYOUT_AREA);
+    if (!area.isValid()) continue;
+    box->setGeometry(Zoomed(area.toRect(), m_dZoom));
+    box->setFont(ZoomedFont(box->property(LAYOUT_FONT).value<QFont>(), m_dZoom));
+  }
+}
+
+QPoint BoardView::ToLayout(const QPointF& point) const {
+  return QPoint(int(std::floor(point.x() / m_dZoom)), int(std::floor(point.y() / m_dZoom)));
+}
+
+QPoint BoardView::LayoutToGlobal(const QPoint& point) const {
+  return mapToGlobal(QPoint(qRound(point.x() * m_dZoom), qRound(point.y() * m_dZoom)));
+}
+
+void BoardView::UpdateLayoutArea(const QRect& area) { update(Zoomed(area, m_dZoom).adjusted(-1, -1, 1, 1)); }
+
+void BoardView::PlaceOverLayout(QWidget* box, const QRect& area) {
+  box->setProperty(LAYOUT_AREA, area);
+  box->setProperty(LAYOUT_FONT, box->font());
+  box->setGeometry(Zoomed(area, m_dZoom));
+  box->setFont(ZoomedFont(box->font(), m_dZoom));
 }
 
 TRect BoardView::ProgressPanelArea() const {
@@ -145,7 +205,13 @@ struct TPaintCopy {
 
 void BoardView::paintEvent(QPaintEvent*) {
   ++m_nPaintCount;
+  // The pictures are drawn anew for the device pixels one layout pixel
+  // covers, so that they stay sharp at any zoom and screen scale.
+  const double pictureScale = m_dZoom * devicePixelRatioF();
+  if (std::abs(pictureScale - BoardPictureScale()) > PICTURE_SCALE_TOLERANCE) LoadBoardBitmaps(pictureScale);
   QPainter painter(this);
+  painter.scale(m_dZoom, m_dZoom);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (!g_bWindowReady) {
     PaintStartScreen(painter);
     emit painted(false);
@@ -163,7 +229,7 @@ void BoardView::paintEvent(QPaintEvent*) {
     copy.m_bHeuristicsList = IsHeuristicsListShown();
     copy.m_PlyMoves = HoveredPlyMoveList();
   }
-  painter.fillRect(rect(), palette().window());
+  painter.fillRect(QRect(QPoint(), LayoutSize()), palette().window());
   // While an engine thread takes over the shown position (it may rebuild
   // it) or changes it, the board shows the squares painted last and is
   // painted again soon.
@@ -225,14 +291,14 @@ void BoardView::paintEvent(QPaintEvent*) {
 }
 
 void BoardView::PaintStartScreen(QPainter& painter) {
-  painter.fillRect(rect(), ToQColor(START_SCREEN_BACKGROUND));
+  painter.fillRect(QRect(QPoint(), LayoutSize()), ToQColor(START_SCREEN_BACKGROUND));
   painter.setFont(TextFont(14));
   painter.setPen(Qt::black);
   const QString text = QString::fromUtf8(SelectLangText("Inicjalizacja... ", "Initialization... ", "Ініціалізація... ")) +
                        QString::number(m_nLoadingCount) + "...";
   painter.drawText(QRect(5, 5, 635, 25), Qt::AlignLeft | Qt::AlignVCenter, text);
   const QPixmap& picture = BoardPicture(Picture::START_SCREEN);
-  painter.drawPixmap((width() - picture.width()) / 2, 30, picture);
+  painter.drawPixmap(int(BOARD_VIEW_WIDTH - picture.deviceIndependentSize().width()) / 2, 30, picture);
 }
 
 void BoardView::PaintTitle(QPainter& painter, TProblem* problem) {
@@ -317,8 +383,8 @@ static void PaintPromotionChoice(QPainter& painter, const TPoint& origin, const 
                                   TFigureCode(colour | BISHOP), TFigureCode(colour | KNIGHT)};
   painter.fillRect(origin.x + 3, origin.y + 3, 44, 44, QColor(255, 255, 255, 200));
   for (int quarter = 0; quarter < 4; ++quarter) {
-    const QPixmap picture = FigurePicture(figures[quarter], 1).scaled(25, 25, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    painter.drawPixmap(origin.x + 25 * (quarter % 2), origin.y + 25 * (quarter / 2), picture);
+    const QRect quarterSquare(origin.x + 25 * (quarter % 2), origin.y + 25 * (quarter / 2), 25, 25);
+    painter.drawPixmap(quarterSquare, FigurePicture(figures[quarter], 1));
   }
 }
 

@@ -5,6 +5,11 @@
 // the tool buttons, the right panel (palette or tabs, the moves made so far
 // or the position details), the progress panel and the register counters.
 // Until the window is ready it shows the start screen.
+//
+// The layout keeps its own pixels (640 wide, the progress panel's enlarged
+// height below the board); the view draws it times one zoom factor, and
+// everything that talks to it (the mouse, the boxes placed over it, the
+// partial repaints) speaks the layout's pixels.
 
 #include <QWidget>
 #include <atomic>
@@ -36,6 +41,21 @@ class BoardView final : public QWidget {
   void UpdateHeight();
   // The progress panel's rectangle in the view.
   TRect ProgressPanelArea() const;
+
+  // ---- Zoom ----
+  // The layout's size in its own pixels; the view is that times the zoom.
+  QSize LayoutSize() const { return {BOARD_VIEW_WIDTH, m_nLayoutHeight}; }
+  double Zoom() const { return m_dZoom; }
+  void SetZoom(double zoom);
+  // A point of the view in the layout's pixels.
+  QPoint ToLayout(const QPointF& point) const;
+  // A point of the layout's pixels on the screen.
+  QPoint LayoutToGlobal(const QPoint& point) const;
+  // Repaints an area given in the layout's pixels.
+  void UpdateLayoutArea(const QRect& area);
+  // Places a box over the layout at an area of the layout's pixels; the box
+  // and its font follow the zoom from then on.
+  void PlaceOverLayout(QWidget* box, const QRect& area);
 
   int PaintCount() const { return m_nPaintCount.load(); }
   // The title text was taller than 18 pixels at the last paint (display
@@ -78,6 +98,9 @@ class BoardView final : public QWidget {
 
  signals:
   void painted(bool bFirstReadyPaint);
+  // The layout grew or shrank (the enlarged progress panel follows the
+  // stipulation): the window fits itself around it again.
+  void layoutSizeChanged();
   // The mouse in the view's pixels: pressed, moved or released.
   void mousePressed(QMouseEvent* event);
   void mouseMoved(QMouseEvent* event);
@@ -101,8 +124,11 @@ class BoardView final : public QWidget {
   void PaintProgressPanel(QPainter& painter, const QRect& area, const TPaintCopy& copy);
   void PaintPlyMoveList(QPainter& painter, const TPlyMoveList& list);
   void PaintRegisterCounter(QPainter& painter, TProblem* problem);
+  void ApplyZoom();
 
   bool m_bPanelEnlarged = false;
+  int m_nLayoutHeight = BOARD_VIEW_HEIGHT;
+  double m_dZoom = 1.0;
   bool m_bNonStandardScaling = false;
   bool m_bFirstReadyPaintDone = false;
   int m_nLoadingCount = 0;

@@ -14,6 +14,7 @@ namespace {
 std::map<int, QPixmap> g_mapPictures;
 // By square colour (0 dark, 1 light), the figures by code.
 std::map<TFigureCode, QPixmap> g_mapFigures[2];
+double g_dPictureScale = 1.0;
 
 using TPainterFunction = std::function<void(QPainter&, const QRectF&)>;
 
@@ -306,11 +307,19 @@ std::vector<TPictureRecipe> Recipes() {
   };
 }
 
+// The picture at the current scale: its device pixels are the layout's times
+// the scale, and the painter draws in the layout's pixels. The scale goes on
+// the painter, not the pixmap, while it paints: a painter takes a pixmap's
+// device pixel ratio only from 1 up.
 QPixmap Draw(int width, int height, const TPainterFunction& paint) {
-  QPixmap picture(width, height);
+  QPixmap picture(qRound(width * g_dPictureScale), qRound(height * g_dPictureScale));
   picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  paint(painter, QRectF(0, 0, width, height));
+  {
+    QPainter painter(&picture);
+    painter.scale(g_dPictureScale, g_dPictureScale);
+    paint(painter, QRectF(0, 0, width, height));
+  }
+  picture.setDevicePixelRatio(g_dPictureScale);
   return picture;
 }
 
@@ -319,7 +328,10 @@ QPixmap Draw(int width, int height, const TPainterFunction& paint) {
 QColor LightSquareColour() { return ToQColor(LIGHT_SQUARE); }
 QColor DarkSquareColour() { return ToQColor(DARK_SQUARE); }
 
-bool LoadBoardBitmaps() {
+double BoardPictureScale() { return g_dPictureScale; }
+
+bool LoadBoardBitmaps(double scale) {
+  g_dPictureScale = scale;
   g_mapPictures.clear();
   for (const TPictureRecipe& recipe : Recipes())
     g_mapPictures[recipe.m_nNumber] = Draw(recipe.m_nWidth, recipe.m_nHeight, recipe.m_fnPaint);

@@ -40,9 +40,15 @@ constexpr QColor ToQColor(TRgb rgb) { return QColor(rgb.r, rgb.g, rgb.b); }
 QColor LightSquareColour();
 QColor DarkSquareColour();
 
-// Draws every picture; false when a chess glyph cannot be drawn (the figures
-// are then missing and their squares drawn empty).
-bool LoadBoardBitmaps();
+// Draws every picture for a screen where one layout pixel covers `scale`
+// device pixels (the zoom times the screen's device pixel ratio); the
+// pictures keep their layout sizes. False when a chess glyph cannot be drawn
+// (the figures are then missing and their squares drawn empty).
+bool LoadBoardBitmaps(double scale = 1.0);
+// The scale the pictures were last drawn for; a change smaller than the
+// tolerance keeps them.
+double BoardPictureScale();
+constexpr double PICTURE_SCALE_TOLERANCE = 1e-3;
 // The picture of a number; a null pixmap for one not drawn.
 const QPixmap& BoardPicture(int number);
 // The 50 x 50 square with the figure (EMPTY for none) on the square's colour

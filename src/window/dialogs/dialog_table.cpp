@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <utility>
 #include <vector>
@@ -39,13 +42,60 @@ struct TCell {
   std::vector<const TDialogRow*> m_vRows;
 };
 
+// The controls' area: as large as the controls, up to the screen's work area
+// less the room the dialog needs around it (its frame, margins and button
+// box), and scrolling beyond that, so that OK and Cancel stay on a small
+// screen. A dialog that fits shows no scroll bar.
+class TFittingScrollArea final : public QScrollArea {
+ public:
+  explicit TFittingScrollArea(QWidget* contents) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);  // the first control takes the focus, and Tab never stops here
+    setWidgetResizable(true);
+    setWidget(contents);
+    viewport()->setAutoFillBackground(false);
+    contents->setAutoFillBackground(false);
+  }
+  void SetReserve(const QSize& reserve) { m_Reserve = reserve; }
+
+  // Qt sizes a new dialog by its hint capped at two thirds of the screen,
+  // and no smaller than its minimum: the minimum is the whole set of
+  // controls wherever the work area holds them.
+  QSize sizeHint() const override { return Fitted(widget()->sizeHint()); }
+  QSize minimumSizeHint() const override { return Fitted(widget()->minimumSizeHint()); }
+
+ private:
+  QSize Fitted(QSize size) const {
+    const QScreen* shownOn = screen();
+    if (!shownOn) return size;
+    const QSize room = shownOn->availableGeometry().size() - m_Reserve;
+    if (size.height() > room.height()) size.rwidth() += verticalScrollBar()->sizeHint().width();
+    if (size.width() > room.width()) size.rheight() += horizontalScrollBar()->sizeHint().height();
+    return size.boundedTo(room);
+  }
+
+  QSize m_Reserve;
+};
+
+// What a window manager's frame takes around a dialog, by a generous guess:
+// the frame is not known before the dialog is shown.
+constexpr QSize DIALOG_FRAME_RESERVE(16, 48);
+
 class TBuilder {
  public:
   TBuilder(QDialog& dialog, const TDialogTable& table, const QString& argument)
       : m_Dialog(dialog), m_Table(table), m_sArgument(argument) {}
 
   QDialogButtonBox* Build() {
-    auto* layout = new QVBoxLayout(&m_Dialog);
+    auto* outer = new QVBoxLayout(&m_Dialog);
+    // The scroll area and its contents stand in the dialog before any
+    // control is made, so that the controls keep the focus order of the
+    // table (moving a made widget into them would move it in that order).
+    auto* contents = new QWidget;
+    auto* layout = new QVBoxLayout(contents);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new TFittingScrollArea(contents);
+    outer->addWidget(scroll);
     m_pMain = layout;
     m_pColumn = layout;
     const auto rows = m_Table.m_Rows;
@@ -66,7 +116,11 @@ class TBuilder {
       i = end;
     }
     if (m_pColumns) m_pMain->addLayout(m_pColumns);
-    if (m_pButtons) m_pMain->addWidget(m_pButtons);
+    if (m_pButtons) outer->addWidget(m_pButtons);
+    const QMargins margins = outer->contentsMargins();
+    const int buttons = m_pButtons ? m_pButtons->sizeHint().height() + outer->spacing() : 0;
+    scroll->SetReserve(DIALOG_FRAME_RESERVE +
+                       QSize(margins.left() + margins.right(), margins.top() + margins.bottom() + buttons));
     for (const auto& [label, buddy] : m_vBuddies)
       if (QWidget* control = FindControl(m_Dialog, buddy)) label->setBuddy(control);
     return m_pButtons;

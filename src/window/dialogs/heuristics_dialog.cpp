@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/settings.h"
 #include "board/chessboard.h"
@@ -12,6 +15,7 @@
 #include "problems/notation/move_notation.h"
 #include "problems/problem.h"
 #include "view/dialogs/heuristics_consistency.h"
+#include "view/dialogs/zugzwang_search.h"
 #include "window/dialogs/dialog_controls.h"
 #include "window/dialogs/dialog_table.h"
 #include "window/dialogs/prompts.h"
@@ -20,6 +24,11 @@
 namespace {
 
 namespace C = HeuristicsControl;
+
+// A search of the zugzwang positions shorter than the delay shows no box;
+// the dialog looks at the search this often.
+constexpr int ZUGZWANG_PROGRESS_DELAY_MS = 400;
+constexpr int ZUGZWANG_POLL_MS = 20;
 
 QString SquareText(int square) {
   if (square < 0 || square > 63) return {};
@@ -222,7 +231,41 @@ void HeuristicsDialog::Fill() {
 
 void HeuristicsDialog::accept() {
   TWidgetFields fields(*this);
+  if (NeedsZugzwangSearch(m_Root, fields) && !SearchZugzwangPositions(fields)) return;
   if (CheckHeuristicsConsistency(m_Root, fields)) QDialog::accept();
+}
+
+// The zugzwang positions searched on their own thread while the dialog
+// stays responsive; a search that takes a moment shows a progress box whose
+// Cancel stops it. True when every move was played: the field then shows
+// the moves as the check reads them, so the check searches nothing again.
+bool HeuristicsDialog::SearchZugzwangPositions(TWidgetFields& fields) {
+  TZugzwangSearch search(m_Root, ZugzwangFieldText(fields));
+  QProgressDialog progress(
+      QString::fromUtf8(SelectLangText("Wyszukiwanie pozycji zugzwangu...", "Searching the zugzwang positions...",
+                                       "Пошук позицій цугцвангу...")),
+      QString::fromUtf8(SelectLangText("Anuluj", "Cancel", "Скасувати")), 0, 0, this);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(ZUGZWANG_PROGRESS_DELAY_MS);
+  QEventLoop loop;
+  QTimer poll;
+  connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (search.IsDone()) loop.quit();
+  });
+  connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+  poll.start(ZUGZWANG_POLL_MS);
+  if (!search.IsDone()) loop.exec();
+  if (!search.IsDone()) {
+    search.Cancel();
+    return false;
+  }
+  if (!search.Succeeded()) {
+    fields.Message(TDialogNotice::Information, InvalidZugzwangMoveText());
+    return false;
+  }
+  if (auto* edit = qobject_cast<QLineEdit*>(FindControl(*this, C::ZugzwangMoves)))
+    edit->setText(QString::fromStdString(ZugzwangMovesText(m_Root)));
+  return true;
 }
 
 void HeuristicsDialog::ShowPasses() {

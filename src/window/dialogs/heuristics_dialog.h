@@ -2,7 +2,9 @@
 // The heuristics dialog: the special heuristics chosen for the root position
 // of the problem about to be solved, shown for review before the first pass.
 // OK applies the fields through the consistency check and ends the dialog
-// only when every field passed; "Show" lists the passes the solving would
+// only when every field passed (the searches of the zugzwang positions run
+// first on a thread of their own, under a progress box that can cancel
+// them); "Show" lists the passes the solving would
 // run. The position is written only while its engine thread waits; the
 // prompt that shows the dialog keeps the time it is open out of the solving
 // time.
@@ -27,6 +29,7 @@ class HeuristicsDialog final : public QDialog {
  private:
   void Fill();
   void ShowPasses();
+  bool SearchZugzwangPositions(TWidgetFields& fields);
 
   TChessboard& m_Root;
 };

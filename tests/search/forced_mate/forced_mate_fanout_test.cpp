@@ -225,16 +225,22 @@ TEST(ForcedMateFanOut, ALevelNotSetUpLeavesTheListToTheNode) {
 
 // Eleven or twelve plies from the horizon a node spreads its list only in
 // a position with many figures (F_DEEP_POSITION); from thirteen on always.
+// Through level 3, the verified level 6 and level 7.
 TEST(ForcedMateFanOut, ElevenPliesLeftSpreadOnlyInADeepPosition) {
-  for (const bool bDeep : {false, true}) {
-    TReportingThreads threads;
-    TFanOutNode fixture(KNIGHT_CHECKS, 1, 11);
-    if (bDeep)
-      fixture.m_Node.m_wFlags |= F_DEEP_POSITION;
-    else
-      fixture.m_Node.m_wFlags &= ~F_DEEP_POSITION;
-    EXPECT_EQ((Search<3, VERIFY_HEURISTICS_PARTIALLY>(fixture.m_Node)), RESULT_NO_MATE);
-    EXPECT_EQ(TReportingThreads::SawWorkers(), bDeep);
+  using TNodeSearch = int8_t (*)(TChessboard&);
+  const TNodeSearch searches[] = {Search<3, VERIFY_HEURISTICS_PARTIALLY>, Search<6, VERIFY_HEURISTICS_YES>,
+                                  Search<7, VERIFY_HEURISTICS_PARTIALLY>};
+  for (const TNodeSearch search : searches) {
+    for (const bool bDeep : {false, true}) {
+      TReportingThreads threads;
+      TFanOutNode fixture(KNIGHT_CHECKS, 1, 11);
+      if (bDeep)
+        fixture.m_Node.m_wFlags |= F_DEEP_POSITION;
+      else
+        fixture.m_Node.m_wFlags &= ~F_DEEP_POSITION;
+      EXPECT_EQ(search(fixture.m_Node), RESULT_NO_MATE);
+      EXPECT_EQ(TReportingThreads::SawWorkers(), bDeep);
+    }
   }
 }
 

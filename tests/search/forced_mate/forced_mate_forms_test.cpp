@@ -119,9 +119,19 @@ const TChoiceCase CHOICE_CASES[] = {
     {"quicker mate of 2", QUICKER, FAR, 21, 23, 2, TForcedMateProbe{2, 2}},
     {"quicker mate of 5 at 21", QUICKER, FAR, 21, 23, 5, TForcedMateProbe{5, 5}},
     {"quicker mate of 25 at 21: no probe", QUICKER, FAR, 21, 23, 25, TForcedMateProbe{21, 21}},
+    {"quicker mate of 21 at 21: no probe", QUICKER, FAR, 21, 23, 21, TForcedMateProbe{21, 21}},
+    {"depth 11, 9 plies: its probe, bound 9", 11, FAR, 9, 15, -1, TForcedMateProbe{11, 9}},
     {"quicker mate of 25 at 17", QUICKER, FAR, 17, 19, 25, TForcedMateProbe{17, 17}},
     {"quicker mate of 0 near the forced-mate depth", QUICKER, 7, 9, 11, 0, TForcedMateProbe{0, 0}},
     {"unset, 21 plies: every ply left", QUICKER, FAR, 21, 23, -1, TForcedMateProbe{ALL, 21}},
+    {"depth 11, 21 plies: eleven of them", 11, FAR, 21, 23, -1, TForcedMateProbe{11, 11}},
+    // Three moves asked at nine plies: three plies; eight asked: the near
+    // rule's eleven at 21 plies, the plies left at 10.
+    {"depth 9, forced-mate depth 5, 9 plies", 9, 5, 9, 11, -1, TForcedMateProbe{3, 3}},
+    {"depth 11, forced-mate depth 15, 21 plies", 11, 15, 21, 23, -1, TForcedMateProbe{11, 11}},
+    {"depth 11, forced-mate depth 15, 10 plies", 11, 15, 10, 23, -1, TForcedMateProbe{10, 10}},
+    {"quicker mate of 9 at 21", QUICKER, FAR, 21, 23, 9, TForcedMateProbe{9, 9}},
+    {"quicker mate of 4 at 7", QUICKER, FAR, 7, 9, 4, TForcedMateProbe{4, 4}},
 };
 
 TEST(ForcedMateForms, TheProbeBeforeTheListByTheNumbers) {
@@ -226,11 +236,14 @@ class LevelTwoSideSearch : public ::testing::Test {
 
   int8_t SearchNode(const char* fen, bool bFallback) { return SearchNode(fen, 7, {"h1e4", "b7b6"}, bFallback); }
 
-  // The node five plies from the end after the line.
-  int8_t SearchNode(const char* fen, uint16_t rootPlies, std::initializer_list<const char*> line, bool bFallback) {
+  // The node five plies from the end after the line; searchRootAbove: the
+  // plies from the node up to the root of its search, when not the line's.
+  int8_t SearchNode(const char* fen, uint16_t rootPlies, std::initializer_list<const char*> line, bool bFallback,
+                    uint16_t searchRootAbove = 0) {
     m_pProblem = std::make_unique<TSearchProblem>(fen, rootPlies, 1);
     m_pProblem->Problem().m_shLookForQuickerMateDepth = 0;  // no probe before the list
     TChessboard& node = PlayVariantLine(m_pProblem->Root(), line);
+    if (searchRootAbove != 0) node.m_nRootMoves = uint16_t(node.m_nMoves + searchRootAbove);
     TSearchData& data = *node.m_pSearchData;
     data.m_bHeuristicsFallback = bFallback;
     data.m_nFFMLevel = 8;
@@ -290,6 +303,8 @@ TEST_F(LevelTwoSideSearch, NotAfterTakingAQueenPromotedOnTheLine) {
   constexpr const char* PROMOTING = "6k1/1p6/6K1/8/8/8/4p3/R6Q w - - 0 1";
   EXPECT_EQ(SearchNode(PROMOTING, 9, {"a1a2", "e2e1q", "h1e1", "b7b6"}, true), 0);
   EXPECT_EQ(SearchNode(PROMOTING, 9, {"a1a2", "e2e1r", "h1e1", "b7b6"}, true), 0) << "a rook";
+  // Two plies below the root of its search the queen's origin is not asked.
+  EXPECT_EQ(SearchNode(PROMOTING, 9, {"a1a2", "e2e1q", "h1e1", "b7b6"}, true, 2), 1) << "the capture a root move";
   EXPECT_EQ(SearchNode("6k1/1p6/6K1/8/8/8/4q3/R6Q w - - 0 1", 9, {"a1a2", "e2e1", "h1e1", "b7b6"}, true), 1)
       << "a queen that was there from the start";
 }

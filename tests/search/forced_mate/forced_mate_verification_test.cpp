@@ -37,6 +37,8 @@ constexpr const char* THREE_OFFICERS = "k7/8/8/8/8/8/8/K4RNN w - - 0 1";
 constexpr const char* QUEEN_ROOK = "7k/8/8/8/8/8/PP6/KQR5 w - - 0 1";
 constexpr const char* BISHOPS_THREE_APART = "8/8/8/8/3k4/8/8/K2BBRN1 w - - 0 1";
 constexpr const char* BISHOPS_TWO_APART = "8/8/8/8/8/k7/8/K2BBRN1 w - - 0 1";
+// The same officers, the kings two files and two ranks apart.
+constexpr const char* BISHOPS_TWO_FILES_APART = "8/8/8/8/8/2k5/8/K3RBBN w - - 0 1";
 
 TProbeHeuristics Choose(int8_t mode, TChessboard& node) {
   switch (mode) {
@@ -93,6 +95,13 @@ TEST(ForcedMateProbeHeuristics, WordAndStrictKingByMode) {
       // Two bishops count as two of the four officers; three squares apart is far enough.
       {PART, BISHOPS_THREE_APART, FFM | EDGE, 0, 0, SURROUND, false},
       {PART, BISHOPS_TWO_APART, FFM | EDGE, 0, 0, EDGE, false},
+      {PART, BISHOPS_TWO_FILES_APART, FFM | EDGE, 0, 0, EDGE, false},
+      // The forced-mate heuristic alone leaves the probes no heuristic, in every mode.
+      {PART, QUEEN_BISHOP, FFM, 1, 0, 0, false},
+      {YES, QUEEN_BISHOP, FFM, 1, 0, 0, false},
+      // YES never trades the edge rule nor takes the strict flag, whatever the officers.
+      {YES, QUEEN_BISHOP, FFM | EDGE, 1, 0, EDGE, false},
+      {YES, MINORS_FAR, FFM | EDGE, 0, 0, EDGE, false},
       // A cycle run twice: the surround assertion goes unless the edge rule
       // gives way to it.
       {PART, QUEEN_BISHOP, FFM | SURROUND, 0, 1, 0, false},

@@ -31,6 +31,8 @@ constexpr const char* ON_THE_EDGE = "r3k1n1/8/8/8/7n/8/1P6/1n1QK3 w - - 0 1";
 // bishop against a bare king.
 constexpr const char* PROMOTION = "4k3/1P6/2n5/8/4b3/8/8/4K3 w - - 0 1";
 constexpr const char* ROOK_AND_BISHOP = "4k3/8/8/8/8/8/8/1B1RK3 w - - 0 1";
+// A rook can take the black queen; two black officers off the edge.
+constexpr const char* ROOK_TAKES_QUEEN = "4k3/8/8/8/4b3/8/1q6/1R1QK3 w - - 0 1";
 
 struct TCapCase {
   const char* name;
@@ -46,6 +48,7 @@ const TCapCase CAP_CASES[] = {
     {"a worker's call", TWO_INNER, "d1d3", {}, 0, WORKER_MOVES, 4},
     {"six moves", TWO_INNER, "d1d3", {}, 0, 6, 4},
     {"five moves: four either way", TWO_INNER, "d1d3", {}, 0, 5, 4},
+    {"four moves: three either way", TWO_INNER, "d1d3", {}, 0, 4, 3},
     {"three moves: the cap changes nothing", TWO_INNER, "d1d3", {}, 0, 3, 2},
     {"three officers off the edge", THREE_INNER, "d1d3", {}, 0, WORKER_MOVES, WORKER_MOVES - 1},
     {"officers on the edge do not count", ON_THE_EDGE, "d1d3", {}, 0, WORKER_MOVES, 4},
@@ -56,6 +59,8 @@ const TCapCase CAP_CASES[] = {
     {"a promotion to a queen", PROMOTION, "b7b8q", {}, 0, WORKER_MOVES, 4},
     {"a promotion to a knight", PROMOTION, "b7b8n", {}, 0, WORKER_MOVES, WORKER_MOVES - 1},
     {"a rook move", ROOK_AND_BISHOP, "d1d7", {}, 0, WORKER_MOVES, WORKER_MOVES - 1},
+    {"a rook takes the black queen", ROOK_TAKES_QUEEN, "b1b2", {}, 0, WORKER_MOVES, WORKER_MOVES - 1},
+    {"the queen moves beside it", ROOK_TAKES_QUEEN, "d1d3", {}, 0, WORKER_MOVES, 4},
     {"a bishop move", ROOK_AND_BISHOP, "b1e4", {}, 0, 6, 5},
     {"a pawn move", TWO_INNER, "b2b3", {}, 0, 6, 5},
 };

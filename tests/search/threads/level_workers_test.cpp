@@ -77,6 +77,29 @@ TEST_F(WorkerIds, DefaultRadixIsTheRootWorkerCount) {
   EXPECT_EQ(position.GetNextLevelFirstWorkerId(0), 3 + 2 * 2);
 }
 
+// The default radix by the run: two pass threads give levels of two in
+// either run; three pass threads levels of three, of two in a brute-force
+// run. Two moves below the root the first level's worker 4 numbers its
+// children within the second level.
+TEST_F(WorkerIds, TheFirstIdOfTheNextLevelByThreadsAndRun) {
+  struct TCase {
+    uint8_t rootWorkers, bBruteForce;
+    int played;
+    int16_t workerId;
+    int32_t first;
+  };
+  const TCase cases[] = {
+      {2, 0, 1, 1, 4}, {2, 1, 1, 1, 4}, {3, 0, 1, 1, 6}, {3, 1, 1, 1, 5}, {3, 0, 2, 4, 15},
+  };
+  for (const TCase& c : cases) {
+    data.m_nRootWorkers = c.rootWorkers;
+    problem.m_bBruteForceRun = c.bBruteForce;
+    At(c.played, c.workerId);
+    EXPECT_EQ(position.GetNextLevelFirstWorkerId(-1), c.first)
+        << int(c.rootWorkers) << " threads, brute force " << int(c.bBruteForce) << ", id " << c.workerId;
+  }
+}
+
 TEST_F(WorkerIds, RangesThatLeaveSixteenBitsAreRefusedNotWrapped) {
   data.m_nRootWorkers = 64;
   At(2, 64);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "board/chessboard.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "problems/files/problem_file.h"
 #include "support/positions.h"
+#include "view/dialogs/zugzwang_search.h"
 #include "view/fake_fields.h"
 
 namespace {
@@ -211,6 +214,44 @@ TEST_F(HeuristicsConsistency, AZugzwangMoveKeepsTheTargetItReaches) {
   EXPECT_EQ(m_pRoot->m_nMoves, rootPlies);
   EXPECT_EQ(m_pRoot->m_SpecialHeuristics, SH_ZUGZWANG);
   EXPECT_EQ(m_pRoot->m_HeurParams, m_pRoot->ComputeHeurParams());
+}
+
+// The zugzwang searches on their own thread find what the check finds on
+// the caller's; a cancel keeps no position and gives the problem back its
+// solving state, whether the searches had ended or not.
+TEST_F(HeuristicsConsistency, ZugzwangSearchesOnTheirThreadFindTheTargetsOrCancelToNothing) {
+  Load("7k/p5pp/8/8/8/8/8/R5K1");
+  m_Fields.m_setChecked = {C::Zugzwang};
+  m_Fields.m_mapTexts[C::ZugzwangMoves] = "Ra1-b1";
+  ASSERT_TRUE(NeedsZugzwangSearch(*m_pRoot, m_Fields));
+  {
+    TZugzwangSearch search(*m_pRoot, ZugzwangFieldText(m_Fields));
+    while (!search.IsDone()) std::this_thread::yield();
+    ASSERT_TRUE(search.Succeeded());
+  }
+  ASSERT_EQ(Problem().m_pZugzwangMap->size(), 1u);
+  TSquareSet pawns;
+  std::memcpy(&pawns, Problem().m_pZugzwangMap->begin()->second.m_Record.data(), sizeof pawns);
+  EXPECT_EQ(pawns.m_nCount, 2);
+  m_Fields.m_mapTexts[C::ZugzwangMoves] = ZugzwangMovesText(*m_pRoot);
+  EXPECT_FALSE(NeedsZugzwangSearch(*m_pRoot, m_Fields));
+
+  const TSolvingState paused{SOLVING_PAUSE, 5};
+  {
+    std::lock_guard lock(Problem().m_spinSolvingState);
+    Problem().StoreSolvingStateLocked(paused.m_nState, paused.m_shOwner);
+  }
+  TZugzwangSearch search(*m_pRoot, "Ra1-b1 Kg1-f1");
+  search.Cancel();
+  EXPECT_TRUE(search.IsDone());
+  EXPECT_FALSE(search.Succeeded());
+  EXPECT_TRUE(Problem().m_pZugzwangMap->empty());
+  EXPECT_EQ(Problem().GetSolvingState(), paused);
+
+  TZugzwangSearch bad(*m_pRoot, "Ra1-b1 Ra1-a9");
+  while (!bad.IsDone()) std::this_thread::yield();
+  EXPECT_FALSE(bad.Succeeded());
+  EXPECT_TRUE(Problem().m_pZugzwangMap->empty());
 }
 
 }  // namespace

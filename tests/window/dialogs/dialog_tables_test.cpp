@@ -16,6 +16,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -245,4 +249,39 @@ TEST(DialogBuilder, BuildsGroupsBuddiesCellsAndButtonsFromTheTable) {
   EXPECT_TRUE(ok->isDefault());
   EXPECT_EQ(buttons->buttonRole(ok), QDialogButtonBox::AcceptRole);
   EXPECT_EQ(buttons->buttonRole(clear), QDialogButtonBox::ResetRole);
+}
+
+// A dialog that fits the screen shows all its controls at once and gives the
+// focus to its first; one taller than the screen scrolls its controls and
+// keeps its buttons on the screen.
+TEST(DialogBuilder, ADialogFitsTheScreenOrScrollsWithItsButtonsOnIt) {
+  QDialog small;
+  BuildDialog(small, SAMPLE, "7");
+  small.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&small));
+  auto* smallScroll = small.findChild<QScrollArea*>();
+  ASSERT_NE(smallScroll, nullptr);
+  EXPECT_FALSE(smallScroll->verticalScrollBar()->isVisible());
+  EXPECT_GE(smallScroll->viewport()->height(), smallScroll->widget()->minimumSizeHint().height());
+  EXPECT_EQ(small.focusWidget(), small.findChild<QRadioButton*>("11"));
+
+  std::vector<TDialogRow> rows{{0, K::Lines, {}}};
+  for (int line = 0; line < 150; ++line) rows.push_back({100 + line, K::Check, {"x", "x", "x"}, line});
+  rows.push_back({1, K::Ok, {}});
+  rows.push_back({2, K::Cancel, {}});
+  QDialog tall;
+  BuildDialog(tall, TDialogTable{rows, '0', 1});
+  tall.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tall));
+  const QRect work = tall.screen()->availableGeometry();
+  EXPECT_LE(tall.frameGeometry().height(), work.height());
+  auto* tallScroll = tall.findChild<QScrollArea*>();
+  ASSERT_NE(tallScroll, nullptr);
+  EXPECT_TRUE(tallScroll->verticalScrollBar()->isVisible());
+  for (const char* id : {"1", "2"}) {
+    auto* button = tall.findChild<QPushButton*>(id);
+    ASSERT_NE(button, nullptr);
+    const QRect onScreen(button->mapToGlobal(QPoint()), button->size());
+    EXPECT_TRUE(work.contains(onScreen)) << id;
+  }
 }

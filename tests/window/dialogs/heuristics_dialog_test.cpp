@@ -92,6 +92,38 @@ TEST_F(HeuristicsDialogTest, AFailedOkKeepsTheDialogOpenAndTheProblemMarked) {
   EXPECT_EQ(m_pRoot->m_pProblem->m_shLookForQuickerMateDepth, 13);
 }
 
+// OK with zugzwang moves searches their positions before the check, which
+// then takes the field, shown as it reads it, as no change; a move that
+// cannot be played keeps the dialog open with nothing kept.
+TEST_F(HeuristicsDialogTest, OkSearchesTheZugzwangPositionsFirst) {
+  TFakePrompts prompts;
+  TProblemCollection problems;
+  ReadProblemFileText("UTF-8\n\n1 #3\n{\n\tFEN: 7k/p5pp/8/8/8/8/8/R5K1\n}\n", problems);
+  TChessboard* root = problems.at(1)->PrepareForSolving(0);
+  ASSERT_NE(root, nullptr);
+  const TProblem& problem = *root->m_pProblem;
+  {
+    HeuristicsDialog dialog(*root);
+    dialog.show();
+    Control<QAbstractButton>(dialog, C::Zugzwang)->setChecked(true);
+    Control<QLineEdit>(dialog, C::ZugzwangMoves)->setText("Ra1-a9");
+    Control<QPushButton>(dialog, C::Ok)->click();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_FALSE(prompts.m_vShown.empty());
+    EXPECT_EQ(prompts.m_vShown.back().m_sText, "Invalid move for SH_ZUGZWANG");
+    EXPECT_TRUE(!problem.m_pZugzwangMap || problem.m_pZugzwangMap->empty());
+
+    Control<QLineEdit>(dialog, C::ZugzwangMoves)->setText(" Ra1-b1 ");
+    prompts.m_vShown.clear();
+    Control<QPushButton>(dialog, C::Ok)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.m_vShown.empty());
+    ASSERT_NE(problem.m_pZugzwangMap, nullptr);
+    EXPECT_EQ(problem.m_pZugzwangMap->size(), 1u);
+    EXPECT_EQ(Text(dialog, C::ZugzwangMoves).toStdString(), ZugzwangMovesText(*root));
+  }
+}
+
 TEST_F(HeuristicsDialogTest, ShowListsThePassesFromLetterB) {
   TFakePrompts prompts;
   HeuristicsDialog dialog(*m_pRoot);
