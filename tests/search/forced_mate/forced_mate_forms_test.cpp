@@ -124,6 +124,8 @@ const TChoiceCase CHOICE_CASES[] = {
     {"quicker mate of 25 at 17", QUICKER, FAR, 17, 19, 25, TForcedMateProbe{17, 17}},
     {"quicker mate of 0 near the forced-mate depth", QUICKER, 7, 9, 11, 0, TForcedMateProbe{0, 0}},
     {"unset, 21 plies: every ply left", QUICKER, FAR, 21, 23, -1, TForcedMateProbe{ALL, 21}},
+    {"depth 9, forced-mate depth 15, 15 plies", 9, 15, 15, 17, -1, TForcedMateProbe{11, 11}},
+    {"depth 11, forced-mate depth 7, 21 plies", 11, 7, 21, 23, -1, TForcedMateProbe{5, 5}},
     {"depth 11, 21 plies: eleven of them", 11, FAR, 21, 23, -1, TForcedMateProbe{11, 11}},
     // Three moves asked at nine plies: three plies; eight asked: the near
     // rule's eleven at 21 plies, the plies left at 10.
@@ -132,6 +134,14 @@ const TChoiceCase CHOICE_CASES[] = {
     {"depth 11, forced-mate depth 15, 10 plies", 11, 15, 10, 23, -1, TForcedMateProbe{10, 10}},
     {"quicker mate of 9 at 21", QUICKER, FAR, 21, 23, 9, TForcedMateProbe{9, 9}},
     {"quicker mate of 4 at 7", QUICKER, FAR, 7, 9, 4, TForcedMateProbe{4, 4}},
+    // The other forms with three moves asked, and the depth-9 form with
+    // eight at 21 plies: the three-ply probe, and eleven plies.
+    {"depth 11, forced-mate depth 5", 11, 5, 13, 15, -1, TForcedMateProbe{3, 3}},
+    {"unset, forced-mate depth 5", QUICKER, 5, 13, 15, -1, TForcedMateProbe{3, 3}},
+    {"depth 9, forced-mate depth 15, 21 plies", 9, 15, 21, 23, -1, TForcedMateProbe{11, 11}},
+    {"depth 9, forced-mate depth 9 at 9 plies", 9, 9, 9, 11, -1, TForcedMateProbe{7, 7}},
+    // The probe table runs the 11-ply probe for 12; the mate is credited 12.
+    {"quicker mate of 12 at 15", QUICKER, FAR, 15, 17, 12, TForcedMateProbe{12, 12}},
 };
 
 TEST(ForcedMateForms, TheProbeBeforeTheListByTheNumbers) {
@@ -307,6 +317,7 @@ TEST_F(LevelTwoSideSearch, NotAfterTakingAQueenPromotedOnTheLine) {
   EXPECT_EQ(SearchNode(PROMOTING, 9, {"a1a2", "e2e1q", "h1e1", "b7b6"}, true, 2), 1) << "the capture a root move";
   EXPECT_EQ(SearchNode("6k1/1p6/6K1/8/8/8/4q3/R6Q w - - 0 1", 9, {"a1a2", "e2e1", "h1e1", "b7b6"}, true), 1)
       << "a queen that was there from the start";
+  EXPECT_EQ(SearchNode(PROMOTING, 9, {"a1a2", "e2e1q", "h1e1", "b7b6"}, true, 3), 0) << "three plies: asked";
 }
 
 }  // namespace

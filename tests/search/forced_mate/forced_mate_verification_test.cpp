@@ -37,6 +37,11 @@ constexpr const char* THREE_OFFICERS = "k7/8/8/8/8/8/8/K4RNN w - - 0 1";
 constexpr const char* QUEEN_ROOK = "7k/8/8/8/8/8/PP6/KQR5 w - - 0 1";
 constexpr const char* BISHOPS_THREE_APART = "8/8/8/8/3k4/8/8/K2BBRN1 w - - 0 1";
 constexpr const char* BISHOPS_TWO_APART = "8/8/8/8/8/k7/8/K2BBRN1 w - - 0 1";
+// A queen and a bishop with a third officer; two queens; a queen beside
+// four minor officers with the kings far apart.
+constexpr const char* QUEEN_BISHOP_KNIGHT = "7k/8/8/8/8/8/PP6/KQBN4 w - - 0 1";
+constexpr const char* TWO_QUEENS = "7k/8/8/8/8/8/PP6/KQQ5 w - - 0 1";
+constexpr const char* QUEEN_AND_MINORS_FAR = "k7/8/8/8/8/8/8/K2QBRNN w - - 0 1";
 // The same officers, the kings two files and two ranks apart.
 constexpr const char* BISHOPS_TWO_FILES_APART = "8/8/8/8/8/2k5/8/K3RBBN w - - 0 1";
 
@@ -108,6 +113,11 @@ TEST(ForcedMateProbeHeuristics, WordAndStrictKingByMode) {
       {PART, QUEEN_BISHOP, FFM | SURROUND | ZUGZWANG, 1, 1, ZUGZWANG, false},
       {PART, QUEEN_BISHOP, FFM | EDGE | SURROUND, 1, 1, SURROUND, true},
       {PART, BISHOPS_THREE_APART, FFM | EDGE | SURROUND, 0, 1, SURROUND, false},
+      // Strict: the swap wants exactly a queen and a bishop.
+      {PART, QUEEN_BISHOP_KNIGHT, FFM | EDGE, 1, 0, EDGE, true},
+      {PART, TWO_QUEENS, FFM | EDGE, 1, 0, EDGE, true},
+      // Plain: never against a queen, however many minors.
+      {PART, QUEEN_AND_MINORS_FAR, FFM | EDGE, 0, 0, EDGE, false},
   };
   for (const TCase& c : cases) {
     TSearchProblem problem(c.fen, 9, 1);

@@ -44,7 +44,15 @@ TEST(CheckingQueen, WonByTheCheapestAttackerTheKingOrAnExchange) {
       // The king alone takes a queen that nothing guards.
       {"the king, the black king far", "7k/8/8/8/8/8/4q3/4K3 w - - 0 1", "e2", 0, true},
       {"the king, the black king beside the queen", "8/8/8/8/8/4k3/4q3/4K3 w - - 0 1", "e2", 0, false},
+      {"the king, the black king two squares off", "8/8/8/8/4k3/8/4q3/4K3 w - - 0 1", "e2", 0, true},
+      // A rook on the queen's rank takes it, unless the bishop on a5 pins
+      // the rook to its king.
+      {"a rook", "7k/8/8/8/1R2q3/8/8/4K3 w - - 0 1", "e4", 0, true},
+      {"a pinned rook", "7k/8/8/b7/1R2q3/8/8/4K3 w - - 0 1", "e4", 0, false},
       {"the king, a knight guards", "7k/8/8/8/8/2n5/4q3/4K3 w - - 0 1", "e2", 0, false},
+      // A knight takes it beside the black king too, unless pinned to its king.
+      {"a knight, the black king beside", "8/8/8/8/8/4k3/4q3/2N1K3 w - - 0 1", "e2", 0, true},
+      {"a pinned knight, the black king beside", "8/8/8/8/8/4k3/4q3/r1N1K3 w - - 0 1", "e2", 0, false},
       // The bishop on d3 is pinned to its king on h7 by the bishop on b1;
       // pinned or not it guards e2 against the king.
       {"the king, a pinned bishop guards", "8/7k/8/8/8/3b4/4q3/1B2K3 w - - 0 1", "e2", 0, false},
@@ -52,12 +60,16 @@ TEST(CheckingQueen, WonByTheCheapestAttackerTheKingOrAnExchange) {
       // unless the black king stands beside it.
       {"a queen, nothing guards", "7k/8/8/Q3q3/8/8/8/4K3 w - - 0 1", "e5", 0, true},
       {"a queen, the black king beside", "8/8/5k2/Q3q3/8/8/8/4K3 w - - 0 1", "e5", 0, false},
+      // One free attacker against a guard: no exchange wins it.
+      {"a queen, a knight guards", "7k/8/8/Q3q3/2n5/8/8/4K3 w - - 0 1", "e5", 0, false},
       // Two white queens against a rook's guard: the exchange loses White's
       // queen for a rook; against a queen's guard it comes out even.
       {"two queens, a rook guards", "1k2r3/8/8/Q3q2Q/8/8/8/4K3 w - - 0 1", "e5", 0, false},
       {"two queens, a queen guards", "1k2q3/8/8/Q3q2Q/8/8/8/4K3 w - - 0 1", "e5", 0, true},
       {"two queens, a queen guards, the black king beside", "4q3/8/5k2/Q3q2Q/8/8/8/4K3 w - - 0 1", "e5", 0,
        false},
+      {"three queens, a queen guards, the black king beside", "4q3/8/5k2/Q3q2Q/8/8/1Q6/4K3 w - - 0 1", "e5", 0,
+       true},
   };
   for (const TCase& c : cases) {
     TSearchProblem problem(c.fen, 15, 1);
@@ -95,6 +107,8 @@ TEST(ProbeChoiceByPosition, TheFirstRuleThatHoldsChoosesTheBound) {
       // At White's second move the black king's step out of the corner.
       {"the king left the corner", QUIET, 15, {"a1a2", "h8g7"}, false, 11},
       {"the king stayed on the edge", QUIET, 15, {"a1a2", "h8h7"}, false, 9},
+      {"the king left the a8 corner", "k7/8/8/8/8/8/8/4K2R w - - 0 1", 15, {"h1h2", "a8b7"}, false, 11},
+      {"the king stayed on the a-file", "k7/8/8/8/8/8/8/4K2R w - - 0 1", 15, {"h1h2", "a8a7"}, false, 9},
       {"the king left the corner later", QUIET, 17, {"a1a2", "h8g8", "a2a3", "g8h8", "a3a4", "h8g7"}, false, 9},
   };
   for (const TCase& c : cases) {

@@ -81,19 +81,23 @@ TEST_F(RedirectBelow, TheOwnMoveLoopReordersAtTheRedirectsDepth) {
     TOwnMoveLoopControl control;
     uint8_t index;
     std::vector<int> order;
+    uint8_t start = 3;  // the index the loop comes to
   } cases[] = {
       {2, 6, TOwnMoveLoopControl::Search, 2, {0, 1, 3, 4, 5, 2}},
       {1, 9, TOwnMoveLoopControl::Search, 2, {0, 1, 3, 2, 4, 5}},
       {0, 9, TOwnMoveLoopControl::Search, 3, {0, 1, 2, 3, 4, 5}},
       {2, 10, TOwnMoveLoopControl::RedirectBelow, 3, {0, 1, 2, 3, 4, 5}},
       {2, 11, TOwnMoveLoopControl::Stop, 3, {0, 1, 2, 3, 4, 5}},
+      // At the first move nothing was cut short: the list stays as it is.
+      {2, 9, TOwnMoveLoopControl::Search, 0, {0, 1, 2, 3, 4, 5}, 0},
+      {1, 9, TOwnMoveLoopControl::Search, 0, {0, 1, 2, 3, 4, 5}, 0},
   };
   for (const Case& c : cases) {
     TMove moves[6];
     for (int i = 0; i < 6; ++i) moves[i] = TMove{uint8_t(i), uint8_t(i + 8), 0, 0};
     Problem().m_nRedirectParam = c.mode;
     Redirect(SOLVING_OWNER_ALL, c.bound);
-    uint8_t index = 3;
+    uint8_t index = c.start;
     EXPECT_EQ(ControlOwnMoveLoop(Node(), moves, 6, index), c.control) << int(c.mode) << " " << c.bound;
     EXPECT_EQ(index, c.index) << int(c.mode) << " " << c.bound;
     std::vector<int> order;

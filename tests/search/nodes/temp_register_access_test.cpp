@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "support/positions.h"
@@ -42,6 +44,33 @@ TEST_F(TempRegisterAccess, StoreGate) {
   root->m_pSearchData->m_nSchedulerStops = 1;
   EXPECT_FALSE(root->MayStoreInTempRegister());
   root->m_pSearchData->m_nSchedulerStops = 0;
+  // A stop or redirect refuses the store for every thread and for the
+  // thread's own worker, not for another worker.
+  const int16_t self = root->m_pSearchData->m_shWorkerId;
+  struct TStateRow {
+    uint8_t state;
+    int16_t owner;
+    bool bMay;
+  };
+  const TStateRow states[] = {
+      {SOLVING_STOP, self, false},
+      {SOLVING_STOP, int16_t(self + 7), true},
+      {SOLVING_REDIRECT, SOLVING_OWNER_ALL, false},
+      {SOLVING_REDIRECT, self, false},
+      {SOLVING_REDIRECT, int16_t(self + 7), true},
+      {SOLVING_PAUSE, SOLVING_OWNER_ALL, true},
+  };
+  for (const TStateRow& row : states) {
+    {
+      std::lock_guard lock(m_Problem.m_spinSolvingState);
+      m_Problem.StoreSolvingStateLocked(row.state, row.owner);
+    }
+    EXPECT_EQ(root->MayStoreInTempRegister(), row.bMay) << int(row.state) << " for " << row.owner;
+  }
+  {
+    std::lock_guard lock(m_Problem.m_spinSolvingState);
+    m_Problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
+  }
   m_Problem.StopAllSolving();
   EXPECT_FALSE(root->MayStoreInTempRegister());
   root->StoreInTempRegister(11, true);

@@ -125,3 +125,24 @@ void ExpectTwinsAlike(TTwinOf twinOf, std::initializer_list<TTwinNode> nodes, in
   }
   EXPECT_EQ(pairs, expectedPairs);
 }
+
+std::vector<TForcedMateCellEntry> ForcedMateCellsOfLevelInModes(int level, std::initializer_list<int> modes) {
+  std::vector<TForcedMateCellEntry> cells;
+  for (const TForcedMateCellEntry& entry : ForcedMateCellsOfLevel(level))
+    if (std::find(modes.begin(), modes.end(), entry.m_Cell.m_nVerify) != modes.end()) cells.push_back(entry);
+  return cells;
+}
+
+TSharedListHandOver::TSharedListHandOver(TChessboard& node, std::initializer_list<const char*> moves) {
+  for (const char* move : moves) m_Shared.m_aMoves[m_Shared.m_nCount++] = MakeMove(move);
+  node.m_pSearchData->m_nRootListMode = 3;
+  node.m_pSearchData->m_pSharedMoveList = &m_Shared;
+}
+
+std::vector<TForcedMateCellEntry> LevelTwoAndUnverifiedLevelThreeCells() {
+  std::vector<TForcedMateCellEntry> cells = ForcedMateCellsOfLevelInModes(
+      2, {VERIFY_HEURISTICS_NO, VERIFY_HEURISTICS_YES, VERIFY_HEURISTICS_PARTIALLY});
+  const auto levelThree = ForcedMateCellsOfLevelInModes(3, {VERIFY_HEURISTICS_NO, VERIFY_HEURISTICS_PARTIALLY});
+  cells.insert(cells.end(), levelThree.begin(), levelThree.end());
+  return cells;
+}

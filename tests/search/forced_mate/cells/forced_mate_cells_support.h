@@ -8,11 +8,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "board/chessboard.h"
 #include "board/record/owned_chessboard.h"
 #include "problems/problem.h"
 #include "search/forced_mate/forced_mate.h"
+#include "search/threads/level_spawner.h"
 
 struct TForcedMateCellEntry {
   TForcedMateCell m_Cell;
@@ -90,3 +92,20 @@ std::optional<TForcedMateCell> QuickerMateFormTwinOf(TForcedMateCell cell);
 // (negative: unset).
 void ExpectTwinsAlike(TTwinOf twinOf, std::initializer_list<TTwinNode> nodes, int16_t quickerMateDepth,
                       size_t expectedPairs);
+
+// The grid cells of one level in the given verification modes, in the
+// table's order.
+std::vector<TForcedMateCellEntry> ForcedMateCellsOfLevelInModes(int level, std::initializer_list<int> modes);
+
+// A level's shared list handed to the node as a level worker hands it over:
+// the moves given ("h1h8"), taken from the front by the node.
+struct TSharedListHandOver {
+  TSharedListHandOver(TChessboard& node, std::initializer_list<const char*> moves);
+  TSharedListHandOver(const TSharedListHandOver&) = delete;
+  TSharedListHandOver& operator=(const TSharedListHandOver&) = delete;
+  TSharedMoveList m_Shared;
+};
+
+// The 72 cells of level 2, then the 48 of level 3 in the modes NO and
+// PARTIALLY: the nodes whose shared steps the level tests run through both.
+std::vector<TForcedMateCellEntry> LevelTwoAndUnverifiedLevelThreeCells();
