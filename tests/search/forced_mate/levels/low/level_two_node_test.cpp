@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -20,6 +19,7 @@
 #include "problems/problem.h"
 #include "registers/aggregated_temporary_register.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
+#include "search/forced_mate/forced_mate_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 
@@ -44,22 +44,16 @@ void PrepareSearch(TChessboard& root, TSpecialHeuristics word = SH_FINDFORCEDMAT
 
 const std::vector<TForcedMateCellEntry> CELLS = LevelTwoAndUnverifiedLevelThreeCells();
 
-// What every call leaves as it found it.
-struct TNodeRecord {
-  std::array<TFigureCode, 64> m_Squares;
-  TSpecialHeuristics m_Word;
-  uint32_t m_nParams;
-  uint16_t m_nMoves;
+// What every call leaves as it found it: the node, its strict king flag and
+// its list mode.
+struct TNodeAndLists {
+  TNodeRecord m_Node;
   uint8_t m_bStrict, m_nListMode;
-  explicit TNodeRecord(const TChessboard& node)
-      : m_Word(node.m_SpecialHeuristics),
-        m_nParams(node.m_HeurParams),
-        m_nMoves(node.m_nMoves),
+  explicit TNodeAndLists(const TChessboard& node)
+      : m_Node(node),
         m_bStrict(node.m_pSearchData->m_bKeepKingStrict),
-        m_nListMode(node.m_pSearchData->m_nRootListMode) {
-    std::copy(node.m_Board.begin(), node.m_Board.end(), m_Squares.begin());
-  }
-  bool operator==(const TNodeRecord&) const = default;
+        m_nListMode(node.m_pSearchData->m_nRootListMode) {}
+  bool operator==(const TNodeAndLists&) const = default;
 };
 
 // Near the horizon the count of white moves asked decides: 1 the mate in
@@ -91,13 +85,13 @@ TEST(LevelTwoNode, TheMovesAskedBoundTheSearchAndTheNodeComesBackAsFound) {
         TChessboard& root = problem.Root();
         PrepareSearch(root, bStrictEdge ? SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE : SH_FINDFORCEDMATE);
         root.m_pSearchData->m_bKeepKingStrict = bStrictEdge;
-        const TNodeRecord before(root);
+        const TNodeAndLists before(root);
         const int8_t result = row(root, c.whiteMoves);
         // The strict edge rule may make a mate doubtful; it never makes one.
         if (!bStrictEdge || c.expected == RESULT_NO_MATE) {
           EXPECT_EQ(result, c.expected) << name;
         }
-        EXPECT_TRUE(TNodeRecord(root) == before) << name;
+        EXPECT_TRUE(TNodeAndLists(root) == before) << name;
       }
     }
   }
