@@ -38,8 +38,9 @@ constexpr const char* MATE_IN_ONE = "k7/8/1K6/8/8/8/8/7R w - - 0 1";
 // on the board for the lists of types 5 to 8 to differ in length there.
 constexpr const char* PAWN_ON_A2 = "7k/3pp3/4b1K1/8/2N5/1P1B4/p4PP1/R4QN1 w - - 0 1";
 
-// The node of a case, in a problem of its own: what one list leaves in the
-// search data can change the next list built at the same node.
+// The node of a case, in a problem of its own: the mates one list's threat
+// tests prove go into the problem's temporary register, and a later list at
+// the same node reads them.
 class TListNode {
  public:
   explicit TListNode(const TStoredPositionCase& c) : m_Problem(PAWN_ON_A2, c.rootPlies, 1) {
