@@ -144,6 +144,10 @@ void ResetCurrentProblemView(bool bNewProblem) {
 }
 
 bool IsCurrentProblemChanged() {
+  // A starting run rebuilds the start position under the shown board's
+  // lock (its thread count decides the position's kind): it is read under
+  // the lock too.
+  std::lock_guard shownLock(g_csShownChessboard);
   const TProblem* problem = CurrentProblem();
   if (!problem) return false;
   const TProblemSnapshot& snapshot = g_CurrentProblemSnapshot;

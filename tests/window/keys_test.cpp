@@ -70,9 +70,12 @@ TEST_F(KeysTest, F5WithBlackToMoveFindsBlacksDefence) {
   EXPECT_FALSE(m_pWindow->Action(Cmd::Solve)->isEnabled());
   EXPECT_TRUE(m_pWindow->Action(Cmd::BlackDefence)->isEnabled());
 
+  // The analysis may be over before the key's handler returns (the only
+  // reply needs no search): what it left tells that it ran, not a look at
+  // it while it runs.
   QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
-  EXPECT_TRUE(IsCurrentProblemRunning());
   ASSERT_TRUE(WaitFor([] { return Idle(); }));
+  EXPECT_EQ(GetStatusText().rfind("The only reply", 0), 0u) << GetStatusText();
   EXPECT_EQ(Shown().m_nMoves, 1);  // Black's answer was played
   EXPECT_EQ(Shown().m_Board[MakeSquare(1, 7)], BLACK_KING);  // Kb8, the only move
 }

@@ -7,9 +7,13 @@
 #include "app/file_utils.h"
 #include "app/settings.h"
 #include "problems/problem.h"
+#include "problems/undo_snapshots.h"
 #include "support/test_folder.h"
 #include "view/board_geometry.h"
+#include "view/dialogs/search_result.h"
 #include "view/view_state.h"
+#include "window/commands/navigation.h"
+#include "window/qt_translations.h"
 
 TWindowTestFolder::TWindowTestFolder(const std::string& name)
     : m_Path(MakeTestFolder("window_" + name)), m_Previous(std::filesystem::current_path()) {
@@ -17,10 +21,13 @@ TWindowTestFolder::TWindowTestFolder(const std::string& name)
   g_wszStartDirectory = m_Path;
   std::ofstream("options.ini") << "[chess]\nLichessLevels=-1\n";
   LoadOptions();
+  ResetSessionState();
 }
 
 TWindowTestFolder::~TWindowTestFolder() {
   ResetOpenFile();
+  g_nLanguageId = 1;  // English, as the fresh folder's settings have it
+  ResetSessionState();
   std::filesystem::current_path(m_Previous);
   std::error_code ignored;  // a folder still held open stays for the system to clear
   std::filesystem::remove_all(m_Path, ignored);
@@ -38,6 +45,18 @@ void ResetOpenFile() {
   // hand, nothing selected or dragged.
   g_nFigureInHand = EMPTY;
   g_nSelectedSquare = g_nDragFromSquare = g_nDragOverSquare = NO_SQUARE_SELECTED;
+}
+
+void ResetSessionState() {
+  // Qt's own texts in the language of the settings, as the program's start
+  // installs them; a test that chose another language leaves its catalogue.
+  InstallQtTranslations(g_nLanguageId);
+  g_VisitHistory = {};
+  g_SearchResult = {};
+  g_dqUndoHistory.clear();
+  g_dqRedoHistory.clear();
+  g_mapRedoMoves.clear();
+  g_bBoardFlipped = false;
 }
 
 bool WaitFor(const std::function<bool()>& done) {

@@ -98,6 +98,13 @@ class TWindowTestFolder {
 // selection of the position setting, so that every test starts without them.
 void ResetOpenFile();
 
+// Forgets what a session of the window keeps beside the open file: the
+// history of visited problems, the last Find's result, the undo and redo
+// lists, the flipped board, and Qt's catalogue of a language the settings
+// did not choose. Every test folder starts and ends with it, so that no test
+// sees what another left.
+void ResetSessionState();
+
 // Runs the events until the condition holds; false after ten seconds.
 bool WaitFor(const std::function<bool()>& done);
 

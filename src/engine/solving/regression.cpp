@@ -248,6 +248,7 @@ void CheckBestDefencesAfterLine(TProblem& problem, const TRegressionOptions& opt
   }
   g_bQuickDefenceAnalysis = 0;
   SetCurrentProblemRunning(true);
+  problem.m_bStopRequested = 0;  // the stop of an earlier run (its time limit) is none of this one's
   EngineThreadProc_BlackMoves_pending.fetch_add(1);  // the thread body takes the count over
   EngineThreadProc_BlackMoves();
   const std::vector<TMove> found = GetBestDefences();

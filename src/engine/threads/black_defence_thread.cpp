@@ -89,6 +89,14 @@ void StoreRunState(TProblem& problem) {
   problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
 }
 
+// The analysis runs from here on, unless the user stopped it while it was
+// set up: whoever started it cleared the stop request first, so a request
+// found now is this run's, and it is kept.
+void StoreRunStateUnlessStopped(TProblem& problem) {
+  std::lock_guard lock(problem.m_spinSolvingState);
+  if (!problem.m_bStopRequested.load()) problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
+}
+
 // One run of the analysis on the problem and the shown position.
 class TDefenceAnalysis {
  public:
@@ -213,7 +221,10 @@ void TDefenceAnalysis::LookUpKnownAnswers() {
 
 int8_t TDefenceAnalysis::SearchOnce() {
   m_B.m_pSearchData->ClearPlyLists();
-  m_B.m_nRootMoves = m_B.m_nMoves;
+  {
+    std::lock_guard lock(g_csShownChessboard);  // the window paints the shown position's line
+    m_B.m_nRootMoves = m_B.m_nMoves;
+  }
   if (!m_B.m_SpecialHeuristics) m_B.m_HeurParams = m_B.ComputeHeurParams();
   return m_B.FindMateBlackNode<NODE_KIND_DEFENCE_REPORT, 0>();
 }
@@ -460,7 +471,10 @@ class TLineRootKeeper {
   ~TLineRootKeeper() { Restore(); }
   TLineRootKeeper(const TLineRootKeeper&) = delete;
   TLineRootKeeper& operator=(const TLineRootKeeper&) = delete;
-  void Restore() { m_Position.m_nRootMoves = m_nLineRoot; }
+  void Restore() {
+    std::lock_guard lock(g_csShownChessboard);  // the window paints the line's count
+    m_Position.m_nRootMoves = m_nLineRoot;
+  }
 
  private:
   TChessboard& m_Position;
@@ -473,7 +487,7 @@ void TDefenceAnalysis::Run() {
   if (m_B.m_nMoves == 0) return EndWithoutText();
   TLineRootKeeper lineRoot(m_B);
   SetUp();
-  StoreRunState(m_Problem);
+  StoreRunStateUnlessStopped(m_Problem);
   m_B.m_nPass = 1;
   m_B.RecalculateFromSquaresInChain(false);
   if (m_nGlobal == REGISTER_LENGTH_UNKNOWN && IsRepetition(m_B)) {

@@ -177,6 +177,7 @@ int StartSolving(bool bAllSolutions, uint8_t bruteForce) {
     SetCurrentProblemRunning(true);
     host.Redraw();
     g_bQuickDefenceAnalysis = !bAllSolutions;
+    problem->m_bStopRequested = 0;  // a stop from now on is this run's
     if (EngineThreadProc_BlackMoves_pending) YieldThread();
     StartEngineThread(problem->GetId(), EngineThreadProc_BlackMoves, SearchThreadStackBytes(shown->m_nRootMoves),
                       problem->m_nThreadPriority, THREAD_START_TRIES, &EngineThreadProc_BlackMoves_pending);

@@ -311,23 +311,10 @@ class TForcedMateNode {
     }
     // A level that gave up for a redirect claims nothing.
     if (level == RESULT_NO_VERDICT) return RESULT_NO_VERDICT;
-    if (level == RESULT_DEPTH_END && !MayStoreDoubtfulAfterDepthEnd()) return RESULT_NO_MATE;
     // Only the heuristics' own sub-register takes this verdict: the pass
     // marker's key is safe only there.
     m_Node.StoreDoubtfulNoMateInTempRegister(m_nPlies);
     return RESULT_NO_MATE;
-  }
-
-  // A worker ran out of depth: its no-mate is the heuristics' verdict only
-  // while special heuristics cut (never in the exact pass or the safe mode,
-  // nor with the king held on the edge against a lone officer).
-  bool MayStoreDoubtfulAfterDepthEnd() const {
-    const TChessboard& node = m_Node;
-    if (node.m_SpecialHeuristics == 0 || node.m_nPass >= 2 || node.m_pProblem->m_bSafeMode) return false;
-    const bool bKingHeldAgainstLoneOfficer = (node.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) &&
-                                             m_Data.m_bKeepKingStrict && m_Data.m_bKeepKingAllowExceptions &&
-                                             CountWhiteOfficers(node) <= 1;
-    return !bKingHeldAgainstLoneOfficer;
   }
 
   TOwnMoveLoopControl ControlLoopHead() {
@@ -384,7 +371,7 @@ class TForcedMateNode {
     TMove replies[SIDE_MOVE_LIST_SIZE];
     int count = GenerateBlackReplyList(child, replies);
     uint8_t accepted = 0;
-    if (count >= 2 && m_nPlies >= 4) {
+    if (count >= 2) {
       // Replies the verified screening dropped on the pattern verdict were
       // moves Black could play: they start the count of the stalemate test.
       count = child.ScreenDefences<bLogMoves, bVerifiedScreening, 0>(uint8_t(count), replies, &accepted);
@@ -407,7 +394,7 @@ class TForcedMateNode {
       RestoreStateAfterRedirectBelow(m_Node);
       if (refuted == RESULT_NO_VERDICT) return RESULT_NO_VERDICT;
       if (IsMate(refuted)) continue;
-      if (reply.m_nMoves <= 1 || !reply.IsMatedByRescueSearch<bLogMoves>(child)) return RESULT_NO_MATE;
+      if (!reply.IsMatedByRescueSearch<bLogMoves>(child)) return RESULT_NO_MATE;
       bBeyondBound = true;
     }
     // Black, not in check and without a reply that was played, is stalemated.

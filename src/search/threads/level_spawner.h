@@ -26,11 +26,13 @@
 // watches for owner W and switches to the relay for the workers still
 // running: each nested level hands the stop further down and gives the owner
 // back, every handover ends when its target thread ends, and the relay
-// always ends with the owner back at W. A handover ends as well when its
-// target has ended before it got the stop, and a stop addressed to an id
-// that no thread searching the problem has is waited for by nobody: nobody
-// would lift it. The plain levels serialise their
-// cut-offs on g_csLevelStopHandover; a spawner never blocks on it, it polls
+// always ends with the owner back at W. A stop addressed to W again while
+// the relay runs (the level above may take it back from a worker that is
+// leaving its search) is still the one it hands on. A handover ends as well
+// when its target has ended before it got the stop, and a stop addressed to
+// an id that no thread searching the problem has is waited for by nobody:
+// nobody would lift it. The plain levels serialise their cut-offs on
+// g_csLevelStopHandover; a spawner never blocks on it, it polls
 // TryEnter and watches for its own stop meanwhile (the holder may be its
 // parent, waiting for this very thread).
 //
@@ -428,6 +430,17 @@ class TLevelRun {
     return state.m_nState == SOLVING_STOP && state.m_shOwner != expected && !m_Problem.IsStopForNoThread(state);
   }
 
+  // Whether the relay must wait before it hands its stop on: a stop is in
+  // force that somebody will lift, held neither by the thread the relay
+  // handed it to last nor by the spawning thread. The level above may have
+  // taken the stop back from a worker that was leaving its search (that
+  // worker's id no longer counts as a thread's) and addressed it to the
+  // spawning thread again: that stop is still the one to relay, and only
+  // this thread's end would lift it.
+  bool MustRelayWait(const TSolvingState& state, int16_t last) const {
+    return state.m_shOwner != m_shThreadId && IsOtherStopInForce(state, last);
+  }
+
   // Hands the stop held by last to the worker and waits for its end; false
   // when a stop for all ends the relay. A worker that has ended meanwhile
   // needs no stop.
@@ -437,14 +450,14 @@ class TLevelRun {
       const TSolvingState state = m_Problem.GetSolvingState();
       if (IsStoppedForAll()) return false;
       if (!IsRunning(worker)) return true;
-      if (IsOtherStopInForce(state, last)) {
+      if (MustRelayWait(state, last)) {
         wait.Pause();
         continue;
       }
       {
         std::lock_guard lock(m_Problem.m_spinSolvingState);
         // Another level's stop may have come since the look above.
-        if (IsOtherStopInForce(m_Problem.GetSolvingState(), last)) continue;
+        if (MustRelayWait(m_Problem.GetSolvingState(), last)) continue;
         m_Problem.StoreSolvingStateLocked(SOLVING_STOP, worker.m_shWorkerId);
       }
       last = worker.m_shWorkerId;
@@ -452,12 +465,13 @@ class TLevelRun {
     }
   }
 
-  // Waits until the worker has ended; false when the stop moved away from
-  // it first.
+  // Waits until the worker has ended; false when its stop gave way first:
+  // to another owner, or to a pause of that worker alone, which would keep
+  // it from ever seeing the stop.
   bool WaitForStoppedWorker(const TRecord& worker) const {
     TSpinWait wait;
     while (IsRunning(worker)) {
-      if (m_Problem.GetSolvingState().m_shOwner != worker.m_shWorkerId) return false;
+      if (m_Problem.GetSolvingState() != TSolvingState{SOLVING_STOP, worker.m_shWorkerId}) return false;
       wait.Pause();
     }
     return true;

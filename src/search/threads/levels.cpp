@@ -30,7 +30,8 @@ std::optional<TLevelPlan> PlanLevel(const TChessboard& node, uint8_t count, bool
                                      PreviousRunThreads(problem),
                                      problem.m_bAuxMateSearch != 0,
                                      g_nThreadsPerLevel.load(),
-                                     bPlain && problem.m_bBruteForceRun};
+                                     problem.m_bBruteForceRun != 0,
+                                     bPlain};
   const uint8_t workers = CountLevelWorkers(facts);
   if (workers == 0) return std::nullopt;
   const uint64_t processors = GetProcessorCount(true, true);
@@ -116,7 +117,8 @@ uint8_t CountLevelWorkers(const TLevelWorkerCountFacts& facts) {
     workers = std::min(facts.m_nMoves, facts.m_nRootWorkers);
     if (facts.m_nPreviousRunThreads > 1 && facts.m_nPreviousRunThreads < workers)
       workers = facts.m_nPreviousRunThreads;
-    if (facts.m_bBruteForcePlain) workers = 2;
+    if (facts.m_bBruteForceRun)
+      workers = facts.m_bPlain ? BRUTE_FORCE_LEVEL_RADIX : std::min<uint64_t>(workers, BRUTE_FORCE_LEVEL_RADIX);
   }
   return uint8_t(std::min<uint64_t>(workers, MAX_LEVEL_WORKERS));
 }

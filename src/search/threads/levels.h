@@ -42,14 +42,16 @@ struct TLevelWorkerCountFacts {
   uint32_t m_nPreviousRunThreads;  // thread count of the run before the last change, 0 none
   bool m_bAuxMateSearch;           // the mate search from the shown position runs
   uint64_t m_nThreadsPerLevel;     // the setting that search takes its workers from
-  bool m_bBruteForcePlain;         // a plain level of a brute-force run
+  bool m_bBruteForceRun;           // a level of a brute-force run
+  bool m_bPlain = true;            // a plain level, else a forced-mate one
 };
 
 // The mate search from the shown position takes the threads-per-level
 // setting whatever the move count (surplus workers find no move); otherwise
 // no more workers than moves and pass threads, nor than the previous run's
-// threads; a plain level of a brute-force run splits in two. Never above
-// MAX_LEVEL_WORKERS.
+// threads. A brute-force run numbers its levels' ids in twos: a plain level
+// there splits in two, and a forced-mate level takes no more than two, so
+// that sibling levels never share an id. Never above MAX_LEVEL_WORKERS.
 uint8_t CountLevelWorkers(const TLevelWorkerCountFacts& facts);
 
 // Whether a white node hands its candidate list to a plain multithreading

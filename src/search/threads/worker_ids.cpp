@@ -22,7 +22,7 @@ namespace {
 constexpr int64_t MAX_WORKER_ID = std::numeric_limits<int16_t>::max();
 
 int DefaultRadix(const TProblem& problem, int rootWorkers) {
-  if (problem.m_bBruteForceRun) return 2;
+  if (problem.m_bBruteForceRun) return BRUTE_FORCE_LEVEL_RADIX;
   uint32_t previous = PreviousRunThreads(problem);
   return previous > 1 ? std::min<int>(previous, rootWorkers) : rootWorkers;
 }

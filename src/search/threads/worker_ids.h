@@ -13,6 +13,8 @@
 
 class TProblem;
 
+constexpr int BRUTE_FORCE_LEVEL_RADIX = 2;
+
 // Worker ids of the search threads.
 //
 // Pass threads are 0 .. n - 1 (n = m_nRootWorkers). A level spawned below
@@ -21,6 +23,9 @@ class TProblem;
 // l + (w - m) * h, and level k starts at n * (h + 1)^(k - 1), so the ranges of
 // different levels and of different parents never overlap as long as every
 // level uses one radix at least as large as its worker count.
+//
+// A brute-force run numbers every level with the radix
+// BRUTE_FORCE_LEVEL_RADIX, so none of its levels may start more workers.
 //
 // Ids are 16-bit and -1 means "all threads" to the problem's solving state,
 // so a level whose range would leave 0 .. 32767 gets no ids at all: its

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/threads/engine_control.h"
 #include "engine/threads/engine_threads.h"
 #include "engine/threads/engine_threads_support.h"
 #include "engine/threads/position_tests.h"
@@ -222,6 +223,27 @@ TEST_F(BlackDefenceThread, AStopEndsTheAnalysisWithTheMovesFoundSoFar) {
   const std::string status = Status();
   EXPECT_EQ(status.rfind("Mate in the requested stipulation was refuted with: ", 0), 0u) << status;
   EXPECT_TRUE(status.ends_with(" (stopped by user)")) << status;
+}
+
+// The user stops the analysis after the window started it, while it is
+// set up: the stop is kept and nothing is played. The stop of an earlier
+// run, as that run left it, is none of a new start's.
+TEST_F(BlackDefenceThread, AStopWhileTheAnalysisIsSetUpIsKept) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 3);
+  PlayOnBoard({"g6f6"});
+  StopAsTheUserDoes(problem);
+  Run();
+  EXPECT_EQ(Status(), "Analysis stopped by user");
+  EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 4) << "nothing played";
+  EXPECT_TRUE(GetBestDefences().empty());
+
+  SetStatusText("");
+  SetCurrentProblemRunning(false);
+  StopAsTheUserDoes(problem);
+  StartSolving(false, BRUTE_FORCE_OFF);
+  g_EngineThreads.JoinAll();
+  EXPECT_EQ(Status().rfind("Not found any defence against mate. The best looks: ", 0), 0u) << Status();
+  EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 3) << "Black's answer is played";
 }
 
 TEST(PreferQueenPromotion, AQueenTakesTheFrontFromAnUnderPromotion) {

@@ -10,6 +10,7 @@
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/current_line.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/forced_mate/forced_mate.h"
 #include "search/search_problem_support.h"
 #include "search/threads/level_spawner.h"
@@ -24,6 +25,8 @@ constexpr uint16_t NODE_PLIES = 13;  // one white move below the root
 constexpr const char* MATE_IN_SIX = "8/8/3k4/8/8/3K4/8/Q7 w - - 0 1";
 // A lone knight never mates; its two checks still make a list to spread.
 constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
+// The same knight with one check, Nf3, and nothing else to list.
+constexpr const char* KNIGHT_ONE_CHECK = "8/8/8/4k3/8/8/8/K5N1 w - - 0 1";
 // Mate in six and not in five: the node's probe misses it, level 0 finds it
 // below the rook's checks. Without a queen the queen-move cap never cuts.
 constexpr const char* ROOK_MATE_IN_SIX = "8/8/8/8/8/2K5/2R5/3k4 w - - 0 1";
@@ -142,6 +145,8 @@ TEST(ForcedMateFanOut, LevelVerdictsGoWhereTheyBelong) {
       {MATE_IN_SIX, Search<0, VERIFY_HEURISTICS_YES>, RESULT_MATE, REGISTER_MATE},
       {MATE_IN_SIX, Search<4, VERIFY_HEURISTICS_PARTIALLY>, RESULT_MATE, REGISTER_MATE},
       {KNIGHT_CHECKS, Search<3, VERIFY_HEURISTICS_PARTIALLY>, RESULT_NO_MATE, REGISTER_DOUBTFUL_NO_MATE},
+      {MATE_IN_SIX, Search<2>, RESULT_MATE, REGISTER_MATE},
+      {KNIGHT_CHECKS, Search<2, VERIFY_HEURISTICS_PARTIALLY>, RESULT_NO_MATE, REGISTER_DOUBTFUL_NO_MATE},
   };
   for (const TCase& c : cases) {
     TReportingThreads threads;
@@ -195,7 +200,8 @@ TEST(ForcedMateFanOut, TheFallbackSpreadsItsListAndAnswersAsAlone) {
 // A stop meant for the spawning thread ends the node with a no-mate and
 // nothing stored.
 TEST(ForcedMateFanOut, AStopForTheThreadEndsTheNodeWithNothingStored) {
-  for (const auto search : {Search<0>, LevelZero<VERIFY_HEURISTICS_NO, 0, 0>, LevelZero<VERIFY_HEURISTICS_NO, 1, 1>}) {
+  for (const auto search : {Search<0>, LevelZero<VERIFY_HEURISTICS_NO, 0, 0>, LevelZero<VERIFY_HEURISTICS_NO, 1, 1>,
+                            Search<2, VERIFY_HEURISTICS_PARTIALLY>}) {
     for (const int16_t owner : {int16_t(0), SOLVING_OWNER_ALL}) {
       TFanOutNode stopped(MATE_IN_SIX);
       ASSERT_EQ(stopped.Data().m_shWorkerId, 0);
@@ -210,7 +216,8 @@ TEST(ForcedMateFanOut, AStopForTheThreadEndsTheNodeWithNothingStored) {
 // workers copy it from) leaves the list to the node, whose answer is that of
 // the search without levels.
 TEST(ForcedMateFanOut, ALevelNotSetUpLeavesTheListToTheNode) {
-  for (const auto search : {Search<3>, Search<3, VERIFY_HEURISTICS_YES>, Search<3, VERIFY_HEURISTICS_PARTIALLY>}) {
+  for (const auto search : {Search<3>, Search<3, VERIFY_HEURISTICS_YES>, Search<3, VERIFY_HEURISTICS_PARTIALLY>,
+                            Search<2, VERIFY_HEURISTICS_PARTIALLY>}) {
     for (const char* fen : {MATE_IN_SIX, KNIGHT_CHECKS}) {
       TFanOutNode single(fen);
       single.m_Problem.Problem().m_nMultithreadingLevels = 0;
@@ -225,21 +232,73 @@ TEST(ForcedMateFanOut, ALevelNotSetUpLeavesTheListToTheNode) {
 
 // Eleven or twelve plies from the horizon a node spreads its list only in
 // a position with many figures (F_DEEP_POSITION); from thirteen on always.
-// Through level 3, the verified level 6 and level 7.
+// Through levels 2 and 3, the verified level 6 and level 7.
 TEST(ForcedMateFanOut, ElevenPliesLeftSpreadOnlyInADeepPosition) {
-  using TNodeSearch = int8_t (*)(TChessboard&);
-  const TNodeSearch searches[] = {Search<3, VERIFY_HEURISTICS_PARTIALLY>, Search<6, VERIFY_HEURISTICS_YES>,
-                                  Search<7, VERIFY_HEURISTICS_PARTIALLY>};
-  for (const TNodeSearch search : searches) {
+  struct TCase {
+    int8_t (*search)(TChessboard&);
+    uint16_t plies;
+  };
+  const TCase cases[] = {
+      {Search<3, VERIFY_HEURISTICS_PARTIALLY>, 11}, {Search<6, VERIFY_HEURISTICS_YES>, 11},
+      {Search<7, VERIFY_HEURISTICS_PARTIALLY>, 11}, {Search<2>, 11},
+      {Search<2>, 12},
+      {Search<3, VERIFY_HEURISTICS_PARTIALLY>, 12},
+  };
+  for (const TCase& c : cases) {
     for (const bool bDeep : {false, true}) {
       TReportingThreads threads;
-      TFanOutNode fixture(KNIGHT_CHECKS, 1, 11);
+      TFanOutNode fixture(KNIGHT_CHECKS, 1, c.plies);
       if (bDeep)
         fixture.m_Node.m_wFlags |= F_DEEP_POSITION;
       else
         fixture.m_Node.m_wFlags &= ~F_DEEP_POSITION;
-      EXPECT_EQ(search(fixture.m_Node), RESULT_NO_MATE);
-      EXPECT_EQ(TReportingThreads::SawWorkers(), bDeep);
+      EXPECT_EQ(c.search(fixture.m_Node), RESULT_NO_MATE) << "row " << (&c - cases);
+      EXPECT_EQ(TReportingThreads::SawWorkers(), bDeep) << "row " << (&c - cases) << " " << bDeep;
+    }
+  }
+}
+
+// The level-2 and level-3 nodes spread their lists on the terms of every
+// level, in the unverified modes (the verified builders list neither knight
+// check) and with either switch: a list of two moves or more, no forced-mate
+// depth (0x4000 white moves or more), and a node no deeper than the
+// problem's multithreading levels reach (the search of the current
+// position reaches one level further). A spread no-mate goes to the
+// heuristics' sub-register, under both kinds of cell.
+TEST(ForcedMateFanOut, LevelTwoAndThreeNodesSpreadOnlyOnTheTermsOfEveryLevel) {
+  struct TCase {
+    const char* name;
+    const char* fen;
+    uint16_t whiteMoves;
+    uint8_t levels;
+    bool bCurrentPosition, bSpread;
+    uint8_t listed;
+  };
+  const TCase cases[] = {
+      {"two checks", KNIGHT_CHECKS, UNBOUNDED, 2, false, true, 2},
+      {"one check", KNIGHT_ONE_CHECK, UNBOUNDED, 2, false, false, 1},
+      {"0x4000 white moves", KNIGHT_CHECKS, 0x4000, 2, false, true, 2},
+      {"0x3fff white moves", KNIGHT_CHECKS, 0x3fff, 2, false, false, 2},
+      {"one level", KNIGHT_CHECKS, UNBOUNDED, 1, false, false, 2},
+      {"one level for the current position", KNIGHT_CHECKS, UNBOUNDED, 1, true, true, 2},
+  };
+  for (const int level : {2, 3}) {
+    for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(level)) {
+      const TForcedMateCell& cell = row.m_Cell;
+      if (cell.m_bLog || cell.m_nDepth != FFM_DEPTH_BY_POSITION || cell.m_nVerify == VERIFY_HEURISTICS_YES) continue;
+      for (const TCase& c : cases) {
+        const std::string name = ForcedMateCellName(cell) + ": " + c.name;
+        TReportingThreads threads;
+        TFanOutNode fixture(c.fen);
+        fixture.m_Problem.Problem().m_nMultithreadingLevels = c.levels;
+        fixture.m_Problem.Problem().m_bAuxMateSearch = c.bCurrentPosition;
+        EXPECT_EQ(row(fixture.m_Node, c.whiteMoves), RESULT_NO_MATE) << name;
+        EXPECT_EQ(TReportingThreads::SawWorkers(), c.bSpread) << name;
+        if (!c.bSpread) {
+          EXPECT_EQ(fixture.Data().m_aMoveCount[NODE_PLIES], c.listed) << name << ": the list the node walked";
+        }
+        EXPECT_EQ(fixture.Stored(), c.bSpread ? REGISTER_DOUBTFUL_NO_MATE : REGISTER_UNKNOWN) << name;
+      }
     }
   }
 }
@@ -262,8 +321,19 @@ TEST(ForcedMateFanOut, AWorkerWalksTheSharedListAsItWasHandedOut) {
       [](TChessboard& node) {
         return node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 1, 1, FFM_DEPTH_QUICKER_MATE>(0x7fff);
       },
+      // The live level-2 cells, whose workers the side search of the deep
+      // levels spawns: they search every quiet move, none of which mates.
+      [](TChessboard& node) {
+        return node.FindForcedMate<2, VERIFY_HEURISTICS_NO, 0, 1, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+      },
+      [](TChessboard& node) {
+        return node.FindForcedMate<2, VERIFY_HEURISTICS_PARTIALLY, 0, 1, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+      },
+      [](TChessboard& node) {
+        return node.FindForcedMate<2, VERIFY_HEURISTICS_YES, 0, 1, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+      },
   };
-  for (const TSearch search : searches) {
+  for (const TSearch& search : searches) {
     const int row = int(&search - searches);
     TFanOutNode fixture(QUIET_MOVES);
     TChessboard& node = fixture.m_Node;
@@ -276,6 +346,7 @@ TEST(ForcedMateFanOut, AWorkerWalksTheSharedListAsItWasHandedOut) {
     fixture.Data().m_nRootListMode = 3;
     fixture.Data().m_pSharedMoveList = &shared;
     // Level 0 follows checks only: every quiet move is made and dropped.
+    // Level 2 finds no mate within the six moves either.
     EXPECT_EQ(search(node), RESULT_NO_MATE) << row;
     EXPECT_EQ(fixture.Data().m_aMoveCount[NODE_PLIES], 31) << row;
     EXPECT_EQ(shared.TakeNextMoveIndex(), shared.m_nCount)
@@ -291,7 +362,7 @@ TEST(ForcedMateFanOut, AHandOverWithoutASharedListIsAFault) {
   const TSearch searches[] = {Search<0>, Search<3, VERIFY_HEURISTICS_PARTIALLY>, LevelZero<VERIFY_HEURISTICS_NO, 0, 0>,
                               LevelZero<VERIFY_HEURISTICS_PARTIALLY, 1, 1>,
                               [](TChessboard& node) { return node.FindMate<NODE_KIND_SOLVING, 0, 1>(true); }};
-  for (const TSearch search : searches) {
+  for (const TSearch& search : searches) {
     TFanOutNode fixture(KNIGHT_CHECKS);
     fixture.Data().m_nRootListMode = 3;
     fixture.Data().m_pSharedMoveList = nullptr;

@@ -139,6 +139,9 @@ const TChoiceCase CHOICE_CASES[] = {
     {"depth 11, forced-mate depth 5", 11, 5, 13, 15, -1, TForcedMateProbe{3, 3}},
     {"unset, forced-mate depth 5", QUICKER, 5, 13, 15, -1, TForcedMateProbe{3, 3}},
     {"depth 9, forced-mate depth 15, 21 plies", 9, 15, 21, 23, -1, TForcedMateProbe{11, 11}},
+    {"depth 9, forced-mate depth 9 at 9 plies", 9, 9, 9, 11, -1, TForcedMateProbe{7, 7}},
+    // The probe table runs the 11-ply probe for 12; the mate is credited 12.
+    {"quicker mate of 12 at 15", QUICKER, FAR, 15, 17, 12, TForcedMateProbe{12, 12}},
 };
 
 TEST(ForcedMateForms, TheProbeBeforeTheListByTheNumbers) {

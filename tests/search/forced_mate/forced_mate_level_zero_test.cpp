@@ -12,27 +12,11 @@
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/search_problem_support.h"
 #include "search/threads/level_spawner.h"
-#include "support/legal_moves.h"
 #include "support/positions.h"
 
 namespace {
 
 constexpr uint16_t UNBOUNDED = 0x7ffe;
-
-// The node takes its moves from a level's shared list (the moves given, or
-// all legal ones), as a level worker does.
-struct TSharedListNode {
-  TSharedListNode(TChessboard& node, std::initializer_list<const char*> moves) : m_Node(node) {
-    for (const char* move : moves) m_Shared.m_aMoves[m_Shared.m_nCount++] = MakeMove(move);
-    if (moves.size() == 0) m_Shared.m_nCount = uint8_t(LegalMoves(node, true, m_Shared.m_aMoves));
-    TSearchData& data = *node.m_pSearchData;
-    data.m_nRootListMode = 3;
-    data.m_pSharedMoveList = &m_Shared;
-  }
-
-  TChessboard& m_Node;
-  TSharedMoveList m_Shared;
-};
 
 // The root's word is the forced-mate heuristic alone; the logging cells
 // write no log file (their log lines are the log tests' matter).
@@ -55,7 +39,7 @@ TEST(ForcedMateLevelZero, AQuietWhiteMoveIsNeverSearched) {
     for (const bool bShared : {false, true}) {
       TSearchProblem problem(QUIET_KEY, 5, 1);
       PrepareSearch(problem.Root());
-      std::optional<TSharedListNode> node;
+      std::optional<TSharedListHandOver> node;
       if (bShared) node.emplace(problem.Root(), std::initializer_list<const char*>{});
       EXPECT_EQ(row(problem.Root(), 3), RESULT_NO_MATE) << ForcedMateCellName(row.m_Cell) << " " << bShared;
       if (bShared) {
@@ -72,7 +56,7 @@ TEST(ForcedMateLevelZero, ASharedListUsedUpEndsTheNode) {
     for (const bool bTaken : {false, true}) {
       TSearchProblem problem(CHECKING_KEY, 5, 1);
       PrepareSearch(problem.Root());
-      TSharedListNode node(problem.Root(), {"d6d7"});
+      TSharedListHandOver node(problem.Root(), {"d6d7"});
       if (bTaken) node.m_Shared.TakeNextMoveIndex();
       EXPECT_EQ(row(problem.Root(), 3), bTaken ? RESULT_NO_MATE : RESULT_MATE)
           << ForcedMateCellName(row.m_Cell) << " " << bTaken;
@@ -111,7 +95,7 @@ TEST(ForcedMateLevelZero, OnlyBlackCastlingRightsBreakARepetition) {
       problem.Problem().m_shLookForQuickerMateDepth = 0;
       PrepareSearch(problem.Root());
       TChessboard& node = PlayLine(problem.Root(), c.line);
-      TSharedListNode shared(node, {"g4f6"});
+      TSharedListHandOver shared(node, {"g4f6"});
       TSearchData& data = *node.m_pSearchData;
       data.m_aMoveCount[node.m_nMoves - 1] = UNTOUCHED;
       row(node, UNBOUNDED);
@@ -139,7 +123,7 @@ TEST(ForcedMateLevelZero, AScreeningThatDropsEveryReplyCountsAsMate) {
     root.m_HeurParams = root.ComputeHeurParams();
     TSearchData& data = *root.m_pSearchData;
     data.m_bKeepKingStrict = 1;
-    TSharedListNode shared(root, {"h7e4"});
+    TSharedListHandOver shared(root, {"h7e4"});
     data.m_aMoveCount[10] = UINT8_MAX;
     EXPECT_EQ(row(root, UNBOUNDED), RESULT_MATE) << ForcedMateCellName(cell);
     const bool bVerified = cell.m_nVerify == VERIFY_HEURISTICS_YES;

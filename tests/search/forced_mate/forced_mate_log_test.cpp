@@ -96,8 +96,6 @@ struct TLoggedNode {
   TChessboard& m_Node;
 };
 
-int Tabs(const std::string& line) { return int(line.find_first_not_of('\t')); }
-
 // Near the horizon the node writes one result line with the indentation and
 // number of the reply that led to it: "end of FindForcedMate depth" only
 // when the forced-mate depth stops short of the plies left.
@@ -154,7 +152,7 @@ TEST_F(ForcedMateLog, TheMoveLoopWritesMovesRepliesAndResults) {
   // Every white move is a check at level 0, at three tabs as "2."; the
   // replies at four as "2 ... "; the key's "mate" closes the file.
   for (const std::string& line : lines) {
-    const int tabs = Tabs(line);
+    const int tabs = LeadingTabs(line);
     ASSERT_TRUE(tabs >= 3) << line;
     if (tabs == 3) {
       EXPECT_TRUE(line.substr(3).starts_with("2.")) << line;
@@ -167,7 +165,7 @@ TEST_F(ForcedMateLog, TheMoveLoopWritesMovesRepliesAndResults) {
   auto key = std::find_if(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.starts_with("\t\t\t2.Kd6-d7 "); });
   ASSERT_NE(key, lines.end());
-  EXPECT_EQ(std::count_if(key + 1, lines.end(), [](const std::string& l) { return Tabs(l) == 3; }), 1)
+  EXPECT_EQ(std::count_if(key + 1, lines.end(), [](const std::string& l) { return LeadingTabs(l) == 3; }), 1)
       << "only the mate follows the key at its depth";
 
   // Without a checking key level 0 fails with every move: the
@@ -177,7 +175,7 @@ TEST_F(ForcedMateLog, TheMoveLoopWritesMovesRepliesAndResults) {
   const std::vector<std::string> failed = failing.SearchLines();
   ASSERT_FALSE(failed.empty());
   EXPECT_TRUE(failed.back().starts_with("\t\t1 ...doubtful (")) << failed.back();
-  EXPECT_EQ(std::count_if(failed.begin(), failed.end(), [](const std::string& l) { return Tabs(l) == 2; }), 1);
+  EXPECT_EQ(std::count_if(failed.begin(), failed.end(), [](const std::string& l) { return LeadingTabs(l) == 2; }), 1);
 }
 
 // An empty list built at the node names the forced-mate heuristic as the

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
+#include "search/forced_mate/forced_mate_support.h"
 #include "search/reference_solver_support.h"
 #include "search/search_problem_support.h"
 #include "search/solve_support.h"
@@ -20,19 +20,6 @@ constexpr uint16_t UNBOUNDED = 0x7ffe;
 
 int8_t Level0(TChessboard& position, uint16_t moves) { return position.FindForcedMate<0, 0, 0, 1, 0, 9>(moves); }
 int8_t Level3(TChessboard& position, uint16_t moves) { return position.FindForcedMate<3, 0, 0, 1, 0, 9>(moves); }
-
-// What every call leaves as it found it.
-struct TNodeRecord {
-  std::array<TFigureCode, 64> m_Squares;
-  TSpecialHeuristics m_Word;
-  uint32_t m_nParams;
-  uint16_t m_nMoves;
-  explicit TNodeRecord(const TChessboard& position)
-      : m_Word(position.m_SpecialHeuristics), m_nParams(position.m_HeurParams), m_nMoves(position.m_nMoves) {
-    std::copy(position.m_Board.begin(), position.m_Board.end(), m_Squares.begin());
-  }
-  bool operator==(const TNodeRecord&) const = default;
-};
 
 TEST(ForcedMateSearch, ShallowEndingsAndTheCallContract) {
   struct TCase {

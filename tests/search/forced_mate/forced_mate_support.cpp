@@ -6,6 +6,7 @@
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "registers/tmpreg_file.h"
+#include "support/positions.h"
 
 void SetRootHeuristics(TChessboard& root, int8_t verify) {
   if (verify != VERIFY_HEURISTICS_NO) {
@@ -30,4 +31,17 @@ std::vector<std::string> RegisterRecords(TProblem& problem, uint16_t maxPlies) {
     records.push_back(text.substr(at, TMPREG_RECORD_BYTES));
   std::sort(records.begin(), records.end());
   return records;
+}
+
+void TryQuietMoveAlone(TChessboard& node, uint16_t plies, const TPatternDroppedReplies& c, TMove& move) {
+  TSearchData& data = *node.m_pSearchData;
+  node.m_SpecialHeuristics = SH_FINDFORCEDMATE | SH_KEEPKINGONTHEEDGE;
+  data.m_bKeepKingStrict = 0;
+  data.m_bKeepKingAllowExceptions = 1;
+  node.m_HeurParams = node.ComputeHeurParams();
+  move = MakeMove(c.quietMove);
+  data.m_nRootListMode = 1;
+  data.m_pRootCandidates = &move;
+  data.m_nRootCandidates = 1;
+  data.m_aMoveCount[plies - 1] = 99;
 }

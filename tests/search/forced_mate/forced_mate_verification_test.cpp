@@ -6,6 +6,7 @@
 
 #include "board/record/search_data.h"
 #include "search/forced_mate/forced_mate.h"
+#include "search/forced_mate/forced_mate_support.h"
 #include "search/forced_mate/probe_heuristics.h"
 #include "search/screening/defence_screening.h"
 #include "search/search_problem_support.h"
@@ -220,30 +221,14 @@ TEST(ForcedMateBlock, AWorkerRunsTheRowOfItsMode) {
 // replies were moves Black could play, and the move counts as mate. The
 // other modes screen without the evaluator and search the replies.
 TEST(ForcedMateBlock, RepliesDroppedOnThePatternVerdictAreNoStalemate) {
-  struct TCase {
-    const char* fen;
-    const char* quietMove;
-  };
-  const TCase cases[] = {
-      {"8/8/2k5/2B5/8/1QR5/8/1K6 w - - 0 1", "b3f7"},
-      {"3n4/4B3/8/8/3K4/4B3/4k3/2Q5 w - - 0 1", "d4e4"},
-  };
   constexpr uint16_t PLIES = 5;
-  for (const TCase& c : cases) {
+  for (const TPatternDroppedReplies& c : PATTERN_DROPPED_REPLIES) {
     for (const int8_t mode : {VERIFY_HEURISTICS_YES, VERIFY_HEURISTICS_NO, VERIFY_HEURISTICS_PARTIALLY}) {
       TSearchProblem problem(c.fen, PLIES, 1);
       TChessboard& node = problem.Root();
       TSearchData& data = *node.m_pSearchData;
-      node.m_SpecialHeuristics = FFM | EDGE;
-      data.m_bKeepKingStrict = 0;
-      data.m_bKeepKingAllowExceptions = 1;
-      node.m_HeurParams = node.ComputeHeurParams();
-      // The node tries the quiet move alone.
-      TMove list[] = {MakeMove(c.quietMove)};
-      data.m_nRootListMode = 1;
-      data.m_pRootCandidates = list;
-      data.m_nRootCandidates = 1;
-      data.m_aMoveCount[PLIES - 1] = 99;
+      TMove quietMove;
+      TryQuietMoveAlone(node, PLIES, c, quietMove);
       EXPECT_EQ(LevelThreeRow(mode, node, 3), RESULT_MATE) << c.fen << " " << int(mode);
       const uint8_t left = data.m_aMoveCount[PLIES - 1];
       if (mode == VERIFY_HEURISTICS_YES)

@@ -83,6 +83,21 @@ TEST(PositionIdentity, BlackCastlingRightsTellEqualSquaresApart) {
   EXPECT_EQ(once.FindRepeatedAncestor(13), nullptr) << "the king's trip took the right";
   TChessboard& twice = PlayVariantLine(once, {"h1g1", "e8d8", "g1h1", "d8e8"});
   EXPECT_EQ(twice.FindRepeatedAncestor(13), &once);
+  // The a8 rook's trip takes the long right as well.
+  TChessboard& start = PlayVariantLine(*root, {"h1g1"});
+  TChessboard& rookBack = PlayVariantLine(start, {"a8a7", "g1h1", "a7a8", "h1g1"});
+  EXPECT_EQ(rookBack.FindRepeatedAncestor(13), nullptr);
+  TChessboard& afterKing = PlayVariantLine(twice, {"h1g1"});
+  EXPECT_EQ(PlayVariantLine(afterKing, {"a8a7", "g1h1", "a7a8", "h1g1"}).FindRepeatedAncestor(13), &afterKing)
+      << "the king's trip had taken the right at both";
+}
+
+TEST(PositionIdentity, RepetitionSixPliesUpWhenFourPliesUpDiffers) {
+  TOwnedChessboard root = FENPosition("7k/8/8/8/8/8/1K6/8 w - -", 13);
+  TChessboard& start = PlayVariantLine(*root, {"b2a1"});
+  // The kings' triangles a1-b1-b2 and h8-g8-g7.
+  TChessboard& again = PlayVariantLine(start, {"h8g8", "a1b1", "g8g7", "b1b2", "g7h8", "b2a1"});
+  EXPECT_EQ(again.FindRepeatedAncestor(13), &start);
 }
 
 TEST(PositionIdentity, NothingAboveTheSearchRootOrWithEnPassantCounts) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "search/threads/level_spawner_support.h"
 #include "platform/system.h"
 #include "search/forced_mate/forced_mate.h"
+#include "search/forced_mate/forced_mate_dispatch.h"
 #include "search/nodes/node_control.h"
 #include "search/search_log_support.h"
 #include "search/search_problem_support.h"
@@ -49,6 +51,16 @@ std::future<int8_t> StartLevel(TRun run) {
   return std::async(std::launch::async, run);
 }
 
+// The level's result, or nullopt when it is still running after a generous
+// limit: the level is taken as hung, and a stop for all ends it so that the
+// test fails instead of hanging.
+std::optional<int8_t> ResultUnlessHung(std::future<int8_t>& level, TLevelFixture& fixture) {
+  if (level.wait_for(std::chrono::seconds(60)) == std::future_status::ready) return level.get();
+  fixture.SetSolvingState(SOLVING_STOP, SOLVING_OWNER_ALL);
+  level.get();
+  return std::nullopt;
+}
+
 TEST(LevelWorkerCount, ByMovesPassThreadsAndRunKind) {
   struct TCase {
     TLevelWorkerCountFacts facts;
@@ -59,11 +71,17 @@ TEST(LevelWorkerCount, ByMovesPassThreadsAndRunKind) {
       {{100, 80, 0, false, 16, false}, 64},
       {{10, 4, 0, false, 16, false}, 4},
       {{2, 4, 0, false, 16, false}, 2},
+      {{1, 1, 0, false, 16, false}, 1},
       {{10, 4, 2, false, 16, false}, 2},  // the previous run's thread count
       {{10, 4, 1, false, 16, false}, 4},
+      {{10, 4, 6, false, 16, false}, 4},  // a previous count above the pass threads caps nothing
+      {{200, 255, 0, false, 16, false}, 64},
       {{5, 4, 0, true, 16, false}, 16},   // the mate search from the shown position
+      {{3, 4, 0, true, 8, false}, 8},
       {{3, 4, 0, true, 300, false}, 64},
       {{10, 4, 0, false, 16, true}, 2},   // a plain level of a brute-force run
+      {{10, 4, 0, false, 16, true, false}, 2},  // a forced-mate level there: no more than its ids
+      {{10, 1, 0, false, 16, true, false}, 1},
   };
   for (const TCase& c : cases) EXPECT_EQ(CountLevelWorkers(c.facts), c.expected) << int(c.facts.m_nMoves);
 }
@@ -108,17 +126,23 @@ TEST(LevelSpawner, StartsNoMoreWorkersThanMovesAndEachMoveIsTakenOnce) {
   EXPECT_EQ(wide.m_nSearches.load(), 64);
 }
 
+// The stop for each worker takes the place of a pause as well; the run
+// goes on after the last.
 TEST(LevelSpawner, AMateStopsTheOtherWorkersOneAtATimeInTheirOwnNames) {
-  TLevelFixture fixture;
-  const int16_t first = fixture.FirstWorkerId();
-  ScriptWorkers(fixture, {[&](TChessboard&) {
-                            fixture.WaitForSearches(4);
-                            return int8_t(1);
-                          },
-                          fixture.RunsUntilStopped(), fixture.RunsUntilStopped(), fixture.RunsUntilStopped()});
-  EXPECT_EQ(RunForcedMate(fixture, SomeMoves(4)), 1);
-  EXPECT_EQ(fixture.StopsSeen(), (std::vector<int16_t>{int16_t(first + 1), int16_t(first + 2), int16_t(first + 3)}));
-  EXPECT_EQ(fixture.m_Problem.GetSolvingState().m_nState, SOLVING_RUN);
+  for (const uint8_t before : {SOLVING_RUN, SOLVING_PAUSE}) {
+    TLevelFixture fixture;
+    const int16_t first = fixture.FirstWorkerId();
+    ScriptWorkers(fixture, {[&](TChessboard&) {
+                              fixture.WaitForSearches(4);
+                              fixture.SetSolvingState(before, SOLVING_OWNER_ALL);
+                              return int8_t(1);
+                            },
+                            fixture.RunsUntilStopped(), fixture.RunsUntilStopped(), fixture.RunsUntilStopped()});
+    EXPECT_EQ(RunForcedMate(fixture, SomeMoves(4)), 1) << int(before);
+    EXPECT_EQ(fixture.StopsSeen(), (std::vector<int16_t>{int16_t(first + 1), int16_t(first + 2), int16_t(first + 3)}))
+        << int(before);
+    EXPECT_EQ(fixture.m_Problem.GetSolvingState().m_nState, SOLVING_RUN) << int(before);
+  }
 }
 
 TEST(LevelSpawner, AMateSeenOnlyByTheCollectionStillCounts) {
@@ -130,17 +154,25 @@ TEST(LevelSpawner, AMateSeenOnlyByTheCollectionStillCounts) {
   EXPECT_EQ(RunForcedMate(fixture, SomeMoves(4)), 1);
 }
 
+// With every worker running, or with the first one ended already: the
+// result is 0 whatever an ended worker answered.
 TEST(LevelSpawner, AStopForTheSpawningThreadIsRelayedToEachRunningWorker) {
-  TLevelFixture fixture;
-  const int16_t first = fixture.FirstWorkerId();
-  ScriptWorkers(fixture, std::vector<TWorkerScript>(4, fixture.RunsUntilStopped()));
-  std::future<int8_t> level = StartLevel([&] { return RunForcedMate(fixture, SomeMoves(4)); });
-  fixture.WaitForSearches(4);
-  fixture.SetSolvingState(SOLVING_STOP, 0);
-  EXPECT_EQ(level.get(), 0);
-  EXPECT_EQ(fixture.StopsSeen(), (std::vector<int16_t>{first, int16_t(first + 1), int16_t(first + 2),
-                                                       int16_t(first + 3)}));
-  EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 0}));
+  for (const bool bFirstEnded : {false, true}) {
+    TLevelFixture fixture;
+    const int16_t first = fixture.FirstWorkerId();
+    ScriptWorkers(fixture, std::vector<TWorkerScript>(4, fixture.RunsUntilStopped()));
+    if (bFirstEnded) fixture.m_Scripts[first] = Returns(-1);
+    std::future<int8_t> level = StartLevel([&] { return RunForcedMate(fixture, SomeMoves(4)); });
+    fixture.WaitForSearches(4);
+    TSpinWait wait;
+    while (bFirstEnded && fixture.m_nRunning.load() > 3) wait.Pause();
+    fixture.SetSolvingState(SOLVING_STOP, 0);
+    EXPECT_EQ(level.get(), 0) << bFirstEnded;
+    std::vector<int16_t> stops = {first, int16_t(first + 1), int16_t(first + 2), int16_t(first + 3)};
+    if (bFirstEnded) stops.erase(stops.begin());
+    EXPECT_EQ(fixture.StopsSeen(), stops) << bFirstEnded;
+    EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 0})) << bFirstEnded;
+  }
 }
 
 TEST(LevelSpawner, NothingStartsWithoutMovesOrWhenTheThreadIsStopped) {
@@ -154,6 +186,11 @@ TEST(LevelSpawner, NothingStartsWithoutMovesOrWhenTheThreadIsStopped) {
   EXPECT_EQ(fixture.m_nSearches.load(), 0);
   fixture.SetSolvingState(SOLVING_PAUSE, SOLVING_OWNER_ALL);
   EXPECT_EQ(RunForcedMate(fixture, SomeMoves(2)), 1);
+  // Nor does a redirect, or a stop meant for another thread.
+  for (const TSolvingState state : {TSolvingState{SOLVING_REDIRECT, 0}, TSolvingState{SOLVING_STOP, 999}}) {
+    fixture.SetSolvingState(state.m_nState, state.m_shOwner);
+    EXPECT_EQ(RunForcedMate(fixture, SomeMoves(2)), 1) << int(state.m_nState);
+  }
 }
 
 // The sea-snake candidates may fill a list of 255 moves; the shared list of
@@ -168,27 +205,75 @@ TEST(LevelSpawner, ListsLongerThanTheSharedListAreRefusedUnsearched) {
   EXPECT_EQ(fixture.m_nSearches.load(), 0);
 }
 
-TEST(LevelSpawner, AFailedThreadStartReleasesTheStartedWorkersUnsearched) {
+// A level that would start no worker (no pass threads, or no threads per
+// level in the mate search from the shown position) would answer "no mate"
+// for moves nobody searched: it is refused.
+TEST(LevelSpawner, ALevelWithoutWorkersIsRefusedUnsearched) {
+  const uint64_t threadsPerLevel = g_nThreadsPerLevel.load();
   TLevelFixture fixture;
-  ScriptWorkers(fixture, {Returns(1), Returns(1), Returns(1), Returns(1)});
-  TLevelHooks<TLevelWorker> hooks = fixture.Hooks<TLevelWorker>();
-  int starts = 0;
-  hooks.m_StartThread = [&starts](std::function<void()> body, size_t stackBytes) {
-    return ++starts == 3 ? nullptr : StartLevelThread(std::move(body), stackBytes);
-  };
-  TLineHookCounter lines;
-  fixture.m_Data.m_ashPlyValue[12] = 9;
-  const std::vector<TMove> moves = SomeMoves(4);
-  const int64_t running = g_nMainThreadsRunning.load();
-  EXPECT_EQ((RunForcedMateLevel<2, -1, 0, 1, 0, 9>(fixture.m_Node, 4, moves.data(), hooks)), LEVEL_NOT_SET_UP);
+  ScriptWorkers(fixture, {Returns(1), Returns(1)});
+  fixture.m_Data.m_nRootWorkers = 0;
+  EXPECT_EQ(RunForcedMate(fixture, SomeMoves(2)), LEVEL_NOT_SET_UP);
+  fixture.m_Data.m_nRootWorkers = 4;
+  fixture.m_Problem.m_bAuxMateSearch = 1;
+  g_nThreadsPerLevel = 0;
+  EXPECT_EQ(RunForcedMate(fixture, SomeMoves(2)), LEVEL_NOT_SET_UP);
+  g_nThreadsPerLevel = threadsPerLevel;
   EXPECT_EQ(fixture.m_nSearches.load(), 0);
-  EXPECT_EQ(TLineHookCounter::Calls(), 0);
-  EXPECT_EQ(fixture.m_Data.m_ashPlyValue[12], 9);
-  EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_RUN, 0}));
-  EXPECT_EQ(g_nMainThreadsRunning.load(), running);
+}
+
+// A full shared list reaches the workers whole, each move as the caller
+// gave it.
+TEST(LevelSpawner, AFullSharedListIsHandedOutWhole) {
+  std::vector<TMove> moves(TSharedMoveList::CAPACITY);
+  for (size_t i = 0; i < moves.size(); ++i) moves[i] = TMove{uint8_t(i % 64), uint8_t(i / 64), 0, 0};
+  TLevelFixture fixture;
+  std::mutex mutex;
+  std::set<int> taken;
+  int wrong = 0;
+  const TWorkerScript drains = [&](TChessboard& slot) {
+    TSharedMoveList& list = *slot.m_pSearchData->m_pSharedMoveList;
+    for (int index; (index = list.TakeNextMoveIndex()) < list.m_nCount;) {
+      std::lock_guard lock(mutex);
+      taken.insert(index);
+      wrong += !list.m_aMoves[index].IsSameMove(moves[index]);
+    }
+    return int8_t(0);
+  };
+  ScriptWorkers(fixture, std::vector<TWorkerScript>(4, drains));
+  EXPECT_EQ(RunForcedMate(fixture, moves), 0);
+  EXPECT_EQ(taken.size(), moves.size());
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(LevelSpawner, AFailedThreadStartReleasesTheStartedWorkersUnsearched) {
+  for (const int failing : {0, 2}) {  // the first start, the third
+    TLevelFixture fixture;
+    ScriptWorkers(fixture, {Returns(1), Returns(1), Returns(1), Returns(1)});
+    TLevelHooks<TLevelWorker> hooks = fixture.Hooks<TLevelWorker>();
+    int starts = 0;
+    hooks.m_StartThread = [&starts, failing](std::function<void()> body, size_t stackBytes) {
+      return starts++ == failing ? nullptr : StartLevelThread(std::move(body), stackBytes);
+    };
+    TLineHookCounter lines;
+    fixture.m_Data.m_ashPlyValue[12] = 9;
+    const std::vector<TMove> moves = SomeMoves(4);
+    const int64_t running = g_nMainThreadsRunning.load();
+    EXPECT_EQ((RunForcedMateLevel<2, -1, 0, 1, 0, 9>(fixture.m_Node, 4, moves.data(), hooks)), LEVEL_NOT_SET_UP)
+        << failing;
+    EXPECT_EQ(starts, failing + 1);  // nothing is started after the failure
+    EXPECT_EQ(fixture.m_nSearches.load(), 0) << failing;
+    EXPECT_EQ(TLineHookCounter::Calls(), 0) << failing;
+    EXPECT_EQ(fixture.m_Data.m_ashPlyValue[12], 9) << failing;
+    EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_RUN, 0})) << failing;
+    EXPECT_EQ(g_nMainThreadsRunning.load(), running) << failing;
+  }
 }
 
 // A worker's stack grows with the plies at the root beyond 512 plies.
+static_assert(SearchThreadStackBytes(0) == 1048576u);
+static_assert(SearchThreadStackBytes(513) == 1050624u);
+
 TEST(LevelSpawner, WorkerStacksGrowWithThePliesAtTheRoot) {
   EXPECT_EQ(SearchThreadStackBytes(100), 1048576u);
   EXPECT_EQ(SearchThreadStackBytes(512), 1048576u);
@@ -197,9 +282,15 @@ TEST(LevelSpawner, WorkerStacksGrowWithThePliesAtTheRoot) {
     TLevelFixture fixture(uint16_t(rootPlies - 2));
     fixture.m_Root->m_nRootMoves = fixture.m_Root->m_nMoves = rootPlies;
     fixture.m_Node.m_nRootMoves = rootPlies;
-    ScriptWorkers(fixture, {Returns(0), Returns(0)});
-    TLevelHooks<TLevelWorker> hooks = fixture.Hooks<TLevelWorker>();
     std::mutex mutex;
+    std::set<ptrdiff_t> slots;  // each worker searches the slot of the node's plies + 1 in its own stack
+    const TWorkerScript noteSlot = [&](TChessboard& slot) {
+      std::lock_guard lock(mutex);
+      slots.insert(&slot - slot.m_pSearchData->m_pPlyStack);
+      return int8_t(0);
+    };
+    ScriptWorkers(fixture, {noteSlot, noteSlot});
+    TLevelHooks<TLevelWorker> hooks = fixture.Hooks<TLevelWorker>();
     std::set<size_t> sizes;
     hooks.m_StartThread = [&](std::function<void()> body, size_t stackBytes) {
       std::lock_guard lock(mutex);
@@ -209,6 +300,7 @@ TEST(LevelSpawner, WorkerStacksGrowWithThePliesAtTheRoot) {
     const std::vector<TMove> moves = SomeMoves(2);
     EXPECT_EQ((RunForcedMateLevel<2, -1, 0, 1, 0, -11>(fixture.m_Node, 2, moves.data(), hooks)), RESULT_NO_MATE);
     EXPECT_EQ(sizes, std::set<size_t>{SearchThreadStackBytes(rootPlies)}) << rootPlies;
+    EXPECT_EQ(slots, std::set<ptrdiff_t>{rootPlies - 1}) << rootPlies;
   }
 }
 
@@ -259,6 +351,39 @@ TEST(LevelSpawner, AStopAWorkerWonMovesUpToTheSpawningThread) {
   EXPECT_EQ(fixture.m_Data.m_bWonStop, 1);
 }
 
+// A forced-mate level hands a claim up only at its normal end: after a mate,
+// or after it relayed a stop meant for its thread, the claim a worker gave
+// back stays given back.
+TEST(LevelSpawner, AStopAWorkerWonStaysBelowAfterAMateOrARelay) {
+  for (const bool bRelay : {false, true}) {
+    TLevelFixture fixture;
+    fixture.m_Data.m_shWorkerId = 2;
+    std::atomic<bool> bClaimed{false};
+    const auto givenBack = [&] {
+      TSpinWait wait;
+      while (!bClaimed || fixture.m_Problem.GetSolvingState().m_nState != SOLVING_RUN) wait.Pause();
+    };
+    const TWorkerScript mates = [&](TChessboard&) {
+      givenBack();
+      return int8_t(1);
+    };
+    ScriptWorkers(fixture, {[&](TChessboard& slot) {
+                              EXPECT_TRUE(slot.TryStopProblemAsWinner());
+                              bClaimed = true;
+                              return int8_t(0);
+                            },
+                            bRelay ? fixture.RunsUntilStopped() : mates});
+    std::future<int8_t> level = StartLevel([&] { return RunForcedMate(fixture, SomeMoves(2)); });
+    if (bRelay) {
+      givenBack();
+      fixture.SetSolvingState(SOLVING_STOP, 2);
+    }
+    EXPECT_EQ(level.get(), bRelay ? 0 : 1) << bRelay;
+    EXPECT_EQ(fixture.m_Data.m_bWonStop, 0) << bRelay;
+    EXPECT_EQ(fixture.m_Problem.GetSolvingState().m_nState, bRelay ? SOLVING_STOP : SOLVING_RUN) << bRelay;
+  }
+}
+
 TEST(LevelSpawner, TheDisplayForgetsEachWorkerLine) {
   TLevelFixture fixture;
   ScriptWorkers(fixture, {Returns(0), Returns(0), Returns(0)});
@@ -289,6 +414,151 @@ TEST(LevelSpawner, ACutOffThatIsStoppedFromAboveRelaysInstead) {
   EXPECT_EQ(level.get(), 1);
   EXPECT_EQ(fixture.StopsSeen(), std::vector<int16_t>{int16_t(first + 1)});
   EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 0}));
+}
+
+// The level above may take its stop back from a worker of this level that is
+// leaving its search (its id is no live thread's any more) and address it to
+// this thread again while the relay still waits for that worker: the relay
+// hands that stop on like its own instead of waiting for another owner's
+// stop to be lifted, which only this thread's end would do.
+TEST(LevelSpawner, ARelayHandsOnTheStopTheLevelAboveAddressedToItAgain) {
+  for (bool bPlain : {false, true}) {
+    TLevelFixture fixture;
+    const int16_t first = fixture.FirstWorkerId();
+    const TLiveWorkerEntry spawningThread(fixture.m_Problem.m_LiveWorkerIds, 0);
+    const TWorkerScript stopped = fixture.RunsUntilStopped();
+    ScriptWorkers(fixture, {[&](TChessboard& slot) {
+                              const int8_t result = stopped(slot);
+                              fixture.SetSolvingState(SOLVING_STOP, 0);
+                              return result;
+                            },
+                            fixture.RunsUntilStopped()});
+    std::future<int8_t> level = StartLevel([&] {
+      const std::vector<TMove> moves = SomeMoves(2);
+      return bPlain ? RunPlain(fixture, moves) : RunForcedMate(fixture, moves);
+    });
+    fixture.WaitForSearches(2);
+    fixture.SetSolvingState(SOLVING_STOP, 0);
+    const std::optional<int8_t> result = ResultUnlessHung(level, fixture);
+    ASSERT_TRUE(result.has_value()) << "the relay hung, plain " << bPlain;
+    EXPECT_EQ(*result, 0) << bPlain;
+    EXPECT_EQ(fixture.StopsSeen(), (std::vector<int16_t>{first, int16_t(first + 1)})) << bPlain;
+    EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, 0})) << bPlain;
+  }
+}
+
+// A stop for all that comes while the spawner hands its stop down, or while
+// it stops its workers one at a time after a mate, ends the handing: every
+// worker obeys it by itself, the owner stays -1 and the level returns once
+// all have ended.
+TEST(LevelSpawner, AStopForAllEndsTheRelayAndTheCutOff) {
+  for (const bool bRelay : {true, false}) {
+    TLevelFixture fixture;
+    const int16_t first = fixture.FirstWorkerId();
+    const TWorkerScript stopped = fixture.RunsUntilStopped();
+    const TWorkerScript stopsAll = [&](TChessboard& slot) {
+      const int8_t result = stopped(slot);
+      fixture.SetSolvingState(SOLVING_STOP, SOLVING_OWNER_ALL);
+      return result;
+    };
+    const TWorkerScript mates = [&](TChessboard&) {
+      fixture.WaitForSearches(3);
+      return int8_t(1);
+    };
+    ScriptWorkers(fixture, {bRelay ? stopsAll : mates, bRelay ? stopped : stopsAll, stopped});
+    std::future<int8_t> level = StartLevel([&] { return RunForcedMate(fixture, SomeMoves(3)); });
+    if (bRelay) {
+      fixture.WaitForSearches(3);
+      fixture.SetSolvingState(SOLVING_STOP, 0);
+    }
+    const std::optional<int8_t> result = ResultUnlessHung(level, fixture);
+    ASSERT_TRUE(result.has_value()) << "hung, relay " << bRelay;
+    EXPECT_EQ(*result, bRelay ? 0 : 1) << bRelay;
+    const std::vector<int16_t> stops = bRelay ? std::vector<int16_t>{first, SOLVING_OWNER_ALL, SOLVING_OWNER_ALL}
+                                              : std::vector<int16_t>{int16_t(first + 1), SOLVING_OWNER_ALL};
+    EXPECT_EQ(fixture.StopsSeen(), stops) << bRelay;
+    EXPECT_EQ(fixture.m_Problem.GetSolvingState(), (TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL})) << bRelay;
+    EXPECT_EQ(fixture.m_nRunning.load(), 0) << bRelay;
+  }
+}
+
+// A pause for one thread that takes the place of the stop handed to a worker
+// still running (the window pauses the thread it shows) would leave the
+// worker paused and the handover waiting for it: the stop is written again
+// at once, after a mate and in the relay alike.
+TEST(LevelSpawner, APauseThatReplacesAHandedStopIsOverwritten) {
+  for (const bool bRelay : {false, true}) {
+    TLevelFixture fixture;
+    const int16_t first = fixture.FirstWorkerId();
+    const TWorkerScript stopped = fixture.RunsUntilStopped();
+    const TWorkerScript pausedOnce = [&](TChessboard& slot) {
+      stopped(slot);
+      fixture.SetSolvingState(SOLVING_PAUSE, slot.m_pSearchData->m_shWorkerId);
+      return stopped(slot);
+    };
+    const TWorkerScript mates = [&](TChessboard&) {
+      fixture.WaitForSearches(2);
+      return int8_t(1);
+    };
+    ScriptWorkers(fixture, {bRelay ? stopped : mates, pausedOnce});
+    std::future<int8_t> level = StartLevel([&] { return RunForcedMate(fixture, SomeMoves(2)); });
+    if (bRelay) {
+      fixture.WaitForSearches(2);
+      fixture.SetSolvingState(SOLVING_STOP, 0);
+    }
+    const std::optional<int8_t> result = ResultUnlessHung(level, fixture);
+    ASSERT_TRUE(result.has_value()) << "hung, relay " << bRelay;
+    EXPECT_EQ(*result, bRelay ? 0 : 1) << bRelay;
+    const int16_t paused = int16_t(first + 1);
+    const std::vector<int16_t> stops =
+        bRelay ? std::vector<int16_t>{first, paused, paused} : std::vector<int16_t>{paused, paused};
+    EXPECT_EQ(fixture.StopsSeen(), stops) << bRelay;
+  }
+}
+
+// After a mate the spawner stops a worker that runs a level of its own: that
+// level hands the stop down to its workers, and the spawner waits while the
+// stop is with them, until the owner is the worker's id again and the worker
+// has ended. Nested levels of both kinds.
+TEST(LevelSpawner, ACutOffWaitsWhileTheStoppedWorkersOwnLevelHandsTheStopDown) {
+  for (const bool bPlain : {false, true}) {
+    TLevelFixture fixture;
+    fixture.m_Data.m_nRootWorkers = 2;
+    std::atomic<int> innerSearches{0};
+    std::vector<int16_t> innerIds;
+    const TWorkerScript stopped = fixture.RunsUntilStopped();
+    const TWorkerScript ownLevel = [&](TChessboard& slot) {
+      // The worker's level, one full move further down in its copy.
+      TChessboard& node = slot.m_pSearchData->m_pPlyStack[slot.m_nMoves - 1];
+      node = slot;
+      node.m_nMoves = uint16_t(slot.m_nMoves - 2);
+      node.m_pParent = &slot;
+      const int16_t innerFirst = int16_t(node.GetNextLevelFirstWorkerId(-1));
+      innerIds = {innerFirst, int16_t(innerFirst + 1)};
+      const std::vector<TMove> moves = SomeMoves(2);
+      auto search = [&](TLevelWorkerCore& worker) {
+        ++innerSearches;
+        return stopped(*worker.m_pPlySlot);
+      };
+      if (bPlain) return RunPlainLevel<0, 0>(node, 2, moves.data(), false, TLevelHooks<TPlainLevelWorker>{search});
+      return RunForcedMateLevel<2, -1, 0, 1, 0, 9>(node, 2, moves.data(), TLevelHooks<TLevelWorker>{search});
+    };
+    ScriptWorkers(fixture, {[&](TChessboard&) {
+                              TSpinWait wait;
+                              while (innerSearches.load() < 2) wait.Pause();
+                              return int8_t(1);
+                            },
+                            ownLevel});
+    std::future<int8_t> level = StartLevel([&] {
+      const std::vector<TMove> moves = SomeMoves(2);
+      return bPlain ? RunPlain(fixture, moves) : RunForcedMate(fixture, moves);
+    });
+    const std::optional<int8_t> result = ResultUnlessHung(level, fixture);
+    ASSERT_TRUE(result.has_value()) << "hung, plain " << bPlain;
+    EXPECT_EQ(*result, 1) << bPlain;
+    EXPECT_EQ(fixture.StopsSeen(), innerIds) << bPlain;
+    EXPECT_EQ(fixture.m_Problem.GetSolvingState().m_nState, SOLVING_RUN) << bPlain;
+  }
 }
 
 // A plain level's cut-off waits for the handover section that its parent
@@ -490,8 +760,20 @@ TEST(ForcedMateLevel, ArgumentsWithoutAnInstanceAreFailuresWithTheirMessages) {
   EXPECT_THROW((RunForcedMateLevel<2, 0, 0, 1, 0, 10>(fixture.m_Node, 4, moves.data(), hooks)), std::runtime_error);
 }
 
+// Notes, in the worker's thread, the cell the dispatch handed it.
+struct TReachedCellSpy {
+  static inline thread_local TForcedMateCell t_Reached{};
+
+  template <int L, int V, int G, int P, int C, int D>
+  static int8_t Run(TLevelWorker&) {
+    t_Reached = {L, V, G, P, C, D};
+    return RESULT_NO_MATE;
+  }
+};
+
 // Every worker record of a forced-mate level holds the six arguments of the
-// spawning search: the spawner of every cell, each with a spy for its workers.
+// spawning search, and the workers' dispatch takes it to the cell of those
+// six values: the spawner of every cell, each with a spy for its workers.
 TEST(ForcedMateLevel, EveryRecordHoldsTheArgumentsOfTheSpawningSearch) {
   const std::vector<TMove> moves = SomeMoves(4);
   const std::vector<TForcedMateSpawnerRow> spawners = ForcedMateSpawners();
@@ -499,20 +781,23 @@ TEST(ForcedMateLevel, EveryRecordHoldsTheArgumentsOfTheSpawningSearch) {
     const TForcedMateCell& cell = row.m_Cell;
     TLevelFixture fixture;
     std::mutex mutex;
-    std::vector<TForcedMateCell> seen;
+    std::vector<TForcedMateCell> seen, reached;
     const TLevelHooks<TLevelWorker> hooks{[&](TLevelWorker& worker) {
+      const int8_t result = RouteForcedMateWorkerWith<TReachedCellSpy>(worker);
       std::lock_guard lock(mutex);
       seen.push_back({worker.FFMLevel, worker.VerifyHeuristics, worker.bLogMoves, worker.bProbeTempReg,
                       worker.bCapDepthAfterQueenMove, worker.m_shLookForQuickerMateDepth});
-      return int8_t(RESULT_NO_MATE);
+      reached.push_back(TReachedCellSpy::t_Reached);
+      return result;
     }};
     const std::string name = std::to_string(cell.m_nLevel) + " " + std::to_string(cell.m_nVerify) + " " +
                              std::to_string(cell.m_bLog) + std::to_string(cell.m_bProbe) +
                              std::to_string(cell.m_bCap) + " " + std::to_string(cell.m_nDepth);
     EXPECT_EQ(row.m_pSpawn(fixture.m_Node, 4, moves.data(), hooks), RESULT_NO_MATE) << name;
     EXPECT_EQ(seen.size(), 4u) << name;
-    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [&](const TForcedMateCell& record) { return record == cell; }))
-        << name;
+    const auto isCell = [&](const TForcedMateCell& record) { return record == cell; };
+    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), isCell)) << name;
+    EXPECT_TRUE(std::all_of(reached.begin(), reached.end(), isCell)) << name << ": the dispatch took another cell";
   }
   EXPECT_EQ(spawners.size(), 726u);
   // The record's depth field holds the fallback's depths as they are.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
+#include <utility>
 #include <set>
 #include <thread>
 #include <vector>
@@ -107,6 +109,8 @@ TEST_F(WorkerIds, RangesThatLeaveSixteenBitsAreRefusedNotWrapped) {
   At(2, 64 + 64 * 64 - 1);  // the last worker of level 1: its range would pass 32767
   int32_t first = position.GetNextLevelFirstWorkerId(64);
   EXPECT_TRUE(first == WORKER_IDS_EXHAUSTED || IsWorkerIdRangeUsable(first, 64));
+  EXPECT_TRUE(IsWorkerIdRangeUsable(32760, 8));  // 32760 .. 32767
+  EXPECT_FALSE(IsWorkerIdRangeUsable(32760, 9));
   EXPECT_FALSE(IsWorkerIdRangeUsable(32767, 2));
   EXPECT_FALSE(IsWorkerIdRangeUsable(-1, 1));
 }
@@ -121,6 +125,34 @@ TEST_F(WorkerIds, TheLevelsIdsEndAboveTheirDeepestRange) {
   data.m_nRootWorkers = 64;
   problem.m_nMultithreadingLevels = 9;
   EXPECT_EQ(position.GetEndOfLevelWorkerIds(), 32768);
+}
+
+// The levels of two pass threads, and those of the first two workers of the
+// first one's level: no id goes to two threads, in the mate search from the
+// shown position (its levels are sized by the threads-per-level setting) or
+// in a brute-force run (numbered in twos), whatever kind the levels are.
+TEST_F(WorkerIds, SiblingLevelsNeverShareAnId) {
+  const uint64_t threadsPerLevel = g_nThreadsPerLevel.load();
+  g_nThreadsPerLevel = 8;
+  for (const bool bAuxMateSearch : {true, false}) {
+    for (const bool bPlain : {false, true}) {
+      problem.m_bAuxMateSearch = bAuxMateSearch;
+      problem.m_bBruteForceRun = !bAuxMateSearch;
+      std::multiset<int32_t> ids = {0, 1, 2};  // the pass threads
+      int32_t firstOfLevelOne = -1;
+      for (const auto& [played, spawner] : {std::pair{1, 0}, std::pair{1, 1}, std::pair{2, -1}, std::pair{2, -2}}) {
+        // -1 and -2: the first and the second worker of pass thread 0's level
+        At(played, int16_t(spawner >= 0 ? spawner : firstOfLevelOne - spawner - 1));
+        const std::optional<TLevelPlan> plan = PlanLevel(position, 10, bPlain, false);
+        ASSERT_TRUE(plan.has_value()) << played << " " << spawner;
+        if (played == 1 && spawner == 0) firstOfLevelOne = plan->m_nFirstId;
+        for (int i = 0; i < plan->m_nWorkers; ++i) ids.insert(plan->m_nFirstId + i);
+      }
+      EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()).size(), ids.size())
+          << "auxiliary " << bAuxMateSearch << ", plain " << bPlain;
+    }
+  }
+  g_nThreadsPerLevel = threadsPerLevel;
 }
 
 TEST_F(WorkerIds, WorkerOfNextLevelOnlyWithinTheLevels) {

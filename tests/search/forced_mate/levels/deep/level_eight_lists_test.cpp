@@ -41,14 +41,7 @@ uint8_t ListOfType(TChessboard& node, int type, int verify, TMove* moves) {
 // Through the silent cells: the builders are dear, and the logging twins
 // answer alike (the log tests compare them).
 TEST(LevelEightLists, TheStoredPositionChoosesTheListFromThirteenPliesOn) {
-  struct TCase {
-    const char* name;
-    uint16_t rootPlies;
-    bool bOn;                           // two plies on after the rook went back
-    int16_t rootPliesSeen, pliesSeen;  // what the node reads; -1: its own
-    int type;
-  };
-  const TCase cases[] = {
+  const TStoredPositionCase cases[] = {
       {"the node matches", 17, false, -1, -1, 10},
       {"the node matches at twelve plies: its own list", 17, false, -1, 12, 8},
       {"the grandparent matches six plies down", 19, true, -1, -1, 9},
@@ -56,17 +49,14 @@ TEST(LevelEightLists, TheStoredPositionChoosesTheListFromThirteenPliesOn) {
       {"the grandparent matches at twelve plies: its own list", 19, true, -1, 12, 8},
   };
   constexpr uint8_t UNTOUCHED = 0xee;
-  for (const TCase& c : cases) {
+  for (const TStoredPositionCase& c : cases) {
     // The node as the case sets it up, in a problem of its own.
     struct TNode {
       TSearchProblem problem;
       TChessboard* node;
-      TNode(const TCase& c) : problem(PAWN_ON_A2, c.rootPlies, 1) {
+      TNode(const TStoredPositionCase& c) : problem(PAWN_ON_A2, c.rootPlies, 1) {
         problem.Problem().m_shLookForQuickerMateDepth = 0;
-        TChessboard& back = PlayVariantLine(problem.Root(), {"a1a2", "f7f8", "a2a1", "f8f7"});
-        node = c.bOn ? &PlayVariantLine(back, {"b3b4", "f7f8"}) : &back;
-        if (c.rootPliesSeen >= 0) node->m_nRootMoves = uint16_t(c.rootPliesSeen);
-        if (c.pliesSeen >= 0) node->m_nMoves = uint16_t(c.pliesSeen);  // lowered only: the child slots stay free
+        node = &PlayToStoredPosition(problem.Root(), c, {"a1a2", "f7f8", "a2a1", "f8f7"}, {"b3b4", "f7f8"});
       }
     };
     // The counts by builder form, the verified one second.
@@ -74,9 +64,9 @@ TEST(LevelEightLists, TheStoredPositionChoosesTheListFromThirteenPliesOn) {
     for (const int verify : {VERIFY_HEURISTICS_NO, VERIFY_HEURISTICS_YES}) {
       TNode fixture(c);
       TMove list[CANDIDATE_LIST_SIZE], other[CANDIDATE_LIST_SIZE];
-      const uint8_t count = ListOfType(*fixture.node, c.type, verify, list);
+      const uint8_t count = ListOfType(*fixture.node, c.list, verify, list);
       // The case tells the types apart only where their lists differ.
-      ASSERT_NE(count, ListOfType(*fixture.node, c.type == 8 ? 9 : 8, verify, other)) << c.name << " " << verify;
+      ASSERT_NE(count, ListOfType(*fixture.node, c.list == 8 ? 9 : 8, verify, other)) << c.name << " " << verify;
       expected[verify == VERIFY_HEURISTICS_YES] = count;
     }
     for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(8)) {

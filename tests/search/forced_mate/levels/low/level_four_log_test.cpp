@@ -24,12 +24,10 @@ constexpr uint16_t UNBOUNDED = 0x7ffe;
 constexpr const char* BARE_KING = "7k/8/8/8/8/8/8/K7 w - - 0 1";
 constexpr uint16_t PLIES = 9;
 
-// The logging rows: level 4's, then the verified level-3 block's.
-std::vector<const TForcedMateCellEntry*> LoggingRows() {
-  std::vector<const TForcedMateCellEntry*> rows;
-  for (const int level : {4, 3})
-    for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(level))
-      if (row.m_Cell.m_bLog && (level == 4 || row.m_Cell.m_nVerify == VERIFY_HEURISTICS_YES)) rows.push_back(&row);
+// The logging rows of the verified level-3 block and level 4.
+std::vector<TForcedMateCellEntry> LoggingRows() {
+  std::vector<TForcedMateCellEntry> rows = VerifiedLevelThreeAndLevelFourCells();
+  std::erase_if(rows, [](const TForcedMateCellEntry& row) { return !row.m_Cell.m_bLog; });
   return rows;
 }
 
@@ -56,13 +54,13 @@ std::string ParameterText(const TForcedMateCell& cell) {
 
 TEST(LevelFourNodeLog, AnEmptyListWritesOneDoubtfulLineWithTheLevelsText) {
   int32_t id = 9800;
-  for (const TForcedMateCellEntry* row : LoggingRows()) {
-    const TForcedMateCell& cell = row->m_Cell;
+  for (const TForcedMateCellEntry& row : LoggingRows()) {
+    const TForcedMateCell& cell = row.m_Cell;
     TCellProblem problem(BARE_KING, PLIES, 1);
     TChessboard& node = problem.Root();
     TSearchLogCapture log(node, ++id);
     PrepareLoggedNode(node, cell);
-    EXPECT_EQ((*row)(node, UNBOUNDED), RESULT_NO_MATE) << ForcedMateCellName(cell);
+    EXPECT_EQ(row(node, UNBOUNDED), RESULT_NO_MATE) << ForcedMateCellName(cell);
     EXPECT_EQ(node.m_pSearchData->m_nDoubtfulReason, int32_t(SH_FINDFORCEDMATE)) << ForcedMateCellName(cell);
     const std::string lines = log.Take();
     EXPECT_EQ(CountLinesWith(lines, "doubtful"), 1) << ForcedMateCellName(cell) << "\n" << lines;
@@ -76,8 +74,8 @@ TEST(LevelFourNodeLog, AnEmptyListWritesOneDoubtfulLineWithTheLevelsText) {
 // log switched on as it is.
 TEST(LevelFourNodeLog, TheSilentTwinsNoteNoReason) {
   int32_t id = 9850;
-  for (const TForcedMateCellEntry* logged : LoggingRows()) {
-    TForcedMateCell cell = logged->m_Cell;
+  for (const TForcedMateCellEntry& logged : LoggingRows()) {
+    TForcedMateCell cell = logged.m_Cell;
     cell.m_bLog = 0;
     const TForcedMateCellEntry* silent = FindForcedMateCell(cell);
     ASSERT_NE(silent, nullptr) << ForcedMateCellName(cell);
@@ -98,14 +96,14 @@ TEST(LevelFourNodeLog, TheSilentTwinsNoteNoReason) {
 TEST(LevelFourNodeLog, ANodeTheRegisterSettlesWritesNothing) {
   constexpr uint16_t NODE_PLIES = 11;
   int32_t id = 9900;
-  for (const TForcedMateCellEntry* row : LoggingRows()) {
-    const TForcedMateCell& cell = row->m_Cell;
+  for (const TForcedMateCellEntry& row : LoggingRows()) {
+    const TForcedMateCell& cell = row.m_Cell;
     TCellProblem problem(BARE_KING, NODE_PLIES, 1);
     TChessboard& node = problem.Root();
     TSearchLogCapture log(node, ++id);
     PrepareLoggedNode(node, cell);
     problem.Problem().m_tempRegister.Insert(NODE_PLIES, node, true);
-    EXPECT_EQ((*row)(node, UNBOUNDED), cell.m_bProbe ? RESULT_MATE : RESULT_NO_MATE) << ForcedMateCellName(cell);
+    EXPECT_EQ(row(node, UNBOUNDED), cell.m_bProbe ? RESULT_MATE : RESULT_NO_MATE) << ForcedMateCellName(cell);
     const std::string lines = log.Take();
     EXPECT_EQ(CountLinesWith(lines, "\t"), cell.m_bProbe ? 0 : 1) << ForcedMateCellName(cell) << "\n" << lines;
   }
@@ -131,8 +129,8 @@ TEST(LevelFourNodeLog, TheLinesOfACheckmateAndOfARepetition) {
        {"\t\t\t\t\t\t\t4.Ng4-f6", "\t\t\t\t\t\t3 ...doubtful ("}},
   };
   int32_t id = 9950;
-  for (const TForcedMateCellEntry* row : LoggingRows()) {
-    const TForcedMateCell& cell = row->m_Cell;
+  for (const TForcedMateCellEntry& row : LoggingRows()) {
+    const TForcedMateCell& cell = row.m_Cell;
     if (cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(cell) + ": " + c.name;
@@ -147,7 +145,7 @@ TEST(LevelFourNodeLog, TheLinesOfACheckmateAndOfARepetition) {
       shared.m_aMoves[shared.m_nCount++] = MakeMove(c.move);
       node.m_pSearchData->m_nRootListMode = 3;
       node.m_pSearchData->m_pSharedMoveList = &shared;
-      (*row)(node, UNBOUNDED);
+      row(node, UNBOUNDED);
       const std::string text = log.Take();
       std::vector<std::string> lines;
       for (size_t at = 0, end; at < text.size(); at = end + 1) {

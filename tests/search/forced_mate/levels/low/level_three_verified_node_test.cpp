@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -17,12 +16,10 @@
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "search/current_line.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/search_problem_support.h"
 #include "search/threads/level_spawner.h"
 #include "search/threads/worker_ids.h"
-#include "support/legal_moves.h"
 #include "support/positions.h"
 
 namespace {
@@ -35,13 +32,7 @@ using twin_nodes::MATE_IN_TWO;
 constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
 
 // The rows: the verified level-3 cells, then every level-4 cell.
-std::vector<const TForcedMateCellEntry*> Rows() {
-  std::vector<const TForcedMateCellEntry*> rows;
-  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(3))
-    if (row.m_Cell.m_nVerify == VERIFY_HEURISTICS_YES) rows.push_back(&row);
-  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(4)) rows.push_back(&row);
-  return rows;
-}
+const std::vector<TForcedMateCellEntry> ROWS = VerifiedLevelThreeAndLevelFourCells();
 
 // The root's word is the forced-mate heuristic alone, the search data's
 // mode and level the cell's; the logging cells write no log file.
@@ -53,17 +44,6 @@ void PrepareSearch(TChessboard& root, const TForcedMateCell& cell) {
   data.m_chVerifyHeuristics = int8_t(cell.m_nVerify);
   data.m_nFFMLevel = uint8_t(cell.m_nLevel);
 }
-
-// The node takes its moves from a level's shared list, as a level worker does.
-struct TSharedListNode {
-  TSharedListNode(TChessboard& node, std::initializer_list<const char*> moves) {
-    for (const char* move : moves) m_Shared.m_aMoves[m_Shared.m_nCount++] = MakeMove(move);
-    if (moves.size() == 0) m_Shared.m_nCount = uint8_t(LegalMoves(node, true, m_Shared.m_aMoves));
-    node.m_pSearchData->m_nRootListMode = 3;
-    node.m_pSearchData->m_pSharedMoveList = &m_Shared;
-  }
-  TSharedMoveList m_Shared;
-};
 
 // Too short for the register: a mate in one, or within three plies on a
 // copy cut to three plies, whose parent and plies the node keeps.
@@ -80,14 +60,14 @@ TEST(LevelThreeVerifiedNode, TheShallowEndings) {
       {MATE_IN_THREE, 7, 2, RESULT_NO_MATE},
       {MATE_IN_TWO, 3, UNBOUNDED, RESULT_MATE},
   };
-  for (const TForcedMateCellEntry* row : Rows()) {
+  for (const TForcedMateCellEntry& row : ROWS) {
     for (const TCase& c : cases) {
       TCellProblem problem(c.fen, c.plies, 1);
       TChessboard& root = problem.Root();
-      PrepareSearch(root, row->m_Cell);
-      EXPECT_EQ((*row)(root, c.whiteMoves), c.expected) << ForcedMateCellName(row->m_Cell) << " " << c.fen;
-      EXPECT_EQ(root.m_nMoves, c.plies) << ForcedMateCellName(row->m_Cell);
-      EXPECT_EQ(root.m_pParent, nullptr) << ForcedMateCellName(row->m_Cell);
+      PrepareSearch(root, row.m_Cell);
+      EXPECT_EQ(row(root, c.whiteMoves), c.expected) << ForcedMateCellName(row.m_Cell) << " " << c.fen;
+      EXPECT_EQ(root.m_nMoves, c.plies) << ForcedMateCellName(row.m_Cell);
+      EXPECT_EQ(root.m_pParent, nullptr) << ForcedMateCellName(row.m_Cell);
     }
   }
 }
@@ -118,15 +98,15 @@ TEST(LevelThreeVerifiedNode, TheRegisterIsReadOnlyWhereTheSquaresTellThePosition
       {"the king came to e1", "8/1r6/8/3k4/8/8/4K3/1N5R w - - 0 1", {"e2e1", "b7b6"}, false},
       {"the king stayed on e2", "8/1r6/8/3k4/8/8/4K3/1N5R w - - 0 1", {"b1a3", "b7b6"}, true},
   };
-  for (const TForcedMateCellEntry* row : Rows()) {
+  for (const TForcedMateCellEntry& row : ROWS) {
     for (const TCase& c : cases) {
       TCellProblem problem(c.fen, 13, 1);
-      PrepareSearch(problem.Root(), row->m_Cell);
+      PrepareSearch(problem.Root(), row.m_Cell);
       TChessboard& node = PlayLine(problem.Root(), c.line);
       problem.Problem().m_tempRegister.Insert(5, node, true);
-      const bool bAnswered = row->m_Cell.m_bProbe && c.bLookedUp;
-      EXPECT_EQ((*row)(node, 3), bAnswered ? RESULT_MATE : RESULT_NO_MATE)
-          << ForcedMateCellName(row->m_Cell) << ": " << c.name;
+      const bool bAnswered = row.m_Cell.m_bProbe && c.bLookedUp;
+      EXPECT_EQ(row(node, 3), bAnswered ? RESULT_MATE : RESULT_NO_MATE)
+          << ForcedMateCellName(row.m_Cell) << ": " << c.name;
     }
   }
 }
@@ -138,11 +118,11 @@ TEST(LevelThreeVerifiedNode, TheLookupTakesThePassMarkerAndDeepRootsOnly) {
   // White's king, rook and knights on a1 to f1; no mate within five plies.
   constexpr const char* FIRST_RANK = "8/8/8/3k4/8/8/8/KN1N1R2 w - - 0 1";
   constexpr TSquare H1 = 7;
-  for (const TForcedMateCellEntry* row : Rows()) {
+  for (const TForcedMateCellEntry& row : ROWS) {
     for (const uint16_t rootPlies : {uint16_t(11), uint16_t(9)}) {
       TCellProblem problem(FIRST_RANK, 5, 1);
       TChessboard& root = problem.Root();
-      PrepareSearch(root, row->m_Cell);
+      PrepareSearch(root, row.m_Cell);
       root.m_nRootMoves = rootPlies;
       root.SetSquare(H1, BLACK_BISHOP);
       problem.Problem().m_tempRegister.Insert(5, root, true);
@@ -150,10 +130,10 @@ TEST(LevelThreeVerifiedNode, TheLookupTakesThePassMarkerAndDeepRootsOnly) {
       root.m_OneColorPlayMode = 1;
       std::array<TFigureCode, 64> squares;
       std::copy(root.m_Board.begin(), root.m_Board.end(), squares.begin());
-      const bool bAnswered = row->m_Cell.m_bProbe && rootPlies > 9;
-      EXPECT_EQ((*row)(root, 3), bAnswered ? RESULT_MATE : RESULT_NO_MATE)
-          << ForcedMateCellName(row->m_Cell) << " root " << rootPlies;
-      EXPECT_TRUE(std::equal(squares.begin(), squares.end(), root.m_Board.begin())) << ForcedMateCellName(row->m_Cell);
+      const bool bAnswered = row.m_Cell.m_bProbe && rootPlies > 9;
+      EXPECT_EQ(row(root, 3), bAnswered ? RESULT_MATE : RESULT_NO_MATE)
+          << ForcedMateCellName(row.m_Cell) << " root " << rootPlies;
+      EXPECT_TRUE(std::equal(squares.begin(), squares.end(), root.m_Board.begin())) << ForcedMateCellName(row.m_Cell);
     }
   }
 }
@@ -179,8 +159,8 @@ TEST(LevelThreeVerifiedNode, TheNodesOwnMatesAreStoredByTheProbeCellsOnly) {
       {"the loop's mate", MATE_IN_ONE, 5, 0, true, 9},
       {"the loop's mate, one extra move", MATE_IN_ONE, 5, 1, true, 11},
   };
-  for (const TForcedMateCellEntry* row : Rows()) {
-    const TForcedMateCell& cell = row->m_Cell;
+  for (const TForcedMateCellEntry& row : ROWS) {
+    const TForcedMateCell& cell = row.m_Cell;
     for (const TCase& c : cases) {
       if (c.bLoop && cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
       const std::string name = ForcedMateCellName(cell) + ": " + c.name;
@@ -190,12 +170,12 @@ TEST(LevelThreeVerifiedNode, TheNodesOwnMatesAreStoredByTheProbeCellsOnly) {
       TSearchData& data = *root.m_pSearchData;
       data.m_bProbeExtraMovesUsed = c.extraMoves != 0;
       data.m_shProbeExtraMoves = c.extraMoves;
-      std::optional<TSharedListNode> shared;
+      std::optional<TSharedListHandOver> shared;
       if (c.bLoop) {
         problem.Problem().m_shLookForQuickerMateDepth = 0;
         shared.emplace(root, std::initializer_list<const char*>{"h1h8"});
       }
-      EXPECT_EQ((*row)(root, c.whiteMoves), RESULT_MATE) << name;
+      EXPECT_EQ(row(root, c.whiteMoves), RESULT_MATE) << name;
       const bool bStored = !c.bLoop || cell.m_bProbe;
       const uint16_t within = c.storedWithin, shorter = uint16_t(c.storedWithin - 2);
       EXPECT_EQ(root.LookupInTempRegister(within, within), bStored ? REGISTER_MATE : REGISTER_UNKNOWN) << name;
@@ -232,19 +212,19 @@ TEST(LevelThreeVerifiedNode, TheLoopsEndingsAndTheSolvingState) {
       {"a stop for every thread", MATE_IN_THREE, "d6d7", SOLVING_STOP, SOLVING_OWNER_ALL, RESULT_NO_MATE, false},
   };
   constexpr uint16_t PLIES = 5;
-  for (const TForcedMateCellEntry* row : Rows()) {
-    if (row->m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
+  for (const TForcedMateCellEntry& row : ROWS) {
+    if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     for (const TCase& c : cases) {
       TCellProblem problem(c.fen, PLIES, 1);
       problem.Problem().m_shLookForQuickerMateDepth = 0;
       TChessboard& root = problem.Root();
-      PrepareSearch(root, row->m_Cell);
-      TSharedListNode shared(root, {c.move});
+      PrepareSearch(root, row.m_Cell);
+      TSharedListHandOver shared(root, {c.move});
       root.m_pSearchData->m_aMoveCount[PLIES - 1] = UNTOUCHED;
       ASSERT_TRUE(problem.Problem().SetSolvingState(c.state, c.owner));
-      EXPECT_EQ((*row)(root, 3), c.expected) << ForcedMateCellName(row->m_Cell) << ": " << c.name;
+      EXPECT_EQ(row(root, 3), c.expected) << ForcedMateCellName(row.m_Cell) << ": " << c.name;
       EXPECT_EQ(root.m_pSearchData->m_aMoveCount[PLIES - 1] != UNTOUCHED, c.bRepliesListed)
-          << ForcedMateCellName(row->m_Cell) << ": " << c.name;
+          << ForcedMateCellName(row.m_Cell) << ": " << c.name;
     }
   }
 }
@@ -260,8 +240,8 @@ TEST(LevelThreeVerifiedNode, TheListAHandOverNames) {
     int8_t expected;
   };
   const TCase cases[] = {{0, RESULT_MATE}, {1, RESULT_NO_MATE}, {2, RESULT_NO_MATE}};
-  for (const TForcedMateCellEntry* row : Rows()) {
-    const TForcedMateCell& cell = row->m_Cell;
+  for (const TForcedMateCellEntry& row : ROWS) {
+    const TForcedMateCell& cell = row.m_Cell;
     if (cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     for (const TCase& c : cases) {
       TCellProblem problem(MATE_IN_ONE, 5, 1);
@@ -274,7 +254,7 @@ TEST(LevelThreeVerifiedNode, TheListAHandOverNames) {
       data.m_pRootCandidates = &none;
       data.m_nRootCandidates = 0;
       data.m_nDoubtfulReason = 0;
-      EXPECT_EQ((*row)(root, 3), c.expected) << ForcedMateCellName(cell) << " state " << int(c.listMode);
+      EXPECT_EQ(row(root, 3), c.expected) << ForcedMateCellName(cell) << " state " << int(c.listMode);
       EXPECT_EQ(data.m_nDoubtfulReason, 0) << ForcedMateCellName(cell) << " state " << int(c.listMode);
       EXPECT_EQ(data.m_nRootListMode, 0) << ForcedMateCellName(cell);
     }
@@ -283,7 +263,7 @@ TEST(LevelThreeVerifiedNode, TheListAHandOverNames) {
     PrepareSearch(problem.Root(), cell);
     problem.Root().m_pSearchData->m_nRootListMode = 3;
     problem.Root().m_pSearchData->m_pSharedMoveList = nullptr;
-    EXPECT_THROW((*row)(problem.Root(), 3), std::logic_error) << ForcedMateCellName(cell);
+    EXPECT_THROW(row(problem.Root(), 3), std::logic_error) << ForcedMateCellName(cell);
   }
 }
 
@@ -326,8 +306,8 @@ TEST(LevelThreeVerifiedNode, ARedirectAboveTheNodeDecidesNothing) {
   };
   const TCase cases[] = {{PLIES + 1, RESULT_NO_VERDICT, false}, {PLIES + 3, RESULT_NO_MATE, false},
                          {PLIES - 2, RESULT_MATE, true}};
-  for (const TForcedMateCellEntry* row : Rows()) {
-    const TForcedMateCell& cell = row->m_Cell;
+  for (const TForcedMateCellEntry& row : ROWS) {
+    const TForcedMateCell& cell = row.m_Cell;
     if (cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(cell) + " bound " + std::to_string(c.redirectPlies);
@@ -337,7 +317,7 @@ TEST(LevelThreeVerifiedNode, ARedirectAboveTheNodeDecidesNothing) {
       TChessboard& root = problem.Root();
       PrepareSearch(root, cell);
       root.m_nRootMoves = PLIES + 2;
-      TSharedListNode shared(root, {"h1h8"});
+      TSharedListHandOver shared(root, {"h1h8"});
       owner.m_nRedirectSavedState = SOLVING_RUN;
       owner.m_shRedirectSavedOwner = SOLVING_OWNER_ALL;
       owner.m_shRedirectMoves = c.redirectPlies;
@@ -345,7 +325,7 @@ TEST(LevelThreeVerifiedNode, ARedirectAboveTheNodeDecidesNothing) {
         std::lock_guard lock(owner.m_spinSolvingState);
         owner.StoreSolvingStateLocked(SOLVING_REDIRECT, SOLVING_OWNER_ALL);
       }
-      EXPECT_EQ((*row)(root, UNBOUNDED), c.expected) << name;
+      EXPECT_EQ(row(root, UNBOUNDED), c.expected) << name;
       const TSolvingState expected = c.bServed ? TSolvingState{SOLVING_RUN, SOLVING_OWNER_ALL}
                                                : TSolvingState{SOLVING_REDIRECT, SOLVING_OWNER_ALL};
       EXPECT_EQ(owner.GetSolvingState(), expected) << name;
@@ -407,27 +387,6 @@ struct TFanOutNode {
   TChessboard& m_Node;
 };
 
-// Whether a level ran while it lives: the spawner has the display forget
-// each worker's current line when its level ends.
-class TLevelWatch {
- public:
-  TLevelWatch() {
-    s_nForgotten = 0;
-    SetCurrentLineCallback(Record);
-  }
-  ~TLevelWatch() { SetCurrentLineCallback(nullptr); }
-  TLevelWatch(const TLevelWatch&) = delete;
-  TLevelWatch& operator=(const TLevelWatch&) = delete;
-
-  static bool SawLevel() { return s_nForgotten != 0; }
-
- private:
-  static void Record(TChessboard* position, const char*, const TChessboard*) {
-    if (position == nullptr) ++s_nForgotten;
-  }
-  static inline std::atomic<int> s_nForgotten{0};
-};
-
 // What stops a node from spreading its list: the forced-mate depth, too few
 // plies left (eleven need a deep position), the root itself, a node more
 // white moves below the root than the levels reach (unless an auxiliary mate
@@ -468,8 +427,8 @@ TEST(LevelThreeVerifiedNode, TheRefusalsOfTheFanOut) {
       {"two candidates", TWO_CANDIDATES, 13, 15, UNBOUNDED, TSetUp::None, true},
   };
   const uint64_t threadsPerLevel = g_nThreadsPerLevel;
-  for (const TForcedMateCellEntry* row : Rows()) {
-    const TForcedMateCell& cell = row->m_Cell;
+  for (const TForcedMateCellEntry& row : ROWS) {
+    const TForcedMateCell& cell = row.m_Cell;
     if (cell.m_bLog || cell.m_bCap || cell.m_nDepth != FFM_DEPTH_BY_POSITION) continue;
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(cell) + ": " + c.name;
@@ -477,7 +436,7 @@ TEST(LevelThreeVerifiedNode, TheRefusalsOfTheFanOut) {
       TChessboard& node = fixture.m_Node;
       TSearchData& data = fixture.Data();
       node.m_wFlags &= ~F_DEEP_POSITION;
-      std::optional<TSharedListNode> shared;
+      std::optional<TSharedListHandOver> shared;
       switch (c.setUp) {
         case TSetUp::None: break;
         case TSetUp::DeepPosition: node.m_wFlags |= F_DEEP_POSITION; break;
@@ -497,10 +456,10 @@ TEST(LevelThreeVerifiedNode, TheRefusalsOfTheFanOut) {
         case TSetUp::NodeAnalysis: data.m_nNodeAnalysisNesting = 1; break;
         case TSetUp::QueenPinTest: data.m_shQueenPinTestDepth = 5; break;
       }
-      const TLevelWatch watch;
-      EXPECT_EQ((*row)(node, c.whiteMoves), RESULT_NO_MATE) << name;
+      const TForgottenWorkerLines watch;
+      EXPECT_EQ(row(node, c.whiteMoves), RESULT_NO_MATE) << name;
       g_nThreadsPerLevel = threadsPerLevel;
-      EXPECT_EQ(TLevelWatch::SawLevel(), c.bSpread) << name;
+      EXPECT_EQ(TForgottenWorkerLines::Count() > 0, c.bSpread) << name;
       if (shared) {
         EXPECT_EQ(shared->m_Shared.TakeNextMoveIndex(), shared->m_Shared.m_nCount) << name;
       }
@@ -514,14 +473,14 @@ TEST(LevelThreeVerifiedNode, TheRefusalsOfTheFanOut) {
 // in two; the quicker-mate form with depth 0 runs no probe, which would set
 // the extra moves of its own.
 TEST(LevelThreeVerifiedNode, ALevelsMateIsStoredWithThePliesLeft) {
-  for (const TForcedMateCellEntry* row : Rows()) {
-    const TForcedMateCell& cell = row->m_Cell;
+  for (const TForcedMateCellEntry& row : ROWS) {
+    const TForcedMateCell& cell = row.m_Cell;
     if (cell.m_bLog || cell.m_bCap || cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     TFanOutNode fixture(MATE_IN_TWO, cell, 13, 15);
     fixture.m_Problem.Problem().m_shLookForQuickerMateDepth = 0;
     fixture.Data().m_bProbeExtraMovesUsed = 1;
     fixture.Data().m_shProbeExtraMoves = 2;
-    EXPECT_EQ((*row)(fixture.m_Node, UNBOUNDED), RESULT_MATE) << ForcedMateCellName(cell);
+    EXPECT_EQ(row(fixture.m_Node, UNBOUNDED), RESULT_MATE) << ForcedMateCellName(cell);
     ASSERT_EQ(fixture.Data().m_bProbeExtraMovesUsed, 1) << ForcedMateCellName(cell);
     EXPECT_EQ(fixture.Stored(), REGISTER_MATE) << ForcedMateCellName(cell);
   }

@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <stdexcept>
 #include <string>
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "search/current_line.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/forced_mate/forced_mate.h"
 #include "search/search_problem_support.h"
@@ -22,55 +20,6 @@ namespace {
 // A lone knight never mates; its two checks are level 8's list, a small
 // tree for the workers.
 constexpr const char* LONE_KNIGHT = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
-
-// The spawner has the display forget each worker's line when its level
-// ends: a forgotten line shows that a level ran.
-class TForgottenLines {
- public:
-  TForgottenLines() {
-    s_nForgotten = 0;
-    SetCurrentLineCallback(Record);
-  }
-  ~TForgottenLines() { SetCurrentLineCallback(nullptr); }
-  TForgottenLines(const TForgottenLines&) = delete;
-  TForgottenLines& operator=(const TForgottenLines&) = delete;
-
-  static bool SawLevel() {
-    std::lock_guard lock(s_Mutex);
-    return s_nForgotten >= 2;
-  }
-
- private:
-  static void Record(TChessboard* position, const char*, const TChessboard*) {
-    std::lock_guard lock(s_Mutex);
-    if (position == nullptr) ++s_nForgotten;
-  }
-  static inline std::mutex s_Mutex;
-  static inline int s_nForgotten = 0;
-};
-
-// A node some plies below its root in its slot of the thread's ply stack,
-// in a pass with the forced-mate heuristic, four pass threads and two
-// multithreading levels.
-struct TLevelEightNode {
-  TLevelEightNode(const char* fen, const TForcedMateCell& cell, uint16_t plies, uint16_t rootPlies)
-      : m_Problem(fen, rootPlies, 1), m_Node(Data().m_pPlyStack[plies + 1]) {
-    TChessboard& root = m_Problem.Root();
-    root.m_SpecialHeuristics = SH_FINDFORCEDMATE;
-    root.m_HeurParams = root.ComputeHeurParams();
-    Data().m_chVerifyHeuristics = int8_t(cell.m_nVerify);
-    Data().m_bLogMoves = 0;
-    Data().m_nRootWorkers = 4;
-    m_Problem.Problem().m_nMultithreadingLevels = 2;
-    m_Node = root;
-    m_Node.m_nMoves = plies;
-    m_Node.m_pParent = &root;
-  }
-  TSearchData& Data() { return *m_Problem.Root().m_pSearchData; }
-
-  TCellProblem m_Problem;
-  TChessboard& m_Node;
-};
 
 // A worker's node whose shared list the other workers have used up tries no
 // move and answers no mate, at nine plies as at thirteen, where the list is
@@ -91,7 +40,7 @@ TEST(LevelEightLists, AListHandedDownThatHoldsNoMoveLeftIsNoMate) {
   for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(8)) {
     for (const TCase& c : cases) {
       const std::string name = std::string(c.name) + ", " + ForcedMateCellName(row.m_Cell);
-      TLevelEightNode fixture(LONE_KNIGHT, row.m_Cell, c.plies, uint16_t(c.plies + 2));
+      TSpreadingNode fixture(LONE_KNIGHT, row.m_Cell, c.plies, uint16_t(c.plies + 2));
       fixture.m_Problem.Problem().m_shLookForQuickerMateDepth = 0;  // no probe before the list
       TSearchData& data = fixture.Data();
       TSharedMoveList shared;
@@ -117,7 +66,7 @@ TEST(LevelEightLists, AListHandedDownThatHoldsNoMoveLeftIsNoMate) {
 // one is a fault of whoever set it, never a list: every cell throws.
 TEST(LevelEightLists, AHandOverWithoutASharedListIsAFault) {
   for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(8)) {
-    TLevelEightNode fixture(LONE_KNIGHT, row.m_Cell, 9, 11);
+    TSpreadingNode fixture(LONE_KNIGHT, row.m_Cell, 9, 11);
     fixture.Data().m_nRootListMode = 3;
     fixture.Data().m_pSharedMoveList = nullptr;
     EXPECT_THROW(row(fixture.m_Node, 0x7fff), std::logic_error) << ForcedMateCellName(row.m_Cell);
@@ -157,7 +106,7 @@ TEST(LevelEightFanOut, TheGatesOfTheSpread) {
     if (row.m_Cell.m_bLog || row.m_Cell.m_nDepth == FFM_DEPTH_BY_POSITION) continue;
     for (const TCase& c : cases) {
       const std::string name = std::string(c.name) + ", " + ForcedMateCellName(row.m_Cell);
-      TLevelEightNode fixture(LONE_KNIGHT, row.m_Cell, c.plies, uint16_t(c.plies + 2));
+      TSpreadingNode fixture(LONE_KNIGHT, row.m_Cell, c.plies, uint16_t(c.plies + 2));
       TChessboard& node = fixture.m_Node;
       node.m_nRootMoves = uint16_t(c.plies + 2 * c.whiteMovesPlayed);
       if (c.bDeepPosition)
@@ -195,12 +144,12 @@ TEST(LevelEightFanOut, TheWorkersMateIsRecordedForTheNode) {
     if (cell.m_bLog || cell.m_bCap || cell.m_nDepth != FFM_DEPTH_BY_POSITION) continue;
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(cell) + ", root " + std::to_string(c.rootPlies);
-      TLevelEightNode fixture(ROOK_MATE_IN_SIX, cell, PLIES, 15);
+      TSpreadingNode fixture(ROOK_MATE_IN_SIX, cell, PLIES, 15);
       TChessboard& node = fixture.m_Node;
       node.m_nRootMoves = c.rootPlies;
-      TForgottenLines lines;
+      TForgottenWorkerLines lines;
       EXPECT_EQ(row(node, 0x7fff), RESULT_MATE) << name;
-      EXPECT_TRUE(TForgottenLines::SawLevel()) << name;
+      EXPECT_TRUE(TForgottenWorkerLines::Count() >= 2) << name;
       EXPECT_EQ(node.LookupInTempRegister(PLIES, PLIES), c.bRecorded ? REGISTER_MATE : REGISTER_UNKNOWN) << name;
     }
   }

@@ -5,12 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "search/current_line.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/threads/worker_ids.h"
 #include "support/positions.h"
@@ -22,57 +20,6 @@ constexpr uint16_t UNBOUNDED = 0x7ffe;
 constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
 // Kg1 is White's only move.
 constexpr const char* ONE_MOVE = "8/8/8/8/8/5k1p/7P/7K w - - 0 1";
-
-// Counts the levels that ended: the spawner has the display forget each
-// worker's line as its level ends.
-class TLevelsSeen {
- public:
-  TLevelsSeen() {
-    std::lock_guard lock(s_Mutex);
-    s_nForgotten = 0;
-    SetCurrentLineCallback(Record);
-  }
-  ~TLevelsSeen() { SetCurrentLineCallback(nullptr); }
-  TLevelsSeen(const TLevelsSeen&) = delete;
-  TLevelsSeen& operator=(const TLevelsSeen&) = delete;
-
-  static bool SpreadAny() {
-    std::lock_guard lock(s_Mutex);
-    return s_nForgotten > 0;
-  }
-
- private:
-  static void Record(TChessboard* position, const char*, const TChessboard*) {
-    if (position != nullptr) return;
-    std::lock_guard lock(s_Mutex);
-    ++s_nForgotten;
-  }
-  static inline std::mutex s_Mutex;
-  static inline int s_nForgotten = 0;
-};
-
-// A level-9 node of plies left, pliesBelowRoot under its search root, in
-// its slot of the thread's ply stack, in a pass with the forced-mate
-// heuristic, four pass threads and two multithreading levels.
-struct TSpreadingNode {
-  TSpreadingNode(const TForcedMateCell& cell, const char* fen, uint16_t plies, uint16_t pliesBelowRoot)
-      : m_Problem(fen, uint16_t(plies + pliesBelowRoot), 1), m_Node(Data().m_pPlyStack[plies + 1]) {
-    TChessboard& root = m_Problem.Root();
-    root.m_SpecialHeuristics = SH_FINDFORCEDMATE;
-    root.m_HeurParams = root.ComputeHeurParams();
-    Data().m_chVerifyHeuristics = int8_t(cell.m_nVerify);
-    Data().m_nFFMLevel = 9;
-    Data().m_nRootWorkers = 4;
-    m_Problem.Problem().m_nMultithreadingLevels = 2;
-    m_Node = root;
-    m_Node.m_nMoves = plies;
-    m_Node.m_pParent = &root;
-  }
-  TSearchData& Data() { return *m_Problem.Root().m_pSearchData; }
-
-  TCellProblem m_Problem;
-  TChessboard& m_Node;
-};
 
 // The hand-off test row by row, on a list of two moves or more below the
 // root: eleven plies spread only in a deep position, nine never; a bounded
@@ -127,8 +74,8 @@ TEST(LevelNineFanOut, TheNodeSpreadsOnlyWhereEveryConditionHolds) {
     if (row.m_Cell.m_bLog) continue;  // the logging cells' workers write files: the log tests' matter
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.name;
-      TLevelsSeen levels;
-      TSpreadingNode fixture(row.m_Cell, c.fen, c.plies, c.pliesBelowRoot);
+      TForgottenWorkerLines levels;
+      TSpreadingNode fixture(c.fen, row.m_Cell, c.plies, uint16_t(c.plies + c.pliesBelowRoot));
       fixture.m_Problem.Problem().m_shLookForQuickerMateDepth = 0;  // no probe that proves the no-mate itself
       TChessboard& node = fixture.m_Node;
       TSearchData& data = fixture.Data();
@@ -163,7 +110,7 @@ TEST(LevelNineFanOut, TheNodeSpreadsOnlyWhereEveryConditionHolds) {
       }
       EXPECT_EQ(row(node, c.whiteMoves), RESULT_NO_MATE) << name;
       g_nThreadsPerLevel = threadsPerLevel;
-      EXPECT_EQ(TLevelsSeen::SpreadAny(), c.bSpreads) << name;
+      EXPECT_EQ(TForgottenWorkerLines::Count() > 0, c.bSpreads) << name;
       if (c.bSpreads) {
         EXPECT_EQ(node.LookupInTempRegister(c.plies, c.plies), REGISTER_DOUBTFUL_NO_MATE) << name;
       }
@@ -180,11 +127,11 @@ TEST(LevelNineFanOut, AWorkersMateIsStoredByBothKindsOfCell) {
   for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     if (row.m_Cell.m_bLog || row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     const std::string name = ForcedMateCellName(row.m_Cell);
-    TLevelsSeen levels;
-    TSpreadingNode fixture(row.m_Cell, twin_nodes::MATE_IN_TWO, PLIES, 2);
+    TForgottenWorkerLines levels;
+    TSpreadingNode fixture(twin_nodes::MATE_IN_TWO, row.m_Cell, PLIES, PLIES + 2);
     fixture.m_Problem.Problem().m_shLookForQuickerMateDepth = 0;
     EXPECT_EQ(row(fixture.m_Node, UNBOUNDED), RESULT_MATE) << name;
-    EXPECT_TRUE(TLevelsSeen::SpreadAny()) << name;
+    EXPECT_TRUE(TForgottenWorkerLines::Count() > 0) << name;
     EXPECT_EQ(fixture.m_Node.LookupInTempRegister(PLIES, PLIES), REGISTER_MATE) << name;
   }
 }

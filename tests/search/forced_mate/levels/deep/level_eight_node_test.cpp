@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -36,19 +35,6 @@ void PrepareNode(TChessboard& node, const TForcedMateCell& cell) {
   node.m_pSearchData->m_chVerifyHeuristics = int8_t(cell.m_nVerify);
   node.m_pSearchData->m_bLogMoves = 0;
 }
-
-// What a node leaves as it found it.
-struct TNodeRecord {
-  std::array<TFigureCode, 64> m_Squares;
-  TSpecialHeuristics m_Word;
-  uint32_t m_nParams;
-  uint16_t m_nMoves;
-  explicit TNodeRecord(const TChessboard& position)
-      : m_Word(position.m_SpecialHeuristics), m_nParams(position.m_HeurParams), m_nMoves(position.m_nMoves) {
-    std::copy(position.m_Board.begin(), position.m_Board.end(), m_Squares.begin());
-  }
-  bool operator==(const TNodeRecord&) const = default;
-};
 
 // Within three plies, or asked for one or two moves, the node answers by
 // the mate in one and the three-ply test alone: the three-ply test on the

@@ -25,14 +25,6 @@ constexpr const char* MATE_IN_THREE = twin_nodes::MATE_IN_THREE;
 // A lone knight never mates; its checks make a list to walk.
 constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
 
-// The cells these tests run: level 6 with verified heuristics, and level 7.
-std::vector<TForcedMateCellEntry> CellsUnderTest() {
-  std::vector<TForcedMateCellEntry> cells;
-  for (const TForcedMateCellEntry& entry : ForcedMateCellsOfLevel(6))
-    if (entry.m_Cell.m_nVerify == VERIFY_HEURISTICS_YES) cells.push_back(entry);
-  for (const TForcedMateCellEntry& entry : ForcedMateCellsOfLevel(7)) cells.push_back(entry);
-  return cells;
-}
 
 // A node of plies left below a search root of rootPlies, in a pass with the
 // forced-mate heuristic, searched by the cell in its own mode.
@@ -80,7 +72,7 @@ TEST(LevelSixVerifiedAndLevelSeven, EntryProbeAndLoopByTheMovesAsked) {
       {"the loop's mate, within five of nine", MATE_IN_THREE, 9, 11, 3, 0, RESULT_MATE, 5, false},
       {"a stalemate is no mate", twin_nodes::STALEMATE, 5, 11, 3, 0, RESULT_NO_MATE, 0, false},
   };
-  for (const TForcedMateCellEntry& entry : CellsUnderTest()) {
+  for (const TForcedMateCellEntry& entry : VerifiedLevelSixAndLevelSevenCells()) {
     for (const TCase& c : cases) {
       const std::string where = ForcedMateCellName(entry.m_Cell) + ": " + c.name;
       TNode node(entry, c.fen, c.plies, c.rootPlies);
@@ -134,7 +126,7 @@ TEST(LevelSixVerifiedAndLevelSeven, TheRegisterAnswersAtTheEntry) {
       {"a doubtful no-mate without the forced-mate heuristic", MATE_IN_TWO, TRecord::DoubtfulNoMate, 7, 11, 1, 0,
        RESULT_MATE, RESULT_MATE},
   };
-  for (const TForcedMateCellEntry& entry : CellsUnderTest()) {
+  for (const TForcedMateCellEntry& entry : VerifiedLevelSixAndLevelSevenCells()) {
     for (const TCase& c : cases) {
       const std::string where = ForcedMateCellName(entry.m_Cell) + ": " + c.name;
       TNode node(entry, c.fen, c.plies, c.rootPlies, c.pass);

@@ -19,11 +19,7 @@
 namespace {
 
 // Every level-5 cell, and the level-6 cells of the modes NO and PARTIALLY.
-const std::vector<TForcedMateCellEntry> LEVEL_FIVE =
-    ForcedMateCellsOfLevelInModes(5, {VERIFY_HEURISTICS_PARTIALLY, VERIFY_HEURISTICS_NO, VERIFY_HEURISTICS_YES});
-const std::vector<TForcedMateCellEntry> LEVEL_SIX_UNVERIFIED =
-    ForcedMateCellsOfLevelInModes(6, {VERIFY_HEURISTICS_PARTIALLY, VERIFY_HEURISTICS_NO});
-const std::vector<TForcedMateCellEntry>* const MID_LEVELS[] = {&LEVEL_FIVE, &LEVEL_SIX_UNVERIFIED};
+const std::vector<TForcedMateCellEntry> MID_LEVELS = LevelFiveAndUnverifiedLevelSixCells();
 
 constexpr uint16_t UNBOUNDED = 0x7ffe;
 // Rh8 mates: every probe finds it, and the register's word against it is
@@ -67,21 +63,19 @@ TEST(MidLevelRegister, TheEntryLookupTakesANoMateAtThePliesTheNodeSearches) {
       {"doubtful, without the forced-mate heuristic", TRecord::DoubtfulNoMate, 11, 5, 1, SH_ZUGZWANGTRIANGLES,
        false},
   };
-  for (const auto* cells : MID_LEVELS) {
-    for (const TForcedMateCellEntry& row : *cells) {
-      for (const TCase& c : cases) {
-        const std::string name = std::string(c.name) + ", " + ForcedMateCellName(row.m_Cell);
-        TCellProblem problem(MATE_IN_ONE, 11, c.pass);
-        TChessboard& node = problem.Root();
-        PrepareSearch(node, c.word);
-        if (c.record == TRecord::NoMate)
-          problem.Problem().m_tempRegister.Insert(9, node, false);
-        else
-          node.StoreDoubtfulNoMateInTempRegister(9);
-        node.m_nMoves = c.plies;  // lowered only: the child slots stay free
-        const bool bAnswered = row.m_Cell.m_bProbe && c.bTaken;
-        EXPECT_EQ(row(node, c.whiteMoves), bAnswered ? RESULT_NO_MATE : RESULT_MATE) << name;
-      }
+  for (const TForcedMateCellEntry& row : MID_LEVELS) {
+    for (const TCase& c : cases) {
+      const std::string name = std::string(c.name) + ", " + ForcedMateCellName(row.m_Cell);
+      TCellProblem problem(MATE_IN_ONE, 11, c.pass);
+      TChessboard& node = problem.Root();
+      PrepareSearch(node, c.word);
+      if (c.record == TRecord::NoMate)
+        problem.Problem().m_tempRegister.Insert(9, node, false);
+      else
+        node.StoreDoubtfulNoMateInTempRegister(9);
+      node.m_nMoves = c.plies;  // lowered only: the child slots stay free
+      const bool bAnswered = row.m_Cell.m_bProbe && c.bTaken;
+      EXPECT_EQ(row(node, c.whiteMoves), bAnswered ? RESULT_NO_MATE : RESULT_MATE) << name;
     }
   }
 }
@@ -110,49 +104,47 @@ TEST(MidLevelRegister, EveryStoreOfTheNodeWaitsForTheGate) {
       {"a stop of all", TGate::StopOfAll, false, false},
       {"a stop of another worker", TGate::StopOfAnother, true, true},
   };
-  for (const auto* cells : MID_LEVELS) {
-    for (const TForcedMateCellEntry& row : *cells) {
-      const bool bLoop = row.m_Cell.m_nDepth == FFM_DEPTH_QUICKER_MATE;
-      const uint16_t stored = bLoop ? 9 : 7;
-      for (const TCase& c : cases) {
-        const std::string name = std::string(c.name) + ", " + ForcedMateCellName(row.m_Cell);
-        TCellProblem problem(MATE_IN_ONE, 11, 1);
-        TProblem& owner = problem.Problem();
-        TChessboard& node = problem.Root();
-        TSearchData& data = *node.m_pSearchData;
-        PrepareSearch(node, SH_FINDFORCEDMATE);
-        TSharedMoveList shared;
-        if (bLoop) {
-          owner.m_shLookForQuickerMateDepth = 0;
-          shared.m_nCount = 1;
-          shared.m_aMoves[0] = MakeMove("h1h8");
-          data.m_nRootListMode = 3;
-          data.m_pSharedMoveList = &shared;
-        }
-        switch (c.gate) {
-          case TGate::Open: break;
-          case TGate::SchedulerStops: data.m_nSchedulerStops = 1; break;
-          case TGate::SchedulerCancel: data.m_nSchedulerState = 2; break;
-          case TGate::RedirectOfThread: ASSERT_TRUE(owner.SetSolvingState(SOLVING_REDIRECT, data.m_shWorkerId)); break;
-          case TGate::StopOfAll: ASSERT_TRUE(owner.SetSolvingState(SOLVING_STOP, SOLVING_OWNER_ALL)); break;
-          case TGate::StopOfAnother:
-            ASSERT_TRUE(owner.SetSolvingState(SOLVING_STOP, int16_t(data.m_shWorkerId + 7)));
-            break;
-        }
-        const int8_t result = row(node, 5);
-        if (c.bOpen) {
-          EXPECT_EQ(result, RESULT_MATE) << name;
-        }
-        data.m_nSchedulerStops = 0;
-        data.m_nSchedulerState = 0;
-        {
-          // A stop holds against SetSolvingState: the lookup runs in a running solve.
-          std::lock_guard lock(owner.m_spinSolvingState);
-          owner.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
-        }
-        const bool bStored = row.m_Cell.m_bProbe && (bLoop ? c.bOpenAfterLoopHead : c.bOpen);
-        EXPECT_EQ(node.LookupInTempRegister(stored, stored), bStored ? REGISTER_MATE : REGISTER_UNKNOWN) << name;
+  for (const TForcedMateCellEntry& row : MID_LEVELS) {
+    const bool bLoop = row.m_Cell.m_nDepth == FFM_DEPTH_QUICKER_MATE;
+    const uint16_t stored = bLoop ? 9 : 7;
+    for (const TCase& c : cases) {
+      const std::string name = std::string(c.name) + ", " + ForcedMateCellName(row.m_Cell);
+      TCellProblem problem(MATE_IN_ONE, 11, 1);
+      TProblem& owner = problem.Problem();
+      TChessboard& node = problem.Root();
+      TSearchData& data = *node.m_pSearchData;
+      PrepareSearch(node, SH_FINDFORCEDMATE);
+      TSharedMoveList shared;
+      if (bLoop) {
+        owner.m_shLookForQuickerMateDepth = 0;
+        shared.m_nCount = 1;
+        shared.m_aMoves[0] = MakeMove("h1h8");
+        data.m_nRootListMode = 3;
+        data.m_pSharedMoveList = &shared;
       }
+      switch (c.gate) {
+        case TGate::Open: break;
+        case TGate::SchedulerStops: data.m_nSchedulerStops = 1; break;
+        case TGate::SchedulerCancel: data.m_nSchedulerState = 2; break;
+        case TGate::RedirectOfThread: ASSERT_TRUE(owner.SetSolvingState(SOLVING_REDIRECT, data.m_shWorkerId)); break;
+        case TGate::StopOfAll: ASSERT_TRUE(owner.SetSolvingState(SOLVING_STOP, SOLVING_OWNER_ALL)); break;
+        case TGate::StopOfAnother:
+          ASSERT_TRUE(owner.SetSolvingState(SOLVING_STOP, int16_t(data.m_shWorkerId + 7)));
+          break;
+      }
+      const int8_t result = row(node, 5);
+      if (c.bOpen) {
+        EXPECT_EQ(result, RESULT_MATE) << name;
+      }
+      data.m_nSchedulerStops = 0;
+      data.m_nSchedulerState = 0;
+      {
+        // A stop holds against SetSolvingState: the lookup runs in a running solve.
+        std::lock_guard lock(owner.m_spinSolvingState);
+        owner.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
+      }
+      const bool bStored = row.m_Cell.m_bProbe && (bLoop ? c.bOpenAfterLoopHead : c.bOpen);
+      EXPECT_EQ(node.LookupInTempRegister(stored, stored), bStored ? REGISTER_MATE : REGISTER_UNKNOWN) << name;
     }
   }
 }

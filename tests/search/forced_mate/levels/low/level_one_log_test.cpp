@@ -13,6 +13,7 @@
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
+#include "search/forced_mate/forced_mate_support.h"
 #include "search/search_log_support.h"
 #include "search/search_problem_support.h"
 #include "search/threads/level_spawner.h"
@@ -59,18 +60,6 @@ class TLoggedSearch {
   const TForcedMateCellEntry& m_Row;
   TSearchLogCapture m_Log;
 };
-
-// The node takes its moves from a level's shared list, as a level worker does.
-struct TSharedList {
-  TSharedList(TChessboard& node, std::initializer_list<const char*> moves) {
-    for (const char* move : moves) m_List.m_aMoves[m_List.m_nCount++] = MakeMove(move);
-    node.m_pSearchData->m_nRootListMode = 3;
-    node.m_pSearchData->m_pSharedMoveList = &m_List;
-  }
-  TSharedMoveList m_List;
-};
-
-int Tabs(const std::string& line) { return int(line.find_first_not_of('\t')); }
 
 // Near the horizon one result line: "end of FindForcedMate depth" when the
 // forced-mate depth stops short of the plies left, else "no mate" or
@@ -126,7 +115,7 @@ TEST(LevelOneLog, AMatingMoveIsClosedByItsMateLine) {
     const auto key =
         std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("\t\t\t2.Kd6-d7 "); });
     ASSERT_NE(key, lines.end()) << name;
-    EXPECT_EQ(std::count_if(key + 1, lines.end(), [](const std::string& l) { return Tabs(l) == 3; }), 1) << name;
+    EXPECT_EQ(std::count_if(key + 1, lines.end(), [](const std::string& l) { return LeadingTabs(l) == 3; }), 1) << name;
   }
 }
 
@@ -141,13 +130,13 @@ TEST(LevelOneLog, ARefusedMoveLeavesNoLineAndARepeatingMoveOnlyItsOwn) {
     const std::string name = ForcedMateCellName(row.m_Cell);
     TLoggedSearch search(KING_BESIDE_KING, 9, row, ++id);
     TChessboard& node = PlayLine(search.Root(), {"e1f3", "c3c4", "f3e1", "c4c3"});
-    TSharedList shared(node, {"a1b2", "e1f3"});
+    TSharedListHandOver shared(node, {"a1b2", "e1f3"});
     EXPECT_EQ(search.Search(node, UNBOUNDED), RESULT_NO_MATE) << name;
     const std::vector<std::string> lines = search.Lines();
     ASSERT_EQ(lines.size(), 2u) << name;
     EXPECT_NE(lines[0].find("Ne1-f3"), std::string::npos) << name << ": " << lines[0];
     EXPECT_NE(lines[1].find("doubtful"), std::string::npos) << name << ": " << lines[1];
-    EXPECT_EQ(Tabs(lines[1]), Tabs(lines[0]) - 1) << name;
+    EXPECT_EQ(LeadingTabs(lines[1]), LeadingTabs(lines[0]) - 1) << name;
   }
 }
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -128,51 +127,32 @@ TEST(LevelOneLists, AHandOverWithoutASharedListIsAFault) {
   }
 }
 
-// Rxa2 wins the black pawn and the rook goes back: four plies down the
-// position is the root's but for the pawn, so the node there matches, and
-// two plies further the node's grandparent does.
-constexpr const char* PAWN_ON_A2 = "7k/8/6K1/8/8/1P1B4/p7/R7 w - - 0 1";
+// The list of a type, in the builder form of the cell's mode.
+uint8_t LevelOneListLength(TChessboard& node, const TForcedMateCell& cell, int list, bool bRepetition) {
+  TMove moves[CANDIDATE_LIST_SIZE];
+  return cell.m_nVerify == VERIFY_HEURISTICS_YES
+             ? node.BuildForcedMateCandidatesOfType<1>(uint8_t(list), moves, bRepetition)
+             : node.BuildForcedMateCandidatesOfType<0>(uint8_t(list), moves, bRepetition);
+}
+
+// The root searched by the cell in its mode at level 1, without a probe.
+void PrepareListRoot(TSearchProblem& problem, const TForcedMateCell& cell) {
+  PrepareSearch(problem.Root(), problem.Problem(), cell);
+}
 
 // From thirteen plies on the stored position raises the level's list: the
 // type-3 list where the node matches, the type-2 list where its grandparent
 // does six plies or more below the root; else the level's own. The move
 // counts show the list (three white moves keep the node analysis away).
 TEST(LevelOneLists, TheStoredPositionRaisesTheListFromThirteenPliesOn) {
-  struct TCase {
-    const char* name;
-    uint16_t rootPlies;
-    bool bOn;                          // two plies on after the rook went back
-    int16_t rootPliesSeen, pliesSeen;  // what the node reads; -1: its own
-    int type;
-  };
-  const TCase cases[] = {
-      {"the node matches", 17, false, -1, -1, 3},
-      {"the node matches at twelve plies: the own list", 17, false, -1, 12, 1},
-      {"the grandparent matches six plies down", 19, true, -1, -1, 2},
-      {"five plies down the grandparent is not asked", 19, true, 18, -1, 1},
-  };
-  for (const TCase& c : cases) {
-    for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(1)) {
-      if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE || row.m_Cell.m_bLog) continue;
-      const std::string name = std::string(c.name) + ", " + ForcedMateCellName(row.m_Cell);
-      TSearchProblem problem(PAWN_ON_A2, c.rootPlies, 1);
-      PrepareSearch(problem.Root(), problem.Problem(), row.m_Cell);
-      TChessboard& back = PlayVariantLine(problem.Root(), {"a1a2", "h8g8", "a2a1", "g8h8"});
-      TChessboard& node = c.bOn ? PlayVariantLine(back, {"g6h6", "h8g8"}) : back;
-      if (c.rootPliesSeen >= 0) node.m_nRootMoves = uint16_t(c.rootPliesSeen);
-      if (c.pliesSeen >= 0) node.m_nMoves = uint16_t(c.pliesSeen);  // lowered only: the child slots stay free
-      const uint16_t plies = node.m_nMoves;
-      const bool bVerified = row.m_Cell.m_nVerify == VERIFY_HEURISTICS_YES;
-      TMove expected[CANDIDATE_LIST_SIZE];
-      const bool bRepetition = node.IsRepetitionAfterWhiteCaptures(8);
-      const uint8_t count = bVerified ? node.BuildForcedMateCandidatesOfType<1>(uint8_t(c.type), expected, bRepetition)
-                                      : node.BuildForcedMateCandidatesOfType<0>(uint8_t(c.type), expected, bRepetition);
-      TSearchData& data = *node.m_pSearchData;
-      std::fill(std::begin(data.m_aMoveCount), std::end(data.m_aMoveCount), UNTOUCHED);
-      row(node, 3);
-      EXPECT_EQ(int(data.m_aMoveCount[plies]), int(count)) << name;
-    }
-  }
+  ExpectStoredPositionChoosesTheList(1,
+                                     {
+                                         {"the node matches", 17, false, -1, -1, 3},
+                                         {"the node matches at twelve plies: the own list", 17, false, -1, 12, 1},
+                                         {"the grandparent matches six plies down", 19, true, -1, -1, 2},
+                                         {"five plies down the grandparent is not asked", 19, true, 18, -1, 1},
+                                     },
+                                     LevelOneListLength, PrepareListRoot);
 }
 
 // Thirty-one white moves, none of them a check.

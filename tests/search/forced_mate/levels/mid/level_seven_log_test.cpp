@@ -10,6 +10,7 @@
 
 #include "board/record/search_data.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
+#include "search/forced_mate/forced_mate_support.h"
 #include "search/search_log_support.h"
 
 namespace {
@@ -17,8 +18,6 @@ namespace {
 constexpr uint16_t WORKER_MOVES = 0x7fff;
 // A lone knight never mates; its checks make a list to walk.
 constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
-
-int Tabs(const std::string& line) { return int(line.find_first_not_of('\t')); }
 
 // The lines of the search, without the file's opening dashes.
 std::vector<std::string> SearchLines(const std::string& text) {
@@ -61,7 +60,7 @@ TEST(LevelSevenLog, ANodeFourPliesBelowItsRootNumbersItsLines) {
           LogOfNode(entry, bMate ? twin_nodes::MATE_IN_THREE : KNIGHT_CHECKS, 3, bMate, ++id);
       ASSERT_FALSE(lines.empty()) << name;
       for (const std::string& line : lines) {
-        const int tabs = Tabs(line);
+        const int tabs = LeadingTabs(line);
         if (tabs == 5) {
           EXPECT_TRUE(line.substr(5).starts_with("3.")) << name << ": " << line;
         } else if (tabs == 6) {

@@ -16,6 +16,7 @@
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
+#include "search/forced_mate/forced_mate_support.h"
 #include "search/search_log_support.h"
 #include "support/positions.h"
 
@@ -34,8 +35,6 @@ constexpr const char* MATE_IN_THREE = twin_nodes::MATE_IN_THREE;
 constexpr const char* NO_MOVES = "8/8/8/8/8/p7/P1k5/K7 w - - 0 1";
 // A lone knight never mates; cheap to search at any depth.
 constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
-
-std::span<const TForcedMateCellEntry> LevelNine() { return ForcedMateCellsOfLevel(9); }
 
 // A level-9 node: the root of a problem with plies left, standing for a node
 // below a search root of rootPlies, under the forced-mate heuristic in the
@@ -75,21 +74,13 @@ bool IsCellAnswer(int8_t result) {
   return result == RESULT_MATE || result == RESULT_NO_MATE || result == RESULT_NO_VERDICT;
 }
 
-// What the node must leave as it found it.
-struct TNodeState {
-  std::array<TFigureCode, 64> m_Squares;
-  TSpecialHeuristics m_Word;
-  uint32_t m_nParams;
-  uint16_t m_nMoves;
+// What the node must leave as it found it: the node and its strict king flag.
+struct TNodeAndStrictKing {
+  TNodeRecord m_Node;
   uint8_t m_bStrict;
-  explicit TNodeState(const TChessboard& node)
-      : m_Word(node.m_SpecialHeuristics),
-        m_nParams(node.m_HeurParams),
-        m_nMoves(node.m_nMoves),
-        m_bStrict(node.m_pSearchData->m_bKeepKingStrict) {
-    std::copy(node.m_Board.begin(), node.m_Board.end(), m_Squares.begin());
-  }
-  bool operator==(const TNodeState&) const = default;
+  explicit TNodeAndStrictKing(const TChessboard& node)
+      : m_Node(node), m_bStrict(node.m_pSearchData->m_bKeepKingStrict) {}
+  bool operator==(const TNodeAndStrictKing&) const = default;
 };
 
 // Within three plies, or three plies asked, the shallow endings answer:
@@ -108,7 +99,7 @@ TEST(LevelNineEntry, ShallowEndingsAnswerEveryCell) {
       {QUEEN_BISHOP_MATE, 3, UNBOUNDED, 1}, {QUEEN_BISHOP_MATE, 1, UNBOUNDED, 0}, {MATE_IN_THREE, 5, 2, 0},
       {MATE_IN_ONE, 9, 0, 0},
   };
-  for (const TForcedMateCellEntry& row : LevelNine()) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.fen + " at " + std::to_string(c.plies) +
                                ", moves " + std::to_string(c.whiteMoves);
@@ -116,10 +107,10 @@ TEST(LevelNineEntry, ShallowEndingsAnswerEveryCell) {
       TSharedMoveList shared;
       node.Data().m_nRootListMode = 3;
       node.Data().m_pSharedMoveList = &shared;
-      const TNodeState before(node.Node());
+      const TNodeAndStrictKing before(node.Node());
       EXPECT_EQ(row(node.Node(), c.whiteMoves), c.expected) << name;
       EXPECT_EQ(node.Data().m_nRootListMode, 0) << name;
-      EXPECT_TRUE(TNodeState(node.Node()) == before) << name;
+      EXPECT_TRUE(TNodeAndStrictKing(node.Node()) == before) << name;
     }
   }
 }
@@ -139,7 +130,7 @@ TEST(LevelNineEntry, TheProbeGivesTheNodeBackAsItFoundIt) {
       {QUEEN_BISHOP_FAR, 3, RESULT_NO_MATE},        // three plies probed, then the empty list
   };
   constexpr uint16_t PLIES = 5;
-  for (const TForcedMateCellEntry& row : LevelNine()) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.fen;
       TNineNode node(row.m_Cell, c.fen, PLIES, 11);
@@ -148,9 +139,9 @@ TEST(LevelNineEntry, TheProbeGivesTheNodeBackAsItFoundIt) {
       node.Data().m_bKeepKingStrict = 1;
       position.m_HeurParams = position.ComputeHeurParams();
       node.HandEmptyList();
-      const TNodeState before(position);
+      const TNodeAndStrictKing before(position);
       EXPECT_EQ(row(position, c.whiteMoves), c.expected) << name;
-      EXPECT_TRUE(TNodeState(position) == before) << name;
+      EXPECT_TRUE(TNodeAndStrictKing(position) == before) << name;
     }
   }
 }
@@ -187,7 +178,7 @@ TEST(LevelNineRegister, TheEntryReadsWhatTheRegisterClaims) {
       {"the heuristics' no-mate without SH_FINDFORCEDMATE", MATE_IN_ONE, 9, 13, 3, TClaim::HeuristicsNoMate, 5, 1,
        false, 1, 1},
   };
-  for (const TForcedMateCellEntry& row : LevelNine()) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.name;
       TNineNode node(row.m_Cell, c.fen, c.plies, c.rootPlies, c.pass);
@@ -221,7 +212,7 @@ TEST(LevelNineRegister, EachPassStateHasARecordOfItsOwn) {
       {NO_MOVES, {nullptr, "b1", "c1"}},
       {"8/8/8/8/8/p7/P1k5/K1B5 w - - 0 1", {nullptr, "b1", "e1"}},  // a bishop on c1
   };
-  for (const TForcedMateCellEntry& row : LevelNine()) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     for (const TPosition& p : positions) {
       for (uint8_t claimed = 0; claimed < 3; ++claimed) {
         for (uint8_t asked = 0; asked < 3; ++asked) {
@@ -234,10 +225,10 @@ TEST(LevelNineRegister, EachPassStateHasARecordOfItsOwn) {
           node.Problem().m_tempRegister.Insert(11, position, true);
           if (p.marked[claimed]) position.SetSquare(TSquare(SquareOf(p.marked[claimed])), EMPTY);
           position.m_OneColorPlayMode = asked;
-          const TNodeState before(position);
+          const TNodeAndStrictKing before(position);
           const bool bAnswered = row.m_Cell.m_bProbe && claimed == asked;
           EXPECT_EQ(row(position, UNBOUNDED), bAnswered ? RESULT_MATE : RESULT_NO_MATE) << name;
-          EXPECT_TRUE(TNodeState(position) == before) << name;
+          EXPECT_TRUE(TNodeAndStrictKing(position) == before) << name;
         }
       }
     }
@@ -263,7 +254,7 @@ TEST(LevelNineRegister, EveryMateOfTheNodePassesTheOneStoreGate) {
       {QUEEN_BISHOP_MATE, UNBOUNDED, TGate::StopForAnother},  {MATE_IN_THREE, 3, TGate::StopForAnother},
   };
   constexpr uint16_t PLIES = 5;
-  for (const TForcedMateCellEntry& row : LevelNine()) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.fen + " gate " + std::to_string(int(c.gate));
       TNineNode node(row.m_Cell, c.fen, PLIES, c.gate == TGate::RootOfNine ? 9 : 11);
@@ -313,7 +304,7 @@ TEST(LevelNineSideSearch, RunsAfterTheQueenCaptureAndAnswersForTheNode) {
       {"a queen from no pawn's square", QUEEN_ON_E2, 13, {"a1a2", "e2e1", "h1e1", "b7b6"}, true, false, 1},
   };
   int32_t id = 900;
-  for (const TForcedMateCellEntry& row : LevelNine()) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.name;
@@ -361,7 +352,7 @@ TEST(LevelNineLoop, TheMovesAgainstEveryReplyAndTheSolvingState) {
       {"further below it", KNIGHT_CHECKS, 5, UNBOUNDED, 0, true, RESULT_NO_MATE},
       {"above it", KNIGHT_CHECKS, 9, UNBOUNDED, 0, true, RESULT_NO_MATE},
   };
-  for (const TForcedMateCellEntry& row : LevelNine()) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.name;
       TNineNode node(row.m_Cell, c.fen, c.plies, uint16_t(c.plies + 2));
@@ -422,7 +413,7 @@ TEST(LevelNineLoop, TheHoldByteHoldsTheLoopBeforeItsFirstMove) {
     bool bReleasedFirst;
   };
   const TCase cases[] = {{MATE_IN_THREE, 5ms, RESULT_MATE, true}, {NO_MOVES, 5000ms, RESULT_NO_MATE, false}};
-  for (const TForcedMateCellEntry& row : LevelNine()) {
+  for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(9)) {
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ": " + c.fen;
       TNineNode node(row.m_Cell, c.fen, 5, 7);

@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <string>
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
+#include "search/forced_mate/forced_mate_support.h"
 #include "search/instances/ffm_cells.h"
 #include "support/positions.h"
 
@@ -42,21 +42,12 @@ void PrepareSearch(TChessboard& root, const TForcedMateCell& cell) {
   data.m_bLogMoves = 0;
 }
 
-// What every call leaves as it found it.
-struct TNodeRecord {
-  std::array<TFigureCode, 64> m_Squares;
-  TSpecialHeuristics m_Word;
-  uint32_t m_nParams;
-  uint16_t m_nMoves;
+// What every call leaves as it found it: the node and the thread's level.
+struct TNodeAndLevel {
+  TNodeRecord m_Node;
   uint8_t m_nLevel;
-  explicit TNodeRecord(const TChessboard& node)
-      : m_Word(node.m_SpecialHeuristics),
-        m_nParams(node.m_HeurParams),
-        m_nMoves(node.m_nMoves),
-        m_nLevel(node.m_pSearchData->m_nFFMLevel) {
-    std::copy(node.m_Board.begin(), node.m_Board.end(), m_Squares.begin());
-  }
-  bool operator==(const TNodeRecord&) const = default;
+  explicit TNodeAndLevel(const TChessboard& node) : m_Node(node), m_nLevel(node.m_pSearchData->m_nFFMLevel) {}
+  bool operator==(const TNodeAndLevel&) const = default;
 };
 
 // The quiet key that level 0 never plays (Kb6, threatening Rh8 mate), the
@@ -89,9 +80,9 @@ TEST(LevelOneNode, QuietMovesStalemateAndTheShallowEndings) {
       problem.Problem().m_shLookForQuickerMateDepth = 0;
       TChessboard& root = problem.Root();
       PrepareSearch(root, row.m_Cell);
-      const TNodeRecord before(root);
+      const TNodeAndLevel before(root);
       EXPECT_EQ(row(root, c.whiteMoves), c.expected) << name;
-      EXPECT_TRUE(TNodeRecord(root) == before) << name;
+      EXPECT_TRUE(TNodeAndLevel(root) == before) << name;
       EXPECT_EQ(root.m_pSearchData->m_nRootListMode, 0) << name;
     }
   }
