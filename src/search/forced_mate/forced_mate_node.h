@@ -150,6 +150,7 @@ class TForcedMateNode {
   bool m_bNodeMatch = false, m_bGrandparentMatch = false, m_bRepetitionAfterCaptures = false;
   TMove m_aMoves[CANDIDATE_LIST_SIZE];
   uint8_t m_nCount = 0, m_nIndex = 0;
+  std::optional<TSharedListWalk> m_SharedWalk;  // set while the node plays a level's shared list
 
   bool IsSharedList() const { return m_nListMode >= 3; }
 
@@ -243,7 +244,7 @@ class TForcedMateNode {
       TSharedMoveList& shared = SharedMoveListOf(m_Data);
       m_nCount = shared.m_nCount;
       std::copy(shared.m_aMoves, shared.m_aMoves + m_nCount, m_aMoves);
-      m_nIndex = shared.TakeNextMoveIndex();
+      m_nIndex = m_SharedWalk.emplace(shared).First();
       return;
     }
     if (m_nListMode != 0) {
@@ -316,9 +317,20 @@ class TForcedMateNode {
     return RESULT_NO_MATE;
   }
 
+  TOwnMoveLoopControl ControlLoopHead() {
+    return m_SharedWalk ? ControlOwnMoveLoop(m_Node, *m_SharedWalk, m_nIndex)
+                        : ControlOwnMoveLoop(m_Node, m_aMoves, m_nCount, m_nIndex);
+  }
+
+  // A worker whose shared list is used up looks at the solving state once
+  // more after its last move: a redirect may bring that move back.
+  bool MayBringBackSharedMove() const { return m_SharedWalk && m_SharedWalk->LastSearched(); }
+
   int8_t WalkWhiteMoves() {
-    while (m_nIndex < m_nCount) {
-      switch (ControlOwnMoveLoop(m_Node, m_aMoves, m_nCount, m_nIndex)) {
+    while (m_nIndex < m_nCount || MayBringBackSharedMove()) {
+      const TOwnMoveLoopControl control = ControlLoopHead();
+      if (m_nIndex >= m_nCount) break;
+      switch (control) {
         case TOwnMoveLoopControl::Search: break;
         // A redirect proves nothing: the caller leaves the move undecided.
         case TOwnMoveLoopControl::RedirectBelow: return RESULT_NO_VERDICT;
@@ -336,7 +348,7 @@ class TForcedMateNode {
         }
         return verdict;
       }
-      m_nIndex = IsSharedList() ? m_Data.m_pSharedMoveList->TakeNextMoveIndex() : uint8_t(m_nIndex + 1);
+      m_nIndex = m_SharedWalk ? m_SharedWalk->Next(m_nIndex) : uint8_t(m_nIndex + 1);
     }
     // No list, a shared list used up by other workers, or every move failed.
     if constexpr (bLogMoves) m_Node.LogSearchResult(RESULT_DOUBTFUL);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "board/record/search_data.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
+#include "search/threads/level_spawner.h"
 
 namespace {
 
@@ -85,7 +87,12 @@ void ApplyRedirectListOperation(TMove* moves, uint8_t count, uint8_t from, uint8
   }
 }
 
-TOwnMoveLoopControl ControlOwnMoveLoop(TChessboard& node, TMove* moves, uint8_t count, uint8_t& index) {
+namespace {
+
+// The loop head of a search with its own move loop; carryOut(operation)
+// carries out the list operation of a redirect at the node's depth.
+template <class TCarryOut>
+TOwnMoveLoopControl ControlLoop(TChessboard& node, TCarryOut carryOut) {
   const TSearchData& data = *node.m_pSearchData;
   for (;;) {
     if (data.m_nSchedulerState != 0 && !WaitWhileSuspendedByScheduler(node)) return TOwnMoveLoopControl::Stop;
@@ -99,12 +106,43 @@ TOwnMoveLoopControl ControlOwnMoveLoop(TChessboard& node, TMove* moves, uint8_t 
     // Above the redirect's depth the redirect answers for the node.
     if (node.m_nMoves < bound)
       return bound == node.m_nMoves + 1 ? TOwnMoveLoopControl::RedirectBelow : TOwnMoveLoopControl::Stop;
-    if (problem.m_nRedirectParam != 0 && index > 0) {
-      ApplyRedirectListOperation(moves, count, uint8_t(index - 1), problem.m_nRedirectParam);
-      --index;
-      node.m_pSearchData->m_aMoveCount[node.m_nMoves] = count;
-      node.m_pSearchData->m_apMoveList[node.m_nMoves] = moves;
-    }
+    if (problem.m_nRedirectParam != 0) carryOut(problem.m_nRedirectParam);
     if (!RestoreStateAfterRedirect(node)) return TOwnMoveLoopControl::Stop;
   }
+}
+
+}  // namespace
+
+TOwnMoveLoopControl ControlOwnMoveLoop(TChessboard& node, TMove* moves, uint8_t count, uint8_t& index) {
+  return ControlLoop(node, [&](uint8_t operation) {
+    if (index == 0) return;
+    ApplyRedirectListOperation(moves, count, uint8_t(index - 1), operation);
+    --index;
+    node.m_pSearchData->m_aMoveCount[node.m_nMoves] = count;
+    node.m_pSearchData->m_apMoveList[node.m_nMoves] = moves;
+  });
+}
+
+TOwnMoveLoopControl ControlOwnMoveLoop(TChessboard& node, TSharedListWalk& walk, uint8_t& index) {
+  return ControlLoop(node, [&](uint8_t) { index = walk.RetryLastAfter(index); });
+}
+
+uint8_t TSharedListWalk::First() { return m_List.TakeNextMoveIndex(); }
+
+uint8_t TSharedListWalk::Next(uint8_t index) {
+  m_nLast = index;
+  const uint8_t retry = std::exchange(m_nRetry, NONE);
+  return retry != NONE ? retry : m_List.TakeNextMoveIndex();
+}
+
+uint8_t TSharedListWalk::RetryLastAfter(uint8_t held) {
+  if (m_nLast == NONE) return held;
+  m_nRetry = std::exchange(m_nLast, NONE);
+  if (held < m_List.m_nCount) return held;
+  return std::exchange(m_nRetry, NONE);
+}
+
+std::optional<uint8_t> TSharedListWalk::LastSearched() const {
+  if (m_nLast == NONE) return std::nullopt;
+  return m_nLast;
 }

@@ -4,12 +4,14 @@
 // search by the unwind signal, and wait for other threads by polling.
 
 #include <cstdint>
+#include <optional>
 
 #include "board/chessboard.h"
 #include "platform/thread.h"
 
 class TProblem;
 class TSearchData;
+class TSharedMoveList;
 
 // The solving state: stop, pause and the redirect of the manual engine
 // control. A state is meant for a thread when its owner is every thread (-1)
@@ -49,6 +51,38 @@ bool WaitWhileSuspendedByScheduler(const TChessboard& node);
 // Stop otherwise.
 enum class TOwnMoveLoopControl : uint8_t { Search, RedirectBelow, Stop };
 TOwnMoveLoopControl ControlOwnMoveLoop(TChessboard& node, TMove* moves, uint8_t count, uint8_t& index);
+
+// A level worker's walk over its level's shared list. The list's order is
+// the spawning node's, which scored it, and each of its indexes is handed to
+// exactly one worker: a redirect neither reorders the worker's copy nor
+// moves its index, or the worker would play moves handed to others and lose
+// its own. The move it gave up for a redirect is searched again after the
+// move it holds, before it takes another index.
+class TSharedListWalk {
+ public:
+  explicit TSharedListWalk(TSharedMoveList& list) : m_List(list) {}
+
+  uint8_t First();
+  // The index to search after the move at index: a move given up for a
+  // redirect, else the next index the list hands out.
+  uint8_t Next(uint8_t index);
+  // A redirect cut the search of the move searched last short: it comes
+  // after the move at held, or at once (returned) when held lies past the
+  // list; nothing changes when no move was searched yet.
+  uint8_t RetryLastAfter(uint8_t held);
+  std::optional<uint8_t> LastSearched() const;
+
+ private:
+  static constexpr uint8_t NONE = 0xff;
+  TSharedMoveList& m_List;
+  uint8_t m_nLast = NONE;   // the index searched last
+  uint8_t m_nRetry = NONE;  // the index to search again
+};
+
+// ControlOwnMoveLoop of a loop over a level's shared list: at the
+// redirect's depth a list operation other than 0 has the move searched last
+// searched again, and index stays.
+TOwnMoveLoopControl ControlOwnMoveLoop(TChessboard& node, TSharedListWalk& walk, uint8_t& index);
 
 // Moves entry from of a move list per the redirect's list operation: 1 swaps
 // it with the next entry, any other nonzero value moves it to the end.

@@ -308,8 +308,7 @@ class TWhiteNodeSearch {
       TSharedMoveList& shared = SharedMoveListOf(m_Data);
       m_nCount = shared.m_nCount;
       std::copy(shared.m_aMoves, shared.m_aMoves + m_nCount, m_aMoves);
-      m_nFirst = shared.TakeNextMoveIndex();
-      m_bSharedList = true;
+      m_nFirst = m_SharedWalk.emplace(shared).First();
     } else {
       m_nCount = m_Data.m_nRootCandidates;
       std::copy(m_Data.m_pRootCandidates, m_Data.m_pRootCandidates + m_nCount, m_aMoves);
@@ -485,7 +484,7 @@ class TWhiteNodeSearch {
       if (index >= m_nCount) break;
       if (auto result = SearchMove(index)) return *result;
       if (std::exchange(m_bRetryMove, false)) continue;
-      index = m_bSharedList ? m_Data.m_pSharedMoveList->TakeNextMoveIndex() : uint8_t(index + 1);
+      index = m_SharedWalk ? m_SharedWalk->Next(index) : uint8_t(index + 1);
     }
     m_bAbandoned = false;
     return std::nullopt;
@@ -494,20 +493,36 @@ class TWhiteNodeSearch {
   // The manual engine control moves the search: every node below the target
   // gives up without a verdict (nothing is claimed or stored for the
   // abandoned line); the target reorders its list so that the abandoned move
-  // is searched again.
+  // is searched again, then takes the redirect's step. A level's shared list
+  // is the spawning node's and hands each index to one worker: it is neither
+  // reordered nor stepped through, the abandoned move comes again after the
+  // move the node holds.
   std::optional<int8_t> CarryOutRedirect(uint8_t& index) {
     if (m_nMoves < m_Problem.m_shRedirectMoves) return RESULT_NO_VERDICT;
-    const uint8_t operation = m_Problem.m_nRedirectParam;
-    if (index > 0 && (operation != 0 || m_bAbandoned)) {
-      m_Jobs.RetireMove(uint8_t(index - 1));
-      if (operation != 0) {
-        ApplyRedirectListOperation(m_aMoves, m_nCount, index - 1, operation);
-        Publish();
-      }
-      --index;
-    }
-    m_bAbandoned = false;
+    if (std::exchange(m_bAbandoned, false) || m_Problem.m_nRedirectParam != 0) RetryAbandonedMove(index);
     if (!RestoreStateAfterRedirect(m_Node)) return RESULT_NO_MATE;
+    if (!m_SharedWalk) TakeRedirectStep(index);
+    return std::nullopt;
+  }
+
+  void RetryAbandonedMove(uint8_t& index) {
+    if (m_SharedWalk) {
+      if (const auto last = m_SharedWalk->LastSearched()) m_Jobs.RetireMove(*last);
+      index = m_SharedWalk->RetryLastAfter(index);
+      return;
+    }
+    if (index == 0) return;
+    m_Jobs.RetireMove(uint8_t(index - 1));
+    if (const uint8_t operation = m_Problem.m_nRedirectParam; operation != 0) {
+      ApplyRedirectListOperation(m_aMoves, m_nCount, index - 1, operation);
+      Publish();
+    }
+    --index;
+  }
+
+  // Action 0 goes on at the entered move when it follows, 1 stays, n >= 2
+  // advances n - 1 moves.
+  void TakeRedirectStep(uint8_t& index) {
     const int8_t action = m_Problem.m_nRedirectAction;
     if (action == 0) {
       const TMove target = m_Problem.m_RedirectMove.load();
@@ -519,7 +534,6 @@ class TWhiteNodeSearch {
     } else if (action >= 2) {
       index = uint8_t(std::min<int>(index + action - 1, m_nCount - 1));
     }
-    return std::nullopt;
   }
 
   std::optional<int8_t> SearchMove(uint8_t index) {
@@ -808,7 +822,7 @@ class TWhiteNodeSearch {
   uint8_t m_nResume = 0;  // square of the next figure of the incremental generator
   int m_nCuts = 0;
   int m_nRepetitions = 0;
-  bool m_bSharedList = false;
+  std::optional<TSharedListWalk> m_SharedWalk;  // set while the node plays a level's shared list
   bool m_bIncremental = false;
   bool m_bMoreFigures = false;
   bool m_bAppliedDLFU = false;

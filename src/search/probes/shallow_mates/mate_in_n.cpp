@@ -12,6 +12,7 @@
 // White, gives a reply it cannot mate to the single-thread search as well.
 
 #include <algorithm>
+#include <optional>
 
 #include "board/record/figure_guards.h"
 #include "board/record/material_counts.h"
@@ -109,16 +110,17 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
   TMove moves[CANDIDATE_LIST_SIZE];
   uint8_t count = 0, index = 0;
   const TListSource source = listMode == 0 ? TListSource::Own : listMode <= 2 ? TListSource::Preset : TListSource::Shared;
+  std::optional<TSharedListWalk> sharedWalk;
   if (source == TListSource::Own) {
     count = BuildMateInNCandidates<S>(moves, bRepetitionAfterCaptures);
   } else if (source == TListSource::Preset) {
     count = data.m_nRootCandidates;
     std::copy(data.m_pRootCandidates, data.m_pRootCandidates + count, moves);
   } else {
-    const TSharedMoveList& shared = *data.m_pSharedMoveList;
+    TSharedMoveList& shared = *data.m_pSharedMoveList;
     count = shared.m_nCount;
     std::copy(shared.m_aMoves, shared.m_aMoves + count, moves);
-    index = data.m_pSharedMoveList->TakeNextMoveIndex();
+    index = sharedWalk.emplace(shared).First();
   }
   if (bVerified && searched >= 13) {
     bool bAppliedDLFU = false;
@@ -128,8 +130,13 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
   data.m_aMoveCount[plies] = count;
   data.m_apMoveList[plies] = moves;
 
-  while (index < count) {
-    switch (ControlOwnMoveLoop(*this, moves, count, index)) {
+  // A worker whose shared list is used up looks at the solving state once
+  // more after its last move: a redirect may bring that move back.
+  while (index < count || (sharedWalk && sharedWalk->LastSearched())) {
+    const TOwnMoveLoopControl control =
+        sharedWalk ? ControlOwnMoveLoop(*this, *sharedWalk, index) : ControlOwnMoveLoop(*this, moves, count, index);
+    if (index >= count) break;
+    switch (control) {
       case TOwnMoveLoopControl::Search: break;
       // A redirect proves nothing to the candidate sub-search: its reply
       // stays undecided and nothing is stored.
@@ -142,7 +149,7 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
       StoreMateWithProbeExtraMoves(uint16_t(bMoveBeyondBound ? plies : searched));
       return true;
     }
-    index = source == TListSource::Shared ? data.m_pSharedMoveList->TakeNextMoveIndex() : uint8_t(index + 1);
+    index = sharedWalk ? sharedWalk->Next(index) : uint8_t(index + 1);
   }
   return false;
 }
