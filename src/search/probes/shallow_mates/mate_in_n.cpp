@@ -122,7 +122,9 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
     std::copy(shared.m_aMoves, shared.m_aMoves + count, moves);
     index = sharedWalk.emplace(shared).First();
   }
-  if (bVerified && searched >= 13) {
+  // A level's shared list was scored and cut by the node that spread it: a
+  // worker plays it as handed out, or a second cut would drop moves it owns.
+  if (bVerified && searched >= 13 && source != TListSource::Shared) {
     bool bAppliedDLFU = false;
     uint8_t leadCount = 0;
     count = ScoreAndFilterAttackerMoves(count, moves, leadCount, true, bAppliedDLFU);

@@ -4,6 +4,8 @@
 #include "problems/problem.h"
 #include "search/reference_solver_support.h"
 #include "search/solve_support.h"
+#include "search/threads/level_spawner.h"
+#include "support/legal_moves.h"
 #include "support/positions.h"
 
 namespace {
@@ -49,6 +51,40 @@ TEST(SingleThreadForcedMate, StopRequestEndsTheMoveLoop) {
   EXPECT_TRUE(running.Root().FindForcedMateSingleThreaded(3));
   ASSERT_TRUE(stopped.Problem().SetSolvingState(SOLVING_STOP, SOLVING_OWNER_ALL));
   EXPECT_FALSE(stopped.Root().FindForcedMateSingleThreaded(3));
+}
+
+// From 13 plies the node analysis cuts the worst fifth of an own or preset
+// list under SH_SKIPWORSTWHITEMOVES; a level's shared list was scored by the
+// node that spread it, and a worker plays it as it was handed out (a second
+// cut would drop moves handed to it). A stop for every thread, set before
+// the call, spares the walk.
+TEST(SingleThreadForcedMate, TheAnalysisNeverCutsASharedList) {
+  struct TCase {
+    uint8_t m_nListMode;
+    bool m_bCut;
+  };
+  for (const TCase c : {TCase{1, true}, TCase{3, false}}) {
+    TSearchProblem problem("6rk/6pp/8/8/3R4/8/PPPPPPPP/RNBQKBNR w - - 0 1", 15);
+    TChessboard& node = problem.Root();
+    node.m_SpecialHeuristics |= SH_SKIPWORSTWHITEMOVES;
+    node.m_HeurParams = node.ComputeHeurParams();
+    node.m_nMoves = 13;
+    TSharedMoveList shared;
+    shared.m_nCount = uint8_t(LegalMoves(node, true, shared.m_aMoves));
+    TSearchData& data = *node.m_pSearchData;
+    data.m_nRootListMode = c.m_nListMode;
+    data.m_pRootCandidates = shared.m_aMoves;
+    data.m_nRootCandidates = shared.m_nCount;
+    data.m_pSharedMoveList = &shared;
+    ASSERT_TRUE(problem.Problem().SetSolvingState(SOLVING_STOP, SOLVING_OWNER_ALL));
+    EXPECT_FALSE(node.FindForcedMateSingleThreaded(7));
+    ASSERT_EQ(shared.m_nCount, 31);
+    const int published = data.m_aMoveCount[13];
+    if (c.m_bCut)
+      EXPECT_LT(published, shared.m_nCount) << "list mode " << int(c.m_nListMode);
+    else
+      EXPECT_EQ(published, shared.m_nCount) << "list mode " << int(c.m_nListMode);
+  }
 }
 
 // Random miniatures against the reference: White tries only its forced-mate
