@@ -371,7 +371,9 @@ class TForcedMateNode {
     TMove replies[SIDE_MOVE_LIST_SIZE];
     int count = GenerateBlackReplyList(child, replies);
     uint8_t accepted = 0;
-    if (count >= 2) {
+    // The screening looks at least four plies ahead; a white move of a node
+    // with four plies left (an even count a solve never gives) leaves three.
+    if (count >= 2 && child.m_nMoves >= 4) {
       // Replies the verified screening dropped on the pattern verdict were
       // moves Black could play: they start the count of the stalemate test.
       count = child.ScreenDefences<bLogMoves, bVerifiedScreening, 0>(uint8_t(count), replies, &accepted);
