@@ -90,7 +90,7 @@ TEST(QueenMoveCap, ACappedCellSearchesFourMovesBelowAQueenMove) {
     ASSERT_EQ(level, 0);
     if (log != 0 || depth != FFM_DEPTH_QUICKER_MATE) continue;
     for (const uint16_t moves : {uint16_t(6), WORKER_MOVES}) {
-      TSearchProblem problem("8/8/8/3k4/8/8/8/K6Q w - - 0 1", 11, 1);
+      TSearchProblem problem("8/8/8/3k4/8/8/8/K5Q1 w - - 0 1", 11, 1);
       problem.Problem().m_shLookForQuickerMateDepth = 0;
       TChessboard& node = problem.Root();
       TSearchData& data = *node.m_pSearchData;

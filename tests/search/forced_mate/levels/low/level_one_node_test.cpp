@@ -213,7 +213,7 @@ TEST(LevelOneNode, ACappedCellSearchesFourMovesBelowAQueenMove) {
     if (row.m_Cell.m_bLog != 0 || row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     for (const uint16_t moves : {uint16_t(6), UNBOUNDED}) {
       const std::string name = ForcedMateCellName(row.m_Cell) + ", moves " + std::to_string(moves);
-      TCellProblem problem("8/8/8/3k4/8/8/8/K6Q w - - 0 1", 11, 1);
+      TCellProblem problem("8/8/8/3k4/8/8/8/K5Q1 w - - 0 1", 11, 1);
       problem.Problem().m_shLookForQuickerMateDepth = 0;
       TChessboard& node = problem.Root();
       PrepareSearch(node, row.m_Cell);

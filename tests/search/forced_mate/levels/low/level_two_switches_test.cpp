@@ -37,7 +37,7 @@ TEST(LevelTwoSwitches, TheQueenMoveCapGivesTheRepliesFourMoves) {
     if (cell.m_bLog || cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     for (const TCase& c : cases) {
       const std::string name = ForcedMateCellName(cell) + ", moves " + std::to_string(c.whiteMoves);
-      TSearchProblem problem("8/8/8/3k4/8/8/8/K6Q w - - 0 1", 11, 1);
+      TSearchProblem problem("8/8/8/3k4/8/8/8/K5Q1 w - - 0 1", 11, 1);
       problem.Problem().m_shLookForQuickerMateDepth = 0;
       TChessboard& node = problem.Root();
       node.m_SpecialHeuristics = SH_FINDFORCEDMATE;
