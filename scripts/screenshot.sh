@@ -98,6 +98,19 @@ settle() {
   echo "screenshot: the window did not settle" >&2
   exit 1
 }
+# F5 starts a search; a question of the engine (may it use another number of
+# threads?) that comes within $1 looks of 0.2 s is answered Yes.
+press_f5_answering_yes() {
+  xdotool key --window "$id" F5
+  for _ in $(seq 1 "$1"); do
+    if xwininfo -root -tree 2>/dev/null | grep -qF '"Question"'; then
+      sleep 0.3
+      xdotool key Return
+      return 0
+    fi
+    sleep 0.2
+  done
+}
 settle 0 "$3"
 # With LANGUAGE_MENU naming a picture, the Language menu opened by its
 # mnemonic: it stays on the bar in every language.
@@ -116,15 +129,7 @@ fi
 if [ -n "${SOLVED_LINE:-}" ]; then
   xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
   for _ in 1 2; do
-    xdotool key --window "$id" F5
-    for _ in $(seq 1 30); do
-      if xwininfo -root -tree 2>/dev/null | grep -qF '"Question"'; then
-        sleep 0.3
-        xdotool key Return
-        break
-      fi
-      sleep 0.2
-    done
+    press_f5_answering_yes 30
     # The engine shows its move after two pauses of 800 ms.
     sleep 4
   done
@@ -156,15 +161,7 @@ fi
 # position, and no box claims solutions.
 if [ -n "${STOPPED_RUN:-}" ]; then
   xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-  xdotool key --window "$id" F5
-  for _ in $(seq 1 50); do
-    if xwininfo -root -tree 2>/dev/null | grep -qF '"Question"'; then
-      sleep 0.3
-      xdotool key Return
-      break
-    fi
-    sleep 0.2
-  done
+  press_f5_answering_yes 50
   sleep "${STOPPED_AFTER:-30}"
   x0="$(xwininfo -id "$id" | awk '/Absolute upper-left X:/ {print $4}')"
   y0="$((  $(xwininfo -id "$id" | awk '/Absolute upper-left Y:/ {print $4}') + menu_bar ))"
@@ -182,16 +179,7 @@ fi
 # a right press there opens the panel's menu on that move.
 if [ -n "${7:-}" ]; then
   xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-  xdotool key --window "$id" F5
-  # The engine asks whether it may use another number of threads: Yes.
-  for _ in $(seq 1 50); do
-    if xwininfo -root -tree 2>/dev/null | grep -qF '"Question"'; then
-      sleep 0.3
-      xdotool key Return
-      break
-    fi
-    sleep 0.2
-  done
+  press_f5_answering_yes 50
   sleep 3
   x0="$(xwininfo -id "$id" | awk '/Absolute upper-left X:/ {print $4}')"
   y0="$((  $(xwininfo -id "$id" | awk '/Absolute upper-left Y:/ {print $4}') + menu_bar ))"

@@ -94,7 +94,8 @@ QIcon PausedIcon() { return QIcon(IconPicture(QColor(226, 160, 36), 0, true)); }
 MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent), m_Bridge(bridge) {
   InstallQtChangeWatch();
   m_pBoard = new BoardView;
-  setCentralWidget(new BoardFrame(m_pBoard, this));
+  m_pFrame = new BoardFrame(m_pBoard, this);
+  setCentralWidget(m_pFrame);
   connect(m_pBoard, &BoardView::layoutSizeChanged, this, &MainWindow::FitMainWindow);
   setWindowIcon(ProgramIcon());
   BuildMenus();
@@ -198,9 +199,8 @@ void MainWindow::FitMainWindow() {
   // The window manager's frame is known once the window is shown.
   const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
   const QSize menu(0, menuBar()->sizeHint().height());
-  const auto* client = static_cast<const BoardFrame*>(centralWidget());
   const double zoom = std::min(m_pBoard->Zoom(), FitZoom(m_pBoard->LayoutSize(), work.size() - frame - menu));
-  resize(client->SizeAtZoom(zoom) + menu);
+  resize(m_pFrame->SizeAtZoom(zoom) + menu);
   // A window that grew keeps on the work area.
   QRect outer(frameGeometry().topLeft(), size() + frame);
   if (outer.right() > work.right()) outer.moveRight(work.right());

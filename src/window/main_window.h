@@ -20,6 +20,7 @@
 #include "view/move_list_variants.h"
 #include "view/ui_state.h"
 
+class BoardFrame;
 class BoardView;
 class UiBridge;
 class QAction;
@@ -175,6 +176,7 @@ class MainWindow final : public QMainWindow {
 
   UiBridge& m_Bridge;
   BoardView* m_pBoard;
+  BoardFrame* m_pFrame;  // the client area that zooms the board
   std::unique_ptr<QSystemTrayIcon> m_pTray;
   std::map<int, std::unique_ptr<QTimer>> m_mapClockTimers;
   QTimer m_IconTimer;
