@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -21,8 +20,6 @@
 #include "support/public_problems.h"
 
 namespace {
-
-const char* const HEAVY_PROBLEMS[] = {"mt-0252", "mt-0295", "mt-0374", "py-castling-11", "ol-chest-10"};
 
 void SolveHeavy(benchmark::State& state, const std::vector<TPublicProblem>& problems) {
   const TDriverRunSetting setting{.nThreads = int(state.range(0)),
@@ -57,15 +54,10 @@ void AddThreadCounts(benchmark::internal::Benchmark* bench) {
 const bool registered = [] {
   g_bClearRegisterOnStartSolving = 1;
   static std::vector<std::pair<std::string, std::vector<TPublicProblem>>> sets;
-  std::vector<TPublicProblem> heavy;
-  const std::vector<TPublicProblem> everyProblem = LoadPublicProblems();
-  for (const TPublicProblem& entry : everyProblem)
-    if (std::find(std::begin(HEAVY_PROBLEMS), std::end(HEAVY_PROBLEMS), entry.m_sId) != std::end(HEAVY_PROBLEMS)) {
-      sets.emplace_back(entry.m_sId, std::vector{entry});
-      heavy.push_back(entry);
-    }
+  const std::vector<TPublicProblem> heavy = HeavyPublicProblems();
+  for (const TPublicProblem& entry : heavy) sets.emplace_back(entry.m_sId, std::vector{entry});
   sets.emplace_back("Heavy", heavy);
-  sets.emplace_back("Public", everyProblem);
+  sets.emplace_back("Public", LoadPublicProblems());
   for (const auto& [name, problems] : sets)
     benchmark::RegisterBenchmark(("ManyCores/" + name).c_str(), SolveHeavy, problems)
         ->Apply(AddThreadCounts)

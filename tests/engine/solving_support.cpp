@@ -23,24 +23,6 @@ TTempWorkingDirectory::~TTempWorkingDirectory() {
   std::filesystem::remove_all(m_Path, ignored);
 }
 
-std::unique_ptr<TProblem> MakeFenProblem(const std::string& fen, int moves, uint8_t mode) {
-  auto problem = std::make_unique<TProblem>();
-  problem->m_nId = 1;
-  problem->m_nRequestedThreads = 1;
-  problem->m_nRequestedSolveMode = mode;
-  // Built for its thread count before the position is read: a later rebuild
-  // would be the thing under test.
-  problem->SetThreadCount(1);
-  problem->SetMoves(moves);
-  TChessboard& root = *problem->m_pStartChessboard;
-  root.m_nMoves = root.m_nRootMoves = problem->m_nPlies;
-  bool bCastlingDiffers = false, bEnPassantGiven = false;
-  if (!root.SetFromFEN(fen, bCastlingDiffers, bEnPassantGiven)) throw std::invalid_argument(fen);
-  root.m_nRootMoves = root.m_nMoves;
-  problem->m_solvedProblemsRegister.SetRootPosition(root, problem.get());
-  return problem;
-}
-
 TMoveList MoveListOf(const std::vector<std::string>& moves) {
   TMoveList list;
   for (const std::string& move : moves) list.push_back(MakeMove(move.c_str()));

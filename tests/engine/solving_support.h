@@ -14,6 +14,7 @@
 #include "app/host.h"
 #include "engine/solving/solve_problem.h"
 #include "problems/problem.h"
+#include "support/bench_solve.h"
 #include "support/public_problems.h"
 
 // Makes a fresh temporary directory the current one for its lifetime, then
@@ -31,10 +32,6 @@ class TTempWorkingDirectory {
   std::filesystem::path m_Previous;
   std::filesystem::path m_Path;
 };
-
-// A directmate in `moves` from the FEN, solved in one thread in the mode
-// given (SOLVE_SINGLE_SOLUTION or SOLVE_ALL_SOLUTIONS).
-std::unique_ptr<TProblem> MakeFenProblem(const std::string& fen, int moves, uint8_t mode = SOLVE_SINGLE_SOLUTION);
 
 // "h5g6", "b7b8q" as a move list.
 TMoveList MoveListOf(const std::vector<std::string>& moves);

@@ -1,11 +1,16 @@
 #include "support/bench_solve.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <stdexcept>
 
 #include "app/settings.h"
 #include "board/record/owned_chessboard.h"
+#include "engine/solving/solve_problem.h"
 #include "problems/problem.h"
 #include "search/threads/pass_driver.h"
 #include "support/legal_moves.h"
@@ -48,6 +53,69 @@ TDriverRunResult RunPassDriverForBenchmark(const std::string& fen, int moves, co
   keys.m_bRefuseDuplicates = true;
   RunPassDriver<0, 1>(root, problem.m_nPlies, keys, false, nullptr);
   return {keys.size(), problem.m_nAnalysedPositions.load()};
+}
+
+std::unique_ptr<TProblem> MakeFenProblem(const std::string& fen, int moves, uint8_t mode) {
+  auto problem = std::make_unique<TProblem>();
+  problem->m_nId = 1;
+  problem->m_nRequestedThreads = 1;
+  problem->m_nRequestedSolveMode = mode;
+  // Built for its thread count before the position is read: a later rebuild
+  // would be the thing under test.
+  problem->SetThreadCount(1);
+  problem->SetMoves(moves);
+  TChessboard& root = *problem->m_pStartChessboard;
+  root.m_nMoves = root.m_nRootMoves = problem->m_nPlies;
+  bool bCastlingDiffers = false, bEnPassantGiven = false;
+  if (!root.SetFromFEN(fen, bCastlingDiffers, bEnPassantGiven)) throw std::invalid_argument(fen);
+  root.m_nRootMoves = root.m_nMoves;
+  problem->m_solvedProblemsRegister.SetRootPosition(root, problem.get());
+  return problem;
+}
+
+namespace {
+
+// Standard output sent to /dev/null for the scope's life: the console run's
+// result lines would break up the benchmark's table.
+class TSilencedStdout {
+ public:
+  TSilencedStdout() : m_nSaved(::dup(STDOUT_FILENO)) {
+    std::fflush(stdout);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      ::dup2(null, STDOUT_FILENO);
+      ::close(null);
+    }
+  }
+  ~TSilencedStdout() {
+    std::fflush(stdout);
+    if (m_nSaved < 0) return;
+    ::dup2(m_nSaved, STDOUT_FILENO);
+    ::close(m_nSaved);
+  }
+  TSilencedStdout(const TSilencedStdout&) = delete;
+  TSilencedStdout& operator=(const TSilencedStdout&) = delete;
+
+ private:
+  int m_nSaved;
+};
+
+}  // namespace
+
+TDriverRunResult SolveWholeJobForBenchmark(const std::string& fen, int moves, const TJobSetting& setting) {
+  g_bClearRegisterOnStartSolving = 1;
+  const std::unique_ptr<TProblem> problem =
+      MakeFenProblem(fen, moves, setting.bEveryKey ? SOLVE_ALL_SOLUTIONS : SOLVE_SINGLE_SOLUTION);
+  problem->m_nThreadsOption = int8_t(setting.nThreads);
+  problem->m_nLevelsOption = int8_t(setting.nLevels);
+  if (setting.bEveryKey) problem->m_nOptions |= ProblemOption::AllSolutions;
+  TSolveRequest request;
+  std::vector<TMove> keys;
+  {
+    const TSilencedStdout silenced;
+    keys = problem->SolveProblem(request);
+  }
+  return {keys.size(), problem->m_nAnalysedPositions.load()};
 }
 
 double ProcessCpuSeconds() {

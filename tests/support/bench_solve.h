@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "board/record/owned_chessboard.h"
+#include "problems/problem.h"
 
 // Solves White's mate in `moves` from the FEN text; returns the positions the
 // engine counts as searched (white nodes with at most 3 plies left) and
@@ -34,6 +36,25 @@ struct TDriverRunResult {
   uint64_t nPositions = 0;  // as the engine counts them (white nodes with at most 3 plies left)
 };
 TDriverRunResult RunPassDriverForBenchmark(const std::string& fen, int moves, const TDriverRunSetting& setting);
+
+// A directmate in `moves` from the FEN as the solving driver takes a problem,
+// asked in the mode given (SOLVE_SINGLE_SOLUTION or SOLVE_ALL_SOLUTIONS), its
+// start position built for one thread before the position is read (a run
+// with another thread count rebuilds it). Throws std::invalid_argument for
+// a FEN that cannot be read.
+std::unique_ptr<TProblem> MakeFenProblem(const std::string& fen, int moves, uint8_t mode = SOLVE_SINGLE_SOLUTION);
+
+// The whole job of a problem as the program does it: the solving driver on a
+// fresh problem and an emptied register, in the mode asked (every key, or the
+// problem's own first-key mode), with the threads and levels given (the
+// driver's one-thread search for one thread). The result line the console
+// run writes is dropped.
+struct TJobSetting {
+  int nThreads = 1;
+  int nLevels = 1;
+  bool bEveryKey = true;
+};
+TDriverRunResult SolveWholeJobForBenchmark(const std::string& fen, int moves, const TJobSetting& setting);
 
 // The CPU time of the whole process so far (every thread, user and system).
 double ProcessCpuSeconds();

@@ -1,5 +1,6 @@
 #include "support/public_problems.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -31,6 +32,14 @@ std::vector<TPublicProblem> LoadPublicProblems(int maxMoves) {
     if (problem.m_nMoves <= maxMoves) problems.push_back(problem);
   }
   return problems;
+}
+
+std::vector<TPublicProblem> HeavyPublicProblems() {
+  static const char* const HEAVY[] = {"mt-0252", "mt-0295", "mt-0374", "py-castling-11", "ol-chest-10"};
+  std::vector<TPublicProblem> heavy;
+  for (TPublicProblem& entry : LoadPublicProblems())
+    if (std::find(std::begin(HEAVY), std::end(HEAVY), entry.m_sId) != std::end(HEAVY)) heavy.push_back(std::move(entry));
+  return heavy;
 }
 
 std::string AsTestName(std::string text) {

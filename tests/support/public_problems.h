@@ -16,6 +16,10 @@ struct TPublicProblem {
 // most that many moves.
 std::vector<TPublicProblem> LoadPublicProblems(int maxMoves = 1000);
 
+// The five costliest problems of the file (five- to eight-movers with long
+// single first moves), the heavy five of the speed benchmarks, in file order.
+std::vector<TPublicProblem> HeavyPublicProblems();
+
 // A test name made of text: every character but letters and digits becomes
 // '_' ("mt-0295" -> "mt_0295").
 std::string AsTestName(std::string text);

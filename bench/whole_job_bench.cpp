@@ -1,0 +1,77 @@
+// The whole job, as a user asks it of the program: the public set's four- to
+// six-movers and the heavy five (five- to eight-movers with long single first
+// moves) solved by the solving driver from a fresh problem on an emptied
+// register, every key asked (EveryKey) and in the problem's own first-key
+// mode (OwnMode), on one thread, on every core of a 32-core machine on one
+// level, and as the window's default sets such a machine. Reports the wall
+// time, the CPU time of the whole process, the cores busy on average (CPU /
+// wall), the positions searched and the keys found.
+// E.g. --benchmark_filter='WholeJob/Heavy/EveryKey/threads:1/'.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "support/bench_solve.h"
+#include "support/public_problems.h"
+
+namespace {
+
+constexpr int MACHINE_CORES = 32;
+
+struct TJobSet {
+  std::string m_sName;
+  std::vector<TPublicProblem> m_Problems;
+};
+
+void SolveJobs(benchmark::State& state, const TJobSet& set, bool bEveryKey) {
+  const TJobSetting setting{.nThreads = int(state.range(0)), .nLevels = int(state.range(1)), .bEveryKey = bEveryKey};
+  TDriverRunResult total;
+  double cpu = 0, wall = 0;
+  for (auto _ : state) {
+    const double cpuStart = ProcessCpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (const TPublicProblem& entry : set.m_Problems) {
+      const TDriverRunResult run = SolveWholeJobForBenchmark(entry.m_sFEN, entry.m_nMoves, setting);
+      total.nKeys += run.nKeys;
+      total.nPositions += run.nPositions;
+    }
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    cpu += ProcessCpuSeconds() - cpuStart;
+  }
+  state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+  state.counters["cores"] = wall > 0 ? cpu / wall : 0;
+  state.counters["positions"] = benchmark::Counter(double(total.nPositions), benchmark::Counter::kAvgIterations);
+  state.counters["keys"] = benchmark::Counter(double(total.nKeys), benchmark::Counter::kAvgIterations);
+}
+
+void AddThreadCounts(benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"threads", "levels"});
+  bench->Args({1, 1});
+  bench->Args({MACHINE_CORES, 1});
+  bench->Args({5, 2});  // the window's default on 32 cores
+}
+
+std::vector<TPublicProblem> FourToSixMovers() {
+  std::vector<TPublicProblem> chosen;
+  for (TPublicProblem& entry : LoadPublicProblems(6))
+    if (entry.m_nMoves >= 4) chosen.push_back(std::move(entry));
+  return chosen;
+}
+
+const bool registered = [] {
+  static const std::vector<TJobSet> sets = {{"FourToSix", FourToSixMovers()}, {"Heavy", HeavyPublicProblems()}};
+  for (const TJobSet& set : sets)
+    for (const bool bEveryKey : {true, false})
+      benchmark::RegisterBenchmark(("WholeJob/" + set.m_sName + (bEveryKey ? "/EveryKey" : "/OwnMode")).c_str(),
+                                   SolveJobs, set, bEveryKey)
+          ->Apply(AddThreadCounts)
+          ->Unit(benchmark::kSecond)
+          ->UseRealTime()
+          ->Iterations(1);
+  return true;
+}();
+
+}  // namespace
