@@ -1,7 +1,8 @@
 // Every public problem by eight and by thirty-two pass threads: each key is
 // reported once, however many threads proved it (threads that share a first
 // move may both prove it, in passes of their own), and the keys are the
-// listed ones.
+// listed ones. On sixteen threads over two levels the keys are the listed
+// ones too.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -44,5 +45,16 @@ INSTANTIATE_TEST_SUITE_P(Public, ThreadsKeysOnce,
                            return "Threads" + std::to_string(std::get<0>(info.param)) + "_" +
                                   AsTestName(std::get<1>(info.param).m_sId);
                          });
+
+class ThreadsOnTwoLevels : public ::testing::TestWithParam<TPublicProblem> {};
+
+TEST_P(ThreadsOnTwoLevels, SixteenThreadsFindTheListedKeys) {
+  const TPublicProblem& entry = GetParam();
+  EXPECT_EQ(SolveKeysWithThreads(entry.m_sFEN, entry.m_nMoves, 16, 2),
+            std::set<std::string>(entry.m_Keys.begin(), entry.m_Keys.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Public, ThreadsOnTwoLevels, ::testing::ValuesIn(LoadPublicProblems()),
+                         [](const auto& info) { return AsTestName(info.param.m_sId); });
 
 }  // namespace
