@@ -77,7 +77,10 @@ std::optional<TTakenRootMove> TMultithreadedRootChessboard::TakeFirstMove(uint8_
 // The candidate stands after best in list order.
 bool TMultithreadedRootChessboard::TakesBefore(size_t candidate, size_t best, const TTakingOptions& options) const {
   if (m_vecMovePasses[candidate] != m_vecMovePasses[best]) return m_vecMovePasses[candidate] < m_vecMovePasses[best];
-  return options.m_bLongestFirst && m_vecMovePositions[candidate] > m_vecMovePositions[best];
+  if (!options.m_bLongestFirst) return false;
+  // A second thread on a move only while no move of as few passes is free.
+  if ((m_vecMoveThreads[candidate] == 0) != (m_vecMoveThreads[best] == 0)) return m_vecMoveThreads[candidate] == 0;
+  return m_vecMovePositions[candidate] > m_vecMovePositions[best];
 }
 
 bool TMultithreadedRootChessboard::IsLastWaiting(size_t taken, uint8_t passes) const {

@@ -37,10 +37,12 @@
 // Taking rule: a thread with pass index k takes, among the undecided moves
 // whose pass count p is at least k and (unless the same move may be analysed
 // by two threads) that no thread analyses now, the one with the smallest p.
-// Among equals, with the longest moves first, a move that has had a pass
-// comes in the order of the positions that pass needed, most first, so that
-// a long move does not start last and hold up the end of the pass; else, and
-// among equal counts, the first in list order. The order of taking decides
+// Among equals, with the longest moves first, a move no thread analyses
+// comes before one that a thread does, so that two threads share a move
+// only while no other move waits; then a move that has had a pass comes in
+// the order of the positions that pass needed, most first, so that a long
+// move does not start last and hold up the end of the pass. Else, and among
+// equal counts, the first in list order. The order of taking decides
 // which thread searches a move when, never what the move's answer is. So
 // every move finishes a pass before any move starts the next one, and a
 // thread never goes back to a pass it has left.

@@ -82,6 +82,21 @@ TEST_F(RootMoves, LongestMoveOfThePassBeforeIsTakenFirst) {
   EXPECT_EQ(Take(0), 0) << "the first pass keeps list order";
 }
 
+// Two threads share a move only while no move of as few passes is free; the
+// list-order rule takes the first of equal counts, analysed or not.
+TEST_F(RootMoves, AFreeMoveComesBeforeASharedOne) {
+  auto take = [&](std::vector<uint8_t> threads, bool bLongestFirst) {
+    Fill({1, 1, 2}, {-1, -1, -1});
+    m_Root.m_vecMoveThreads = threads;
+    m_Root.m_vecMovePositions = {900, 5, 1};
+    const auto taken = m_Root.TakeFirstMove(1, {.m_bAllowSame = true, .m_bLongestFirst = bLongestFirst});
+    return taken ? int(taken->m_nIndex) : -1;
+  };
+  EXPECT_EQ(take({1, 0, 0}, true), 1);
+  EXPECT_EQ(take({1, 0, 0}, false), 0);
+  EXPECT_EQ(take({1, 1, 0}, true), 0) << "every move of the fewest passes is analysed: the longest is shared";
+}
+
 // A recorded pass keeps its positions for the next taking, whatever the
 // pass decided.
 TEST_F(RootMoves, RecordingKeepsThePositionsOfThePass) {
