@@ -3,7 +3,9 @@
 // does, every key asked, on a fresh problem each time, with 1, 8, 16 and 32
 // pass threads, with two multithreading levels at 16 and 32, and as the
 // window's start-up rule sets a 32-core machine (5 threads per level on two
-// levels). Reports the wall time, the CPU time of the whole process, the
+// levels), and by the window's defaults on a machine of 16 or 32 cores
+// (every core on one level below mate in eight, the start-up rule from mate
+// in eight up). Reports the wall time, the CPU time of the whole process, the
 // cores busy on average (CPU / wall) and the positions searched (against one
 // thread: the extra work of the threads).
 // The whole public set runs the same way as ManyCores/Public.
@@ -18,20 +20,32 @@
 #include "app/settings.h"
 #include "support/bench_solve.h"
 #include "support/public_problems.h"
+#include "view/startup_checks.h"
 
 namespace {
 
+using TSettingOf = TDriverRunSetting (*)(const benchmark::State&, const TPublicProblem&);
+
+TDriverRunSetting GivenThreads(const benchmark::State& state, const TPublicProblem&) {
+  return {.nThreads = int(state.range(0)), .nLevels = int(state.range(1)), .nSchedulerLevels = 0};
+}
+
+TDriverRunSetting WindowDefaults(const benchmark::State& state, const TPublicProblem& entry) {
+  const uint64_t cores = uint64_t(state.range(0));
+  const TThreadDefaults rule = ApplyProcessorRule(cores, 2 * cores, {cores, 1});
+  const TThreadDefaults chosen = DefaultThreadsForPlies(uint16_t(2 * entry.m_nMoves - 1), cores, rule);
+  return {.nThreads = int(chosen.m_nThreadsPerLevel), .nLevels = chosen.m_nLevels, .nSchedulerLevels = 0};
+}
+
+template <TSettingOf settingOf>
 void SolveHeavy(benchmark::State& state, const std::vector<TPublicProblem>& problems) {
-  const TDriverRunSetting setting{.nThreads = int(state.range(0)),
-                                  .nLevels = int(state.range(1)),
-                                  .nSchedulerLevels = 0};
   TDriverRunResult total;
   double cpu = 0, wall = 0;
   for (auto _ : state) {
     const double cpuStart = ProcessCpuSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
     for (const TPublicProblem& entry : problems) {
-      const TDriverRunResult run = RunPassDriverForBenchmark(entry.m_sFEN, entry.m_nMoves, setting);
+      const TDriverRunResult run = RunPassDriverForBenchmark(entry.m_sFEN, entry.m_nMoves, settingOf(state, entry));
       total.nKeys += run.nKeys;
       total.nPositions += run.nPositions;
     }
@@ -48,7 +62,8 @@ void AddThreadCounts(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"threads", "levels"});
   for (int threads : {1, 8, 16, 32}) bench->Args({threads, 1});
   for (int threads : {16, 32}) bench->Args({threads, 2});
-  bench->Args({5, 2});
+  bench->Args({5, 2});  // the start-up rule on 32 cores
+  bench->Args({4, 2});  // and on 16
 }
 
 const bool registered = [] {
@@ -58,12 +73,20 @@ const bool registered = [] {
   for (const TPublicProblem& entry : heavy) sets.emplace_back(entry.m_sId, std::vector{entry});
   sets.emplace_back("Heavy", heavy);
   sets.emplace_back("Public", LoadPublicProblems());
-  for (const auto& [name, problems] : sets)
-    benchmark::RegisterBenchmark(("ManyCores/" + name).c_str(), SolveHeavy, problems)
+  for (const auto& [name, problems] : sets) {
+    benchmark::RegisterBenchmark(("ManyCores/" + name).c_str(), SolveHeavy<GivenThreads>, problems)
         ->Apply(AddThreadCounts)
         ->Unit(benchmark::kSecond)
         ->UseRealTime()
         ->Iterations(1);
+    benchmark::RegisterBenchmark(("ManyCores/" + name + "/default").c_str(), SolveHeavy<WindowDefaults>, problems)
+        ->ArgName("cores")
+        ->Arg(16)
+        ->Arg(32)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
+  }
   return true;
 }();
 

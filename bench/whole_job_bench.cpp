@@ -3,7 +3,10 @@
 // moves) solved by the solving driver from a fresh problem on an emptied
 // register, every key asked (EveryKey) and in the problem's own first-key
 // mode (OwnMode), on one thread, on every core of a 32-core machine on one
-// level, and as the window's default sets such a machine. Reports the wall
+// level, by the start-up rule of such a machine (5 threads per level on two
+// levels), and as the window's default sets it for each problem (every core
+// on one level below mate in eight, the start-up rule from mate in eight
+// up). Reports the wall
 // time, the CPU time of the whole process, the cores busy on average (CPU /
 // wall), the positions searched and the keys found.
 // E.g. --benchmark_filter='WholeJob/Heavy/EveryKey/threads:1/'.
@@ -16,6 +19,7 @@
 
 #include "support/bench_solve.h"
 #include "support/public_problems.h"
+#include "view/startup_checks.h"
 
 namespace {
 
@@ -26,15 +30,28 @@ struct TJobSet {
   std::vector<TPublicProblem> m_Problems;
 };
 
+using TSettingOf = TJobSetting (*)(const benchmark::State&, const TPublicProblem&, bool bEveryKey);
+
+TJobSetting GivenThreads(const benchmark::State& state, const TPublicProblem&, bool bEveryKey) {
+  return {.nThreads = int(state.range(0)), .nLevels = int(state.range(1)), .bEveryKey = bEveryKey};
+}
+
+TJobSetting WindowDefaults(const benchmark::State&, const TPublicProblem& entry, bool bEveryKey) {
+  const TThreadDefaults rule = ApplyProcessorRule(MACHINE_CORES, 2 * MACHINE_CORES, {MACHINE_CORES, 1});
+  const TThreadDefaults chosen = DefaultThreadsForPlies(uint16_t(2 * entry.m_nMoves - 1), MACHINE_CORES, rule);
+  return {.nThreads = int(chosen.m_nThreadsPerLevel), .nLevels = chosen.m_nLevels, .bEveryKey = bEveryKey};
+}
+
+template <TSettingOf settingOf>
 void SolveJobs(benchmark::State& state, const TJobSet& set, bool bEveryKey) {
-  const TJobSetting setting{.nThreads = int(state.range(0)), .nLevels = int(state.range(1)), .bEveryKey = bEveryKey};
   TDriverRunResult total;
   double cpu = 0, wall = 0;
   for (auto _ : state) {
     const double cpuStart = ProcessCpuSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
     for (const TPublicProblem& entry : set.m_Problems) {
-      const TDriverRunResult run = SolveWholeJobForBenchmark(entry.m_sFEN, entry.m_nMoves, setting);
+      const TDriverRunResult run =
+          SolveWholeJobForBenchmark(entry.m_sFEN, entry.m_nMoves, settingOf(state, entry, bEveryKey));
       total.nKeys += run.nKeys;
       total.nPositions += run.nPositions;
     }
@@ -51,7 +68,7 @@ void AddThreadCounts(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"threads", "levels"});
   bench->Args({1, 1});
   bench->Args({MACHINE_CORES, 1});
-  bench->Args({5, 2});  // the window's default on 32 cores
+  bench->Args({5, 2});  // the start-up rule on 32 cores
 }
 
 std::vector<TPublicProblem> FourToSixMovers() {
@@ -64,13 +81,18 @@ std::vector<TPublicProblem> FourToSixMovers() {
 const bool registered = [] {
   static const std::vector<TJobSet> sets = {{"FourToSix", FourToSixMovers()}, {"Heavy", HeavyPublicProblems()}};
   for (const TJobSet& set : sets)
-    for (const bool bEveryKey : {true, false})
-      benchmark::RegisterBenchmark(("WholeJob/" + set.m_sName + (bEveryKey ? "/EveryKey" : "/OwnMode")).c_str(),
-                                   SolveJobs, set, bEveryKey)
+    for (const bool bEveryKey : {true, false}) {
+      const std::string name = "WholeJob/" + set.m_sName + (bEveryKey ? "/EveryKey" : "/OwnMode");
+      benchmark::RegisterBenchmark(name.c_str(), SolveJobs<GivenThreads>, set, bEveryKey)
           ->Apply(AddThreadCounts)
           ->Unit(benchmark::kSecond)
           ->UseRealTime()
           ->Iterations(1);
+      benchmark::RegisterBenchmark((name + "/default").c_str(), SolveJobs<WindowDefaults>, set, bEveryKey)
+          ->Unit(benchmark::kSecond)
+          ->UseRealTime()
+          ->Iterations(1);
+    }
   return true;
 }();
 

@@ -14,6 +14,14 @@ class TChessboard;
 class TProblem;
 struct TMove;
 
+// The threads per level and the levels a solve from the window runs with,
+// and whether they are the user's own choice rather than the defaults.
+struct TThreadSetting {
+  uint8_t m_nThreads = 0;  // 0 the physical cores
+  uint8_t m_nLevels = 0;   // 0 the levels in force
+  bool m_bUsersOwn = false;
+};
+
 enum class TMessageButtons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class TMessageAnswer { Ok, Yes, No, Cancel };
 
@@ -103,8 +111,9 @@ class TEngineHost {
   virtual bool IsPlayMode() { return true; }
   // Leaves the position-setting mode; false when the window keeps it.
   virtual bool LeavePositionSettingMode() { return true; }
-  // The thread count chosen in the window's menu; 0 the physical cores.
-  virtual uint8_t ThreadCountSetting() { return 0; }
+  // The threads and levels the window gives a problem of the plies; 0 the
+  // physical cores and the levels in force.
+  virtual TThreadSetting ThreadSetting(uint16_t /*plies*/) { return {}; }
   // The worker the progress panel observes; -1 when none is selected.
   virtual int16_t ObservedWorkerId() { return -1; }
   // The progress panel observes every thread again; for a new run

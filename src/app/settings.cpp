@@ -55,6 +55,8 @@ constexpr TOption OPTIONS[] = {
     {"ClearRegisterOnStartSolving", TForm::Flag, 0, &g_bClearRegisterOnStartSolving},
     {"MaxMemRatioForPrecalculatedData", TForm::Plain, 20, &g_nMaxMemRatioForPrecalculatedData},
     {"LetAnalyzeTheSameMoveInTwoThreads", TForm::Flag, 1, &g_bLetAnalyzeTheSameMoveInTwoThreads},
+    {"LongestFirstMovesFirst", TForm::Flag, 1, &g_bLongestFirstMovesFirst},
+    {"AllCoresBelowMateInEight", TForm::Flag, 1, &g_bAllCoresBelowMateInEight},
     {"CommentCompatibilityMode", TForm::Flag, 0, &g_bCommentCompatibilityMode},
     {"ShowMainVariant", TForm::Flag, 1, &g_bShowMainVariant},
     {"UseMainVariantAsSortIndications", TForm::CappedAt2, 0, &g_nUseMainVariantAsSortIndications},
@@ -99,6 +101,8 @@ constexpr std::string_view SAVED_KEYS[] = {
     "UseMainVariantAsSortIndications",
     "LogMoves",
     "LetAnalyzeTheSameMoveInTwoThreads",
+    "LongestFirstMovesFirst",
+    "AllCoresBelowMateInEight",
     "RegisterInfoLog",
     "TryRelaxSpecialHeuristicsLog",
     "MinimizeToTray",
@@ -294,6 +298,8 @@ constinit std::atomic<uint8_t> g_nMaxMemRatioForTempReg{DefaultOf(g_nMaxMemRatio
 constinit std::atomic<uint8_t> g_bClearRegisterOnStartSolving{DefaultOf(g_bClearRegisterOnStartSolving)};
 constinit std::atomic<uint8_t> g_nMaxMemRatioForPrecalculatedData{DefaultOf(g_nMaxMemRatioForPrecalculatedData)};
 constinit std::atomic<uint8_t> g_bLetAnalyzeTheSameMoveInTwoThreads{DefaultOf(g_bLetAnalyzeTheSameMoveInTwoThreads)};
+constinit std::atomic<uint8_t> g_bLongestFirstMovesFirst{DefaultOf(g_bLongestFirstMovesFirst)};
+constinit std::atomic<uint8_t> g_bAllCoresBelowMateInEight{DefaultOf(g_bAllCoresBelowMateInEight)};
 constinit std::atomic<uint8_t> g_bCommentCompatibilityMode{DefaultOf(g_bCommentCompatibilityMode)};
 constinit std::atomic<uint8_t> g_bShowMainVariant{DefaultOf(g_bShowMainVariant)};
 constinit std::atomic<uint8_t> g_nUseMainVariantAsSortIndications{DefaultOf(g_nUseMainVariantAsSortIndications)};

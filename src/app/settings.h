@@ -34,6 +34,12 @@ extern std::atomic<uint8_t> g_nMaxMemRatioForTempReg;  // percent of physical me
 extern std::atomic<uint8_t> g_bClearRegisterOnStartSolving;
 extern std::atomic<uint8_t> g_nMaxMemRatioForPrecalculatedData;  // percent; 0 no precalculated data
 extern std::atomic<uint8_t> g_bLetAnalyzeTheSameMoveInTwoThreads;
+// The pass threads take the first moves that needed the most positions in
+// the pass before first; 0: in list order.
+extern std::atomic<uint8_t> g_bLongestFirstMovesFirst;
+// By default the window runs a problem below mate in eight on every core on
+// one level; 0: on the start-up rule's threads and levels at every length.
+extern std::atomic<uint8_t> g_bAllCoresBelowMateInEight;
 // Problem files are saved twice: without move comments under their name and
 // in full under the name with an "x" appended, which is the one read.
 extern std::atomic<uint8_t> g_bCommentCompatibilityMode;

@@ -137,6 +137,7 @@ class TSpreadCounter {
 
   void fetch_add(uint64_t delta, std::memory_order order = std::memory_order_relaxed) {
     ThreadSlot().fetch_add(delta, order);
+    OwnTally() += delta;
   }
   TSpreadCounter& operator++() {
     fetch_add(1);
@@ -146,8 +147,16 @@ class TSpreadCounter {
   operator uint64_t() const { return load(); }
   // Sets the count; only while no thread raises it.
   TSpreadCounter& operator=(uint64_t value);
+  // What the calling thread has added to the spread counters so far: a
+  // thread's own share of the count, which the slots cannot tell once more
+  // threads than slots have run.
+  static uint64_t RaisedByThisThread() { return OwnTally(); }
 
  private:
+  static uint64_t& OwnTally() {
+    static thread_local uint64_t tally = 0;
+    return tally;
+  }
   struct alignas(64) TSlot {
     std::atomic<uint64_t> m_nCount{0};
   };

@@ -90,6 +90,8 @@ void TProblem::CopyMembers(const TProblem& source) {
   m_nMultithreadingLevels = source.m_nMultithreadingLevels;
   m_nRootThreads = source.m_nRootThreads;
   m_nRequestedThreads = source.m_nRequestedThreads;
+  m_nRequestedLevels = source.m_nRequestedLevels;
+  m_bThreadsOfUser = source.m_bThreadsOfUser;
   m_nFinishedPassWorkers = source.m_nFinishedPassWorkers.load();
   m_nThreadsOption = source.m_nThreadsOption;
   m_nLevelsOption = source.m_nLevelsOption;
@@ -377,6 +379,8 @@ TChessboard* TProblem::PrepareForSolving(uint8_t forcedThreads) {
       m_nMultithreadingLevels = static_cast<uint8_t>(m_pRunOverrides->m_nMultithreadingLevels);
     else if (m_nLevelsOption >= 0)
       m_nMultithreadingLevels = static_cast<uint8_t>(m_nLevelsOption);
+    else if (m_nRequestedLevels != 0)
+      m_nMultithreadingLevels = m_nRequestedLevels;
     else
       m_nMultithreadingLevels = g_nMultithreadingLevels.load(std::memory_order_relaxed);
   }

@@ -319,6 +319,10 @@ class TProblem {
   std::string m_wsDescription;
   uint8_t m_nRequestedSolveMode = 0;  // the command's mode + 1; 0 derive it
   uint8_t m_nRequestedThreads = 0;    // 0 default
+  uint8_t m_nRequestedLevels = 0;     // 0 the levels in force
+  // The requested threads and levels are the user's own, not the defaults:
+  // a search that wants other threads asks before it overrides them.
+  bool m_bThreadsOfUser = false;
   std::atomic<uint8_t> m_bStopRelaxingHeuristics{0};
 
   // Black's defences.

@@ -15,6 +15,7 @@
 #include "problems/solving/auto_save.h"
 #include "problems/problem.h"
 #include "view/dialogs/options_apply.h"
+#include "view/view_state.h"
 
 std::atomic<bool> g_bSecondInstance{false};
 std::atomic<bool> g_bResumeInterruptedAnalysis{false};
@@ -39,6 +40,18 @@ TThreadDefaults ApplyProcessorRule(uint64_t cores, uint64_t logical, TThreadDefa
   if (cores > 7 || (cores > 5 && logical > 11))
     return {std::max<uint64_t>(4, uint64_t(std::sqrt(double(cores)))), 2};
   return current;
+}
+
+TThreadDefaults DefaultThreadsForPlies(uint16_t plies, uint64_t cores, TThreadDefaults startupRule) {
+  if (plies < MATE_IN_EIGHT_PLIES && g_bAllCoresBelowMateInEight.load(std::memory_order_relaxed)) return {cores, 1};
+  return startupRule;
+}
+
+TThreadSetting WindowThreadSetting(uint16_t plies) {
+  const TThreadDefaults chosen{g_nEngineThreads.load(), g_nMultithreadingLevels.load()};
+  const bool bOwn = g_bEngineThreadsOfUser.load();
+  const TThreadDefaults threads = bOwn ? chosen : DefaultThreadsForPlies(plies, GetProcessorCount(false, true), chosen);
+  return {uint8_t(std::min<uint64_t>(threads.m_nThreadsPerLevel, 255)), threads.m_nLevels, bOwn};
 }
 
 TProcessProbe SystemProcessProbe() {

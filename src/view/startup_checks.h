@@ -11,6 +11,7 @@
 
 class TProblem;
 
+#include "app/host.h"
 #include "app/settings.h"  // g_bSecondInstance, set here at start-up
 
 // The user chose to resume the analysis the auto-save files hold.
@@ -33,6 +34,18 @@ struct TThreadDefaults {
   bool operator==(const TThreadDefaults&) const = default;
 };
 TThreadDefaults ApplyProcessorRule(uint64_t cores, uint64_t logical, TThreadDefaults current);
+
+// The shortest problem that runs on the start-up rule's threads by default.
+constexpr uint16_t MATE_IN_EIGHT_PLIES = 15;
+// The default threads of a problem of the plies on a machine of the cores:
+// below mate in eight every core on one level, since its first moves are
+// too short for the levels to split and a few threads per level leave most
+// cores idle; from mate in eight up the start-up rule's. With the setting
+// AllCoresBelowMateInEight off, the start-up rule's for every length.
+TThreadDefaults DefaultThreadsForPlies(uint16_t plies, uint64_t cores, TThreadDefaults startupRule);
+// The threads and levels a solve from the window gets: the user's own once
+// they set them, else the defaults for the problem's plies.
+TThreadSetting WindowThreadSetting(uint16_t plies);
 
 // What the auto-save files say of the last run.
 enum class TInterruptedAnalysis {

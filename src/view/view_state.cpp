@@ -32,6 +32,7 @@ bool g_bNewProblem = false;
 std::atomic<bool> g_bAnimatingMove{false};
 std::atomic<bool> g_bWindowReady{false};
 std::atomic<uint64_t> g_nEngineThreads{GetProcessorCount(false, true)};
+std::atomic<bool> g_bEngineThreadsOfUser{false};
 uint64_t g_nProblemFileGeneration = 0;
 std::map<int32_t, std::vector<TMoveWithText>> g_mapRedoMoves;
 TProblemSnapshot g_CurrentProblemSnapshot;

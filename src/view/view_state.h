@@ -39,6 +39,9 @@ extern bool g_bNewProblem;
 extern std::atomic<bool> g_bAnimatingMove;
 extern std::atomic<bool> g_bWindowReady;
 extern std::atomic<uint64_t> g_nEngineThreads;  // threads per level of a solve from the window
+// The user set the threads or the levels (options dialog, thread icon):
+// until then the window's defaults choose them by the problem's length.
+extern std::atomic<bool> g_bEngineThreadsOfUser;
 extern uint64_t g_nProblemFileGeneration;      // raised at every read of the problem file
 // Per problem id, the moves stepped back over; the last is replayed first.
 extern std::map<int32_t, std::vector<TMoveWithText>> g_mapRedoMoves;

@@ -13,6 +13,7 @@
 #include "problems/problem.h"
 #include "view/dialogs/heuristics_prompt.h"
 #include "view/progress_panel.h"
+#include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/commands/edit_commands.h"
 #include "window/commands/navigation.h"
@@ -176,7 +177,7 @@ bool UiBridge::LeavePositionSettingMode() {
   return bLeft;
 }
 
-uint8_t UiBridge::ThreadCountSetting() { return uint8_t(g_nEngineThreads.load()); }
+TThreadSetting UiBridge::ThreadSetting(uint16_t plies) { return WindowThreadSetting(plies); }
 int16_t UiBridge::ObservedWorkerId() { return ::ObservedWorkerId(); }
 
 void UiBridge::ObserveAllThreads(bool bNewRun) {

@@ -54,7 +54,7 @@ class UiBridge final : public QObject, public TEngineHost {
   bool IsShiftKeyDown() override;
   bool IsPlayMode() override;
   bool LeavePositionSettingMode() override;
-  uint8_t ThreadCountSetting() override;
+  TThreadSetting ThreadSetting(uint16_t plies) override;
   int16_t ObservedWorkerId() override;
   void ObserveAllThreads(bool bNewRun) override;
   void StartSolvingClock(int32_t problemId) override;

@@ -101,6 +101,8 @@ const std::vector<TSettingCase>& SettingCases() {
       {"ClearRegisterOnStartSolving", Of(g_bClearRegisterOnStartSolving), 0, "1", 1},
       {"MaxMemRatioForPrecalculatedData", Of(g_nMaxMemRatioForPrecalculatedData), 20, "0", 0},
       {"LetAnalyzeTheSameMoveInTwoThreads", Of(g_bLetAnalyzeTheSameMoveInTwoThreads), 1, "0", 0},
+      {"LongestFirstMovesFirst", Of(g_bLongestFirstMovesFirst), 1, "0", 0},
+      {"AllCoresBelowMateInEight", Of(g_bAllCoresBelowMateInEight), 1, "0", 0},
       {"CommentCompatibilityMode", Of(g_bCommentCompatibilityMode), 0, "1", 1},
       {"ShowMainVariant", Of(g_bShowMainVariant), 1, "0", 0},
       {"UseMainVariantAsSortIndications", Of(g_nUseMainVariantAsSortIndications), 0, "5", 2},
@@ -230,6 +232,8 @@ TEST_F(Settings, SaveWritesTheDialogKeysInTheirOrderAndForm) {
             "UseMainVariantAsSortIndications=2\n"
             "LogMoves=1\n"
             "LetAnalyzeTheSameMoveInTwoThreads=1\n"
+            "LongestFirstMovesFirst=1\n"
+            "AllCoresBelowMateInEight=1\n"
             "RegisterInfoLog=0\n"
             "TryRelaxSpecialHeuristicsLog=0\n"
             "MinimizeToTray=2\n"

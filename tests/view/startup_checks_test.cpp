@@ -7,8 +7,11 @@
 #include <fstream>
 
 #include "app/file_utils.h"
+#include "platform/system.h"
 #include "problems/solving/auto_save.h"
+#include "support/scoped_setting.h"
 #include "support/test_folder.h"
+#include "view/view_state.h"
 
 TEST(StartupChecks, ProcessorRuleOfLargeMachines) {
   const TThreadDefaults unchanged{6, 1};
@@ -17,6 +20,47 @@ TEST(StartupChecks, ProcessorRuleOfLargeMachines) {
   EXPECT_EQ(ApplyProcessorRule(16, 32, unchanged), (TThreadDefaults{4, 2}));
   EXPECT_EQ(ApplyProcessorRule(36, 72, unchanged), (TThreadDefaults{6, 2}));
   EXPECT_EQ(ApplyProcessorRule(4, 4, unchanged), unchanged);
+}
+
+// Below mate in eight every core runs on one level; from mate in eight up,
+// or with the setting off, the start-up rule's threads and levels.
+TEST(StartupChecks, DefaultThreadsByTheProblemsLength) {
+  const TThreadDefaults rule{5, 2};
+  struct TCase {
+    uint16_t m_nPlies;
+    uint8_t m_bAllCores;
+    TThreadDefaults m_Expected;
+  };
+  const TCase cases[] = {
+      {1, 1, {32, 1}}, {13, 1, {32, 1}}, {14, 1, {32, 1}}, {15, 1, rule}, {31, 1, rule}, {13, 0, rule}, {3, 0, rule},
+  };
+  for (const TCase& entry : cases) {
+    TScopedSetting allCores(g_bAllCoresBelowMateInEight, entry.m_bAllCores);
+    EXPECT_EQ(DefaultThreadsForPlies(entry.m_nPlies, 32, rule), entry.m_Expected)
+        << entry.m_nPlies << " plies, setting " << int(entry.m_bAllCores);
+  }
+}
+
+// The window's defaults are chosen by length until the user sets threads
+// of their own; then those, marked as the user's.
+TEST(StartupChecks, TheWindowsThreadsAreTheDefaultsUntilTheUserSetsThem) {
+  TScopedSetting threads(g_nEngineThreads, uint64_t{3});
+  TScopedSetting levels(g_nMultithreadingLevels, uint8_t{2});
+  TScopedSetting own(g_bEngineThreadsOfUser, false);
+  const uint8_t cores = uint8_t(GetProcessorCount(false, true));
+  const TThreadSetting shortProblem = WindowThreadSetting(9);
+  EXPECT_EQ(shortProblem.m_nThreads, cores);
+  EXPECT_EQ(shortProblem.m_nLevels, 1);
+  EXPECT_FALSE(shortProblem.m_bUsersOwn);
+  const TThreadSetting longProblem = WindowThreadSetting(15);
+  EXPECT_EQ(longProblem.m_nThreads, 3);
+  EXPECT_EQ(longProblem.m_nLevels, 2);
+  EXPECT_FALSE(longProblem.m_bUsersOwn);
+  g_bEngineThreadsOfUser = true;
+  const TThreadSetting users = WindowThreadSetting(9);
+  EXPECT_EQ(users.m_nThreads, 3);
+  EXPECT_EQ(users.m_nLevels, 2);
+  EXPECT_TRUE(users.m_bUsersOwn);
 }
 
 TEST(StartupChecks, ASecondProcessFindsTheLockTaken) {

@@ -281,10 +281,13 @@ int8_t Search(TSolveRun& run, bool bNegotiate) {
                          run.m_Request.bWithWindow);
 }
 
-// Console runs, regression tests and a resumed analysis take the change;
-// with a window the user is asked.
+// Console runs, regression tests, a resumed analysis and a run on the
+// default threads take the change; with a window the user is asked before
+// a count of their own is overridden.
 bool AcceptThreadCount(TSolveRun& run, int threads) {
-  if (!run.m_Request.bWithWindow || run.m_Request.bRegression || g_bAcceptThreadCountOnce.load()) return true;
+  if (!run.m_Request.bWithWindow || run.m_Request.bRegression || g_bAcceptThreadCountOnce.load() ||
+      !run.m_Problem.m_bThreadsOfUser)
+    return true;
   const std::string count = std::to_string(threads);
   const std::string question =
       SelectLangText<std::string>("Silnik chce wymusić inną liczbę wątków (" + count + "). Czy akceptujesz?",

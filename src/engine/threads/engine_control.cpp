@@ -83,7 +83,10 @@ void StartMainSolvingThread(TProblem& problem, bool bAllSolutions) {
   g_pSolvingProblem = &problem;
   // A stop from now on is this run's, also before its search has begun.
   problem.m_bStopRequested = 0;
-  problem.m_nRequestedThreads = CurrentHost().ThreadCountSetting();
+  const TThreadSetting threads = CurrentHost().ThreadSetting(problem.m_nPlies);
+  problem.m_nRequestedThreads = threads.m_nThreads;
+  problem.m_nRequestedLevels = threads.m_nLevels;
+  problem.m_bThreadsOfUser = threads.m_bUsersOwn;
   EmptyTemporaryRegisterForStart(problem);
   g_bPreparingChessboard = 1;
   SleepMs(10);

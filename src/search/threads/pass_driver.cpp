@@ -43,6 +43,7 @@ void TMultithreadedRootChessboard::FillRootMoves(const TMove* moves, uint8_t cou
   m_vecMoveState.clear();
   m_vecMoveThreads.clear();
   m_vecMovePasses.clear();
+  m_vecMovePositions.clear();
   m_RootMoves.reserve(count);
   m_EveryMoveDecided.Reset();
   for (uint8_t i = 0; i < count; ++i) {
@@ -52,23 +53,41 @@ void TMultithreadedRootChessboard::FillRootMoves(const TMove* moves, uint8_t cou
     m_vecMoveState.push_back(ROOT_MOVE_NOT_EXAMINED);
     m_vecMoveThreads.push_back(0);
     m_vecMovePasses.push_back(0);
+    m_vecMovePositions.push_back(0);
   }
 }
 
-std::optional<TTakenRootMove> TMultithreadedRootChessboard::TakeFirstMove(uint8_t passIndex, bool bAllowSame) {
+std::optional<TTakenRootMove> TMultithreadedRootChessboard::TakeFirstMove(uint8_t passIndex,
+                                                                          const TTakingOptions& options) {
   std::lock_guard lock(m_csRoot);
   const size_t count = m_vecMoveState.size();
   size_t best = count;
   for (size_t i = 0; i < count; ++i) {
     if (IsDecided(m_vecMoveState[i]) || m_vecMovePasses[i] < passIndex) continue;
-    if (!bAllowSame && m_vecMoveThreads[i] != 0) continue;
-    if (best == count || m_vecMovePasses[i] < m_vecMovePasses[best]) best = i;
+    if (!options.m_bAllowSame && m_vecMoveThreads[i] != 0) continue;
+    if (best == count || TakesBefore(i, best, options)) best = i;
     if (m_vecMovePasses[best] == 0) break;  // nothing comes before a move no pass has started on
   }
   if (best == count) return std::nullopt;
   const uint8_t passes = m_vecMovePasses[best]++;
   const uint8_t threads = ++m_vecMoveThreads[best];
-  return TTakenRootMove{uint8_t(best), m_RootMoves[best], passes, threads, best + 1 == count};
+  return TTakenRootMove{uint8_t(best), m_RootMoves[best], passes, threads, IsLastWaiting(best, passes)};
+}
+
+// The candidate stands after best in list order.
+bool TMultithreadedRootChessboard::TakesBefore(size_t candidate, size_t best, const TTakingOptions& options) const {
+  if (m_vecMovePasses[candidate] != m_vecMovePasses[best]) return m_vecMovePasses[candidate] < m_vecMovePasses[best];
+  if (!options.m_bLongestFirst) return false;
+  // A second thread on a move only while no move of as few passes is free.
+  if ((m_vecMoveThreads[candidate] == 0) != (m_vecMoveThreads[best] == 0)) return m_vecMoveThreads[candidate] == 0;
+  return m_vecMovePositions[candidate] > m_vecMovePositions[best];
+}
+
+bool TMultithreadedRootChessboard::IsLastWaiting(size_t taken, uint8_t passes) const {
+  for (size_t i = 0; i < m_vecMoveState.size(); ++i)
+    if (i != taken && !IsDecided(m_vecMoveState[i]) && m_vecMoveThreads[i] == 0 && m_vecMovePasses[i] <= passes)
+      return false;
+  return true;
 }
 
 void TMultithreadedRootChessboard::GiveBackFirstMove(uint8_t index) {
@@ -77,8 +96,10 @@ void TMultithreadedRootChessboard::GiveBackFirstMove(uint8_t index) {
   --m_vecMoveThreads[index];
 }
 
-void TMultithreadedRootChessboard::RecordResult(uint8_t index, int8_t result, uint8_t passKind) {
+void TMultithreadedRootChessboard::RecordResult(uint8_t index, int8_t result, uint8_t passKind,
+                                                uint64_t positions) {
   std::lock_guard lock(m_csRoot);
+  m_vecMovePositions[index] = positions;
   if (!IsDecided(m_vecMoveState[index])) {
     m_vecMoveState[index] = passKind == 2 && !IsDecided(result) ? RESULT_NO_MATE : result;
     if (AreAllRootMovesDecidedLocked()) m_EveryMoveDecided.Set();
@@ -87,8 +108,8 @@ void TMultithreadedRootChessboard::RecordResult(uint8_t index, int8_t result, ui
   --m_vecMoveThreads[index];
 }
 
-void TMultithreadedRootChessboard::RecordMiss(uint8_t index, uint8_t passKind) {
-  RecordResult(index, ROOT_MOVE_OPEN, passKind);
+void TMultithreadedRootChessboard::RecordMiss(uint8_t index, uint8_t passKind, uint64_t positions) {
+  RecordResult(index, ROOT_MOVE_OPEN, passKind, positions);
 }
 
 bool TMultithreadedRootChessboard::RecordKey(uint8_t index) {

@@ -31,23 +31,40 @@
 // The driver fills them before the threads start; from then on they change
 // only under m_csRoot.
 //
+// Per first move also the positions its last finished pass needed (counted
+// by the thread that searched it).
+//
 // Taking rule: a thread with pass index k takes, among the undecided moves
 // whose pass count p is at least k and (unless the same move may be analysed
-// by two threads) that no thread analyses now, the one with the smallest p,
-// the first in list order among equals. So every move finishes a pass before
-// any move starts the next one, and a thread never goes back to a pass it has
-// left.
+// by two threads) that no thread analyses now, the one with the smallest p.
+// Among equals, with the longest moves first, a move no thread analyses
+// comes before one that a thread does, so that two threads share a move
+// only while no other move waits; then a move that has had a pass comes in
+// the order of the positions that pass needed, most first, so that a long
+// move does not start last and hold up the end of the pass. Else, and among
+// equal counts, the first in list order. The order of taking decides
+// which thread searches a move when, never what the move's answer is. So
+// every move finishes a pass before any move starts the next one, and a
+// thread never goes back to a pass it has left.
 
 class TPassWorker;
 
 // A first move a thread took: its index and move, its pass count before the
-// taking, the threads analysing it after, and whether it is the last move.
+// taking, the threads analysing it after, and whether it is the last move
+// waiting for that pass (no other undecided move that no thread analyses
+// has had as few passes).
 struct TTakenRootMove {
   uint8_t m_nIndex;
   TMove m_Move;
   uint8_t m_nPasses;
   uint8_t m_nThreads;
   bool m_bLast;
+};
+
+// How a thread takes its first moves.
+struct TTakingOptions {
+  bool m_bAllowSame = true;     // may take a move another thread analyses
+  bool m_bLongestFirst = true;  // the positions of the pass before order the moves
 };
 
 class TMultithreadedRootChessboard : public TChessboard {
@@ -58,6 +75,7 @@ class TMultithreadedRootChessboard : public TChessboard {
   std::vector<int8_t> m_vecMoveState;
   std::vector<uint8_t> m_vecMoveThreads;
   std::vector<uint8_t> m_vecMovePasses;
+  std::vector<uint64_t> m_vecMovePositions;
   std::vector<TPassWorker*> m_vecPassWorkers;
   TCriticalSection m_csRoot{64000};  // guards the per-move vectors
   // Set when a recorded result leaves no first move undecided: the driver
@@ -80,17 +98,17 @@ class TMultithreadedRootChessboard : public TChessboard {
   // Takes a first move by the taking rule for a thread with pass index
   // passIndex (its pass count and thread count go up); none when no move
   // qualifies.
-  std::optional<TTakenRootMove> TakeFirstMove(uint8_t passIndex, bool bAllowSame);
+  std::optional<TTakenRootMove> TakeFirstMove(uint8_t passIndex, const TTakingOptions& options);
   // Undoes a taking: the pass did not run on the move.
   void GiveBackFirstMove(uint8_t index);
-  // The end of a thread's pass on the move: the search result, unless
-  // another thread decided the move meanwhile. In the final pass (pass kind
-  // 2) every result decides: a negative one becomes 0.
-  void RecordResult(uint8_t index, int8_t result, uint8_t passKind);
+  // The end of a thread's pass on the move, which needed positions: the
+  // search result, unless another thread decided the move meanwhile. In the
+  // final pass (pass kind 2) every result decides: a negative one becomes 0.
+  void RecordResult(uint8_t index, int8_t result, uint8_t passKind, uint64_t positions);
   // The move was not searched in this pass (cut by the special heuristics,
   // or refused by their gates): open again after a pass with special
   // heuristics, decided without mate in the final pass.
-  void RecordMiss(uint8_t index, uint8_t passKind);
+  void RecordMiss(uint8_t index, uint8_t passKind, uint64_t positions);
   // The end of a thread's pass on the move with a proof that it mates: the
   // move becomes a key unless another thread decided it meanwhile. True when
   // it was no key yet: only then is the proof the key's one record; a second
@@ -110,6 +128,8 @@ class TMultithreadedRootChessboard : public TChessboard {
 
  private:
   bool AreAllRootMovesDecidedLocked() const;
+  bool TakesBefore(size_t candidate, size_t best, const TTakingOptions& options) const;
+  bool IsLastWaiting(size_t taken, uint8_t passes) const;
 };
 
 // The pass threads of a problem solved with several threads. Each runs on

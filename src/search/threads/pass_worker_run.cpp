@@ -50,12 +50,12 @@ class TTakenMoveClaim {
   TTakenMoveClaim(const TTakenMoveClaim&) = delete;
   TTakenMoveClaim& operator=(const TTakenMoveClaim&) = delete;
 
-  void Record(int8_t result, uint8_t passKind) {
-    m_Root.RecordResult(m_nIndex, result, passKind);
+  void Record(int8_t result, uint8_t passKind, uint64_t positions) {
+    m_Root.RecordResult(m_nIndex, result, passKind, positions);
     m_bHeld = false;
   }
-  void RecordMiss(uint8_t passKind) {
-    m_Root.RecordMiss(m_nIndex, passKind);
+  void RecordMiss(uint8_t passKind, uint64_t positions) {
+    m_Root.RecordMiss(m_nIndex, passKind, positions);
     m_bHeld = false;
   }
   // True when the move was no key yet.
@@ -126,8 +126,10 @@ class TPassWorkerRun {
   void RunPasses() {
     bool bMayShare = true;
     for (;;) {
-      const bool bAllowSame = bMayShare && g_bLetAnalyzeTheSameMoveInTwoThreads.load(std::memory_order_relaxed);
-      const std::optional<TTakenRootMove> taken = TakeFirstMove(bAllowSame);
+      const TTakingOptions options{
+          .m_bAllowSame = bMayShare && g_bLetAnalyzeTheSameMoveInTwoThreads.load(std::memory_order_relaxed),
+          .m_bLongestFirst = g_bLongestFirstMovesFirst.load(std::memory_order_relaxed) != 0};
+      const std::optional<TTakenRootMove> taken = TakeFirstMove(options);
       if (!taken) return;
       TTakenMoveClaim claim(m_Root, taken->m_nIndex);
       bMayShare = true;
@@ -146,9 +148,9 @@ class TPassWorkerRun {
     }
   }
 
-  std::optional<TTakenRootMove> TakeFirstMove(bool bAllowSame) {
+  std::optional<TTakenRootMove> TakeFirstMove(const TTakingOptions& options) {
     const TTimelineScope span(m_Worker.m_nIndex, TTimelineSpan::Take);
-    return m_Root.TakeFirstMove(m_nPassIndex, bAllowSame);
+    return m_Root.TakeFirstMove(m_nPassIndex, options);
   }
 
   // Brings the thread to the pass the move has reached. A thread that enters
@@ -227,19 +229,23 @@ class TPassWorkerRun {
   // False when the thread ends: a key in solution mode.
   bool SearchAndRecord(const TTakenRootMove& taken, TTakenMoveClaim& claim) {
     const uint8_t passKind = m_Board.m_nPass;
+    // The thread's own count: the problem's counter also holds what the
+    // other threads search meanwhile.
+    const uint64_t positionsBefore = TSpreadCounter::RaisedByThisThread();
     const TMoveOutcome outcome = SearchFirstMoveOnTimeline(taken);
+    const uint64_t positions = TSpreadCounter::RaisedByThisThread() - positionsBefore;
     // A search stopped for this thread answers nothing: the move stays open.
     const bool bMate = outcome.m_Kind == TMoveOutcome::TKind::Searched && outcome.m_nResult == RESULT_MATE;
     if (!bMate && outcome.m_Kind != TMoveOutcome::TKind::Illegal && IsStopMeantForThread(m_Board)) return false;
     switch (outcome.m_Kind) {
-      case TMoveOutcome::TKind::Missed: claim.RecordMiss(passKind); break;
-      case TMoveOutcome::TKind::Illegal: claim.Record(RESULT_NO_MATE, passKind); break;
+      case TMoveOutcome::TKind::Missed: claim.RecordMiss(passKind, positions); break;
+      case TMoveOutcome::TKind::Illegal: claim.Record(RESULT_NO_MATE, passKind, positions); break;
       case TMoveOutcome::TKind::Searched:
         if (outcome.m_nResult == RESULT_MATE) {
           if (RecordKey(taken, claim)) return false;
           break;
         }
-        claim.Record(outcome.m_nResult, passKind);
+        claim.Record(outcome.m_nResult, passKind, positions);
         ShowCurrentLine();
         break;
     }

@@ -57,6 +57,7 @@ struct TSavedOptions {
   int16_t m_nTablebaseLevels = g_shLichessLevels;
   uint64_t m_nThreads = g_nEngineThreads;
   uint8_t m_nLevels = g_nMultithreadingLevels;
+  bool m_bThreadsOfUser = g_bEngineThreadsOfUser;
   uint8_t m_bManualControl = g_bEnableManualEngineControl;
 
   void Restore() const {
@@ -67,6 +68,7 @@ struct TSavedOptions {
     g_shLichessLevels = m_nTablebaseLevels;
     g_nEngineThreads = m_nThreads;
     g_nMultithreadingLevels = m_nLevels;
+    g_bEngineThreadsOfUser = m_bThreadsOfUser;
     if (g_bEnableManualEngineControl != m_bManualControl) {
       g_bEnableManualEngineControl = m_bManualControl;
       CurrentHost().RefreshCommands();
@@ -194,6 +196,7 @@ TOptionsApplyResult ApplyOptionsDialog(TDialogFields& fields, uint64_t totalPhys
     }
   }
   g_nMultithreadingLevels = uint8_t(levels);
+  if (threads != saved.m_nThreads || levels != saved.m_nLevels) g_bEngineThreadsOfUser = true;
 
   if (!WithinThreadBudget(threads, levels))
     return Refuse(fields, saved, info,

@@ -14,6 +14,7 @@
 #include "view/board_geometry.h"
 #include "view/command_table.h"
 #include "view/progress_panel.h"
+#include "view/startup_checks.h"
 #include "view/variant_commands.h"
 #include "view/view_state.h"
 #include "window/board/board_view.h"
@@ -181,7 +182,10 @@ void EditStartPosition(int x, int y) {
 void ChangeThreadCount(bool bUp) {
   const TChessboard* shown = g_pCurrentChessboard.load();
   if (!shown || shown != StartBoard() || shown->m_nMoves % 2 == 0) return;
-  int threads = int(g_nEngineThreads);
+  // A step from the defaults starts from what the icon shows for the problem.
+  const TThreadSetting setting = WindowThreadSetting(shown->m_nMoves);
+  g_nMultithreadingLevels = setting.m_nLevels;
+  int threads = setting.m_nThreads;
   if (bUp) {
     const int candidate = threads + 1;
     const int levels = std::max(1, int(g_nMultithreadingLevels));
@@ -197,6 +201,7 @@ void ChangeThreadCount(bool bUp) {
     --threads;
   }
   g_nEngineThreads = uint64_t(std::clamp(threads, 1, MAX_THREADS));
+  g_bEngineThreadsOfUser = true;
 }
 
 void ClickStartButton(int x, TMouseKeys keys, bool bMiddle) {

@@ -21,6 +21,7 @@
 #include "view/position_details.h"
 #include "view/progress_panel.h"
 #include "view/shown_details.h"
+#include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/board/board_input.h"
 #include "window/board/pictures.h"
@@ -456,8 +457,9 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
   const bool bAdjustable = !bRunning && problem && shown && shown == problem->GetStartChessboard() && shown->m_nMoves % 2 == 1;
   painter.drawPixmap(562, 93, BoardPicture(bAdjustable ? THREADS_ADJUSTABLE : THREADS_FIXED));
   if (bAdjustable) {
-    const uint64_t threads = g_nEngineThreads;
-    const int levels = std::max<int>(1, g_nMultithreadingLevels);
+    const TThreadSetting setting = WindowThreadSetting(shown->m_nMoves);
+    const uint64_t threads = setting.m_nThreads;
+    const int levels = std::max<int>(1, setting.m_nLevels);
     uint64_t total = 1;
     for (int level = 0; level < levels; ++level) total *= threads;
     const uint64_t cores = GetProcessorCount(false, true), logical = GetProcessorCount(true, true);

@@ -146,6 +146,7 @@ TEST_F(SolveProblem, ConsoleAcceptsOneThreadCountChange) {
 TEST_F(SolveProblem, WindowDeclineRerunsOnceWithTheSameCount) {
   TRecordingHost host(TMessageAnswer::No);
   auto problem = MakeFenProblem(CP_03, 2);
+  problem->m_bThreadsOfUser = true;
   TScriptedSearch search(*problem, {{-6, {}}, {1, {"d1b3"}}});
   search.m_fnDuring = [&] { clock.AdvanceMs(100); };
   TSolveRequest request = Request(search);
@@ -165,6 +166,7 @@ TEST_F(SolveProblem, WindowDeclineRerunsOnceWithTheSameCount) {
 TEST_F(SolveProblem, WindowAcceptWithSeveralThreadsResizesTheRoot) {
   TRecordingHost host(TMessageAnswer::Yes);
   auto problem = MakeFenProblem(CP_03, 2);
+  problem->m_bThreadsOfUser = true;
   problem->SetThreadCount(2);
   TScriptedSearch search(*problem, {{-3, {}}, {0, {}}});
   TSolveRequest request = Request(search);
@@ -175,6 +177,23 @@ TEST_F(SolveProblem, WindowAcceptWithSeveralThreadsResizesTheRoot) {
   EXPECT_EQ(search.m_vThreads[1], 3);
   EXPECT_EQ(problem->GetPreviousThreadCount(), 2u);
   EXPECT_EQ(search.m_vRoots[0], search.m_vRoots[1]);  // the same start position, not rebuilt
+}
+
+// The window's defaults are no choice of the user's: the search takes the
+// count it wants without a question.
+TEST_F(SolveProblem, WindowDefaultThreadsChangeWithoutAQuestion) {
+  TRecordingHost host(TMessageAnswer::No);
+  auto problem = MakeFenProblem(CP_03, 2);
+  problem->SetThreadCount(2);
+  TScriptedSearch search(*problem, {{-3, {}}, {0, {}}});
+  TSolveRequest request = Request(search);
+  request.bWithWindow = true;
+  problem->SolveProblem(request);
+
+  EXPECT_TRUE(host.m_vTexts.empty());
+  ASSERT_EQ(search.m_vThreads.size(), 2u);
+  EXPECT_EQ(search.m_vThreads[1], 3);
+  EXPECT_FALSE(search.m_vNegotiate[1]);
 }
 
 TEST_F(SolveProblem, FixedThreadCountOrStopForAllAsksNothing) {

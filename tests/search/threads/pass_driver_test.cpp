@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/settings.h"
 #include "board/record/search_data.h"
@@ -18,6 +19,7 @@
 #include "support/legal_moves.h"
 #include "support/positions.h"
 #include "support/public_problems.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -122,18 +124,6 @@ int8_t PassTheTimeLimit(TChessboard& afterMove) {
   return WaitForStop(afterMove);
 }
 
-// Restores a global setting at the end of a test.
-template <class T, class V>
-class TScopedSetting {
- public:
-  TScopedSetting(std::atomic<T>& setting, V value) : m_Setting(setting), m_Saved(setting.exchange(T(value))) {}
-  ~TScopedSetting() { m_Setting = m_Saved; }
-
- private:
-  std::atomic<T>& m_Setting;
-  T m_Saved;
-};
-
 TEST(PassWorker, OwnsACopyOfTheRootWithItsOwnSearchData) {
   TPassProblem problem(MATE_IN_TWO, 7, 4);
   TMultithreadedRootChessboard& root = problem.Root();
@@ -195,6 +185,48 @@ TEST(PassDriver, DoubtfulMovesAreDecidedInTheFinalPass) {
   EXPECT_GE(g_nFinalPassCalls.load(), legal);
   EXPECT_GE(g_nCalls.load() - g_nFinalPassCalls.load(), legal);
   EXPECT_EQ(problem.Problem().m_nFinishedPassWorkers.load(), 3);
+}
+
+// The first pass costs each move a scripted number of positions, counted
+// by the thread that searches it; both passes note their order of taking.
+std::mutex g_OrderLock;
+std::vector<TMove> g_vecFirstPassOrder;
+std::vector<std::string> g_vecFinalPassOrder;
+uint64_t ScriptedPositions(const TMove& move) { return 1 + (move.m_From * 7 + move.m_To * 13) % 50; }
+
+int8_t CostlyFirstPass(TChessboard& afterMove) {
+  std::lock_guard lock(g_OrderLock);
+  if (afterMove.m_pParent->m_nPass != 2) {
+    afterMove.m_pProblem->m_nAnalysedPositions.fetch_add(ScriptedPositions(afterMove.m_LastMove));
+    g_vecFirstPassOrder.push_back(afterMove.m_LastMove);
+    return -1;
+  }
+  g_vecFinalPassOrder.push_back(MoveText(afterMove.m_LastMove));
+  return 0;
+}
+
+// The final pass takes the moves in the order of the positions the first
+// pass needed, most first (ties in list order); without the longest-first
+// rule, in list order.
+TEST(PassDriver, TheFinalPassTakesTheLongestMovesOfTheFirstPassFirst) {
+  for (const bool bLongestFirst : {true, false}) {
+    ResetScript();
+    g_vecFirstPassOrder.clear();
+    g_vecFinalPassOrder.clear();
+    TScopedSetting longest(g_bLongestFirstMovesFirst, bLongestFirst ? 1 : 0);
+    TPassProblem problem(MATE_IN_TWO, 3, 1);
+    TMoveList keys;
+    EXPECT_EQ(problem.Run(keys, {&SystemClock(), &CostlyFirstPass}), 0);
+    std::vector<TMove> expected = g_vecFirstPassOrder;
+    if (bLongestFirst)
+      std::stable_sort(expected.begin(), expected.end(), [](const TMove& a, const TMove& b) {
+        return ScriptedPositions(a) > ScriptedPositions(b);
+      });
+    std::vector<std::string> expectedText;
+    for (const TMove& move : expected) expectedText.push_back(MoveText(move));
+    ASSERT_GT(expectedText.size(), 3u);
+    EXPECT_EQ(g_vecFinalPassOrder, expectedText) << (bLongestFirst ? "longest first" : "list order");
+  }
 }
 
 TEST(PassDriver, ThreadsAreCappedAtSixtyFourAndOneThreadRunsOneLevel) {

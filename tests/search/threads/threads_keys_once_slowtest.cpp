@@ -1,8 +1,9 @@
 // Every public problem by eight and by thirty-two pass threads: each key is
 // reported once, however many threads proved it (threads that share a first
 // move may both prove it, in passes of their own), and the keys are the
-// listed ones. On sixteen threads over two levels the keys are the listed
-// ones too.
+// listed ones. Eight threads also take the first moves in list order, as
+// with LongestFirstMovesFirst off. On sixteen threads over two levels the
+// keys are the listed ones too.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,18 +12,26 @@
 #include <string>
 #include <tuple>
 
+#include "app/settings.h"
 #include "search/threads/pass_problem_support.h"
 #include "support/positions.h"
 #include "support/public_problems.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
-constexpr int THREADS[] = {8, 32};
+struct TRun {
+  int m_nThreads;
+  bool m_bLongestFirst;
+};
+constexpr TRun RUNS[] = {{8, true}, {32, true}, {8, false}};
 
-class ThreadsKeysOnce : public ::testing::TestWithParam<std::tuple<int, TPublicProblem>> {};
+class ThreadsKeysOnce : public ::testing::TestWithParam<std::tuple<TRun, TPublicProblem>> {};
 
 TEST_P(ThreadsKeysOnce, EachKeyIsReportedOnce) {
-  const auto& [threads, entry] = GetParam();
+  const auto& [run, entry] = GetParam();
+  const int threads = run.m_nThreads;
+  TScopedSetting longestFirst(g_bLongestFirstMovesFirst, run.m_bLongestFirst);
   TPassProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1), threads);
   std::map<std::string, int> reports;
   std::mutex reportsLock;
@@ -40,10 +49,11 @@ TEST_P(ThreadsKeysOnce, EachKeyIsReportedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Public, ThreadsKeysOnce,
-                         ::testing::Combine(::testing::ValuesIn(THREADS), ::testing::ValuesIn(LoadPublicProblems())),
+                         ::testing::Combine(::testing::ValuesIn(RUNS), ::testing::ValuesIn(LoadPublicProblems())),
                          [](const auto& info) {
-                           return "Threads" + std::to_string(std::get<0>(info.param)) + "_" +
-                                  AsTestName(std::get<1>(info.param).m_sId);
+                           const TRun& run = std::get<0>(info.param);
+                           return "Threads" + std::to_string(run.m_nThreads) + (run.m_bLongestFirst ? "" : "InListOrder") +
+                                  "_" + AsTestName(std::get<1>(info.param).m_sId);
                          });
 
 class ThreadsOnTwoLevels : public ::testing::TestWithParam<TPublicProblem> {};
