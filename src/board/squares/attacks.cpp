@@ -479,10 +479,6 @@ namespace {
 constexpr int8_t kKnightJumps[8][2] = {{-2, -1}, {+2, -1}, {-1, -2}, {+1, -2},
                                        {-2, +1}, {+2, +1}, {-1, +2}, {+1, +2}};
 
-}  // namespace
-
-namespace {
-
 // The squares a black figure of the kind on the square attacks over the
 // occupancy; a king attacks nothing here, as it never checks.
 TBitboard BlackFigureAttacks(uint8_t kind, int square, TBitboard occupied) {
@@ -496,7 +492,11 @@ TBitboard BlackFigureAttacks(uint8_t kind, int square, TBitboard occupied) {
   }
 }
 
-constexpr int BLACK_KING_START = 60;  // e8
+// Black's castling: the king leaves e8, the rook its corner (h8 or a8) for
+// the square the king passes (f8 or d8).
+constexpr int BLACK_KING_START = 60;
+constexpr int BLACK_SHORT_CORNER = 63, BLACK_SHORT_ROOK_SQUARE = 61;
+constexpr int BLACK_LONG_CORNER = 56, BLACK_LONG_ROOK_SQUARE = 59;
 
 }  // namespace
 
@@ -511,8 +511,9 @@ bool TChessboard::DoesBlackMoveGiveCheck(const TMove& move) const {
   if (KindOf(mover) == PAWN && FileOf(from) != FileOf(to) && m_Board[to] == EMPTY)
     occupied &= ~SquareBit(MakeSquare(FileOf(to), RankOf(from)));
   if (KindOf(mover) == KING && from == BLACK_KING_START && std::abs(to - from) == 2) {
-    const int corner = to > from ? 63 : 56;
-    checking = to > from ? 61 : 59;
+    const bool bShort = to > from;
+    const int corner = bShort ? BLACK_SHORT_CORNER : BLACK_LONG_CORNER;
+    checking = bShort ? BLACK_SHORT_ROOK_SQUARE : BLACK_LONG_ROOK_SQUARE;
     checkingKind = ROOK;
     left |= SquareBit(corner);
     occupied = (occupied & ~SquareBit(corner)) | SquareBit(checking);
