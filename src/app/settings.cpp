@@ -67,6 +67,7 @@ constexpr TOption OPTIONS[] = {
     {"AskForGlobalRegisterRecompression", TForm::Plain, 0, &g_nAskForGlobalRegisterRecompression},
     {"UseDataPackedForRandomAccess", TForm::Plain, 2, &g_nUseDataPackedForRandomAccess},
     {"UseGlobalRules", TForm::Flag, 1, &g_bUseGlobalRules},
+    {"ScreenEveryExactPassNode", TForm::Flag, 0, &g_bScreenEveryExactPassNode},
     {"GlobalRegisterForceDiskAccess", TForm::Flag, 1, &g_bGlobalRegisterForceDiskAccess},
     {"AskIfSaveAfterDecompressAllToMem", TForm::Flag, 0, &g_bAskIfSaveAfterDecompressAllToMem},
     {"MultithreadingLevels", TForm::FlagKeptAsIs, 1, &g_nMultithreadingLevels},
@@ -110,6 +111,7 @@ constexpr std::string_view SAVED_KEYS[] = {
     "EnableManualEngineControl",
     "UsePredefinedIndications",
     "UseGlobalRules",
+    "ScreenEveryExactPassNode",
     "AutoSaveMinutes",
     "AutoSaveMB",
 };
@@ -310,6 +312,7 @@ constinit std::atomic<uint8_t> g_nMinimizeToTray{DefaultOf(g_nMinimizeToTray)};
 constinit std::atomic<uint8_t> g_nAskForGlobalRegisterRecompression{DefaultOf(g_nAskForGlobalRegisterRecompression)};
 constinit std::atomic<uint8_t> g_nUseDataPackedForRandomAccess{DefaultOf(g_nUseDataPackedForRandomAccess)};
 constinit std::atomic<uint8_t> g_bUseGlobalRules{DefaultOf(g_bUseGlobalRules)};
+constinit std::atomic<uint8_t> g_bScreenEveryExactPassNode{DefaultOf(g_bScreenEveryExactPassNode)};
 constinit std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess{DefaultOf(g_bGlobalRegisterForceDiskAccess)};
 std::string g_wsPrecalcPath;
 std::string g_sServerUrl;

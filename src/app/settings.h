@@ -61,6 +61,10 @@ constexpr uint8_t MINIMIZE_TO_TRAY_WITH_CTRL = 2;  // as every other value: only
 extern std::atomic<uint8_t> g_nAskForGlobalRegisterRecompression;  // never above the packing below
 extern std::atomic<uint8_t> g_nUseDataPackedForRandomAccess;
 extern std::atomic<uint8_t> g_bUseGlobalRules;
+// The exact pass screens Black's replies in every node of four plies or more
+// and keeps the screening's order; by default it orders them statically
+// (checks, then captures by value) and screens only above six plies.
+extern std::atomic<uint8_t> g_bScreenEveryExactPassNode;
 extern std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess;  // precalculated data read from disk
 extern std::string g_wsPrecalcPath;  // extra folder of precalculated data; written only by LoadOptions
 // ServerUrl: scheme and host of the maker's server (announcements at the

@@ -92,6 +92,12 @@ uint8_t FindBlackCheckersOfSquare(int file, int rank, uint8_t* pAttackers, uint6
 template <uint8_t Colour>
 uint8_t FindCheckersOfSquare(int file, int rank, uint8_t* pAttackers, uint64_t* pCount) const;
 
+// Whether Black's move, as the generators give it for this position, checks
+// the white king once made: answered on the squares the move leaves, without
+// playing it (en passant, castling and promotions included), as the move
+// maker's checker code would say. A pass gives no check.
+bool DoesBlackMoveGiveCheck(const TMove& move) const;
+
 // Pins, rays and the lines through the kings.
 
 // True when every square strictly between two squares of one line is empty

@@ -113,6 +113,7 @@ const std::vector<TSettingCase>& SettingCases() {
       {"MinimizeToTray", Of(g_nMinimizeToTray), 2, "-1", 255},
       {"UseDataPackedForRandomAccess", Of(g_nUseDataPackedForRandomAccess), 2, "3", 3},
       {"UseGlobalRules", Of(g_bUseGlobalRules), 1, "0", 0},
+      {"ScreenEveryExactPassNode", Of(g_bScreenEveryExactPassNode), 0, "1", 1},
       {"GlobalRegisterForceDiskAccess", Of(g_bGlobalRegisterForceDiskAccess), 1, "0", 0},
       {"AskIfSaveAfterDecompressAllToMem", Of(g_bAskIfSaveAfterDecompressAllToMem), 0, "1", 1},
       {"MultithreadingLevels", Of(g_nMultithreadingLevels), 1, "2", 1},
@@ -241,6 +242,7 @@ TEST_F(Settings, SaveWritesTheDialogKeysInTheirOrderAndForm) {
             "EnableManualEngineControl=0\n"
             "UsePredefinedIndications=2\n"
             "UseGlobalRules=1\n"
+            "ScreenEveryExactPassNode=0\n"
             "AutoSaveMinutes=240\n"
             "AutoSaveMB=-1\n");
 }

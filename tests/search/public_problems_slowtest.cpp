@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "search/solve_support.h"
 #include "support/public_problems.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -12,6 +14,16 @@ class PublicProblem : public ::testing::TestWithParam<TPublicProblem> {};
 // register the first run filled.
 TEST_P(PublicProblem, KeysAreExactlyTheListedOnesByBothRoutes) {
   const TPublicProblem& entry = GetParam();
+  TSearchProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
+  EXPECT_EQ(SolveKeys(problem, true), AsSet(entry.m_Keys));
+  EXPECT_EQ(SolveKeys(problem, false), AsSet(entry.m_Keys));
+}
+
+// The same under ScreenEveryExactPassNode: the final pass screens every
+// black node of four plies or more and keeps the screening's order.
+TEST_P(PublicProblem, KeysAreExactlyTheListedOnesWithEveryExactPassNodeScreened) {
+  const TPublicProblem& entry = GetParam();
+  TScopedSetting rule(g_bScreenEveryExactPassNode, 1);
   TSearchProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1));
   EXPECT_EQ(SolveKeys(problem, true), AsSet(entry.m_Keys));
   EXPECT_EQ(SolveKeys(problem, false), AsSet(entry.m_Keys));

@@ -10,6 +10,7 @@
 // exactly as the square-by-square tests did, so the answers stay theirs also
 // while a probe has lifted a figure from the squares alone.
 
+#include <cstdlib>
 #include <initializer_list>
 
 #include "board/chessboard.h"
@@ -478,7 +479,53 @@ namespace {
 constexpr int8_t kKnightJumps[8][2] = {{-2, -1}, {+2, -1}, {-1, -2}, {+1, -2},
                                        {-2, +1}, {+2, +1}, {-1, +2}, {+1, +2}};
 
+// The squares a black figure of the kind on the square attacks over the
+// occupancy; a king attacks nothing here, as it never checks.
+TBitboard BlackFigureAttacks(uint8_t kind, int square, TBitboard occupied) {
+  switch (kind) {
+    case PAWN: return g_abbPawnAttacks[ColourIndex(BLACK)][square];
+    case KNIGHT: return g_abbKnightAttacks[square];
+    case BISHOP: return BishopAttacks(square, occupied);
+    case ROOK: return RookAttacks(square, occupied);
+    case QUEEN: return QueenAttacks(square, occupied);
+    default: return 0;
+  }
+}
+
+// Black's castling: the king leaves e8, the rook its corner (h8 or a8) for
+// the square the king passes (f8 or d8).
+constexpr int BLACK_KING_START = 60;
+constexpr int BLACK_SHORT_CORNER = 63, BLACK_SHORT_ROOK_SQUARE = 61;
+constexpr int BLACK_LONG_CORNER = 56, BLACK_LONG_ROOK_SQUARE = 59;
+
 }  // namespace
+
+bool TChessboard::DoesBlackMoveGiveCheck(const TMove& move) const {
+  const int from = move.m_From, to = move.m_To;
+  if (from == to) return false;
+  const TFigureCode mover = m_Board[from];
+  TBitboard left = SquareBit(from);  // the squares Black's figures leave
+  TBitboard occupied = (m_bbOccupied & ~left) | SquareBit(to);
+  int checking = to;
+  uint8_t checkingKind = move.PromotedKind() ? move.PromotedKind() : KindOf(mover);
+  if (KindOf(mover) == PAWN && FileOf(from) != FileOf(to) && m_Board[to] == EMPTY)
+    occupied &= ~SquareBit(MakeSquare(FileOf(to), RankOf(from)));
+  if (KindOf(mover) == KING && from == BLACK_KING_START && std::abs(to - from) == 2) {
+    const bool bShort = to > from;
+    const int corner = bShort ? BLACK_SHORT_CORNER : BLACK_LONG_CORNER;
+    checking = bShort ? BLACK_SHORT_ROOK_SQUARE : BLACK_LONG_ROOK_SQUARE;
+    checkingKind = ROOK;
+    left |= SquareBit(corner);
+    occupied = (occupied & ~SquareBit(corner)) | SquareBit(checking);
+  }
+  const int king = m_WhiteKing.Square();
+  if (HasSquare(BlackFigureAttacks(checkingKind, checking, occupied), king)) return true;
+  // A line opened to the king; the moved figure was asked above.
+  const TBitboard straight = FiguresWithBits(BLACK, ROOK) & ~left;
+  const TBitboard diagonal = FiguresWithBits(BLACK, BISHOP) & ~left;
+  return (straight && (RookAttacks(king, occupied) & straight)) ||
+         (diagonal && (BishopAttacks(king, occupied) & diagonal));
+}
 
 template <uint8_t Colour>
 uint8_t TChessboard::FindCheckersOfSquare(int file, int rank, uint8_t* pAttackers, uint64_t* pCount) const {

@@ -19,6 +19,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "app/settings.h"
 #include "board/record/material_counts.h"
 #include "board/record/figure_guards.h"
 #include "board/record/search_data.h"
@@ -27,14 +28,22 @@
 #include "registers/global/global_register.h"
 #include "search/nodes/edge_retry.h"
 #include "search/nodes/node_control.h"
+#include "search/nodes/reply_order.h"
 
 namespace black_node {
 
-// Above 4 plies every batch is all replies, screened; at 4 plies too when
-// special heuristics are on or the black king has at most this many flights.
+// Without the static order below, above 4 plies every batch is all replies,
+// screened; at 4 plies too when special heuristics are on or the black king
+// has at most this many flights.
 constexpr uint8_t LAZY_FLIGHT_SQUARES = 4;
 constexpr uint32_t PAUSE_SLEEP_MS = 100;
-
+// The exact pass of the solving kind orders Black's replies statically from
+// four plies left: below, one figure's replies at a time cost less than
+// ordering them all. It screens them only above six plies: nearer the
+// horizon the screening costs more than its order saves.
+constexpr uint8_t EXACT_PASS = 2;
+constexpr uint16_t STATIC_ORDER_MIN_PLIES = 4;
+constexpr uint16_t UNSCREENED_STATIC_ORDER_MAX_PLIES = 6;
 
 // White covers the square with the black king lifted off its own.
 inline bool IsCoveredWithBlackKingLifted(TChessboard& position, int square) {
@@ -99,6 +108,7 @@ class TBlackNodeSearch {
     m_Data.m_ashPlyValue[m_nMoves] = 0;
     if (m_nMoves == 0) return m_Node.m_BlackKingChecker != CHECKER_NONE && !m_Node.HasBlackAnswerToCheck();
     if (!NamesEachRefutation() && CanBlackTakeLoneWhiteFigure()) return RESULT_NO_MATE;
+    m_bStaticOrder = OrdersStatically();
     m_bScreened = ShouldScreen();
     do {
       if (auto result = GenerateBatch()) return *result;
@@ -157,7 +167,18 @@ class TBlackNodeSearch {
     return false;
   }
 
+  // Black's checks, then its captures by value, are the likeliest
+  // refutations; the analysis's kinds, which name refutations and best
+  // defences, keep the screening's order, and so does the exact pass under
+  // ScreenEveryExactPassNode.
+  bool OrdersStatically() const {
+    if constexpr (nBlackNodeKind != NODE_KIND_SOLVING) return false;
+    return m_Node.m_nPass == black_node::EXACT_PASS && m_nMoves >= black_node::STATIC_ORDER_MIN_PLIES &&
+           !g_bScreenEveryExactPassNode.load(std::memory_order_relaxed);
+  }
+
   bool ShouldScreen() {
+    if (m_bStaticOrder && m_nMoves <= black_node::UNSCREENED_STATIC_ORDER_MAX_PLIES) return false;
     if (m_nMoves > 4) return true;
     return m_nMoves == 4 && (m_Node.m_SpecialHeuristics != 0 ||
                              CountFlightsWithKingLifted(m_Node) < black_node::LAZY_FLIGHT_SQUARES);
@@ -170,7 +191,7 @@ class TBlackNodeSearch {
     const bool bInCheck = m_Node.m_BlackKingChecker != CHECKER_NONE;
     if (bInCheck) {
       m_nCount = m_Node.GenerateBlackCheckEvasions(m_aReplies);
-    } else if (m_bScreened) {
+    } else if (m_bScreened || m_bStaticOrder) {
       for (int square = 0; square < 64; ++square)
         m_nCount += m_Node.GenerateBlackFigureMoves(square, m_aReplies + m_nCount);
     } else {
@@ -183,6 +204,8 @@ class TBlackNodeSearch {
       if (kept < 0) return ScreeningFailed(kept);
       m_nCount = uint8_t(kept);
     }
+    // The screened list keeps the screening's order within each group.
+    if (m_bStaticOrder) OrderChecksThenCaptures(m_Node, m_aReplies, m_nCount);
     if (m_Node.m_OneColorPlayMode != 0 && !bInCheck) {
       const TSquare king = TSquare(m_Node.m_BlackKing.Square());
       m_aReplies[m_nCount++] = TMove{king, king, 0, 0};
@@ -633,6 +656,7 @@ class TBlackNodeSearch {
   uint8_t m_nIndex = 0;
   uint8_t m_nResume = 0;  // square of the next figure in lazy generation
   bool m_bScreened = false;
+  bool m_bStaticOrder = false;  // all replies at once, checks and captures first
   bool m_bMoreBatches = false;
   bool m_bLegalReply = false;
   bool m_bAbandoned = false;  // the last reply was given up for a redirect

@@ -1,6 +1,7 @@
-// The mate-in-one test and the checking-move generator build their moves by
-// geometry; here they are compared with the plain answer found by trying
-// every legal move, over positions met on random lines of play.
+// The mate-in-one test, the checking-move generator and the gives-check test
+// of Black's moves answer by geometry; here they are compared with the plain
+// answer found by playing every legal move, over positions met on random
+// lines of play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,6 +61,23 @@ const char* const kStarts[] = {
     "4k3/8/3K4/2P5/8/8/8/R7 w - -",
 };
 
+// Black's moves that the move maker leaves checking the white king.
+std::set<TMoveKey> CheckingBlackMovesByPlaying(TChessboard& position) {
+  std::set<TMoveKey> checks;
+  for (TMove move : MadeMoves(position)) {
+    TChessboard& child = PlyCopy(position);
+    if (child.MakeBlackMove_Ctl(move, false) && child.m_WhiteKingChecker != CHECKER_NONE) checks.insert(KeyOf(move));
+  }
+  return checks;
+}
+
+std::set<TMoveKey> CheckingBlackMovesByGeometry(TChessboard& position) {
+  std::set<TMoveKey> checks;
+  for (const TMove& move : MadeMoves(position))
+    if (position.DoesBlackMoveGiveCheck(move)) checks.insert(KeyOf(move));
+  return checks;
+}
+
 }  // namespace
 
 TEST(CheckCrossCheck, MateInOneAndCheckingMovesAgreeWithTryingEveryMove) {
@@ -92,4 +110,63 @@ TEST(CheckCrossCheck, MateInOneAndCheckingMovesAgreeWithTryingEveryMove) {
   }
   EXPECT_GT(whitePositions, 1000);
   EXPECT_GT(mates, 100);
+}
+
+// The checks that need more than the moved figure's new square: a line
+// opened behind it (by the king too), a promotion that checks through the
+// square it left, an en-passant capture that opens the rank, the castled rook.
+TEST(CheckCrossCheck, BlackMoveGivesCheckBeyondTheMovedFigure) {
+  struct TCase {
+    const char* m_sFEN;
+    const char* m_sMove;
+    bool m_bCheck;
+  };
+  const TCase cases[] = {
+      {"4k3/8/8/8/8/8/8/r2n3K b - - 0 1", "d1c3", true},    // the rook's rank opens
+      {"8/8/8/8/8/8/8/r1k4K b - - 0 1", "c1c2", true},       // the king steps off it
+      {"8/8/8/8/8/8/8/r1k4K b - - 0 1", "c1d1", false},      // and along it
+      {"4k3/8/8/8/1b6/8/3N4/4K3 b - - 0 1", "b4d2", true},  // a capture next to the king
+      {"4k3/8/8/8/4K3/8/4p3/8 b - - 0 1", "e2e1q", true},   // through the square the pawn left
+      {"4k3/8/8/8/4K3/8/4p3/8 b - - 0 1", "e2e1r", true},
+      {"4k3/8/8/8/4K3/8/4p3/8 b - - 0 1", "e2e1n", false},
+      {"4k3/8/8/8/4K3/8/4p3/8 b - - 0 1", "e2e1b", false},
+      {"4k3/8/8/8/q2pP2K/8/8/8 b - e3 0 1", "d4e3", true},  // both pawns leave the rank
+      {"4k3/8/8/8/q2pP2K/8/8/8 b - e3 0 1", "d4d3", false},
+      {"r3k3/8/8/8/8/8/8/3K4 b q - 0 1", "e8c8", true},     // the rook lands on the d-file
+  };
+  for (const TCase& c : cases) {
+    TOwnedChessboard position = FENPosition(c.m_sFEN, 8);
+    const TMove move = MakeMove(c.m_sMove);
+    EXPECT_EQ(position->DoesBlackMoveGiveCheck(move), c.m_bCheck) << c.m_sFEN << " " << c.m_sMove;
+    EXPECT_EQ(CheckingBlackMovesByPlaying(*position).count(KeyOf(move)) != 0, c.m_bCheck) << c.m_sFEN << " " << c.m_sMove;
+  }
+}
+
+TEST(CheckCrossCheck, BlackMoveGivesCheckAgreesWithPlayingEveryMove) {
+  std::mt19937 random(20261229);
+  int blackPositions = 0, checks = 0;
+  for (const char* start : kStarts) {
+    for (int line = 0; line < 40; ++line) {
+      TOwnedChessboard root = FENPosition(start, 41);
+      TChessboard* position = &*root;
+      for (int ply = 0; ply < 24; ++ply) {
+        const bool white = position->m_nMoves & 1;
+        if (!white) {
+          const std::set<TMoveKey> expected = CheckingBlackMovesByPlaying(*position);
+          ASSERT_EQ(CheckingBlackMovesByGeometry(*position), expected) << position->GetFEN(false);
+          ++blackPositions;
+          checks += int(expected.size());
+        }
+        std::vector<TMove> moves = MadeMoves(*position);
+        if (moves.empty()) break;
+        TMove move = moves[random() % moves.size()];
+        TChessboard& child = PlyCopy(*position);
+        const bool made = white ? child.MakeWhiteMove_Ctl(move) != MM_NOTMADE : child.MakeBlackMove_Ctl(move, false);
+        if (!made) break;
+        position = &child;
+      }
+    }
+  }
+  EXPECT_GT(blackPositions, 1000);
+  EXPECT_GT(checks, 500);
 }

@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "registers/temporary_register.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -96,12 +98,22 @@ TEST(NodeRegisterTest, CapturingThePromotedFigureProvesEveryPromotion) {
   }
 }
 
+// The queen's line alone is searched (the mate-in-one answer and the black
+// king's three steps after it), whether the node screens its replies
+// (under ScreenEveryExactPassNode: the list keeps the queen alone) or orders
+// them statically.
 TEST(NodeRegisterTest, OtherPromotionsOfAMatedPromotionAreNotSearched) {
-  TSearchProblem problem(PROMOTION, 4);
-  problem.Problem().m_shLookForQuickerMateDepth = 0;  // no probe answers first
-  TChessboard& root = problem.Root();
-  EXPECT_EQ(BlackNode(root), 1);
-  EXPECT_EQ(int(root.m_pSearchData->m_aMoveCount[4]), 1) << "the other three promotions left the list";
+  for (const uint8_t bScreenEveryNode : {1, 0}) {
+    TScopedSetting rule(g_bScreenEveryExactPassNode, bScreenEveryNode);
+    TSearchProblem problem(PROMOTION, 4);
+    problem.Problem().m_shLookForQuickerMateDepth = 0;  // no probe answers first
+    TChessboard& root = problem.Root();
+    EXPECT_EQ(BlackNode(root), 1);
+    EXPECT_EQ(problem.Problem().m_nAnalysedPositions, 4u) << int(bScreenEveryNode);
+    if (bScreenEveryNode) {
+      EXPECT_EQ(int(root.m_pSearchData->m_aMoveCount[4]), 1) << "the other three promotions left the list";
+    }
+  }
 }
 
 }  // namespace

@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "search/reference_solver_support.h"
 #include "search/root/solve_position.h"
+#include "search/search_log_support.h"
 #include "search/search_problem_support.h"
 #include "search/solve_support.h"
 #include "support/positions.h"
 #include "support/public_problems.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -70,17 +77,80 @@ TEST(BlackNodeTest, LoneWhiteFigureThatBlackTakesEndsTheNodeWithoutSearch) {
   EXPECT_GT(searched, 0u) << "without the en-passant right the node searches";
 }
 
-// At four plies a king with four or more flights lets the node try Black's
-// figures one at a time (the pawn a7 first, and a6 already refutes); a
-// confined king has all replies screened at once.
+// Under ScreenEveryExactPassNode, at four plies a king with four or more
+// flights lets the node try Black's figures one at a time (the pawn a7
+// first, and a6 already refutes) and a confined king has all replies
+// screened at once. By default the final pass generates every reply at four
+// plies for its static order, and screens none of them.
 TEST(BlackNodeTest, FourPliesGenerateFigureByFigureUnlessTheKingIsConfined) {
-  const std::pair<const char*, int> cases[] = {{"4k3/p7/8/8/8/8/7R/7K b - - 0 1", 2},
-                                               {"4k3/p6R/8/8/8/8/8/7K b - - 0 1", 4}};
-  for (const auto& [fen, published] : cases) {
-    TSearchProblem problem(fen, 4);
-    EXPECT_EQ(BlackNode(problem.Root()), 0) << fen;
-    EXPECT_EQ(int(problem.Root().m_pSearchData->m_aMoveCount[4]), published) << fen;
+  struct TCase {
+    const char* m_sFEN;
+    uint8_t m_bScreenEveryNode;
+    int m_nPublished;
+  };
+  const TCase cases[] = {{"4k3/p7/8/8/8/8/7R/7K b - - 0 1", 1, 2},
+                         {"4k3/p6R/8/8/8/8/8/7K b - - 0 1", 1, 4},
+                         {"4k3/p7/8/8/8/8/7R/7K b - - 0 1", 0, 7},
+                         {"4k3/p6R/8/8/8/8/8/7K b - - 0 1", 0, 7}};
+  for (const TCase& c : cases) {
+    TScopedSetting rule(g_bScreenEveryExactPassNode, c.m_bScreenEveryNode);
+    TSearchProblem problem(c.m_sFEN, 4);
+    EXPECT_EQ(BlackNode(problem.Root()), 0) << c.m_sFEN;
+    EXPECT_EQ(int(problem.Root().m_pSearchData->m_aMoveCount[4]), c.m_nPublished) << c.m_sFEN << c.m_bScreenEveryNode;
   }
+}
+
+// The replies a black node of the kind tried first, as its search log shows
+// them: the moves of the shallowest level (the node's own), in order.
+template <int nKind>
+std::vector<std::string> RepliesTried(const char* fen, uint16_t plies) {
+  TSearchProblem problem(fen, plies);
+  problem.Problem().m_bLookForBestDefences = 1;
+  problem.Root().m_pSearchData->m_nDefenceAnalysisPlies = plies;
+  TSearchLogCapture log(problem.Root(), 9100 + nKind);
+  problem.Root().FindMateBlackNode<nKind, 1>();
+  std::istringstream lines(log.Take());
+  // A move line: its depth in tabs, the move number and the move ("1.Ne6:d4 ...", "1 ... Kh1-g2 ...").
+  const std::regex moveLine(R"(^(\t+)\d+(?:\.| \.\.\. )([KQRBN]?[a-h][1-8][-:][a-h][1-8]\S*))");
+  std::vector<std::pair<size_t, std::string>> moves;
+  size_t shallowest = std::string::npos;
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (!std::regex_search(line, match, moveLine)) continue;
+    shallowest = std::min(shallowest, size_t(match.length(1)));
+    moves.emplace_back(match.length(1), match.str(2));
+  }
+  std::vector<std::string> tried;
+  for (const auto& [depth, move] : moves)
+    if (depth == shallowest) tried.push_back(move);
+  return tried;
+}
+
+// With six plies left the final pass tries Black's check first, else the
+// capture of the most valuable figure, though the generators list the
+// pawn's capture before the knight's and every other figure's moves before
+// the rook's.
+constexpr const char* CAPTURES = "8/8/4nk2/8/1p1R4/P7/7P/7K b - - 0 1";  // bxa3 and Nxd4, no check
+constexpr const char* CHECK = "6r1/8/4nk2/8/1p1R4/P7/7P/7K b - - 0 1";   // and Rg1+
+TEST(BlackNodeTest, TheFinalPassTriesChecksFirstThenCapturesByValue) {
+  EXPECT_EQ(RepliesTried<NODE_KIND_SOLVING>(CAPTURES, 6).front(), "Ne6:d4");
+  EXPECT_EQ(RepliesTried<NODE_KIND_SOLVING>(CHECK, 6).front(), "Rg8-g1");
+}
+
+// The analysis's kinds, which name refutations and best defences, keep the
+// screening's order (its pick is the knight's capture), and so does the
+// solving kind under ScreenEveryExactPassNode; the kind that names every
+// refutation lists them in the same order under either rule.
+TEST(BlackNodeTest, TheAnalysisKindsAndTheScreeningRuleKeepTheScreeningsOrder) {
+  const std::vector<std::string> reports = RepliesTried<NODE_KIND_DEFENCE_REPORT>(CHECK, 6);
+  TSearchProblem check(CHECK, 6);
+  TMove legal[MAX_SIDE_MOVES];
+  ASSERT_EQ(reports.size(), size_t(LegalMoves(check.Root(), false, legal)));
+  EXPECT_EQ(reports.front(), "Ne6:d4");
+  EXPECT_EQ(RepliesTried<NODE_KIND_DEFENCE_PROOF>(CHECK, 6).front(), "Ne6:d4");
+  TScopedSetting rule(g_bScreenEveryExactPassNode, 1);
+  EXPECT_EQ(RepliesTried<NODE_KIND_SOLVING>(CHECK, 6).front(), "Ne6:d4");
+  EXPECT_EQ(RepliesTried<NODE_KIND_DEFENCE_REPORT>(CHECK, 6), reports);
 }
 
 TEST(BlackNodeTest, EveryReplyMatedIsMate) {
