@@ -65,6 +65,8 @@ constexpr TOption OPTIONS[] = {
     {"AskForGlobalRegisterRecompression", TForm::Plain, 0, &g_nAskForGlobalRegisterRecompression},
     {"UseDataPackedForRandomAccess", TForm::Plain, 2, &g_nUseDataPackedForRandomAccess},
     {"UseGlobalRules", TForm::Flag, 1, &g_bUseGlobalRules},
+    {"EarlyPassesForEveryKey", TForm::Flag, 0, &g_bEarlyPassesForEveryKey},
+    {"TempRegisterAboveNinePliesOnly", TForm::Flag, 0, &g_bTempRegisterAboveNinePliesOnly},
     {"GlobalRegisterForceDiskAccess", TForm::Flag, 1, &g_bGlobalRegisterForceDiskAccess},
     {"AskIfSaveAfterDecompressAllToMem", TForm::Flag, 0, &g_bAskIfSaveAfterDecompressAllToMem},
     {"MultithreadingLevels", TForm::FlagKeptAsIs, 1, &g_nMultithreadingLevels},
@@ -106,6 +108,8 @@ constexpr std::string_view SAVED_KEYS[] = {
     "EnableManualEngineControl",
     "UsePredefinedIndications",
     "UseGlobalRules",
+    "EarlyPassesForEveryKey",
+    "TempRegisterAboveNinePliesOnly",
     "AutoSaveMinutes",
     "AutoSaveMB",
 };
@@ -304,6 +308,8 @@ constinit std::atomic<uint8_t> g_nMinimizeToTray{DefaultOf(g_nMinimizeToTray)};
 constinit std::atomic<uint8_t> g_nAskForGlobalRegisterRecompression{DefaultOf(g_nAskForGlobalRegisterRecompression)};
 constinit std::atomic<uint8_t> g_nUseDataPackedForRandomAccess{DefaultOf(g_nUseDataPackedForRandomAccess)};
 constinit std::atomic<uint8_t> g_bUseGlobalRules{DefaultOf(g_bUseGlobalRules)};
+constinit std::atomic<uint8_t> g_bEarlyPassesForEveryKey{DefaultOf(g_bEarlyPassesForEveryKey)};
+constinit std::atomic<uint8_t> g_bTempRegisterAboveNinePliesOnly{DefaultOf(g_bTempRegisterAboveNinePliesOnly)};
 constinit std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess{DefaultOf(g_bGlobalRegisterForceDiskAccess)};
 std::string g_wsPrecalcPath;
 std::string g_sServerUrl;

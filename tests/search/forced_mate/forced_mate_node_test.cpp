@@ -9,6 +9,8 @@
 #include "search/search_problem_support.h"
 #include "search/solve_support.h"
 #include "support/positions.h"
+#include "support/setting_guard.h"
+#include "app/settings.h"
 
 namespace {
 
@@ -132,6 +134,8 @@ TEST(ForcedMateSearch, StopsMeantForTheThreadEndTheMoveLoop) {
 }
 
 TEST(ForcedMateSearch, MatesGoToTheRegistersOwnTableOnlyBelowDeepRoots) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TSettingGuard<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   // A root of 9 plies never stores; one of 11 stores the mate it proves.
   for (const auto level0 : {Row<0, VERIFY_HEURISTICS_NO>, Row<0, VERIFY_HEURISTICS_YES>,
                             Row<0, VERIFY_HEURISTICS_PARTIALLY>}) {

@@ -13,6 +13,8 @@
 #include "search/search_log_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
+#include "support/setting_guard.h"
+#include "app/settings.h"
 
 namespace {
 
@@ -131,6 +133,8 @@ TEST(ForcedMateRoot, TheStartArgumentChangesNothing) {
 }
 
 TEST(ForcedMateRoot, AProvedMateIsStoredAsTheRootsPliesWithTheExtraMovesGranted) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TSettingGuard<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   struct TCase {
     uint16_t plies;
     uint8_t bExtraUsed;

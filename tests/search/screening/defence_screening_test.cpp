@@ -12,6 +12,8 @@
 #include "search/search_log_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
+#include "support/setting_guard.h"
+#include "app/settings.h"
 
 namespace {
 
@@ -261,6 +263,8 @@ TEST(LoggingScreening, EveryExitAsTheReferenceFormWithItsOwnLines) {
 // a line; a search of 9 plies from the root does not ask it, nor does a
 // reply position with an en-passant capture open.
 TEST(LoggingScreening, RegisterAnswersOnlyDeepSearchesOfPositionsItsSquaresTell) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TSettingGuard<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   struct Case {
     const char* fen;
     uint16_t rootPlies;

@@ -5,6 +5,8 @@
 #include "registers/move_list.h"
 #include "search/solve_support.h"
 #include "support/positions.h"
+#include "support/setting_guard.h"
+#include "app/settings.h"
 
 namespace {
 
@@ -18,6 +20,8 @@ TChessboard& Deep(TSearchProblem& problem) {
 }
 
 TEST(KnownMates, MovesToKnownMatesOfAPositionTheRegisterKnowsAsMate) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TSettingGuard<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   TSearchProblem problem(MATE_IN_TWO, 3);
   TChessboard& position = Deep(problem);
   TMove first;
@@ -64,6 +68,8 @@ TEST(KnownMates, BlackRepliesSettledByMateInOneOrLeftOpen) {
 }
 
 TEST(KnownMates, WhiteMoveWithKnownMateOnlyDeepInALongSearch) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TSettingGuard<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   TSearchProblem problem(MATE_IN_TWO, 5);
   TChessboard& position = problem.Root();
   position.m_nRootMoves = 9;  // short problems ask nothing
