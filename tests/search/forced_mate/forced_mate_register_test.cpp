@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
@@ -18,7 +19,6 @@
 #include "search/threads/level_spawner.h"
 #include "support/positions.h"
 #include "support/setting_guard.h"
-#include "app/settings.h"
 
 namespace {
 

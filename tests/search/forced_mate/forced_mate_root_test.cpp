@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/forced_mate.h"
@@ -14,7 +15,6 @@
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 #include "support/setting_guard.h"
-#include "app/settings.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "registers/temporary_register.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 #include "support/setting_guard.h"
-#include "app/settings.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "registers/temporary_register.h"
 #include "search/solve_support.h"
 #include "support/setting_guard.h"
-#include "app/settings.h"
 
 namespace {
 

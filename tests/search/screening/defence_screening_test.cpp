@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "registers/temporary_register.h"
 #include "search/screening/defence_screening.h"
@@ -13,7 +14,6 @@
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 #include "support/setting_guard.h"
-#include "app/settings.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "support/setting_guard.h"
-#include "app/settings.h"
 
 namespace {
 

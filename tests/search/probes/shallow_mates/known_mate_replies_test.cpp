@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "search/reference_solver_support.h"
 #include "registers/move_list.h"
 #include "search/solve_support.h"
 #include "support/positions.h"
 #include "support/setting_guard.h"
-#include "app/settings.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <sstream>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "search/analysis/move_lists/move_tree_log.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 #include "support/setting_guard.h"
-#include "app/settings.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "registers/temporary_register.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 #include "support/setting_guard.h"
-#include "app/settings.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
@@ -15,7 +16,6 @@
 #include "search/threads/level_spawner.h"
 #include "support/positions.h"
 #include "support/setting_guard.h"
-#include "app/settings.h"
 
 namespace {
 

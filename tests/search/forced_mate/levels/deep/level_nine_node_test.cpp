@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
@@ -20,7 +21,6 @@
 #include "search/search_log_support.h"
 #include "support/positions.h"
 #include "support/setting_guard.h"
-#include "app/settings.h"
 
 namespace {
 

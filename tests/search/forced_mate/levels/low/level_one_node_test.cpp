@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
@@ -20,7 +21,6 @@
 #include "search/instances/ffm_cells.h"
 #include "support/positions.h"
 #include "support/setting_guard.h"
-#include "app/settings.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
@@ -22,7 +23,6 @@
 #include "search/threads/worker_ids.h"
 #include "support/positions.h"
 #include "support/setting_guard.h"
-#include "app/settings.h"
 
 namespace {
 

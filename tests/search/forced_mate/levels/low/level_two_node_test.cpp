@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
@@ -23,7 +24,6 @@
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 #include "support/setting_guard.h"
-#include "app/settings.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/forced_mate/forced_mate.h"
 #include "support/setting_guard.h"
-#include "app/settings.h"
 
 namespace {
 
