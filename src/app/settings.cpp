@@ -68,6 +68,8 @@ constexpr TOption OPTIONS[] = {
     {"UseDataPackedForRandomAccess", TForm::Plain, 2, &g_nUseDataPackedForRandomAccess},
     {"UseGlobalRules", TForm::Flag, 1, &g_bUseGlobalRules},
     {"ScreenEveryExactPassNode", TForm::Flag, 0, &g_bScreenEveryExactPassNode},
+    {"EarlyPassesForEveryKey", TForm::Flag, 0, &g_bEarlyPassesForEveryKey},
+    {"TempRegisterAboveNinePliesOnly", TForm::Flag, 0, &g_bTempRegisterAboveNinePliesOnly},
     {"GlobalRegisterForceDiskAccess", TForm::Flag, 1, &g_bGlobalRegisterForceDiskAccess},
     {"AskIfSaveAfterDecompressAllToMem", TForm::Flag, 0, &g_bAskIfSaveAfterDecompressAllToMem},
     {"MultithreadingLevels", TForm::FlagKeptAsIs, 1, &g_nMultithreadingLevels},
@@ -112,6 +114,8 @@ constexpr std::string_view SAVED_KEYS[] = {
     "UsePredefinedIndications",
     "UseGlobalRules",
     "ScreenEveryExactPassNode",
+    "EarlyPassesForEveryKey",
+    "TempRegisterAboveNinePliesOnly",
     "AutoSaveMinutes",
     "AutoSaveMB",
 };
@@ -313,6 +317,8 @@ constinit std::atomic<uint8_t> g_nAskForGlobalRegisterRecompression{DefaultOf(g_
 constinit std::atomic<uint8_t> g_nUseDataPackedForRandomAccess{DefaultOf(g_nUseDataPackedForRandomAccess)};
 constinit std::atomic<uint8_t> g_bUseGlobalRules{DefaultOf(g_bUseGlobalRules)};
 constinit std::atomic<uint8_t> g_bScreenEveryExactPassNode{DefaultOf(g_bScreenEveryExactPassNode)};
+constinit std::atomic<uint8_t> g_bEarlyPassesForEveryKey{DefaultOf(g_bEarlyPassesForEveryKey)};
+constinit std::atomic<uint8_t> g_bTempRegisterAboveNinePliesOnly{DefaultOf(g_bTempRegisterAboveNinePliesOnly)};
 constinit std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess{DefaultOf(g_bGlobalRegisterForceDiskAccess)};
 std::string g_wsPrecalcPath;
 std::string g_sServerUrl;

@@ -65,6 +65,13 @@ extern std::atomic<uint8_t> g_bUseGlobalRules;
 // and keeps the screening's order; by default it orders them statically
 // (checks, then captures by value) and screens only above six plies.
 extern std::atomic<uint8_t> g_bScreenEveryExactPassNode;
+// A run for every key starts with the final pass: the quick pass and the
+// passes under special heuristics decide only keys, which the final pass
+// decides anyway. 1 runs them first, as a run for one key does.
+extern std::atomic<uint8_t> g_bEarlyPassesForEveryKey;
+// 1 keeps the temporary register to searches of more than 9 plies; by
+// default every search reads and writes it.
+extern std::atomic<uint8_t> g_bTempRegisterAboveNinePliesOnly;
 extern std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess;  // precalculated data read from disk
 extern std::string g_wsPrecalcPath;  // extra folder of precalculated data; written only by LoadOptions
 // ServerUrl: scheme and host of the maker's server (announcements at the

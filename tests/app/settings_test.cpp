@@ -114,6 +114,8 @@ const std::vector<TSettingCase>& SettingCases() {
       {"UseDataPackedForRandomAccess", Of(g_nUseDataPackedForRandomAccess), 2, "3", 3},
       {"UseGlobalRules", Of(g_bUseGlobalRules), 1, "0", 0},
       {"ScreenEveryExactPassNode", Of(g_bScreenEveryExactPassNode), 0, "1", 1},
+      {"EarlyPassesForEveryKey", Of(g_bEarlyPassesForEveryKey), 0, "7", 1},
+      {"TempRegisterAboveNinePliesOnly", Of(g_bTempRegisterAboveNinePliesOnly), 0, "1", 1},
       {"GlobalRegisterForceDiskAccess", Of(g_bGlobalRegisterForceDiskAccess), 1, "0", 0},
       {"AskIfSaveAfterDecompressAllToMem", Of(g_bAskIfSaveAfterDecompressAllToMem), 0, "1", 1},
       {"MultithreadingLevels", Of(g_nMultithreadingLevels), 1, "2", 1},
@@ -243,6 +245,8 @@ TEST_F(Settings, SaveWritesTheDialogKeysInTheirOrderAndForm) {
             "UsePredefinedIndications=2\n"
             "UseGlobalRules=1\n"
             "ScreenEveryExactPassNode=0\n"
+            "EarlyPassesForEveryKey=0\n"
+            "TempRegisterAboveNinePliesOnly=0\n"
             "AutoSaveMinutes=240\n"
             "AutoSaveMB=-1\n");
 }

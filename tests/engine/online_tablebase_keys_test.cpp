@@ -119,8 +119,10 @@ TEST_F(OnlineTablebaseKeys, CachedLiesChangeNoKey) {
 }
 
 // Garbage is no answer; a server that never answers costs a run three
-// time-outs, after which it is asked nothing more.
+// time-outs, after which it is asked nothing more (a run with the early
+// passes, which ask about enough positions to spend them).
 TEST_F(OnlineTablebaseKeys, GarbageAndSilenceChangeNoKey) {
+  const uint8_t earlyPasses = g_bEarlyPassesForEveryKey.exchange(1);
   {
     TCannedHttpServer garbage(200, R"({"category":"win","dtm":9,"moves":[{"uci":"b1)");
     SetTablebaseUrl(garbage.Url());
@@ -138,6 +140,7 @@ TEST_F(OnlineTablebaseKeys, GarbageAndSilenceChangeNoKey) {
                           [](const std::string& text) { return text.find("did not answer in time") != std::string::npos; }),
             1);
   silent.ReleaseAnswers();
+  g_bEarlyPassesForEveryKey = earlyPasses;
 }
 
 }  // namespace

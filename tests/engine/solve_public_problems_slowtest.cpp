@@ -1,8 +1,9 @@
 // Every public directmate solved end to end through the solving driver with
-// the real search, in one thread.
+// the real search, in one thread, by the default rules and by the older ones.
 
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "solving_support.h"
 
 namespace {
@@ -15,6 +16,31 @@ TEST_P(PublicProblem, DriverFindsExactlyTheKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, PublicProblem, ::testing::ValuesIn(LoadPublicProblems()),
+                         [](const auto& info) { return AsTestName(info.param.m_sId); });
+
+// The older search rules, which change no answer: the early passes in a run
+// for every key, and the temporary register only in searches of more than
+// 9 plies.
+class PublicProblemOlderRules : public TPublicProblemTest {
+ protected:
+  void SetUp() override {
+    TPublicProblemTest::SetUp();
+    g_bEarlyPassesForEveryKey = 1;
+    g_bTempRegisterAboveNinePliesOnly = 1;
+  }
+  void TearDown() override {
+    g_bEarlyPassesForEveryKey = 0;
+    g_bTempRegisterAboveNinePliesOnly = 0;
+    TPublicProblemTest::TearDown();
+  }
+};
+
+TEST_P(PublicProblemOlderRules, DriverFindsExactlyTheKeys) {
+  const TRunReport report = SolvePublicProblem(GetParam());
+  EXPECT_EQ(report.m_Verdict, TRunVerdict::Ok) << report.m_sLine;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PublicProblemOlderRules, ::testing::ValuesIn(LoadPublicProblems()),
                          [](const auto& info) { return AsTestName(info.param.m_sId); });
 
 }  // namespace

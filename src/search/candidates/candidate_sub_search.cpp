@@ -16,6 +16,7 @@
 #include "chess/patterns/candidate_analysis.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
+#include "registers/temp_register_gate.h"
 
 namespace {
 
@@ -335,7 +336,7 @@ class TCandidateSubSearch {
 
   bool MayProbeRegister(const TChessboard& position) const {
     const bool bProbeGrants = m_Data.m_nProbeNesting != 0 && m_Data.m_shProbeExtraMoves > 0;
-    return position.m_nRootMoves > 9 && (position.m_nMoves >= 3 || bProbeGrants);
+    return IsTempRegisterInUse(position.m_nRootMoves) && (position.m_nMoves >= 3 || bProbeGrants);
   }
 
   // Step 9: White mates after the reply within the reply's depth.

@@ -14,6 +14,7 @@
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
+#include "registers/temp_register_gate.h"
 #include "registers/temporary_register.h"
 #include "search/nodes/node_control.h"
 
@@ -150,7 +151,8 @@ std::optional<uint8_t> AskStepRegisters(TChessboard& position, uint16_t depth) {
   }
   const TSearchData& data = *position.m_pSearchData;
   const bool bProbeGrants = data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves != 0;
-  if (position.m_nRootMoves <= 9 || (position.m_nMoves < 3 && !bProbeGrants) || !position.IsRegisterSafe())
+  if (!IsTempRegisterInUse(position.m_nRootMoves) || (position.m_nMoves < 3 && !bProbeGrants) ||
+      !position.IsRegisterSafe())
     return std::nullopt;
   TBlackPassMarker marker(position);
   TAggregatedTemporaryChessboardRegister& reg = TempRegisterOf(position);
@@ -273,7 +275,7 @@ int8_t TChessboard::LookupStepPositionInTemporaryRegister(uint16_t depth) {
   const TSearchData& data = *m_pSearchData;
   const bool bProbeGrants = data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves != 0;
   int8_t known = -2;
-  if (m_nRootMoves >= 10 && (m_nMoves >= 3 || bProbeGrants)) {
+  if (IsTempRegisterInUse(m_nRootMoves) && (m_nMoves >= 3 || bProbeGrants)) {
     // The register's own table only: a sub-register mark is no proof here.
     switch (LookupInTempRegister(m_nMoves, m_nMoves)) {
       case REGISTER_MATE: known = 1; break;

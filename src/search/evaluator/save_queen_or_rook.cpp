@@ -14,6 +14,7 @@
 #include "board/record/line_rights.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "registers/temp_register_gate.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ int8_t TChessboard::JudgeSaveQueenLoss(TPatternCall& call, TFigureCode captured)
 
 bool TChessboard::IsKnownMateInTemporaryRegister() {
   const TSearchData& data = *m_pSearchData;
-  if (m_nRootMoves <= 9) return false;
+  if (!IsTempRegisterInUse(m_nRootMoves)) return false;
   if (m_nMoves < 3 && !(data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves != 0)) return false;
   return LookupInTempRegister(m_nMoves, m_nMoves) == REGISTER_MATE;
 }

@@ -61,6 +61,7 @@
 #include "board/squares/geometry.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
+#include "registers/temp_register_gate.h"
 #include "search/forced_mate/forced_mate.h"
 #include "search/forced_mate/probe_choice.h"
 #include "search/forced_mate/probe_heuristics.h"
@@ -120,7 +121,7 @@ class TForcedMateNode {
     // Without the probe the node neither reads the register nor stores its
     // own mates in it: only a fan-out's verdict goes there.
     if constexpr (bProbeTempReg) {
-      if (m_Node.m_nRootMoves > 9) {
+      if (IsTempRegisterInUse(m_Node.m_nRootMoves)) {
         const int8_t known = m_Node.ReadForcedMateVerdictInTempRegister(m_nSearched);
         if (known != RESULT_NO_VERDICT) return known;
       }

@@ -26,6 +26,7 @@
 #include "problems/solving/best_defence.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
+#include "registers/temp_register_gate.h"
 #include "search/nodes/edge_retry.h"
 #include "search/nodes/node_control.h"
 #include "search/nodes/reply_order.h"
@@ -474,7 +475,8 @@ class TBlackNodeSearch {
   // ends the node, nothing otherwise.
   std::optional<int8_t> AskRegister(TChessboard& child) {
     const bool bProbeWithExtraMoves = m_Data.m_nProbeNesting && m_Data.m_shProbeExtraMoves;
-    if (m_Node.m_nRootMoves <= 9 || (child.m_nMoves <= 2 && !bProbeWithExtraMoves)) return std::nullopt;
+    if (!IsTempRegisterInUse(m_Node.m_nRootMoves) || (child.m_nMoves <= 2 && !bProbeWithExtraMoves))
+      return std::nullopt;
     const uint8_t known = child.LookupInTempRegister(child.m_nMoves, child.m_nMoves);
     if (known == REGISTER_DOUBTFUL_NO_MATE) {
       if (child.m_nPass >= 2 || m_Node.m_nPass >= 2) return std::nullopt;

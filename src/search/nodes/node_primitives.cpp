@@ -12,6 +12,7 @@
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
+#include "registers/temp_register_gate.h"
 
 // What a node asks about Black's officers and about its place in the line.
 
@@ -146,7 +147,7 @@ int16_t TChessboard::FindShortestMateDepthInTempRegister(uint16_t plies) {
 }
 
 bool TChessboard::MayStoreInTempRegister() const {
-  if (!m_pProblem || m_nRootMoves <= 9 || m_nMoves < 3) return false;
+  if (!m_pProblem || !IsTempRegisterInUse(m_nRootMoves) || m_nMoves < 3) return false;
   const TSearchData& thread = *m_pSearchData;
   const TSolvingState state = m_pProblem->GetSolvingState();
   if (state.m_nState >= SOLVING_REDIRECT &&

@@ -125,9 +125,10 @@ uint8_t LookupInTempRegister(uint16_t plies, uint16_t bound);
 // register's own table still answers mate; the register's answer as a signed
 // byte when it holds no mate within plies.
 int16_t FindShortestMateDepthInTempRegister(uint16_t plies);
-// The store gate: more than 9 plies at the search root, at least 3 plies
-// left, no stop or redirect meant for the thread, the scheduler neither
-// cancelling nor having cancelled, and the key identifies the position.
+// The store gate: a search that uses the register (IsTempRegisterInUse), at
+// least 3 plies left, no stop or redirect meant for the thread, the scheduler
+// neither cancelling nor having cancelled, and the key identifies the
+// position.
 bool MayStoreInTempRegister() const;
 // Under the store gate and when the register has or can make room: a mate or
 // a sure no-mate within plies into the register's own table ...

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
+#include "registers/temp_register_gate.h"
 #include "search/current_line.h"
 #include "search/nodes/node_control.h"
 #include "search/root/solve_position.h"
@@ -233,7 +234,7 @@ class TWhiteNodeSearch {
   // Phase 2: the temporary register.
   std::optional<int8_t> AskTempRegister() {
     const int extra = m_Data.m_nProbeNesting ? m_Data.m_shProbeExtraMoves : 0;
-    if (m_nRootMoves <= 9 || (m_nMoves < 3 && !extra)) return std::nullopt;
+    if (!IsTempRegisterInUse(m_nRootMoves) || (m_nMoves < 3 && !extra)) return std::nullopt;
     const uint8_t known = m_Node.LookupInTempRegister(m_nMoves, uint16_t(m_nMoves + 2 * extra));
     // Any other answer (the register has nothing for the position) is no
     // verdict; a doubtful no-mate does not bind the final pass.

@@ -218,8 +218,8 @@ bool HasMateWithinThreePliesCapped();
 bool HasWhiteMateInOneForGlobalRegister();
 bool HasMateWithinThreePliesForGlobalRegister();
 // The temporary register may be read for a shallow test of this position:
-// more than 9 plies at the search root and 3 plies left, or a probe that
-// grants extra moves.
+// a search that uses the register and 3 plies left, or a probe that grants
+// extra moves.
 bool MayReadTempRegisterInShallowTest() const;
 
 // The short mate searches with the temporary register
@@ -339,8 +339,8 @@ void FindMatingMoveFromRegisters(TMove& out, uint16_t plies);
 // or after which every black reply is mated by what is known (the temporary
 // register, a mate within three plies, the precalculated data) within the
 // plies left - 2; the null move when none is found, and at once where the
-// registers cannot be asked (9 plies or fewer at the search root, fewer than
-// 3 plies left outside a probe with extra moves, squares that do not tell
+// registers cannot be asked (a search that does not use the register, fewer
+// than 3 plies left outside a probe with extra moves, squares that do not tell
 // the whole position). The solving drivers ask it for each black reply of a
 // first move in the quick pass.
 void FindWhiteMoveWithKnownMate(TMove& out);

@@ -2,6 +2,7 @@
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
+#include "registers/temp_register_gate.h"
 #include "registers/temporary_register.h"
 
 namespace {
@@ -12,7 +13,8 @@ enum class TReplyAnswer : uint8_t { Mated, Defends, Unknown };
 // (fewer only inside a probe that grants extra moves), in long searches.
 bool MayAskTempRegister(const TChessboard& reply) {
   const TSearchData& data = *reply.m_pSearchData;
-  return reply.m_nRootMoves > 9 && (reply.m_nMoves > 2 || (data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves != 0));
+  return IsTempRegisterInUse(reply.m_nRootMoves) &&
+         (reply.m_nMoves > 2 || (data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves != 0));
 }
 
 TReplyAnswer AskTempRegister(TChessboard& reply, uint16_t depth) {

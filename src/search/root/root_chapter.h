@@ -71,6 +71,27 @@ uint8_t GenerateRootMoves(TMove* moves) const;
 // before the first move at index; a redirect reorders the moves and sets
 // index to the next one to examine.
 TRootControl ControlRootMoveLoop(TRootMoves& root, int& index);
+// A run for every key of the problem's own search goes straight to the
+// final pass: the quick pass and the passes under special heuristics decide
+// only keys, and at most a few first moves, while every other first move
+// waits for the final pass anyway. Not for the window's searches of a shown
+// position or of Black's defence, nor when the final pass does not run or
+// the setting EarlyPassesForEveryKey asks for the early passes.
+bool StartsWithFinalPass() const;
+// The special heuristics the root preparation chose for the passes a run
+// left out (m_bLeftOut), or none left out.
+struct TSkippedHeuristics {
+  bool m_bLeftOut = false;
+  TSpecialHeuristics m_Word = 0;
+  uint32_t m_nParams = 0;
+};
+// Leaves the special heuristics and enters the final pass, whose progress is
+// then the whole run's; what was chosen comes back.
+TSkippedHeuristics EnterFinalPassAtOnce();
+// The problem's heuristics snapshot for a key found at this root: with the
+// position's heuristics, or those chosen for the passes left out, as a key
+// found in an early pass records them.
+void UpdateHeuristicsSnapshotOfKey(const TSkippedHeuristics& skipped);
 // Adds a key found at the root and reports it; true when the run ends there
 // (solution mode, or as many keys as the problem's stop option wants).
 bool RecordRootKey(const TMove& key, TMoveList* keyMoves);
@@ -179,7 +200,8 @@ int PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, const TSolvePosition
 void RelaxOrDropSpecialHeuristics(TMoveList* keyMoves);
 // One pass over the first moves still open; open counts those left open.
 template <int bLog>
-TPassOutcome RunRootPass(TRootMoves& root, TMoveList* keyMoves, int& open, bool bAtRoot);
+TPassOutcome RunRootPass(TRootMoves& root, TMoveList* keyMoves, int& open, bool bAtRoot,
+                         const TSkippedHeuristics& skipped);
 // The result byte of one first move in the current pass.
 template <int bLog>
 int8_t JudgeRootMove(TMove& move, int index);

@@ -65,6 +65,38 @@ void TChessboard::StartRootRun(uint16_t plies, uint8_t nPassKind) {
   UpdateRootGlobalRegisterFlag();
 }
 
+bool TChessboard::StartsWithFinalPass() const {
+  const TProblem& problem = *m_pProblem;
+  return !g_bEarlyPassesForEveryKey.load(std::memory_order_relaxed) && (problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS) &&
+         m_nRootMoves == m_nMoves && !problem.m_bAuxMateSearch && !problem.m_bLookForBestDefences &&
+         m_pSearchData->m_bRunFinalPass;
+}
+
+TChessboard::TSkippedHeuristics TChessboard::EnterFinalPassAtOnce() {
+  const TSkippedHeuristics skipped{true, m_SpecialHeuristics, m_HeurParams};
+  m_SpecialHeuristics = 0;
+  m_HeurParams = 0;
+  m_pSearchData->m_nHeuristicsOfPass = 0;
+  m_nPass = 2;
+  m_pProblem->m_bExactPassReached = 1;
+  m_pProblem->m_nProgressTotal = 1;
+  return skipped;
+}
+
+void TChessboard::UpdateHeuristicsSnapshotOfKey(const TSkippedHeuristics& skipped) {
+  if (!skipped.m_bLeftOut) {
+    m_pProblem->UpdateHeuristicsSnapshot(*this);
+    return;
+  }
+  const TSpecialHeuristics word = m_SpecialHeuristics;
+  const uint32_t params = m_HeurParams;
+  m_SpecialHeuristics = skipped.m_Word;
+  m_HeurParams = skipped.m_nParams;
+  m_pProblem->UpdateHeuristicsSnapshot(*this);
+  m_SpecialHeuristics = word;
+  m_HeurParams = params;
+}
+
 void TChessboard::StartProgressOfPasses() {
   TProblem& problem = *m_pProblem;
   const auto [steps, newSettings] = CountPossibleRelaxationSteps(false);

@@ -4,8 +4,9 @@
 // moves until each is decided. The quick pass proves keys from the register
 // and shallow mate tests; the passes under special heuristics relax them step
 // by step; the final pass, without heuristics, decides every move still open
-// exactly. Each first move is answered by the black-to-move node (or, under
-// SH_FINDFORCEDMATE, by the forced-mate root search).
+// exactly. A run for every key of the problem starts with the final pass
+// (StartsWithFinalPass). Each first move is answered by the black-to-move
+// node (or, under SH_FINDFORCEDMATE, by the forced-mate root search).
 //
 // The pass kind byte of the root (m_nPass) is the state of the pass loop: 0
 // the quick pass, 1 the passes under special heuristics, 2 the final pass.
@@ -151,6 +152,8 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, co
   // The passes: each decides the moves still open, until none is.
   std::fill(root.m_aResults, root.m_aResults + root.m_nCount, ROOT_MOVE_OPEN);
   int open = root.m_nCount;
+  const bool bFinalPassAtOnce = !options.bStopWhenUnrelaxed && StartsWithFinalPass();
+  const TSkippedHeuristics skipped = bFinalPassAtOnce ? EnterFinalPassAtOnce() : TSkippedHeuristics{};
   run.SaveUnreduced();
   if ((m_SpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE) && TryBishopPassReduction()) run.MarkReduced();
   if (bRegisterCleared) {
@@ -161,7 +164,7 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, co
   run.PublishList(plies, root.m_aMoves, root.m_nCount);
   if (!problem.m_bAuxMateSearch) problem.m_nProgressFactor = root.m_nCount;
   const uint8_t startState = bRegisterCleared && options.bClearRegister ? options.nPassKind : 0;
-  if (startState != 1 || m_SpecialHeuristics != 0 || m_nPass != 2) m_nPass = startState;
+  if (!bFinalPassAtOnce && (startState != 1 || m_SpecialHeuristics != 0 || m_nPass != 2)) m_nPass = startState;
 
   int8_t result = DRIVER_DONE;
   for (; m_nPass <= 2; ++m_nPass) {
@@ -184,7 +187,7 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, co
       open = 0;
       if (m_nPass == 2) problem.m_bExactPassReached = 1;
     }
-    const TPassOutcome outcome = RunRootPass<bLog>(root, keyMoves, open, bAtRoot);
+    const TPassOutcome outcome = RunRootPass<bLog>(root, keyMoves, open, bAtRoot, skipped);
     if (outcome == TPassOutcome::Stopped) return DRIVER_DONE;
     if (outcome == TPassOutcome::KeyEndsRun) {
       result = DRIVER_KEY_FOUND;
@@ -203,7 +206,8 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, co
 }
 
 template <int bLog>
-TChessboard::TPassOutcome TChessboard::RunRootPass(TRootMoves& root, TMoveList* keyMoves, int& open, bool bAtRoot) {
+TChessboard::TPassOutcome TChessboard::RunRootPass(TRootMoves& root, TMoveList* keyMoves, int& open, bool bAtRoot,
+                                                   const TSkippedHeuristics& skipped) {
   TSearchData& data = *m_pSearchData;
   TProblem& problem = *m_pProblem;
   const uint8_t state = m_nPass;
@@ -216,7 +220,7 @@ TChessboard::TPassOutcome TChessboard::RunRootPass(TRootMoves& root, TMoveList* 
     if (result == ROOT_MOVE_STOPPED) return TPassOutcome::Stopped;
     if (result == ROOT_MOVE_ILLEGAL) continue;
     if (result == RESULT_MATE) {
-      if (state >= 1 && bAtRoot) problem.UpdateHeuristicsSnapshot(*this);
+      if (state >= 1 && bAtRoot) UpdateHeuristicsSnapshotOfKey(skipped);
       const bool bNew = keyMoves && !keyMoves->Contains(move.m_From, move.m_To, move.m_Promotion);
       if (bNew && RecordRootKey(move, keyMoves)) return TPassOutcome::KeyEndsRun;
     }

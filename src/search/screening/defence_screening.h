@@ -21,6 +21,7 @@
 #include "board/record/material_counts.h"
 #include "board/results.h"
 #include "board/record/search_data.h"
+#include "registers/temp_register_gate.h"
 #include "search/screening/stages/closing_stages.h"
 #include "search/screening/stages/early_stages.h"
 #include "search/screening/global_rules/global_rules.h"
@@ -45,9 +46,8 @@ constexpr int CHECK_MATE_SEARCH_MIN_PLIES = 17;
 constexpr int CHECK_MATE_IN_TWO_MIN_PLIES = 29;
 constexpr uint8_t ROOMY_WHITE_KING_FLIGHTS = 3;
 constexpr uint8_t CRAMPED_WHITE_KING_FLIGHTS = 2;
-// The register is asked only in searches deep enough to have filled it, and
-// below 3 plies only by a deepening probe granted extra moves.
-constexpr uint16_t REGISTER_MIN_ROOT_PLIES = 10;
+// The register is asked below 3 plies only by a deepening probe granted
+// extra moves.
 constexpr uint16_t REGISTER_MIN_PLIES = 3;
 constexpr uint16_t PROMOTION_QUICK_MATE_DEPTH = 2;
 
@@ -309,7 +309,7 @@ class TDefenceScreening {
   // as doubtful, except in the exact pass.
   TStageExit ProbeRegister(const TScreenedReply& screened) {
     TChessboard& child = screened.child;
-    if (m_Values.bHorizonWithin14 || child.m_nRootMoves < REGISTER_MIN_ROOT_PLIES) return TStageExit::GoOn();
+    if (m_Values.bHorizonWithin14 || !IsTempRegisterInUse(child.m_nRootMoves)) return TStageExit::GoOn();
     const bool bProbeWithExtraMoves = m_Data.m_nProbeNesting != 0 && m_Data.m_shProbeExtraMoves != 0;
     if (child.m_nMoves < REGISTER_MIN_PLIES && !bProbeWithExtraMoves) return TStageExit::GoOn();
     // Lookup keys only positions their squares identify (no en-passant

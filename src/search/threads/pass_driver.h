@@ -83,6 +83,9 @@ class TMultithreadedRootChessboard : public TChessboard {
   // moves that others decided.
   TEvent m_EveryMoveDecided{TEvent::TReset::Manual};
   uint32_t m_nPreviousThreads = 0;
+  // The heuristics of the passes a run for every key left out; the pass
+  // threads record them in the snapshot of the keys they find.
+  TSkippedHeuristics m_SkippedHeuristics;
 
   // An empty root position with its own search data.
   TMultithreadedRootChessboard(int threads, int processorCount);

@@ -69,8 +69,10 @@ class TPassDriverRun {
     PrepareRoot();
     m_nCount = m_Root.GenerateRootMoves(m_aMoves);
     m_Root.m_nPass = 1;
+    m_Root.m_SkippedHeuristics = {};
     if (m_nPlies > pass_driver::QUICK_START_PLIES)
       if (const std::optional<int8_t> result = PrepareFirstMoves()) return *result;
+    if (m_Root.StartsWithFinalPass()) m_Root.m_SkippedHeuristics = m_Root.EnterFinalPassAtOnce();
     return RunThreads();
   }
 

@@ -308,7 +308,7 @@ class TPassWorkerRun {
     if (!claim.RecordKey()) return (m_Problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) != 0;
     m_bFound = true;
     m_Worker.m_KeyMoves.Add(taken.m_Move);
-    m_Problem.UpdateHeuristicsSnapshot(m_Board);
+    m_Board.UpdateHeuristicsSnapshotOfKey(m_Root.m_SkippedHeuristics);
     if (m_Problem.m_nSolveMode & SOLVE_SINGLE_SOLUTION) return true;
     if (m_Problem.GetStopRelaxHeuristicsOnFirstSolution()) m_Problem.SetStopRelaxing();
     m_Board.ReportRootKey(taken.m_Move);

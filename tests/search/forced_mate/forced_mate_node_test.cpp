@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/forced_mate_support.h"
@@ -9,6 +10,7 @@
 #include "search/search_problem_support.h"
 #include "search/solve_support.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -132,6 +134,8 @@ TEST(ForcedMateSearch, StopsMeantForTheThreadEndTheMoveLoop) {
 }
 
 TEST(ForcedMateSearch, MatesGoToTheRegistersOwnTableOnlyBelowDeepRoots) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   // A root of 9 plies never stores; one of 11 stores the mate it proves.
   for (const auto level0 : {Row<0, VERIFY_HEURISTICS_NO>, Row<0, VERIFY_HEURISTICS_YES>,
                             Row<0, VERIFY_HEURISTICS_PARTIALLY>}) {

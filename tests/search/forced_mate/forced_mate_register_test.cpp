@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
@@ -17,6 +18,7 @@
 #include "search/search_problem_support.h"
 #include "search/threads/level_spawner.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -214,6 +216,8 @@ struct TFanOutNode {
 // any fan-out, and without its probes the quicker-mate form's workers do
 // not find it.
 TEST(ForcedMateRegister, FanOutVerdictsAreStoredByBothKindsOfCell) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   struct TCase {
     const char* fen;
     uint16_t rootPlies;

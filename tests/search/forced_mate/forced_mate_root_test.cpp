@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/forced_mate.h"
@@ -13,6 +14,7 @@
 #include "search/search_log_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -131,6 +133,8 @@ TEST(ForcedMateRoot, TheStartArgumentChangesNothing) {
 }
 
 TEST(ForcedMateRoot, AProvedMateIsStoredAsTheRootsPliesWithTheExtraMovesGranted) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   struct TCase {
     uint16_t plies;
     uint8_t bExtraUsed;

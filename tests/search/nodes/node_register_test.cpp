@@ -23,17 +23,24 @@ uint8_t Known(TChessboard& position, uint16_t plies) {
 int8_t WhiteNode(TChessboard& position) { return position.FindMate<NODE_KIND_SOLVING, 0, 1>(true); }
 int8_t BlackNode(TChessboard& position) { return position.FindMateBlackNode<NODE_KIND_SOLVING, 0>(); }
 
-TEST(NodeRegisterTest, ResultsAreStoredOnlyBelowSearchesOfMoreThanNinePlies) {
-  for (const uint16_t rootPlies : {9, 11}) {
-    TSearchProblem mate(MATE_IN_TWO, 3);
-    mate.Root().m_nRootMoves = rootPlies;
-    EXPECT_EQ(WhiteNode(mate.Root()), 1);
-    EXPECT_EQ(Known(mate.Root(), 3), rootPlies > 9 ? REGISTER_MATE : REGISTER_UNKNOWN) << rootPlies;
-    TSearchProblem noMate(NO_MATE, 3);
-    noMate.Root().m_nRootMoves = rootPlies;
-    EXPECT_EQ(WhiteNode(noMate.Root()), 0);
-    EXPECT_EQ(Known(noMate.Root(), 3), rootPlies > 9 ? REGISTER_NO_MATE : REGISTER_UNKNOWN) << rootPlies;
-  }
+// Every search stores its results; the setting TempRegisterAboveNinePliesOnly
+// keeps the register to searches of more than 9 plies.
+TEST(NodeRegisterTest, ResultsAreStoredInSearchesOfEveryLengthUnlessTheOlderRuleAsks) {
+  for (const uint8_t bLongOnly : {uint8_t(0), uint8_t(1)})
+    for (const uint16_t rootPlies : {3, 9, 11}) {
+      const TScopedSetting<uint8_t> gate(g_bTempRegisterAboveNinePliesOnly, bLongOnly);
+      const bool bStored = !bLongOnly || rootPlies > 9;
+      TSearchProblem mate(MATE_IN_TWO, 3);
+      mate.Root().m_nRootMoves = rootPlies;
+      EXPECT_EQ(WhiteNode(mate.Root()), 1);
+      EXPECT_EQ(Known(mate.Root(), 3), bStored ? REGISTER_MATE : REGISTER_UNKNOWN)
+          << rootPlies << "/" << int(bLongOnly);
+      TSearchProblem noMate(NO_MATE, 3);
+      noMate.Root().m_nRootMoves = rootPlies;
+      EXPECT_EQ(WhiteNode(noMate.Root()), 0);
+      EXPECT_EQ(Known(noMate.Root(), 3), bStored ? REGISTER_NO_MATE : REGISTER_UNKNOWN)
+          << rootPlies << "/" << int(bLongOnly);
+    }
 }
 
 TEST(NodeRegisterTest, StoredAnswersEndTheNode) {

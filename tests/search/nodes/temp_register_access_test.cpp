@@ -2,9 +2,11 @@
 
 #include <mutex>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -34,7 +36,11 @@ TEST_F(TempRegisterAccess, StoredResultsAreFoundUnderTheGate) {
 TEST_F(TempRegisterAccess, StoreGate) {
   TOwnedChessboard shallow = FENPosition("7k/8/8/8/8/8/8/K5N1 w - -", 9);
   Attach(shallow);
-  EXPECT_FALSE(shallow->MayStoreInTempRegister()) << "searches of 9 plies store nothing";
+  EXPECT_TRUE(shallow->MayStoreInTempRegister()) << "searches of every length store";
+  {
+    const TScopedSetting<uint8_t> gate(g_bTempRegisterAboveNinePliesOnly, 1);
+    EXPECT_FALSE(shallow->MayStoreInTempRegister()) << "by the older rule searches of 9 plies store nothing";
+  }
   TOwnedChessboard root = FENPosition("7k/8/8/8/8/8/8/K5N1 w - -", 11);
   Attach(root);
   EXPECT_TRUE(root->MayStoreInTempRegister());

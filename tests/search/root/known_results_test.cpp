@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "registers/temporary_register.h"
 #include "search/solve_support.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -52,6 +54,8 @@ void StoreReplies(TSearchProblem& problem, size_t other = SIZE_MAX, TStored resu
 }
 
 TEST(KnownResults, AllRepliesMatedInTheRegisterIsAKey) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   TSearchProblem problem(KING_MOVES_FEN, 10);
   problem.Root().m_nRootMoves = 11;
   StoreReplies(problem);

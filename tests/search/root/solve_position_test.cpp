@@ -4,13 +4,16 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "search/reference_solver_support.h"
+#include "search/current_line.h"
 #include "search/root/solve_position.h"
 #include "search/threads/worker_ids.h"
 #include "search/solve_support.h"
 #include "support/positions.h"
 #include "support/public_problems.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -77,6 +80,87 @@ int8_t Solve(TSearchProblem& search, TMoveList& keys, const TChessboard::TSolveP
   keys.m_bRefuseDuplicates = true;
   TChessboard& root = search.Root();
   return root.SolveProblemPosition<0>(root.m_nRootMoves, &keys, options);
+}
+
+std::set<std::string> KeyTexts(const TMoveList& keys) {
+  std::set<std::string> texts;
+  for (const TMove& key : keys) texts.insert(MoveText(key));
+  return texts;
+}
+
+// The pass kind of the root each time the driver shows a first move done.
+std::vector<uint8_t> g_RootPasses;
+void NoteRootPass(TChessboard* position, const char*, const TChessboard*) {
+  if (position) g_RootPasses.push_back(position->m_nPass);
+}
+
+// A run for every key starts with the final pass, so no first move is
+// judged twice; EarlyPassesForEveryKey brings the quick pass back, and the
+// keys are the same. A run for the first key keeps the quick pass.
+TEST(SolveProblemPosition, AnEveryKeyRunStartsWithTheFinalPass) {
+  struct TCase {
+    uint8_t nMode;
+    uint8_t bEarlyPasses;
+    const char* sFEN;
+    uint16_t nPlies;
+    uint8_t nFirstPass;
+  };
+  const char* const MATE_IN_TWO = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";  // key f8g7
+  std::set<std::string> everyKey;
+  for (const TCase& test :
+       {TCase{SOLVE_ALL_SOLUTIONS, 0, EIGHT_KEYS, 5, 2}, TCase{SOLVE_ALL_SOLUTIONS, 1, EIGHT_KEYS, 5, 0},
+        TCase{SOLVE_SINGLE_SOLUTION, 0, MATE_IN_TWO, 3, 0}}) {
+    const TScopedSetting<uint8_t> early(g_bEarlyPassesForEveryKey, test.bEarlyPasses);
+    TSearchProblem search(test.sFEN, test.nPlies);
+    search.Problem().m_nSolveMode = test.nMode;
+    g_RootPasses.clear();
+    const TCurrentLineHook saved = CurrentLineHook.exchange(&NoteRootPass);
+    TMoveList keys;
+    const int8_t result = Solve(search, keys);
+    CurrentLineHook = saved;
+    const std::string label = std::to_string(test.nMode) + "/" + std::to_string(test.bEarlyPasses);
+    ASSERT_FALSE(g_RootPasses.empty()) << label;
+    EXPECT_EQ(g_RootPasses.front(), test.nFirstPass) << label;
+    if (test.nMode == SOLVE_SINGLE_SOLUTION) {
+      EXPECT_EQ(result, DRIVER_KEY_FOUND);
+      EXPECT_EQ(KeyTexts(keys), (std::set<std::string>{"f8g7"}));
+      continue;
+    }
+    EXPECT_EQ(result, DRIVER_DONE) << label;
+    if (test.nFirstPass == 2) {
+      EXPECT_TRUE(std::ranges::all_of(g_RootPasses, [](uint8_t pass) { return pass == 2; })) << label;
+      EXPECT_EQ(search.Problem().m_nProgressTotal, 1u) << "the final pass is the whole progress";
+    }
+    if (everyKey.empty()) everyKey = KeyTexts(keys);
+    EXPECT_EQ(KeyTexts(keys), everyKey) << label;
+  }
+  EXPECT_EQ(everyKey.size(), 8u);
+}
+
+// The temporary register serves a mate in three: a second run on the kept
+// register finds what the first stored and searches less. The setting
+// TempRegisterAboveNinePliesOnly keeps it out of searches that short.
+TEST(SolveProblemPosition, AShortSearchStoresAndFindsItsResultsInTheTempRegister) {
+  for (const uint8_t bLongOnly : {uint8_t(0), uint8_t(1)}) {
+    const TScopedSetting<uint8_t> gate(g_bTempRegisterAboveNinePliesOnly, bLongOnly);
+    TSearchProblem search(EIGHT_KEYS, 5);
+    TProblem& problem = search.Problem();
+    const uint64_t start = problem.m_nAnalysedPositions;
+    const std::set<std::string> first = SolveKeys(search, false);
+    const uint64_t firstRun = problem.m_nAnalysedPositions - start;
+    const uint32_t stored = problem.m_tempRegister.GetCount();
+    const std::set<std::string> second = SolveKeys(search, false);
+    const uint64_t secondRun = problem.m_nAnalysedPositions - start - firstRun;
+    EXPECT_EQ(first.size(), 8u);
+    EXPECT_EQ(second, first) << int(bLongOnly);
+    if (bLongOnly) {
+      EXPECT_EQ(stored, 0u);
+      EXPECT_EQ(secondRun, firstRun);
+    } else {
+      EXPECT_GT(stored, 0u);
+      EXPECT_LT(secondRun, firstRun);
+    }
+  }
 }
 
 // The aux mate search shows the progress of the depth it searches, short

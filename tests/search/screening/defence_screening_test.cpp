@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "registers/temporary_register.h"
 #include "search/screening/defence_screening.h"
 #include "search/search_log_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -261,6 +263,8 @@ TEST(LoggingScreening, EveryExitAsTheReferenceFormWithItsOwnLines) {
 // a line; a search of 9 plies from the root does not ask it, nor does a
 // reply position with an en-passant capture open.
 TEST(LoggingScreening, RegisterAnswersOnlyDeepSearchesOfPositionsItsSquaresTell) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   struct Case {
     const char* fen;
     uint16_t rootPlies;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "registers/temporary_register.h"
@@ -17,6 +18,7 @@
 #include "search/search_problem_support.h"
 #include "support/legal_moves.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -179,6 +181,8 @@ TEST(VerifiedScreening, ReplyThatMatesWhiteRefutesAtEveryDepth) {
 // where the register is not asked: a problem of 9 plies or fewer, an open
 // en-passant capture, or castling rights the board does not tell.
 TEST(VerifiedScreening, RegisterIsAskedOnlyWherePositionsAreKnownByTheirSquares) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   struct TCase {
     const char* name;
     const char* fen;

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/settings.h"
@@ -115,6 +116,18 @@ int8_t KeyProvedByTwoThreads(TChessboard& afterMove) {
   return 1;
 }
 
+// The real search of a first move, noting the pass it ran in and whether
+// special heuristics were in force.
+std::mutex g_SeenPassesMutex;
+std::vector<std::pair<uint8_t, bool>> g_SeenPasses;
+int8_t SearchNotingThePass(TChessboard& afterMove) {
+  {
+    std::lock_guard lock(g_SeenPassesMutex);
+    g_SeenPasses.emplace_back(afterMove.m_pParent->m_nPass, afterMove.m_SpecialHeuristics != 0);
+  }
+  return afterMove.FindMateBlackNode<NODE_KIND_SOLVING, 0>();
+}
+
 // Moves the manual clock of the time-limit test past the limit, then runs
 // until stopped.
 TManualClock g_LimitClock;
@@ -161,9 +174,11 @@ TEST(PassDriver, SolutionModeEndsWithTheFirstKey) {
 }
 
 // Every move doubtful under the heuristics is taken once more, in the
-// final pass, and decided there.
+// final pass, and decided there (a run for every key that keeps the early
+// passes).
 TEST(PassDriver, DoubtfulMovesAreDecidedInTheFinalPass) {
   ResetScript();
+  TScopedSetting early(g_bEarlyPassesForEveryKey, 1);
   TPassProblem problem(MATE_IN_TWO, 3, 3);
   TMoveList keys;
   EXPECT_EQ(problem.Run(keys, {&SystemClock(), &DoubtfulUntilFinalPass}), 0);
@@ -226,6 +241,44 @@ TEST(PassDriver, TheFinalPassTakesTheLongestMovesOfTheFirstPassFirst) {
     for (const TMove& move : expected) expectedText.push_back(MoveText(move));
     ASSERT_GT(expectedText.size(), 3u);
     EXPECT_EQ(g_vecFinalPassOrder, expectedText) << (bLongestFirst ? "longest first" : "list order");
+// A run for every key searches each first move once, in the final pass
+// without special heuristics, on one thread as on three; the early passes
+// come back with EarlyPassesForEveryKey, and a run for the first key keeps
+// them. The keys are the same every way.
+TEST(PassDriver, AnEveryKeyRunStartsWithTheFinalPass) {
+  struct TCase {
+    uint8_t nMode;
+    uint8_t bEarlyPasses;
+    int nThreads;
+  };
+  const std::set<std::string> everyKey{"d1b3", "d1h5"};
+  for (const TCase& test : {TCase{SOLVE_ALL_SOLUTIONS, 0, 1}, TCase{SOLVE_ALL_SOLUTIONS, 0, 3},
+                            TCase{SOLVE_ALL_SOLUTIONS, 1, 1}, TCase{SOLVE_SINGLE_SOLUTION, 0, 1}}) {
+    TScopedSetting early(g_bEarlyPassesForEveryKey, test.bEarlyPasses);
+    TPassProblem problem(TWO_KEYS, 3, test.nThreads);
+    problem.Problem().m_nSolveMode = test.nMode | SOLVE_MULTITHREADED;
+    g_SeenPasses.clear();
+    TMoveList keys;
+    problem.Run(keys, {&SystemClock(), &SearchNotingThePass});
+    const std::string label =
+        std::to_string(test.nMode) + "/" + std::to_string(test.bEarlyPasses) + "/" + std::to_string(test.nThreads);
+    ASSERT_FALSE(g_SeenPasses.empty()) << label;
+    const bool bFinalPassAtOnce = test.nMode == SOLVE_ALL_SOLUTIONS && !test.bEarlyPasses;
+    if (bFinalPassAtOnce) {
+      EXPECT_TRUE(std::ranges::all_of(g_SeenPasses, [](const auto& seen) {
+        return seen == std::pair{uint8_t(2), false};
+      })) << label;
+      TMove moves[MAX_SIDE_MOVES];
+      EXPECT_EQ(g_SeenPasses.size(), size_t(LegalMoves(problem.Root(), true, moves))) << label << ": each move once";
+    } else {
+      EXPECT_EQ(g_SeenPasses.front().first, 1) << label;
+    }
+    std::set<std::string> found;
+    for (const TMove& key : keys) found.insert(MoveText(key));
+    if (test.nMode == SOLVE_SINGLE_SOLUTION)
+      EXPECT_TRUE(found.size() == 1 && everyKey.contains(*found.begin())) << label;
+    else
+      EXPECT_EQ(found, everyKey) << label;
   }
 }
 
@@ -246,9 +299,11 @@ TEST(PassDriver, ThreadsAreCappedAtSixtyFourAndOneThreadRunsOneLevel) {
 }
 
 // A key known before the threads start ends a solution run at once: after
-// f8g7 every black reply is mated in one (a mate in three: the register
-// and its probe are not asked below ten plies).
+// f8g7 every black reply is mated in one (a mate in three, whose register
+// the preparation may fill: another key may be known first).
 TEST(PassDriver, KnownKeyEndsASolutionRunWithoutThreads) {
+  TPassProblem everyKey(MATE_IN_TWO, 5, 1);
+  const std::set<std::string> keysOfMateInThree = everyKey.SolveAllKeys();
   ResetScript();
   TPassProblem problem(MATE_IN_TWO, 5, 4);
   problem.Problem().m_nSolveMode = SOLVE_SINGLE_SOLUTION | SOLVE_MULTITHREADED;
@@ -258,7 +313,8 @@ TEST(PassDriver, KnownKeyEndsASolutionRunWithoutThreads) {
   TMoveList keys;
   EXPECT_EQ(problem.Run(keys, {&SystemClock(), &NoMate}), 1);
   ASSERT_EQ(keys.size(), 1u);
-  EXPECT_EQ(MoveText(keys[0]), "f8g7");
+  EXPECT_TRUE(keysOfMateInThree.contains(MoveText(keys[0]))) << MoveText(keys[0]);
+  EXPECT_TRUE(keysOfMateInThree.contains("f8g7"));
   EXPECT_EQ(g_nCalls.load(), 0);
   EXPECT_EQ(callbacks, 0);
   EXPECT_EQ(problem.Problem().m_nFinishedPassWorkers.load(), 0);
@@ -269,9 +325,11 @@ TEST(PassDriver, KnownKeyEndsASolutionRunWithoutThreads) {
 TEST(PassDriver, AKeyTwoThreadsProveIsRecordedOnce) {
   ResetScript();
   TScopedSetting share(g_bLetAnalyzeTheSameMoveInTwoThreads, 1);
+  TScopedSetting early(g_bEarlyPassesForEveryKey, 1);
   TPassProblem problem(MATE_IN_TWO, 3, 2);
   // Two steps of relaxation, so that the second thread may join the move in
-  // its next pass with special heuristics.
+  // its next pass with special heuristics (kept in a run for every key by
+  // EarlyPassesForEveryKey).
   TMultithreadedRootChessboard& root = problem.Root();
   root.m_SpecialHeuristics = SH_ONECOLORPLAYPOSSIBLE | SH_KEEPKINGNEARCORNER;
   root.m_HeurParams = root.ComputeHeurParams();

@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
+#include "registers/temp_register_gate.h"
 #include "search/current_line.h"
 #include "search/nodes/node_control.h"
 
@@ -90,7 +91,7 @@ std::optional<int8_t> AskPrecalculatedData(TChessboard& position) {
 std::optional<int8_t> AskTempRegister(TChessboard& position) {
   const TSearchData& data = *position.m_pSearchData;
   const bool deepening = data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves != 0;
-  if (position.m_nRootMoves == position.m_nMoves || position.m_nRootMoves <= 9 ||
+  if (position.m_nRootMoves == position.m_nMoves || !IsTempRegisterInUse(position.m_nRootMoves) ||
       !(position.m_nMoves > 2 || deepening) || !position.IsRegisterSafe())
     return std::nullopt;
   switch (position.LookupInTempRegister(position.m_nMoves, position.m_nMoves)) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "board/record/search_data.h"
+#include "registers/temp_register_gate.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ int8_t FollowTrackedFigure(int8_t tracked, const TMove& whiteMove, const TMove& 
 bool IsMateInShallowTestRegister(const TChessboard& position) {
   const TSearchData& data = *position.m_pSearchData;
   const bool bDeepEnough = position.m_nMoves > 2 || (data.m_nProbeNesting != 0 && data.m_shProbeMoves != 0);
-  return position.m_nRootMoves > 9 && bDeepEnough && position.m_pParent && position.IsMateInTemporaryRegister();
+  return IsTempRegisterInUse(position.m_nRootMoves) && bDeepEnough && position.m_pParent &&
+         position.IsMateInTemporaryRegister();
 }
 
 }  // namespace
@@ -50,7 +52,7 @@ bool TChessboard::SearchMateTrackingFigure(uint16_t budget, int8_t tracked, int8
     if (budget == 1 || m_nMoves == 1) return false;
   }
   const bool bRegisterMate =
-      bChecker ? m_nRootMoves > 9 && IsMateInTemporaryRegister() : IsMateInShallowTestRegister(*this);
+      bChecker ? IsTempRegisterInUse(m_nRootMoves) && IsMateInTemporaryRegister() : IsMateInShallowTestRegister(*this);
   if (bRegisterMate) return true;
   if (bEntry || budget == 7 || budget == 8) {
     if (FindMateByIterativeDeepeningUpTo7Plies()) return true;

@@ -2,6 +2,7 @@
 #include "board/record/search_data.h"
 #include "registers/global/global_register.h"
 #include "registers/move_list.h"
+#include "registers/temp_register_gate.h"
 #include "registers/temporary_register.h"
 
 namespace {
@@ -59,7 +60,7 @@ namespace {
 bool MayAskRegistersAbout(const TChessboard& position, uint16_t plies) {
   const TSearchData& data = *position.m_pSearchData;
   const bool bDeepEnough = plies > 2 || (data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves != 0);
-  return position.m_nRootMoves > 9 && bDeepEnough && position.IsDeterminedBySquares();
+  return IsTempRegisterInUse(position.m_nRootMoves) && bDeepEnough && position.IsDeterminedBySquares();
 }
 
 // The white moves of the position after which Black is checkmated or every

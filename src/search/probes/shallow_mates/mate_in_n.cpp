@@ -19,6 +19,7 @@
 #include "board/record/search_data.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
+#include "registers/temp_register_gate.h"
 #include "registers/temporary_register.h"
 #include "search/current_line.h"
 #include "search/nodes/node_control.h"
@@ -94,7 +95,7 @@ bool TChessboard::ProveMateOnOwnLoop(uint16_t nMoves, bool& bBeyondBound) {
     if (searched != 3) return HasWhiteMateInOne();
     return HasWhiteMateInOne() || HasMateWithinThreePliesCapped();
   }
-  if (!bVerified && m_nRootMoves > 9) {
+  if (!bVerified && IsTempRegisterInUse(m_nRootMoves)) {
     const int8_t known = ReadForcedMateVerdictInTempRegister(searched);
     if (known != RESULT_NO_VERDICT) return known == RESULT_MATE;
   }

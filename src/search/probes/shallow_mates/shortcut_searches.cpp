@@ -8,6 +8,7 @@
 #include <cassert>
 
 #include "board/record/search_data.h"
+#include "registers/temp_register_gate.h"
 #include "registers/temporary_register.h"
 #include "search/nodes/node_control.h"
 #include "search/screening/reply_stages.h"
@@ -54,7 +55,7 @@ bool TChessboard::FindShortMateWithin() {
     if (m_nMoves < 5) return HasMateWithinThreePliesCapped();
   }
   constexpr bool bProbe = kind == TShortMateSearch::ScreenedProbe;
-  if (m_nRootMoves > 9 && (!bProbe || m_pParent)) {
+  if (IsTempRegisterInUse(m_nRootMoves) && (!bProbe || m_pParent)) {
     const uint8_t known = LookupInTempRegister(K, K);
     if (known == REGISTER_MATE) return true;
     if (known == REGISTER_NO_MATE) return false;
@@ -111,7 +112,8 @@ bool TChessboard::HasScreenedMateWithinSevenPlies() { return FindShortMateWithin
 
 bool TChessboard::MayReadTempRegisterInShallowTest() const {
   const TSearchData& data = *m_pSearchData;
-  return m_nRootMoves > 9 && (m_nMoves >= 3 || (data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves > 0));
+  return IsTempRegisterInUse(m_nRootMoves) &&
+         (m_nMoves >= 3 || (data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves > 0));
 }
 
 bool TChessboard::HasMateWithinThreePlies() {

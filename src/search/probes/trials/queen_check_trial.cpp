@@ -20,6 +20,7 @@
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
 #include "registers/aggregated_temporary_register.h"
+#include "registers/temp_register_gate.h"
 #include "search/nodes/node_control.h"
 
 namespace {
@@ -186,7 +187,7 @@ bool TChessboard::SearchMateWithBlackQueenCheckLimit() {
 namespace {
 
 bool SearchQueenCheckTrialWhiteNode(TChessboard& position) {
-  if (position.m_nRootMoves > 9 && position.m_nMoves >= 3) {
+  if (IsTempRegisterInUse(position.m_nRootMoves) && position.m_nMoves >= 3) {
     const TTrialLookup known =
         JudgeRegisterAnswer(position.LookupInTempRegister(position.m_nMoves, position.m_nMoves), position.m_nPass < 2);
     if (known != TTrialLookup::Unknown) return known == TTrialLookup::Mate;
@@ -272,7 +273,7 @@ TQueenCheckReply JudgeRepeatedQueenCheck(TChessboard& position, TMove reply) {
 
 bool IsBlackReplyMatedInTrial(TChessboard& position, TChessboard& child) {
   const TSearchData& data = *position.m_pSearchData;
-  const bool bLookup = position.m_nMoves > 2 && child.m_nRootMoves > 9 &&
+  const bool bLookup = position.m_nMoves > 2 && IsTempRegisterInUse(child.m_nRootMoves) &&
                        (child.m_nMoves > 2 || (data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves != 0));
   if (bLookup) {
     const bool bDoubtfulCounts = child.m_nPass != 2 && position.m_nPass < 2;

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ constexpr int16_t UNSET = -1;
 // three, so the move loops prove it; with four it settles the quiet key that
 // level 0's loop never finds; the stalemate fails through the lists.
 TEST(ForcedMateTwins, WithoutTheRegisterProbeTheSameAnswersBelowTenRootPlies) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   ExpectTwinsAlike(RegisterProbeTwinOf,
                    {{MATE_IN_THREE, 5, 7, 3}, {QUIET_KEY, 7, 9, 4}, {STALEMATE, 5, 9, 3}}, UNSET, 360);
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "search/reference_solver_support.h"
 #include "registers/move_list.h"
 #include "search/solve_support.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -18,6 +20,8 @@ TChessboard& Deep(TSearchProblem& problem) {
 }
 
 TEST(KnownMates, MovesToKnownMatesOfAPositionTheRegisterKnowsAsMate) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   TSearchProblem problem(MATE_IN_TWO, 3);
   TChessboard& position = Deep(problem);
   TMove first;
@@ -64,6 +68,8 @@ TEST(KnownMates, BlackRepliesSettledByMateInOneOrLeftOpen) {
 }
 
 TEST(KnownMates, WhiteMoveWithKnownMateOnlyDeepInALongSearch) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   TSearchProblem problem(MATE_IN_TWO, 5);
   TChessboard& position = problem.Root();
   position.m_nRootMoves = 9;  // short problems ask nothing

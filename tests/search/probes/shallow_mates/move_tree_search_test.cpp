@@ -2,10 +2,12 @@
 
 #include <sstream>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "search/analysis/move_lists/move_tree_log.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -72,6 +74,8 @@ TEST(MoveTreeSearch, TheKnightCaptureRule) {
 }
 
 TEST(MoveTreeSearch, ResultsGoToTheRegisterOnlyDeepInALongSearchAndFailuresOnlyToTheSubregister) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   // Below the root of a long search: the mate is stored and read back.
   TSearchProblem mate(MATE_IN_TWO, 3);
   TChessboard& position = mate.Root();

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "registers/temporary_register.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -34,6 +36,8 @@ void Record(TSearchProblem& problem, uint16_t plies, bool bMate) {
 }
 
 TEST(ShortMateRegister, RecordsAnswerBeforeAnyMoveIsTried) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   // Records that contradict the board show that the register answered.
   TSearchProblem none(NO_QUICK_MATE, 3);
   Record(none, 3, true);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
@@ -14,6 +15,7 @@
 #include "search/search_problem_support.h"
 #include "search/threads/level_spawner.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -131,6 +133,8 @@ TEST(LevelEightFanOut, TheGatesOfTheSpread) {
 // uncapped silent depth-9 cells: the deep levels' and the quicker-mate
 // forms' probes prove the mate in six before any fan-out.
 TEST(LevelEightFanOut, TheWorkersMateIsRecordedForTheNode) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   // Mate in six and not in five: the node's nine-ply probe misses it.
   constexpr const char* ROOK_MATE_IN_SIX = "8/8/8/8/8/2K5/2R5/3k4 w - - 0 1";
   constexpr uint16_t PLIES = 13;

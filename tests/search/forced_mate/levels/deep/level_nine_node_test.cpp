@@ -13,12 +13,14 @@
 #include <string>
 #include <thread>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/forced_mate/forced_mate_support.h"
 #include "search/search_log_support.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -156,6 +158,8 @@ TEST(LevelNineEntry, TheProbeGivesTheNodeBackAsItFoundIt) {
 // node runs after the entry reads the register by its own rules: the
 // claims lie beyond its reach (three moves asked: three plies probed).
 TEST(LevelNineRegister, TheEntryReadsWhatTheRegisterClaims) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   enum class TClaim { Mate, NoMate, HeuristicsNoMate };
   struct TCase {
     const char* name;
@@ -241,6 +245,8 @@ TEST(LevelNineRegister, EachPassStateHasARecordOfItsOwn) {
 // closed below a root of nine plies and while the scheduler shuts down; a
 // stop for another thread's id leaves it open. The cells without the register probe store no mate of their own.
 TEST(LevelNineRegister, EveryMateOfTheNodePassesTheOneStoreGate) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   enum class TGate { Open, RootOfNine, SchedulerShutDown, StopForAnother };
   struct TCase {
     const char* fen;

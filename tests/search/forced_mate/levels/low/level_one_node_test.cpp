@@ -13,12 +13,14 @@
 #include <iterator>
 #include <string>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/forced_mate/forced_mate_support.h"
 #include "search/instances/ffm_cells.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -95,6 +97,8 @@ TEST(LevelOneNode, QuietMovesStalemateAndTheShallowEndings) {
 // below a root of nine plies. The quicker-mate depth 0 keeps every probe
 // out of the tree.
 TEST(LevelOneNode, TheLoopsMateIsStoredWithinTheMovesAskedByTheProbeCellsOnly) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   struct TCase {
     const char* name;
     const char* fen;
@@ -164,6 +168,8 @@ TEST(LevelOneNode, TheProbeSettlesTheNodeBeforeItsList) {
 // heuristic; in the final pass, or without the heuristic in the node's
 // word, the node searches and finds the mate.
 TEST(LevelOneNode, TheRegisterAnswersOnlyTheProbeCellsAboveNineRootPlies) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   struct TCase {
     const char* name;
     const char* fen;

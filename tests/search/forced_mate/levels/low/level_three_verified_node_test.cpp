@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
@@ -21,6 +22,7 @@
 #include "search/threads/level_spawner.h"
 #include "search/threads/worker_ids.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -115,6 +117,8 @@ TEST(LevelThreeVerifiedNode, TheRegisterIsReadOnlyWhereTheSquaresTellThePosition
 // of b1, d1, f1, h1...: here h1, the others taken. It keys the lookup and is
 // gone afterwards. Nine plies at the search root keep the register out.
 TEST(LevelThreeVerifiedNode, TheLookupTakesThePassMarkerAndDeepRootsOnly) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   // White's king, rook and knights on a1 to f1; no mate within five plies.
   constexpr const char* FIRST_RANK = "8/8/8/3k4/8/8/8/KN1N1R2 w - - 0 1";
   constexpr TSquare H1 = 7;

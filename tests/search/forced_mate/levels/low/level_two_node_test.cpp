@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
@@ -22,6 +23,7 @@
 #include "search/forced_mate/forced_mate_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -106,6 +108,8 @@ TEST(LevelTwoNode, TheMovesAskedBoundTheSearchAndTheNodeComesBackAsFound) {
 // search root of nine plies neither kind reads or stores. The mate in two is
 // proved by every cell's probe; the knight checks never mate.
 TEST(LevelTwoNode, OnlyTheProbeCellsReadAndStoreTheirOwnVerdicts) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   enum class TKnown { Nothing, Mate, NoMate, Doubtful };
   struct TCase {
     const char* name;

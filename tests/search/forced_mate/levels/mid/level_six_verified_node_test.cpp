@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/forced_mate/forced_mate.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -51,6 +53,8 @@ struct TNode {
 // make no record of their own outside a fan-out; the probes they call keep
 // their own use of the register.
 TEST(LevelSixVerifiedAndLevelSeven, EntryProbeAndLoopByTheMovesAsked) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   struct TCase {
     const char* name;
     const char* fen;
@@ -103,6 +107,8 @@ TEST(LevelSixVerifiedAndLevelSeven, EntryProbeAndLoopByTheMovesAsked) {
 // lone knight's position. Its doubtful no-mate for a mate in two settles
 // the node only before the final pass and under the forced-mate heuristic.
 TEST(LevelSixVerifiedAndLevelSeven, TheRegisterAnswersAtTheEntry) {
+  // The older rule: the register only in searches of more than 9 plies.
+  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   enum class TRecord { Mate, DoubtfulNoMate };
   struct TCase {
     const char* name;
