@@ -135,7 +135,7 @@ TEST(ForcedMateSearch, StopsMeantForTheThreadEndTheMoveLoop) {
 
 TEST(ForcedMateSearch, MatesGoToTheRegistersOwnTableOnlyBelowDeepRoots) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   // A root of 9 plies never stores; one of 11 stores the mate it proves.
   for (const auto level0 : {Row<0, VERIFY_HEURISTICS_NO>, Row<0, VERIFY_HEURISTICS_YES>,
                             Row<0, VERIFY_HEURISTICS_PARTIALLY>}) {

@@ -217,7 +217,7 @@ struct TFanOutNode {
 // not find it.
 TEST(ForcedMateRegister, FanOutVerdictsAreStoredByBothKindsOfCell) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   struct TCase {
     const char* fen;
     uint16_t rootPlies;

@@ -134,7 +134,7 @@ TEST(ForcedMateRoot, TheStartArgumentChangesNothing) {
 
 TEST(ForcedMateRoot, AProvedMateIsStoredAsTheRootsPliesWithTheExtraMovesGranted) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   struct TCase {
     uint16_t plies;
     uint8_t bExtraUsed;

@@ -28,7 +28,7 @@ int8_t BlackNode(TChessboard& position) { return position.FindMateBlackNode<NODE
 TEST(NodeRegisterTest, ResultsAreStoredInSearchesOfEveryLengthUnlessTheOlderRuleAsks) {
   for (const uint8_t bLongOnly : {uint8_t(0), uint8_t(1)})
     for (const uint16_t rootPlies : {3, 9, 11}) {
-      const TScopedSetting<uint8_t> gate(g_bTempRegisterAboveNinePliesOnly, bLongOnly);
+      const TScopedSetting gate(g_bTempRegisterAboveNinePliesOnly, bLongOnly);
       const bool bStored = !bLongOnly || rootPlies > 9;
       TSearchProblem mate(MATE_IN_TWO, 3);
       mate.Root().m_nRootMoves = rootPlies;

@@ -38,7 +38,7 @@ TEST_F(TempRegisterAccess, StoreGate) {
   Attach(shallow);
   EXPECT_TRUE(shallow->MayStoreInTempRegister()) << "searches of every length store";
   {
-    const TScopedSetting<uint8_t> gate(g_bTempRegisterAboveNinePliesOnly, 1);
+    const TScopedSetting gate(g_bTempRegisterAboveNinePliesOnly, 1);
     EXPECT_FALSE(shallow->MayStoreInTempRegister()) << "by the older rule searches of 9 plies store nothing";
   }
   TOwnedChessboard root = FENPosition("7k/8/8/8/8/8/8/K5N1 w - -", 11);

@@ -55,7 +55,7 @@ void StoreReplies(TSearchProblem& problem, size_t other = SIZE_MAX, TStored resu
 
 TEST(KnownResults, AllRepliesMatedInTheRegisterIsAKey) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   TSearchProblem problem(KING_MOVES_FEN, 10);
   problem.Root().m_nRootMoves = 11;
   StoreReplies(problem);

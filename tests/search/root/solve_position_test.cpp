@@ -110,7 +110,7 @@ TEST(SolveProblemPosition, AnEveryKeyRunStartsWithTheFinalPass) {
   for (const TCase& test :
        {TCase{SOLVE_ALL_SOLUTIONS, 0, EIGHT_KEYS, 5, 2}, TCase{SOLVE_ALL_SOLUTIONS, 1, EIGHT_KEYS, 5, 0},
         TCase{SOLVE_SINGLE_SOLUTION, 0, MATE_IN_TWO, 3, 0}}) {
-    const TScopedSetting<uint8_t> early(g_bEarlyPassesForEveryKey, test.bEarlyPasses);
+    const TScopedSetting early(g_bEarlyPassesForEveryKey, test.bEarlyPasses);
     TSearchProblem search(test.sFEN, test.nPlies);
     search.Problem().m_nSolveMode = test.nMode;
     g_RootPasses.clear();
@@ -142,7 +142,7 @@ TEST(SolveProblemPosition, AnEveryKeyRunStartsWithTheFinalPass) {
 // TempRegisterAboveNinePliesOnly keeps it out of searches that short.
 TEST(SolveProblemPosition, AShortSearchStoresAndFindsItsResultsInTheTempRegister) {
   for (const uint8_t bLongOnly : {uint8_t(0), uint8_t(1)}) {
-    const TScopedSetting<uint8_t> gate(g_bTempRegisterAboveNinePliesOnly, bLongOnly);
+    const TScopedSetting gate(g_bTempRegisterAboveNinePliesOnly, bLongOnly);
     TSearchProblem search(EIGHT_KEYS, 5);
     TProblem& problem = search.Problem();
     const uint64_t start = problem.m_nAnalysedPositions;

@@ -264,7 +264,7 @@ TEST(LoggingScreening, EveryExitAsTheReferenceFormWithItsOwnLines) {
 // reply position with an en-passant capture open.
 TEST(LoggingScreening, RegisterAnswersOnlyDeepSearchesOfPositionsItsSquaresTell) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   struct Case {
     const char* fen;
     uint16_t rootPlies;

@@ -182,7 +182,7 @@ TEST(VerifiedScreening, ReplyThatMatesWhiteRefutesAtEveryDepth) {
 // en-passant capture, or castling rights the board does not tell.
 TEST(VerifiedScreening, RegisterIsAskedOnlyWherePositionsAreKnownByTheirSquares) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   struct TCase {
     const char* name;
     const char* fen;

@@ -224,6 +224,8 @@ int8_t CostlyFirstPass(TChessboard& afterMove) {
 // pass needed, most first (ties in list order); without the longest-first
 // rule, in list order.
 TEST(PassDriver, TheFinalPassTakesTheLongestMovesOfTheFirstPassFirst) {
+  // An every-key run needs its early passes to have a pass before the final one.
+  const TScopedSetting early(g_bEarlyPassesForEveryKey, 1);
   for (const bool bLongestFirst : {true, false}) {
     ResetScript();
     g_vecFirstPassOrder.clear();
@@ -241,6 +243,9 @@ TEST(PassDriver, TheFinalPassTakesTheLongestMovesOfTheFirstPassFirst) {
     for (const TMove& move : expected) expectedText.push_back(MoveText(move));
     ASSERT_GT(expectedText.size(), 3u);
     EXPECT_EQ(g_vecFinalPassOrder, expectedText) << (bLongestFirst ? "longest first" : "list order");
+  }
+}
+
 // A run for every key searches each first move once, in the final pass
 // without special heuristics, on one thread as on three; the early passes
 // come back with EarlyPassesForEveryKey, and a run for the first key keeps

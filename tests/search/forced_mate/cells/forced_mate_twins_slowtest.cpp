@@ -20,7 +20,7 @@ constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
 
 TEST(ForcedMateTwinsWide, WithoutTheRegisterProbeTheSameAnswersBelowTenRootPlies) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   const std::initializer_list<TTwinNode> nodes = {
       {MATE_IN_TWO, 5, 9, 2},          {MATE_IN_THREE, 7, 9, UNBOUNDED}, {QUIET_KEY, 7, 9, 4},
       {STALEMATE, 7, 9, UNBOUNDED},    {KNIGHT_CHECKS, 7, 9, UNBOUNDED}, {NO_CHECKS, 5, 7, UNBOUNDED}};

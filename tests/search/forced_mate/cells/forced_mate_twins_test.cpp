@@ -26,7 +26,7 @@ constexpr int16_t UNSET = -1;
 // level 0's loop never finds; the stalemate fails through the lists.
 TEST(ForcedMateTwins, WithoutTheRegisterProbeTheSameAnswersBelowTenRootPlies) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   ExpectTwinsAlike(RegisterProbeTwinOf,
                    {{MATE_IN_THREE, 5, 7, 3}, {QUIET_KEY, 7, 9, 4}, {STALEMATE, 5, 9, 3}}, UNSET, 360);
 }

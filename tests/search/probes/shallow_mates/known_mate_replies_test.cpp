@@ -21,7 +21,7 @@ TChessboard& Deep(TSearchProblem& problem) {
 
 TEST(KnownMates, MovesToKnownMatesOfAPositionTheRegisterKnowsAsMate) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   TSearchProblem problem(MATE_IN_TWO, 3);
   TChessboard& position = Deep(problem);
   TMove first;
@@ -69,7 +69,7 @@ TEST(KnownMates, BlackRepliesSettledByMateInOneOrLeftOpen) {
 
 TEST(KnownMates, WhiteMoveWithKnownMateOnlyDeepInALongSearch) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   TSearchProblem problem(MATE_IN_TWO, 5);
   TChessboard& position = problem.Root();
   position.m_nRootMoves = 9;  // short problems ask nothing

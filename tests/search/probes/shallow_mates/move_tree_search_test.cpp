@@ -75,7 +75,7 @@ TEST(MoveTreeSearch, TheKnightCaptureRule) {
 
 TEST(MoveTreeSearch, ResultsGoToTheRegisterOnlyDeepInALongSearchAndFailuresOnlyToTheSubregister) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   // Below the root of a long search: the mate is stored and read back.
   TSearchProblem mate(MATE_IN_TWO, 3);
   TChessboard& position = mate.Root();

@@ -32,7 +32,7 @@ class ShallowMatesWithRegister : public ::testing::Test {
 
 TEST_F(ShallowMatesWithRegister, ThreePlyTestStoresItsAnswerUnder3PliesOnlyInLongSearches) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   TSearchProblem deep(MATE_IN_TWO, 3), near(MATE_IN_TWO, 3), none(NO_QUICK_MATE, 3);
   EXPECT_TRUE(At(deep, 3, 11).HasMateWithinThreePlies());
   EXPECT_EQ(Known(deep, 3), REGISTER_MATE);
@@ -55,7 +55,7 @@ TEST_F(ShallowMatesWithRegister, ThreePlyTestTrustsARecordAndStoresNothingWhileS
 
 TEST_F(ShallowMatesWithRegister, ShortcutSearchesReadAndStoreUnderTheirOwnDepth) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   TSearchProblem nine(MATE_IN_TWO, 9);
   EXPECT_TRUE(At(nine, 9, 11).FindMateWithShortcutBelow5Plies());
   EXPECT_EQ(Known(nine, 5), REGISTER_MATE);

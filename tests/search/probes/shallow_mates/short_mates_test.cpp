@@ -37,7 +37,7 @@ void Record(TSearchProblem& problem, uint16_t plies, bool bMate) {
 
 TEST(ShortMateRegister, RecordsAnswerBeforeAnyMoveIsTried) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   // Records that contradict the board show that the register answered.
   TSearchProblem none(NO_QUICK_MATE, 3);
   Record(none, 3, true);

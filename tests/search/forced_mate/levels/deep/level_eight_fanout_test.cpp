@@ -134,7 +134,7 @@ TEST(LevelEightFanOut, TheGatesOfTheSpread) {
 // forms' probes prove the mate in six before any fan-out.
 TEST(LevelEightFanOut, TheWorkersMateIsRecordedForTheNode) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   // Mate in six and not in five: the node's nine-ply probe misses it.
   constexpr const char* ROOK_MATE_IN_SIX = "8/8/8/8/8/2K5/2R5/3k4 w - - 0 1";
   constexpr uint16_t PLIES = 13;

@@ -159,7 +159,7 @@ TEST(LevelNineEntry, TheProbeGivesTheNodeBackAsItFoundIt) {
 // claims lie beyond its reach (three moves asked: three plies probed).
 TEST(LevelNineRegister, TheEntryReadsWhatTheRegisterClaims) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   enum class TClaim { Mate, NoMate, HeuristicsNoMate };
   struct TCase {
     const char* name;
@@ -246,7 +246,7 @@ TEST(LevelNineRegister, EachPassStateHasARecordOfItsOwn) {
 // stop for another thread's id leaves it open. The cells without the register probe store no mate of their own.
 TEST(LevelNineRegister, EveryMateOfTheNodePassesTheOneStoreGate) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   enum class TGate { Open, RootOfNine, SchedulerShutDown, StopForAnother };
   struct TCase {
     const char* fen;

@@ -98,7 +98,7 @@ TEST(LevelOneNode, QuietMovesStalemateAndTheShallowEndings) {
 // out of the tree.
 TEST(LevelOneNode, TheLoopsMateIsStoredWithinTheMovesAskedByTheProbeCellsOnly) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   struct TCase {
     const char* name;
     const char* fen;
@@ -169,7 +169,7 @@ TEST(LevelOneNode, TheProbeSettlesTheNodeBeforeItsList) {
 // word, the node searches and finds the mate.
 TEST(LevelOneNode, TheRegisterAnswersOnlyTheProbeCellsAboveNineRootPlies) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   struct TCase {
     const char* name;
     const char* fen;

@@ -118,7 +118,7 @@ TEST(LevelThreeVerifiedNode, TheRegisterIsReadOnlyWhereTheSquaresTellThePosition
 // gone afterwards. Nine plies at the search root keep the register out.
 TEST(LevelThreeVerifiedNode, TheLookupTakesThePassMarkerAndDeepRootsOnly) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   // White's king, rook and knights on a1 to f1; no mate within five plies.
   constexpr const char* FIRST_RANK = "8/8/8/3k4/8/8/8/KN1N1R2 w - - 0 1";
   constexpr TSquare H1 = 7;

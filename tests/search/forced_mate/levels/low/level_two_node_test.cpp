@@ -109,7 +109,7 @@ TEST(LevelTwoNode, TheMovesAskedBoundTheSearchAndTheNodeComesBackAsFound) {
 // proved by every cell's probe; the knight checks never mate.
 TEST(LevelTwoNode, OnlyTheProbeCellsReadAndStoreTheirOwnVerdicts) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   enum class TKnown { Nothing, Mate, NoMate, Doubtful };
   struct TCase {
     const char* name;

@@ -54,7 +54,7 @@ struct TNode {
 // their own use of the register.
 TEST(LevelSixVerifiedAndLevelSeven, EntryProbeAndLoopByTheMovesAsked) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   struct TCase {
     const char* name;
     const char* fen;
@@ -108,7 +108,7 @@ TEST(LevelSixVerifiedAndLevelSeven, EntryProbeAndLoopByTheMovesAsked) {
 // the node only before the final pass and under the forced-mate heuristic.
 TEST(LevelSixVerifiedAndLevelSeven, TheRegisterAnswersAtTheEntry) {
   // The older rule: the register only in searches of more than 9 plies.
-  const TScopedSetting<uint8_t> longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
+  const TScopedSetting longSearchesOnly(g_bTempRegisterAboveNinePliesOnly, 1);
   enum class TRecord { Mate, DoubtfulNoMate };
   struct TCase {
     const char* name;
