@@ -8,6 +8,10 @@
 // thread: the extra work of the threads).
 // The whole public set runs the same way as ManyCores/Public.
 // E.g. --benchmark_filter='ManyCores/mt-0252/'.
+// From which depth a split over a level pays: the public four- to six-movers
+// and the heavy five on two levels with 8 and 4 pass threads, the levels
+// splitting from 13, 11, 9, 7 and 5 plies left (LevelSplitMinPlies; two fewer
+// in a deep position), e.g. --benchmark_filter='LevelSplit/Heavy/threads:8/'.
 
 #include <benchmark/benchmark.h>
 
@@ -24,10 +28,9 @@ namespace {
 
 const char* const HEAVY_PROBLEMS[] = {"mt-0252", "mt-0295", "mt-0374", "py-castling-11", "ol-chest-10"};
 
-void SolveHeavy(benchmark::State& state, const std::vector<TPublicProblem>& problems) {
-  const TDriverRunSetting setting{.nThreads = int(state.range(0)),
-                                  .nLevels = int(state.range(1)),
-                                  .nSchedulerLevels = 0};
+constexpr int SPLIT_SET_FEWEST_MOVES = 4, SPLIT_SET_MOST_MOVES = 6;
+
+void SolveSet(benchmark::State& state, const std::vector<TPublicProblem>& problems, const TDriverRunSetting& setting) {
   TDriverRunResult total;
   double cpu = 0, wall = 0;
   for (auto _ : state) {
@@ -47,6 +50,17 @@ void SolveHeavy(benchmark::State& state, const std::vector<TPublicProblem>& prob
   state.counters["keys"] = benchmark::Counter(double(total.nKeys), benchmark::Counter::kAvgIterations);
 }
 
+void SolveHeavy(benchmark::State& state, const std::vector<TPublicProblem>& problems) {
+  SolveSet(state, problems, {.nThreads = int(state.range(0)), .nLevels = int(state.range(1)), .nSchedulerLevels = 0});
+}
+
+void SolveWithSplit(benchmark::State& state, const std::vector<TPublicProblem>& problems) {
+  const uint8_t kept = g_nLevelSplitMinPlies.load();
+  g_nLevelSplitMinPlies = uint8_t(state.range(2));
+  SolveHeavy(state, problems);
+  g_nLevelSplitMinPlies = kept;
+}
+
 void AddThreadCounts(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"threads", "levels"});
   for (int threads : {1, 8, 16, 32}) bench->Args({threads, 1});
@@ -54,24 +68,38 @@ void AddThreadCounts(benchmark::internal::Benchmark* bench) {
   bench->Args({5, 2});
 }
 
+void AddSplitDepths(benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"threads", "levels", "split"});
+  for (int threads : {8, 4})
+    for (int split : {13, 11, 9, 7, 5}) bench->Args({threads, 2, split});
+}
+
+void Register(const std::string& name, void (*solve)(benchmark::State&, const std::vector<TPublicProblem>&),
+              const std::vector<TPublicProblem>& problems, void (*args)(benchmark::internal::Benchmark*)) {
+  benchmark::RegisterBenchmark(name.c_str(), solve, problems)
+      ->Apply(args)
+      ->Unit(benchmark::kSecond)
+      ->UseRealTime()
+      ->Iterations(1);
+}
+
 const bool registered = [] {
   g_bClearRegisterOnStartSolving = 1;
   static std::vector<std::pair<std::string, std::vector<TPublicProblem>>> sets;
-  std::vector<TPublicProblem> heavy;
+  std::vector<TPublicProblem> heavy, fourToSix;
   const std::vector<TPublicProblem> everyProblem = LoadPublicProblems();
-  for (const TPublicProblem& entry : everyProblem)
+  for (const TPublicProblem& entry : everyProblem) {
     if (std::find(std::begin(HEAVY_PROBLEMS), std::end(HEAVY_PROBLEMS), entry.m_sId) != std::end(HEAVY_PROBLEMS)) {
       sets.emplace_back(entry.m_sId, std::vector{entry});
       heavy.push_back(entry);
     }
+    if (entry.m_nMoves >= SPLIT_SET_FEWEST_MOVES && entry.m_nMoves <= SPLIT_SET_MOST_MOVES) fourToSix.push_back(entry);
+  }
   sets.emplace_back("Heavy", heavy);
   sets.emplace_back("Public", everyProblem);
-  for (const auto& [name, problems] : sets)
-    benchmark::RegisterBenchmark(("ManyCores/" + name).c_str(), SolveHeavy, problems)
-        ->Apply(AddThreadCounts)
-        ->Unit(benchmark::kSecond)
-        ->UseRealTime()
-        ->Iterations(1);
+  for (const auto& [name, problems] : sets) Register("ManyCores/" + name, SolveHeavy, problems, AddThreadCounts);
+  Register("LevelSplit/Heavy", SolveWithSplit, heavy, AddSplitDepths);
+  Register("LevelSplit/FourToSix", SolveWithSplit, fourToSix, AddSplitDepths);
   return true;
 }();
 

@@ -18,6 +18,7 @@
 #include "support/legal_moves.h"
 #include "support/positions.h"
 #include "support/public_problems.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -121,18 +122,6 @@ int8_t PassTheTimeLimit(TChessboard& afterMove) {
   g_LimitClock.AdvanceMs(60000);
   return WaitForStop(afterMove);
 }
-
-// Restores a global setting at the end of a test.
-template <class T, class V>
-class TScopedSetting {
- public:
-  TScopedSetting(std::atomic<T>& setting, V value) : m_Setting(setting), m_Saved(setting.exchange(T(value))) {}
-  ~TScopedSetting() { m_Setting = m_Saved; }
-
- private:
-  std::atomic<T>& m_Setting;
-  T m_Saved;
-};
 
 TEST(PassWorker, OwnsACopyOfTheRootWithItsOwnSearchData) {
   TPassProblem problem(MATE_IN_TWO, 7, 4);
