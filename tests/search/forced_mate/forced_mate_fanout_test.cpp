@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <utility>
-#include <vector>
 
 #include "app/settings.h"
 #include "board/record/search_data.h"
@@ -236,27 +235,23 @@ TEST(ForcedMateFanOut, ALevelNotSetUpLeavesTheListToTheNode) {
 }
 
 // A node spreads its list from the setting's plies left on, and two plies
-// earlier in a position with many figures (F_DEEP_POSITION): through levels
-// 2 and 3 by the default setting, and through those, the verified level 6
-// and level 7 by the one that splits only long problems (thirteen plies,
-// eleven in a deep position).
+// earlier in a position with many figures (F_DEEP_POSITION): by the default
+// setting, and by the one that splits only long problems (thirteen plies,
+// eleven in a deep position). Through levels 2 and 3, the verified level 6
+// and level 7.
 TEST(ForcedMateFanOut, SpreadsFromTheSplitDepthAndTwoPliesEarlierInADeepPosition) {
   struct TCase {
     int pliesAboveSplit;
     bool bSpread, bSpreadWhenDeep;
   };
   const TCase depths[] = {{0, true, true}, {-1, false, true}, {-2, false, true}, {-4, false, false}};
-  using TSearch = int8_t (*)(TChessboard&);
-  const std::vector<TSearch> shallow = {Search<3, VERIFY_HEURISTICS_PARTIALLY>, Search<2>};
-  const std::vector<TSearch> deep = {Search<3, VERIFY_HEURISTICS_PARTIALLY>, Search<6, VERIFY_HEURISTICS_YES>,
-                                     Search<7, VERIFY_HEURISTICS_PARTIALLY>, Search<2>};
-  const std::pair<uint8_t, const std::vector<TSearch>*> settings[] = {{g_nLevelSplitMinPlies.load(), &shallow},
-                                                                      {LONG_PROBLEMS_SPLIT_MIN_PLIES, &deep}};
-  for (const auto& [split, searches] : settings) {
+  int8_t (*const searches[])(TChessboard&) = {Search<3, VERIFY_HEURISTICS_PARTIALLY>, Search<6, VERIFY_HEURISTICS_YES>,
+                                               Search<7, VERIFY_HEURISTICS_PARTIALLY>, Search<2>};
+  for (const uint8_t split : {g_nLevelSplitMinPlies.load(), LONG_PROBLEMS_SPLIT_MIN_PLIES}) {
     const TScopedSetting setting(g_nLevelSplitMinPlies, split);
     for (const TCase& c : depths) {
       const uint16_t plies = uint16_t(int(split) + c.pliesAboveSplit);
-      for (size_t i = 0; i < searches->size(); ++i) {
+      for (size_t i = 0; i < std::size(searches); ++i) {
         for (const bool bDeep : {false, true}) {
           const std::string name = "split " + std::to_string(split) + ", " + std::to_string(plies) + " plies" +
                                    (bDeep ? ", deep" : "") + ", search " + std::to_string(i);
@@ -266,7 +261,7 @@ TEST(ForcedMateFanOut, SpreadsFromTheSplitDepthAndTwoPliesEarlierInADeepPosition
             fixture.m_Node.m_wFlags |= F_DEEP_POSITION;
           else
             fixture.m_Node.m_wFlags &= ~F_DEEP_POSITION;
-          EXPECT_EQ((*searches)[i](fixture.m_Node), RESULT_NO_MATE) << name;
+          EXPECT_EQ(searches[i](fixture.m_Node), RESULT_NO_MATE) << name;
           EXPECT_EQ(TReportingThreads::WorkerLinesForgotten() > 0, bDeep ? c.bSpreadWhenDeep : c.bSpread) << name;
         }
       }
