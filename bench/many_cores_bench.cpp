@@ -10,6 +10,10 @@
 // thread: the extra work of the threads).
 // The whole public set runs the same way as ManyCores/Public.
 // E.g. --benchmark_filter='ManyCores/mt-0252/'.
+// From which depth a split over a level pays: the public four- to six-movers
+// and the heavy five on two levels with 8 and 4 pass threads, the levels
+// splitting from 13, 11, 9, 7 and 5 plies left (LevelSplitMinPlies; two fewer
+// in a deep position), e.g. --benchmark_filter='LevelSplit/Heavy/threads:8/'.
 
 #include <benchmark/benchmark.h>
 
@@ -58,12 +62,25 @@ void SolveHeavy(benchmark::State& state, const std::vector<TPublicProblem>& prob
   state.counters["keys"] = benchmark::Counter(double(total.nKeys), benchmark::Counter::kAvgIterations);
 }
 
+void SolveWithSplit(benchmark::State& state, const std::vector<TPublicProblem>& problems) {
+  const uint8_t kept = g_nLevelSplitMinPlies.load();
+  g_nLevelSplitMinPlies = uint8_t(state.range(2));
+  SolveHeavy<GivenThreads>(state, problems);
+  g_nLevelSplitMinPlies = kept;
+}
+
 void AddThreadCounts(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"threads", "levels"});
   for (int threads : {1, 8, 16, 32}) bench->Args({threads, 1});
   for (int threads : {16, 32}) bench->Args({threads, 2});
   bench->Args({5, 2});  // the start-up rule on 32 cores
   bench->Args({4, 2});  // and on 16
+}
+
+void AddSplitDepths(benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"threads", "levels", "split"});
+  for (int threads : {8, 4})
+    for (int split : {13, 11, 9, 7, 5}) bench->Args({threads, 2, split});
 }
 
 const bool registered = [] {
@@ -87,6 +104,12 @@ const bool registered = [] {
         ->UseRealTime()
         ->Iterations(1);
   }
+  for (const auto& [name, problems] : {std::pair{"Heavy", heavy}, std::pair{"FourToSix", PublicProblemsOfLength(4, 6)}})
+    benchmark::RegisterBenchmark(("LevelSplit/" + std::string(name)).c_str(), SolveWithSplit, problems)
+        ->Apply(AddSplitDepths)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
   return true;
 }();
 

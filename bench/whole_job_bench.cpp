@@ -71,15 +71,8 @@ void AddThreadCounts(benchmark::internal::Benchmark* bench) {
   bench->Args({5, 2});  // the start-up rule on 32 cores
 }
 
-std::vector<TPublicProblem> FourToSixMovers() {
-  std::vector<TPublicProblem> chosen;
-  for (TPublicProblem& entry : LoadPublicProblems(6))
-    if (entry.m_nMoves >= 4) chosen.push_back(std::move(entry));
-  return chosen;
-}
-
 const bool registered = [] {
-  static const std::vector<TJobSet> sets = {{"FourToSix", FourToSixMovers()}, {"Heavy", HeavyPublicProblems()}};
+  static const std::vector<TJobSet> sets = {{"FourToSix", PublicProblemsOfLength(4, 6)}, {"Heavy", HeavyPublicProblems()}};
   for (const TJobSet& set : sets)
     for (const bool bEveryKey : {true, false}) {
       const std::string name = "WholeJob/" + set.m_sName + (bEveryKey ? "/EveryKey" : "/OwnMode");

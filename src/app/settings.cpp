@@ -83,6 +83,7 @@ constexpr TOption OPTIONS[] = {
     {"ExtendedTempRegDetails", TForm::Flag, 0, &g_bExtendedTempRegDetails},
     {"AddTestCrashHandlerMenuItem", TForm::Flag, 0, &g_bAddTestCrashHandlerMenuItem},
     {"UseSystemCrashHandler", TForm::Flag, 0, &g_bUseSystemCrashHandler},
+    {"LevelSplitMinPlies", TForm::Plain, 9, &g_nLevelSplitMinPlies},
 };
 
 // The keys SaveOptions writes, in its order.
@@ -361,6 +362,7 @@ constinit std::atomic<int32_t> g_nAutoSaveMB{DefaultOf(g_nAutoSaveMB)};
 constinit std::atomic<uint8_t> g_bExtendedTempRegDetails{DefaultOf(g_bExtendedTempRegDetails)};
 constinit std::atomic<uint8_t> g_bAddTestCrashHandlerMenuItem{DefaultOf(g_bAddTestCrashHandlerMenuItem)};
 constinit std::atomic<uint8_t> g_bUseSystemCrashHandler{DefaultOf(g_bUseSystemCrashHandler)};
+constinit std::atomic<uint8_t> g_nLevelSplitMinPlies{DefaultOf(g_nLevelSplitMinPlies)};
 
 uint32_t TempRegBudgetMB(uint64_t totalBytes) {
   return static_cast<uint32_t>((totalBytes >> 20) * g_nMaxMemRatioForTempReg.load() / 100);

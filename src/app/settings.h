@@ -103,6 +103,11 @@ extern std::atomic<int32_t> g_nAutoSaveMB;                // size limit of an au
 extern std::atomic<uint8_t> g_bExtendedTempRegDetails;
 extern std::atomic<uint8_t> g_bAddTestCrashHandlerMenuItem;
 extern std::atomic<uint8_t> g_bUseSystemCrashHandler;
+// The fewest plies left at which a node within the multithreading levels
+// spreads its moves over a level's workers, two fewer in a position of many
+// figures (search/threads/level_split.h); 13 splits only mates in seven and
+// more.
+extern std::atomic<uint8_t> g_nLevelSplitMinPlies;
 
 // Memory budgets derived from the physical memory and the ratios above.
 extern std::atomic<uint32_t> g_nTempRegMemoryBudgetMB;          // MaxMemRatioForTempReg percent, in MiB

@@ -129,6 +129,7 @@ const std::vector<TSettingCase>& SettingCases() {
       {"ExtendedTempRegDetails", Of(g_bExtendedTempRegDetails), 0, "1", 1},
       {"AddTestCrashHandlerMenuItem", Of(g_bAddTestCrashHandlerMenuItem), 0, "1", 1},
       {"UseSystemCrashHandler", Of(g_bUseSystemCrashHandler), 0, "1", 1},
+      {"LevelSplitMinPlies", Of(g_nLevelSplitMinPlies), 9, "13", 13},
   };
   return cases;
 }

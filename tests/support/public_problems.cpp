@@ -34,6 +34,13 @@ std::vector<TPublicProblem> LoadPublicProblems(int maxMoves) {
   return problems;
 }
 
+std::vector<TPublicProblem> PublicProblemsOfLength(int fewestMoves, int mostMoves) {
+  std::vector<TPublicProblem> chosen;
+  for (TPublicProblem& entry : LoadPublicProblems(mostMoves))
+    if (entry.m_nMoves >= fewestMoves) chosen.push_back(std::move(entry));
+  return chosen;
+}
+
 std::vector<TPublicProblem> HeavyPublicProblems() {
   static const char* const HEAVY[] = {"mt-0252", "mt-0295", "mt-0374", "py-castling-11", "ol-chest-10"};
   std::vector<TPublicProblem> heavy;

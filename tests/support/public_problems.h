@@ -16,6 +16,9 @@ struct TPublicProblem {
 // most that many moves.
 std::vector<TPublicProblem> LoadPublicProblems(int maxMoves = 1000);
 
+// The problems of fewestMoves to mostMoves moves, in file order.
+std::vector<TPublicProblem> PublicProblemsOfLength(int fewestMoves, int mostMoves);
+
 // The five costliest problems of the file (five- to eight-movers with long
 // single first moves), the heavy five of the speed benchmarks, in file order.
 std::vector<TPublicProblem> HeavyPublicProblems();

@@ -68,6 +68,7 @@
 #include "search/instances/ffm_cells.h"
 #include "search/nodes/node_control.h"
 #include "search/threads/level_spawner.h"
+#include "search/threads/level_split.h"
 #include "search/threads/worker_ids.h"
 
 namespace forced_mate {
@@ -279,7 +280,7 @@ class TForcedMateNode {
   bool MayFanOut() const {
     const TProblem& problem = *m_Node.m_pProblem;
     if (m_nWhiteMoves < UNBOUNDED_WHITE_MOVES) return false;
-    if (m_nPlies < 11 || (m_nPlies < 13 && !(m_Node.m_wFlags & F_DEEP_POSITION))) return false;
+    if (!IsDeepEnoughToSplit(m_nPlies, (m_Node.m_wFlags & F_DEEP_POSITION) != 0, LevelSplitMinPlies())) return false;
     const int whiteMovesPlayed = (int(m_Node.m_nRootMoves) - int(m_nPlies)) / 2;
     const int lastLevel = problem.m_bAuxMateSearch ? problem.m_nMultithreadingLevels : problem.m_nMultithreadingLevels - 1;
     if (whiteMovesPlayed > lastLevel) return false;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
@@ -148,16 +149,9 @@ int8_t RunPlainLevelWorkerSearch(TPlainLevelWorker& worker) {
 
 namespace {
 
-constexpr uint16_t LEVEL_MIN_PLIES = 13;
-constexpr uint16_t DEEP_LEVEL_MIN_PLIES = 11;  // with F_DEEP_POSITION
 constexpr uint16_t LAST_WORKER_SPLIT_MIN_PLIES = 21;
 constexpr uint16_t EXTRA_SPLIT_MIN_PLIES = 19;
 constexpr uint16_t STRONG_EXTRA_SPLIT_MIN_PLIES = 17;  // with enough white force
-
-bool IsDeepEnough(const THandOffFacts& facts) {
-  const uint16_t m = facts.m_nMoves;
-  return m >= LEVEL_MIN_PLIES || (m >= DEEP_LEVEL_MIN_PLIES && facts.m_bDeepPosition);
-}
 
 // The node searches a full list of its own, outside any nested search. A
 // worker's node (root-list mode 3) never spawns: its moves belong to the
@@ -182,7 +176,9 @@ int64_t SplitLoad() {
 }  // namespace
 
 THandOffDecision DecidePlainLevel(const THandOffFacts& facts) {
-  if (!IsDeepEnough(facts) || !MaySpreadItsList(facts)) return {};
+  if (!IsDeepEnoughToSplit(facts.m_nMoves, facts.m_bDeepPosition, facts.m_nSplitMinPlies) ||
+      !MaySpreadItsList(facts))
+    return {};
   const int fullMoves = (int(facts.m_nRootMoves) - int(facts.m_nMoves)) / 2;
   const int lastLevel = facts.m_bAuxMateSearch ? facts.m_nLevels : facts.m_nLevels - 1;
   if (fullMoves <= lastLevel) return {.m_bLevel = !facts.m_bLogSuppressed};
@@ -190,6 +186,8 @@ THandOffDecision DecidePlainLevel(const THandOffFacts& facts) {
   return {.m_bLastWorkerSplit = facts.m_bLastLevelWorker && facts.m_nMoves >= LAST_WORKER_SPLIT_MIN_PLIES,
           .m_bExtraSplit = facts.m_bLastRootMoveOfExactPass && HasForceForExtraSplit(facts, fullMoves)};
 }
+
+uint8_t LevelSplitMinPlies() { return g_nLevelSplitMinPlies.load(std::memory_order_relaxed); }
 
 bool TryReserveExtraSplit(uint64_t logicalProcessors) {
   const int64_t processors = int64_t(logicalProcessors);
@@ -232,7 +230,8 @@ THandOffFacts GatherHandOffFacts(const TChessboard& node, uint8_t count, uint8_t
           .m_bLastRootMoveOfExactPass = problem.m_bExactPassLastRootMoveTaken != 0,
           .m_bUnderScheduler = IsUnderScheduler(data),
           .m_nWhiteQueensAndRooks = uint8_t(CountHeavyFigures(node.m_aFigureCounts, WHITE)),
-          .m_nWhiteOfficers = uint8_t(CountWhiteOfficers(node))};
+          .m_nWhiteOfficers = uint8_t(CountWhiteOfficers(node)),
+          .m_nSplitMinPlies = LevelSplitMinPlies()};
 }
 
 // Takes the counts of a split back on every way out of the level.

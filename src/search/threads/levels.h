@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "search/threads/level_spawner.h"
+#include "search/threads/level_split.h"
 
 // The search of a plain level worker: the white node of the kind and log
 // setting its record names, with the temporary register probed and the
@@ -81,6 +82,7 @@ struct THandOffFacts {
   bool m_bUnderScheduler = false;
   uint8_t m_nWhiteQueensAndRooks = 0;
   uint8_t m_nWhiteOfficers = 0;
+  uint8_t m_nSplitMinPlies = LONG_PROBLEMS_SPLIT_MIN_PLIES;  // the setting LevelSplitMinPlies
 };
 
 struct THandOffDecision {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/current_line.h"
@@ -14,7 +16,9 @@
 #include "search/forced_mate/forced_mate.h"
 #include "search/search_problem_support.h"
 #include "search/threads/level_spawner.h"
+#include "search/threads/level_split.h"
 #include "support/legal_moves.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -230,30 +234,37 @@ TEST(ForcedMateFanOut, ALevelNotSetUpLeavesTheListToTheNode) {
   }
 }
 
-// Eleven or twelve plies from the horizon a node spreads its list only in
-// a position with many figures (F_DEEP_POSITION); from thirteen on always.
-// Through levels 2 and 3, the verified level 6 and level 7.
-TEST(ForcedMateFanOut, ElevenPliesLeftSpreadOnlyInADeepPosition) {
+// A node spreads its list from the setting's plies left on, and two plies
+// earlier in a position with many figures (F_DEEP_POSITION): by the default
+// setting, and by the one that splits only long problems (thirteen plies,
+// eleven in a deep position). Through levels 2 and 3, the verified level 6
+// and level 7.
+TEST(ForcedMateFanOut, SpreadsFromTheSplitDepthAndTwoPliesEarlierInADeepPosition) {
   struct TCase {
-    int8_t (*search)(TChessboard&);
-    uint16_t plies;
+    int pliesAboveSplit;
+    bool bSpread, bSpreadWhenDeep;
   };
-  const TCase cases[] = {
-      {Search<3, VERIFY_HEURISTICS_PARTIALLY>, 11}, {Search<6, VERIFY_HEURISTICS_YES>, 11},
-      {Search<7, VERIFY_HEURISTICS_PARTIALLY>, 11}, {Search<2>, 11},
-      {Search<2>, 12},
-      {Search<3, VERIFY_HEURISTICS_PARTIALLY>, 12},
-  };
-  for (const TCase& c : cases) {
-    for (const bool bDeep : {false, true}) {
-      TReportingThreads threads;
-      TFanOutNode fixture(KNIGHT_CHECKS, 1, c.plies);
-      if (bDeep)
-        fixture.m_Node.m_wFlags |= F_DEEP_POSITION;
-      else
-        fixture.m_Node.m_wFlags &= ~F_DEEP_POSITION;
-      EXPECT_EQ(c.search(fixture.m_Node), RESULT_NO_MATE) << "row " << (&c - cases);
-      EXPECT_EQ(TReportingThreads::SawWorkers(), bDeep) << "row " << (&c - cases) << " " << bDeep;
+  const TCase depths[] = {{0, true, true}, {-1, false, true}, {-2, false, true}, {-4, false, false}};
+  int8_t (*const searches[])(TChessboard&) = {Search<3, VERIFY_HEURISTICS_PARTIALLY>, Search<6, VERIFY_HEURISTICS_YES>,
+                                               Search<7, VERIFY_HEURISTICS_PARTIALLY>, Search<2>};
+  for (const uint8_t split : {g_nLevelSplitMinPlies.load(), LONG_PROBLEMS_SPLIT_MIN_PLIES}) {
+    const TScopedSetting setting(g_nLevelSplitMinPlies, split);
+    for (const TCase& c : depths) {
+      const uint16_t plies = uint16_t(int(split) + c.pliesAboveSplit);
+      for (size_t i = 0; i < std::size(searches); ++i) {
+        for (const bool bDeep : {false, true}) {
+          const std::string name = "split " + std::to_string(split) + ", " + std::to_string(plies) + " plies" +
+                                   (bDeep ? ", deep" : "") + ", search " + std::to_string(i);
+          TReportingThreads threads;
+          TFanOutNode fixture(KNIGHT_CHECKS, 1, plies);
+          if (bDeep)
+            fixture.m_Node.m_wFlags |= F_DEEP_POSITION;
+          else
+            fixture.m_Node.m_wFlags &= ~F_DEEP_POSITION;
+          EXPECT_EQ(searches[i](fixture.m_Node), RESULT_NO_MATE) << name;
+          EXPECT_EQ(TReportingThreads::WorkerLinesForgotten() > 0, bDeep ? c.bSpreadWhenDeep : c.bSpread) << name;
+        }
+      }
     }
   }
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
+#include "board/record/search_data.h"
+#include "search/forced_mate/cells/forced_mate_cells_support.h"
+#include "search/search_problem_support.h"
 #include "search/threads/levels.h"
 #include "search/threads/worker_ids.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -52,6 +57,62 @@ TEST(HandOffDecision, OrdinaryLevelsWithinTheMultithreadingLevels) {
     const THandOffDecision decision = DecidePlainLevel(c.facts);
     EXPECT_EQ(decision.m_bLevel, c.bLevel) << c.name;
     EXPECT_FALSE(decision.m_bLastWorkerSplit || decision.m_bExtraSplit) << c.name;
+  }
+}
+
+// A node splits from the setting's plies left on, two plies earlier in a
+// position of many figures; 13 splits only the mates in seven and more (in a
+// deep position, six), 9 every second move of a mate in six.
+TEST(HandOffDecision, SplitsFromTheSettingsDepthOnTwoEarlierInADeepPosition) {
+  struct TCase {
+    uint8_t split;
+    uint16_t plies;
+    bool bDeep, bLevel;
+  };
+  const TCase cases[] = {
+      {7, 7, false, true},   {7, 5, false, false},  {7, 5, true, true},    {7, 3, true, false},
+      {13, 13, false, true}, {13, 11, false, false}, {13, 11, true, true}, {13, 9, true, false},
+      {9, 9, false, true},   {9, 7, false, false},  {1, 1, false, true},   {0, 1, false, true},
+  };
+  for (const TCase& c : cases) {
+    const THandOffFacts facts{.m_nMoves = c.plies,
+                              .m_nRootMoves = uint16_t(c.plies + 2),
+                              .m_nLevels = 2,
+                              .m_nCount = 20,
+                              .m_bDeepPosition = c.bDeep,
+                              .m_nSplitMinPlies = c.split};
+    EXPECT_EQ(DecidePlainLevel(facts).m_bLevel, c.bLevel)
+        << "split " << int(c.split) << ", " << c.plies << " plies" << (c.bDeep ? ", deep" : "");
+  }
+}
+
+// A white node of the exact search one full move below the root hands its
+// moves to a level from the setting's depth on: by default the second moves
+// of a mate in six do (nine plies left) and those of a mate in five do not;
+// where the levels split only long problems, neither does.
+TEST(HandOffDecision, AWhiteNodeHandsItsMovesToALevelFromTheSplitDepthOn) {
+  // Bare kings never mate, and their few moves keep the search small.
+  constexpr const char* BARE_KINGS = "7k/8/8/8/8/8/8/K7 w - - 0 1";
+  struct TCase {
+    uint8_t split;
+    uint16_t plies;
+    bool bLevel;
+  };
+  const uint8_t byDefault = g_nLevelSplitMinPlies.load();
+  const TCase cases[] = {{byDefault, byDefault, true},
+                         {byDefault, uint16_t(byDefault - 2), false},
+                         {LONG_PROBLEMS_SPLIT_MIN_PLIES, byDefault, false}};
+  for (const TCase& c : cases) {
+    const TScopedSetting split(g_nLevelSplitMinPlies, c.split);
+    TSearchProblem problem(BARE_KINGS, uint16_t(c.plies + 2));
+    problem.Problem().m_nMultithreadingLevels = 2;
+    problem.Root().m_pSearchData->m_nRootWorkers = 4;
+    TChessboard& node = PlayLine(problem.Root(), {"a1b1", "h8g8"});
+    node.m_wFlags &= ~F_DEEP_POSITION;
+    const TForgottenWorkerLines watch;
+    const int8_t result = node.FindMate<NODE_KIND_SOLVING, 0, 1>(true);
+    EXPECT_EQ(result, RESULT_NO_MATE) << "split " << int(c.split) << ", " << c.plies << " plies";
+    EXPECT_EQ(TForgottenWorkerLines::Count() > 0, c.bLevel) << "split " << int(c.split) << ", " << c.plies << " plies";
   }
 }
 

@@ -14,6 +14,7 @@
 #include "search/forced_mate/forced_mate.h"
 #include "search/search_problem_support.h"
 #include "search/threads/level_spawner.h"
+#include "search/threads/level_split.h"
 #include "support/positions.h"
 #include "support/scoped_setting.h"
 
@@ -77,7 +78,8 @@ TEST(LevelEightLists, AHandOverWithoutASharedListIsAFault) {
 
 // The node spreads its own list over a multithreading level only for an
 // unbounded number of moves (from 0x4000 on), from thirteen plies left (from
-// eleven in a position with many figures), and within the problem's levels:
+// eleven in a position with many figures) where the levels split only long
+// problems, and within the problem's levels:
 // with three levels up to two full moves below the root, three in the
 // search from the shown position. A node that spreads answers with the
 // level's verdict before it publishes its list. A stop for every thread,
@@ -86,6 +88,7 @@ TEST(LevelEightLists, AHandOverWithoutASharedListIsAFault) {
 // of the quicker-mate form with depth 0, whose probes publish nothing at the
 // node's ply (the depth-9 form weighs the position first, under the stop).
 TEST(LevelEightFanOut, TheGatesOfTheSpread) {
+  const TScopedSetting split(g_nLevelSplitMinPlies, LONG_PROBLEMS_SPLIT_MIN_PLIES);
   struct TCase {
     const char* name;
     uint16_t whiteMoves, plies, whiteMovesPlayed;

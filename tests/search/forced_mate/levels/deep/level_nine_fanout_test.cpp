@@ -7,11 +7,14 @@
 
 #include <string>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
+#include "search/threads/level_split.h"
 #include "search/threads/worker_ids.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -22,7 +25,8 @@ constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
 constexpr const char* ONE_MOVE = "8/8/8/8/8/5k1p/7P/7K w - - 0 1";
 
 // The hand-off test row by row, on a list of two moves or more below the
-// root: eleven plies spread only in a deep position, nine never; a bounded
+// root, where the levels split only long problems: eleven plies spread
+// only in a deep position, nine never; a bounded
 // search never; within the multithreading levels only, one level further
 // with the auxiliary search; never with SH_ZUGZWANGTRIANGLES, inside a
 // probe, a screening, a node analysis or a queen-pin test, with a list
@@ -31,6 +35,7 @@ constexpr const char* ONE_MOVE = "8/8/8/8/8/5k1p/7P/7K w - - 0 1";
 // sub-register by both kinds of cell. The quicker-mate cells run no probe
 // (quicker-mate depth 0) that would prove the no-mate exactly.
 TEST(LevelNineFanOut, TheNodeSpreadsOnlyWhereEveryConditionHolds) {
+  const TScopedSetting split(g_nLevelSplitMinPlies, LONG_PROBLEMS_SPLIT_MIN_PLIES);
   enum class TSetting {
     None,
     DeepPosition,

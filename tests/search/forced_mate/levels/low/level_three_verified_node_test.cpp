@@ -20,6 +20,7 @@
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/search_problem_support.h"
 #include "search/threads/level_spawner.h"
+#include "search/threads/level_split.h"
 #include "search/threads/worker_ids.h"
 #include "support/positions.h"
 #include "support/scoped_setting.h"
@@ -392,7 +393,8 @@ struct TFanOutNode {
 };
 
 // What stops a node from spreading its list: the forced-mate depth, too few
-// plies left (eleven need a deep position), the root itself, a node more
+// plies left (where the levels split only long problems, eleven need a deep
+// position), the root itself, a node more
 // white moves below the root than the levels reach (unless an auxiliary mate
 // search lets the last level spread too), a level worker's first node (it
 // walks the shared list it was handed, all of it), the zugzwang heuristic,
@@ -431,6 +433,7 @@ TEST(LevelThreeVerifiedNode, TheRefusalsOfTheFanOut) {
       {"two candidates", TWO_CANDIDATES, 13, 15, UNBOUNDED, TSetUp::None, true},
   };
   const uint64_t threadsPerLevel = g_nThreadsPerLevel;
+  const TScopedSetting split(g_nLevelSplitMinPlies, LONG_PROBLEMS_SPLIT_MIN_PLIES);
   for (const TForcedMateCellEntry& row : ROWS) {
     const TForcedMateCell& cell = row.m_Cell;
     if (cell.m_bLog || cell.m_bCap || cell.m_nDepth != FFM_DEPTH_BY_POSITION) continue;
