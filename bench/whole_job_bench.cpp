@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "search/current_line.h"
 #include "support/bench_solve.h"
 #include "support/public_problems.h"
 #include "view/startup_checks.h"
@@ -72,6 +73,7 @@ void AddThreadCounts(benchmark::internal::Benchmark* bench) {
 }
 
 const bool registered = [] {
+  g_bConsoleProgress = false;  // the runs' progress lines would break up the table
   static const std::vector<TJobSet> sets = {{"FourToSix", PublicProblemsOfLength(4, 6)}, {"Heavy", HeavyPublicProblems()}};
   for (const TJobSet& set : sets)
     for (const bool bEveryKey : {true, false}) {
