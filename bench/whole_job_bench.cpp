@@ -8,12 +8,17 @@
 // on one level below mate in eight, the start-up rule from mate in eight
 // up). Reports the wall
 // time, the CPU time of the whole process, the cores busy on average (CPU /
-// wall), the positions searched and the keys found.
+// wall), the positions searched and the keys found. The runs write their
+// records (the solved-problems folder, logs) into a temporary folder, removed
+// at the end.
 // E.g. --benchmark_filter='WholeJob/Heavy/EveryKey/threads:1/'.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,6 +76,31 @@ void AddThreadCounts(benchmark::internal::Benchmark* bench) {
   bench->Args({MACHINE_CORES, 1});
   bench->Args({5, 2});  // the start-up rule on 32 cores
 }
+
+// The current folder for the benchmark's life: a fresh temporary one.
+class TScratchFolder {
+ public:
+  TScratchFolder() {
+    std::string path = (std::filesystem::temp_directory_path() / "corvanel-whole-job-XXXXXX").string();
+    if (::mkdtemp(path.data())) {
+      m_Path = path;
+      std::filesystem::current_path(m_Path);
+    }
+  }
+  ~TScratchFolder() {
+    if (m_Path.empty()) return;
+    std::error_code ignored;
+    std::filesystem::current_path(m_Path.parent_path(), ignored);
+    std::filesystem::remove_all(m_Path, ignored);
+  }
+  TScratchFolder(const TScratchFolder&) = delete;
+  TScratchFolder& operator=(const TScratchFolder&) = delete;
+
+ private:
+  std::filesystem::path m_Path;
+};
+
+const TScratchFolder g_ScratchFolder;
 
 const bool registered = [] {
   g_bConsoleProgress = false;  // the runs' progress lines would break up the table
