@@ -205,8 +205,7 @@ class TBlackNodeSearch {
       if (kept < 0) return ScreeningFailed(kept);
       m_nCount = uint8_t(kept);
     }
-    // The screened list keeps the screening's order within each group.
-    if (m_bStaticOrder) OrderChecksThenCaptures(m_Node, m_aReplies, m_nCount);
+    if (m_bStaticOrder) OrderStatically();
     if (m_Node.m_OneColorPlayMode != 0 && !bInCheck) {
       const TSquare king = TSquare(m_Node.m_BlackKing.Square());
       m_aReplies[m_nCount++] = TMove{king, king, 0, 0};
@@ -214,6 +213,15 @@ class TBlackNodeSearch {
     Publish();
     if (m_bScreened) NoteQueenPinningRook();
     return std::nullopt;
+  }
+
+  // The screening played every reply and ranked them: its pick, kept first,
+  // often refutes with a far smaller proof than a check or a capture put
+  // before it would need. The rest go checks first, then captures, each
+  // group in the screening's order.
+  void OrderStatically() {
+    const int kept = m_bScreened && m_nCount > 0 ? 1 : 0;
+    OrderChecksThenCaptures(m_Node, m_aReplies + kept, m_nCount - kept);
   }
 
   int Screen(uint8_t& dropped) {

@@ -137,6 +137,13 @@ TEST(BlackNodeTest, TheFinalPassTriesChecksFirstThenCapturesByValue) {
   EXPECT_EQ(RepliesTried<NODE_KIND_SOLVING>(CHECK, 6).front(), "Rg8-g1");
 }
 
+// Above six plies the screening plays every reply first; its pick, the
+// knight's capture, stays ahead of the check there.
+TEST(BlackNodeTest, AboveSixPliesTheScreeningsPickStaysAheadOfTheChecks) {
+  EXPECT_EQ(RepliesTried<NODE_KIND_DEFENCE_REPORT>(CHECK, 8).front(), "Ne6:d4");
+  EXPECT_EQ(RepliesTried<NODE_KIND_SOLVING>(CHECK, 8).front(), "Ne6:d4");
+}
+
 // The analysis's kinds, which name refutations and best defences, keep the
 // screening's order (its pick is the knight's capture), and so does the
 // solving kind under ScreenEveryExactPassNode; the kind that names every
