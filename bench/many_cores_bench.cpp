@@ -17,11 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
+#include "set_runs.h"
 #include "support/bench_solve.h"
 #include "support/public_problems.h"
 #include "view/startup_checks.h"
@@ -43,23 +43,9 @@ TDriverRunSetting WindowDefaults(const benchmark::State& state, const TPublicPro
 
 template <TSettingOf settingOf>
 void SolveHeavy(benchmark::State& state, const std::vector<TPublicProblem>& problems) {
-  TDriverRunResult total;
-  double cpu = 0, wall = 0;
-  for (auto _ : state) {
-    const double cpuStart = ProcessCpuSeconds();
-    const auto wallStart = std::chrono::steady_clock::now();
-    for (const TPublicProblem& entry : problems) {
-      const TDriverRunResult run = RunPassDriverForBenchmark(entry.m_sFEN, entry.m_nMoves, settingOf(state, entry));
-      total.nKeys += run.nKeys;
-      total.nPositions += run.nPositions;
-    }
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    cpu += ProcessCpuSeconds() - cpuStart;
-  }
-  state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
-  state.counters["cores"] = wall > 0 ? cpu / wall : 0;
-  state.counters["positions"] = benchmark::Counter(double(total.nPositions), benchmark::Counter::kAvgIterations);
-  state.counters["keys"] = benchmark::Counter(double(total.nKeys), benchmark::Counter::kAvgIterations);
+  SolveSetAndReport(state, problems, [&](const TPublicProblem& entry) {
+    return RunPassDriverForBenchmark(entry.m_sFEN, entry.m_nMoves, settingOf(state, entry));
+  });
 }
 
 void SolveWithSplit(benchmark::State& state, const std::vector<TPublicProblem>& problems) {

@@ -17,12 +17,12 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "search/current_line.h"
+#include "set_runs.h"
 #include "support/bench_solve.h"
 #include "support/public_problems.h"
 #include "view/startup_checks.h"
@@ -50,24 +50,9 @@ TJobSetting WindowDefaults(const benchmark::State&, const TPublicProblem& entry,
 
 template <TSettingOf settingOf>
 void SolveJobs(benchmark::State& state, const TJobSet& set, bool bEveryKey) {
-  TDriverRunResult total;
-  double cpu = 0, wall = 0;
-  for (auto _ : state) {
-    const double cpuStart = ProcessCpuSeconds();
-    const auto wallStart = std::chrono::steady_clock::now();
-    for (const TPublicProblem& entry : set.m_Problems) {
-      const TDriverRunResult run =
-          SolveWholeJobForBenchmark(entry.m_sFEN, entry.m_nMoves, settingOf(state, entry, bEveryKey));
-      total.nKeys += run.nKeys;
-      total.nPositions += run.nPositions;
-    }
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    cpu += ProcessCpuSeconds() - cpuStart;
-  }
-  state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
-  state.counters["cores"] = wall > 0 ? cpu / wall : 0;
-  state.counters["positions"] = benchmark::Counter(double(total.nPositions), benchmark::Counter::kAvgIterations);
-  state.counters["keys"] = benchmark::Counter(double(total.nKeys), benchmark::Counter::kAvgIterations);
+  SolveSetAndReport(state, set.m_Problems, [&](const TPublicProblem& entry) {
+    return SolveWholeJobForBenchmark(entry.m_sFEN, entry.m_nMoves, settingOf(state, entry, bEveryKey));
+  });
 }
 
 void AddThreadCounts(benchmark::internal::Benchmark* bench) {
