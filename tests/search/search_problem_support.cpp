@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "board/record/search_data.h"
+#include "search/threads/level_spawner.h"
+#include "support/legal_moves.h"
 #include "support/positions.h"
 
 TSearchProblem::TSearchProblem(const std::string& fen, uint16_t plies, uint8_t passKind)
@@ -38,4 +40,14 @@ TChessboard& PlayLine(TChessboard& position, std::initializer_list<const char*> 
     bWhite = !bWhite;
   }
   return *current;
+}
+
+uint8_t HandOutLegalMovesAsSharedList(TChessboard& node, TSharedMoveList& shared, uint8_t listMode) {
+  shared.m_nCount = uint8_t(LegalMoves(node, true, shared.m_aMoves));
+  TSearchData& data = *node.m_pSearchData;
+  data.m_nRootListMode = listMode;
+  data.m_pRootCandidates = shared.m_aMoves;
+  data.m_nRootCandidates = shared.m_nCount;
+  data.m_pSharedMoveList = &shared;
+  return shared.m_nCount;
 }

@@ -10,6 +10,8 @@
 #include "board/record/owned_chessboard.h"
 #include "problems/problem.h"
 
+class TSharedMoveList;
+
 class TSearchProblem {
  public:
   // plies: plies left at the root (2n - 1 for a mate in n), also the
@@ -36,3 +38,8 @@ std::vector<std::string> KeysByBlackNodes(TChessboard& root);
 // position, White's and Black's in turn by the plies left; the position
 // after the last one. A move that cannot be made fails the test.
 TChessboard& PlayLine(TChessboard& position, std::initializer_list<const char*> moves);
+
+// Hands the node every legal move of White as a level's spawner hands out a
+// root list: shared, read as the root candidates in the list mode given.
+// Returns the count of moves.
+uint8_t HandOutLegalMovesAsSharedList(TChessboard& node, TSharedMoveList& shared, uint8_t listMode);

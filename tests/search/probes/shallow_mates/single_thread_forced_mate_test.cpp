@@ -70,16 +70,11 @@ TEST(SingleThreadForcedMate, TheAnalysisNeverCutsASharedList) {
     node.m_HeurParams = node.ComputeHeurParams();
     node.m_nMoves = 13;
     TSharedMoveList shared;
-    shared.m_nCount = uint8_t(LegalMoves(node, true, shared.m_aMoves));
-    TSearchData& data = *node.m_pSearchData;
-    data.m_nRootListMode = c.m_nListMode;
-    data.m_pRootCandidates = shared.m_aMoves;
-    data.m_nRootCandidates = shared.m_nCount;
-    data.m_pSharedMoveList = &shared;
+    HandOutLegalMovesAsSharedList(node, shared, c.m_nListMode);
     ASSERT_TRUE(problem.Problem().SetSolvingState(SOLVING_STOP, SOLVING_OWNER_ALL));
     EXPECT_FALSE(node.FindForcedMateSingleThreaded(7));
     ASSERT_EQ(shared.m_nCount, 31);
-    const int published = data.m_aMoveCount[13];
+    const int published = node.m_pSearchData->m_aMoveCount[13];
     if (c.m_bCut)
       EXPECT_LT(published, shared.m_nCount) << "list mode " << int(c.m_nListMode);
     else

@@ -183,16 +183,10 @@ TEST(LevelOneLists, TheAnalysisScoresAnOwnOrPresetListFromThirteenPliesOn) {
       node.m_HeurParams = node.ComputeHeurParams();
       node.m_nMoves = c.plies;
       TSharedMoveList shared;
-      shared.m_nCount = uint8_t(LegalMoves(node, true, shared.m_aMoves));
-      ASSERT_EQ(shared.m_nCount, 31);
-      TSearchData& data = *node.m_pSearchData;
-      data.m_nRootListMode = c.mode;
-      data.m_pRootCandidates = shared.m_aMoves;
-      data.m_nRootCandidates = shared.m_nCount;
-      data.m_pSharedMoveList = &shared;
+      ASSERT_EQ(HandOutLegalMovesAsSharedList(node, shared, c.mode), 31);
       ASSERT_TRUE(problem.Problem().SetSolvingState(SOLVING_STOP, SOLVING_OWNER_ALL));
       EXPECT_EQ(row(node, UNBOUNDED), RESULT_NO_MATE) << name;
-      const int published = data.m_aMoveCount[c.plies];
+      const int published = node.m_pSearchData->m_aMoveCount[c.plies];
       if (c.bCut) {
         EXPECT_LT(published, 31) << name;
       } else {
