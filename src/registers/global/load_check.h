@@ -1,6 +1,8 @@
 #pragma once
 // The check of a register's values when it is loaded (load_check.cpp): every
-// stored mate recomputed one move deep from its successors' stored values.
+// stored mate recomputed one move deep from its successors' stored values;
+// a value left unknown fails it, and a successor whose value is unknown, or
+// whose register was not checked, confirms nothing.
 // The container checks each register it loads before any search reads it,
 // refuses a register that fails, and marks one it could not check; a run
 // that read a marked register's values says its answer rests on them.
@@ -29,7 +31,7 @@ struct TRegisterValueCheck {
   };
   TVerdict m_Verdict = NotChecked;
   uint64_t m_nIndex = 0;
-  int16_t m_nStored = 0;    // plies, 0 no mate
+  int16_t m_nStored = 0;    // plies, 0 no mate, REGISTER_VALUE_UNKNOWN not generated
   int16_t m_nComputed = 0;  // plies from the successors, 0 no mate
   std::string m_sFEN;
 };
