@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/host.h"
+#include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/record/owned_chessboard.h"
 #include "platform/system.h"
@@ -55,6 +56,13 @@ int64_t Nanoseconds(const timespec& time) { return int64_t(time.tv_sec) * 100000
 std::mutex g_CheckedMutex;
 std::set<TDataFileIdentity> g_Checked;
 
+// Refused files, and the files the user was told about, by path and
+// identity. A refusal is remembered at once: a false memory could only keep
+// a file out, never let one in.
+using TNamedFile = std::pair<std::string, TDataFileIdentity>;
+std::mutex g_RefusedMutex;
+std::set<TNamedFile> g_Refused, g_Told;
+
 }  // namespace
 
 TDataFileIdentity DataFileIdentityOf(const struct stat& status) {
@@ -82,6 +90,31 @@ void RememberValuesChecked(const TDataFileIdentity& identity) {
   std::lock_guard lock(g_CheckedMutex);
   if (g_Checked.size() >= MAX_REMEMBERED) g_Checked.clear();
   g_Checked.insert(identity);
+}
+
+bool WasDataFileRefused(const std::string& path, const TDataFileIdentity& identity) {
+  std::lock_guard lock(g_RefusedMutex);
+  return g_Refused.contains({path, identity});
+}
+
+void TellDataFileNotUsed(const std::string& path, const TDataFileIdentity& identity, const std::string& text) {
+  {
+    std::lock_guard lock(g_RefusedMutex);
+    if (g_Told.size() >= MAX_REMEMBERED) g_Told.clear();
+    if (!g_Told.insert({path, identity}).second) return;
+  }
+  CurrentHost().MessageBox(SelectLangText("Ostrzeżenie", "Warning", "Увага"), text, TMessageButtons::Ok,
+                           TMessageAnswer::Ok);
+}
+
+bool RefuseDataFile(const std::string& path, const TDataFileIdentity& identity, const std::string& text) {
+  {
+    std::lock_guard lock(g_RefusedMutex);
+    if (g_Refused.size() >= MAX_REMEMBERED) g_Refused.clear();
+    g_Refused.insert({path, identity});
+  }
+  TellDataFileNotUsed(path, identity, text);
+  return false;
 }
 
 TRawRegisterLoads::TRawRegisterLoads() {

@@ -54,6 +54,16 @@ void RememberValuesChecked(const TDataFileIdentity& identity);
 // The refusal of a data file whose values failed the check, naming it.
 std::string RegisterValueFaultText(const std::string& path, const TRegisterValueCheck& check);
 
+// A data file refused (for its size, its seal or its values) is not read
+// again in this process while it stays as it was: the loads of its type for
+// later problems find it refused at once.
+bool WasDataFileRefused(const std::string& path, const TDataFileIdentity& identity);
+// Names a data file that is not used, with the reason, once for each
+// version of the file however often its type is looked up.
+void TellDataFileNotUsed(const std::string& path, const TDataFileIdentity& identity, const std::string& text);
+// Both: the file remembered as refused and the user told. Always false.
+bool RefuseDataFile(const std::string& path, const TDataFileIdentity& identity, const std::string& text);
+
 // A search that reads a value of a register not checked at load notes
 // RESTS_ON_UNCHECKED_DATA (registers/rests_on.h).
 

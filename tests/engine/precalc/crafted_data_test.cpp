@@ -124,14 +124,12 @@ class CraftedPrecalculatedDataTest : public ::testing::Test {
     return keys;
   }
 
-  // The message that names the data file (or its LZ4 copy) and says it
-  // was not used.
-  bool ToldAboutTheFile() const {
-    return std::any_of(m_Host.m_vTexts.begin(), m_Host.m_vTexts.end(),
-                       [&](const std::string& text) {
-                         return text.find(m_sDataFile) != std::string::npos &&
-                                text.find("it was not used") != std::string::npos;
-                       });
+  // The messages that name the data file (or its LZ4 copy) and say it was
+  // not used.
+  int64_t ToldAboutTheFile() const {
+    return std::count_if(m_Host.m_vTexts.begin(), m_Host.m_vTexts.end(), [&](const std::string& text) {
+      return text.find(m_sDataFile) != std::string::npos && text.find("it was not used") != std::string::npos;
+    });
   }
 
   TGenerationFolder m_Folder;
@@ -150,12 +148,15 @@ TEST_P(CraftedPrecalculatedData, IsRefusedByNameAndTheKeysStay) {
   // The honest data give the keys the search proves.
   std::string line;
   EXPECT_EQ(Solve(entry.m_sFEN, &line, entry.m_nMoves), expected);
-  EXPECT_FALSE(ToldAboutTheFile());
+  EXPECT_EQ(ToldAboutTheFile(), 0);
 
   Craft(entry);
   EXPECT_EQ(Solve(entry.m_sFEN, &line, entry.m_nMoves), expected);
-  EXPECT_TRUE(ToldAboutTheFile());
   EXPECT_EQ(line.find("rests on"), std::string::npos) << line;
+  // The next problem, which loads the type again, is not told again.
+  g_pGlobalRegisterContainer->ReleaseRegisters(false);
+  EXPECT_EQ(Solve(entry.m_sFEN, &line, entry.m_nMoves), expected);
+  EXPECT_EQ(ToldAboutTheFile(), 1);
 }
 
 // A register too large for the check at its load (here: every register)
@@ -214,7 +215,13 @@ INSTANTIATE_TEST_SUITE_P(
                      .m_vKeys = SEVENTEEN_KEYS,
                      .m_nMoves = 8,
                      .m_pRewrite = MateInOneUnknownElseNone,
-                     .m_Form = TCraftedForm::LZ4Copy}),
+                     .m_Form = TCraftedForm::LZ4Copy},
+        TCraftedCase{.m_sName = "NoSolutionStaysWithAQuarterSizeFile",
+                     .m_sFEN = "8/5K2/8/8/8/2R5/7k/8 w - - 0 1",
+                     .m_nEvery = -1,
+                     .m_vChanged = {},
+                     .m_vKeys = {},
+                     .m_Form = TCraftedForm::TwoBitFile}),
     [](const auto& info) { return std::string(info.param.m_sName); });
 
 }  // namespace
