@@ -204,10 +204,8 @@ bool TPackedLZWImage::Load(const std::filesystem::path& path, bool keepOnDisk,
   if (!opened.File() || fstat(fileno(opened.File()), &status) != 0 ||
       pread(fileno(opened.File()), header, HEADER, 0) != ssize_t(HEADER))
     return false;
-  const TPackedLZWHeader announced = ReadPackedLZWHeader(header);
   const uint64_t fileLength = uint64_t(status.st_size) - FILE_SEAL_BYTES;  // the image, not its seal
-  if (uint64_t(status.st_size) < FILE_SEAL_BYTES || announced.m_nImageSize != fileLength ||
-      CheckSealedFile(opened.File()) != TSealCheck::Sealed)
+  if (ReadPackedLZWHeader(header).m_nImageSize != fileLength || CheckSealedFile(opened.File()) != TSealCheck::Sealed)
     return false;
   std::unique_ptr<std::FILE, TClose> file(opened.Release());
   if (!ReadHeader(file.get(), blockLength, plainDictionary) || m_size > fileLength) {

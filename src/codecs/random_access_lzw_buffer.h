@@ -185,10 +185,6 @@ TPackedLZWHeader ReadPackedLZWHeader(const uint8_t* header);
 // a data file claiming more is not read through.
 uint64_t LargestPackedLZWImage(uint64_t entries, uint32_t blockEntries);
 
-}  // namespace RandomAccessLZWBuffer
-
-namespace RandomAccessLZWBuffer {
-
 class TPackedLZWImage {
  public:
   static constexpr size_t HEADER = 32;

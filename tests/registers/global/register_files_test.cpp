@@ -24,6 +24,16 @@ void WritePacked(TPrecalcFolder& folder, const std::string& type, const std::vec
   ASSERT_TRUE(packer.SaveToFile(folder.Path() / "Precalc" / (type + ".precalc.packed.lzw"), true, 0));
 }
 
+// The values as the generator's LZ4 copy holds them, without the seal.
+std::vector<uint8_t> LZ4Copy(const std::vector<uint8_t>& values) {
+  uint8_t* packed = nullptr;
+  size_t length = 0;
+  EXPECT_TRUE(EncodeLZ4eBlock(values.data(), values.size(), packed, length));
+  std::vector<uint8_t> bytes(packed, packed + length);
+  std::free(packed);
+  return bytes;
+}
+
 }  // namespace
 
 TEST(GlobalRegisterFiles, DefaultSettingsReadFromDiskOrPacked) {
@@ -79,14 +89,7 @@ TEST(GlobalRegisterFiles, BitFileIsReadOnlyForTheTypeBeingGenerated) {
 // and the message says what the file is.
 TEST(GlobalRegisterFiles, DataFilesOfAWrongSizeAreRefusedBeforeTheirSeal) {
   const std::vector<uint8_t> values = ValueFile(Q_COUNT, 0, 1);
-  const auto lz4 = [](const std::vector<uint8_t>& data) {
-    uint8_t* packed = nullptr;
-    size_t length = 0;
-    EXPECT_TRUE(EncodeLZ4eBlock(data.data(), data.size(), packed, length));
-    std::vector<uint8_t> bytes(packed, packed + length);
-    std::free(packed);
-    return Sealed(bytes);
-  };
+  const auto lz4 = [](const std::vector<uint8_t>& data) { return Sealed(LZ4Copy(data)); };
   const auto cut = [](std::vector<uint8_t> bytes, size_t by) {
     bytes.resize(bytes.size() - by);
     return bytes;
@@ -201,11 +204,7 @@ TEST(GlobalRegisterFiles, FullLoadsFromTheValueFileAndTheLZ4Copy) {
     ASSERT_EQ(host.m_Messages.size(), 1u);  // not fully generated
     EXPECT_EQ(host.m_Messages[0].second, "Dane dla pozycji typu Q wyglądają na nie do końca wygenerowane.");
   }
-  uint8_t* packed = nullptr;
-  size_t length = 0;
-  ASSERT_TRUE(EncodeLZ4eBlock(values.data(), values.size(), packed, length));
-  folder.Write("R", ".lz4", std::vector<uint8_t>(packed, packed + length));
-  std::free(packed);
+  folder.Write("R", ".lz4", LZ4Copy(values));
   TGlobalRegister r(PositionTypeCodeOf("R"));
   ASSERT_TRUE(r.LoadSubregister(false, false));
   EXPECT_TRUE(r.IsPlainArray());
@@ -238,14 +237,7 @@ TEST(GlobalRegisterFiles, DamagedFilesInstallNothing) {
 // nothing of it is installed; the file as the program sealed it loads.
 TEST(GlobalRegisterFiles, DataFilesWhoseSealFailsAreRefused) {
   const std::vector<uint8_t> values = ValueFile(Q_COUNT, 0, 2), ones = ValueFile(Q_COUNT, 0, 1);
-  const auto lz4 = [](const std::vector<uint8_t>& data) {
-    uint8_t* packed = nullptr;
-    size_t length = 0;
-    EXPECT_TRUE(EncodeLZ4eBlock(data.data(), data.size(), packed, length));
-    std::vector<uint8_t> bytes(packed, packed + length);
-    std::free(packed);
-    return bytes;
-  };
+  const auto lz4 = LZ4Copy;
   const auto lzw = [](const std::vector<uint8_t>& data) {
     TPrecalcFolder scratch;
     WritePacked(scratch, "Q", data);
