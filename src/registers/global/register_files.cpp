@@ -49,14 +49,19 @@ constexpr uint64_t WHOLE_LZ4_LIMIT = uint64_t{256} << 20;
 
 const char* const GENERATE_AGAIN = "\n\nGenerate the data of this position type again.";
 
+const char* const NOT_REGULAR = "this is not a regular file (it is a folder, a pipe or a device)";
+
+void TellNotUsed(const std::string& path, const TDataFileIdentity& identity, const std::string& why) {
+  TellDataFileNotUsed(path, identity, path + ": " + why + "; it was not used.");
+}
+
 // Whether a data file stands at the name. Anything else there (a folder, a
 // pipe, a device) is passed over unopened, and the user hears so once.
 bool Exists(const std::string& name) {
   struct stat status;
   if (name.empty() || ::stat(name.c_str(), &status) != 0) return false;
   if (S_ISREG(status.st_mode)) return true;
-  TellDataFileNotUsed(name, DataFileIdentityOf(status),
-                      name + ": this is not a regular file (it is a folder, a pipe or a device); it was not used.");
+  TellNotUsed(name, DataFileIdentityOf(status), NOT_REGULAR);
   return false;
 }
 
@@ -68,10 +73,10 @@ class TDataFile {
   TDataFile(const std::string& path, bool bHeedRefusals)
       : m_Opened(OpenRegularFile(path, {.m_nMaxBytes = UINT64_MAX})) {
     if (!m_Opened.File()) {
+      // Opened with no bound and through links: only these two are left.
       if (m_Opened.Result() != TFileRead::Missing)
-        TellDataFileNotUsed(path, DataFileIdentityOf(path),
-                            path + ": the file is " + FileReadFailureText(m_Opened.Result(), {}) +
-                                "; it was not used.");
+        TellNotUsed(path, DataFileIdentityOf(path),
+                    m_Opened.Result() == TFileRead::NotRegular ? NOT_REGULAR : "the file cannot be read");
       return;
     }
     struct stat status;
