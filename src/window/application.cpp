@@ -170,8 +170,10 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
   });
   StartupLoader loader(window, commandLine);
   loader.Start();
+  NoteProgramEventLoop();
   const int exitCode = application.exec();
   g_bApplicationQuitting = true;
+  bridge.StopServingEngineCalls();
   // A transfer still waiting for a silent server ends now, not at its time-out.
   AbandonHttpTransfers();
   WriteProgramLog("Program close (%s)", executable);

@@ -33,6 +33,7 @@
 #include "window/commands/exchange_commands.h"
 #include "window/commands/file_commands.h"
 #include "window/dialogs/prompts.h"
+#include "window/exit_traces.h"
 #include "window/file_watch.h"
 #include "window/loader.h"
 #include "window/ui_bridge.h"
@@ -394,7 +395,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (!g_bProgramClosing && g_bWindowReady && !QueryCloseMainWindow()) {
+  // Inside a box's or a dialog's own event loop the close would wait for an
+  // engine thread that may wait for that very box: the close comes again
+  // from the program's own event loop.
+  if (IsInNestedEventLoop()) {
+    event->ignore();
+    CloseWhenBackInProgramLoop(*this);
+    return;
+  }
+  // Told to end by a signal, the program ends whatever the questions'
+  // answers (each got its default).
+  if (g_bWindowReady && !QueryCloseMainWindow() && !ArePromptsAnsweredByDefault()) {
     event->ignore();
     return;
   }
@@ -412,6 +423,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     StopEveryRunForClose(g_ProblemFile.m_mapProblems);
     return HaveEngineThreadsEnded() && g_bVariantAnimationPending == ANIMATION_NONE;
   });
+  // A thread that the wait let go before it ended must not wait for the
+  // window's thread, which now waits for it.
+  m_Bridge.StopServingEngineCalls();
   JoinRegressionTest();
   g_EngineThreads.JoinAll();
   JoinVariantAnimation();
