@@ -10,6 +10,7 @@
 #include "engine/status_texts.h"
 #include "engine/threads/engine_control.h"
 #include "problems/problem.h"
+#include "registers/register_map.h"
 #include "view/progress_panel.h"
 #include "view/view_state.h"
 #include "window/board/board_view.h"
@@ -68,6 +69,24 @@ TEST_F(EngineRunTest, AStoppedRunSaysSoAndPlaysNothing) {
   for (const TFakePrompts::TShown& shown : m_Prompts.m_vShown)
     EXPECT_EQ(shown.m_sText.find("solution"), std::string::npos) << shown.m_sText;
   EXPECT_EQ(g_pCurrentChessboard.load(), problem.GetStartChessboard()) << "nothing played";
+}
+
+// Once the user has stopped a run, the window says so and the close asks
+// nothing about it, also while its threads wind down.
+TEST_F(EngineRunTest, TheCloseAsksNothingOfARunTheUserStopped) {
+  Open(MANY_MATES_IN_8);
+  TProblem& problem = *g_pCurrentProblem.load();
+  QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
+  ASSERT_TRUE(WaitFor([&problem] { return GetFoundSoFarMoves(problem.GetId()).size() >= 2; }));
+  QTest::mouseClick(&Board(), Qt::LeftButton, {}, QPoint(8, 480));
+  const std::string status = GetStatusText();
+  EXPECT_TRUE(status.starts_with("Stopped at ") || status == "Stop pending...") << status;
+  EXPECT_TRUE(m_pWindow->close());
+  for (const TFakePrompts::TShown& shown : m_Prompts.m_vShown)
+    EXPECT_EQ(shown.m_sText.find("pending"), std::string::npos) << shown.m_sText;
+  EXPECT_EQ(g_EngineThreads.Count(), 0u);
+  g_bWindowClosing = 0;  // the next window opens on a program that runs
+  g_bProgramClosing = false;
 }
 
 // While a run of several threads goes on, the peek icon's upper half steps
