@@ -97,6 +97,11 @@ MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent),
   m_pBoard = new BoardView;
   m_pFrame = new BoardFrame(m_pBoard, this);
   setCentralWidget(m_pFrame);
+  // The board holds the keyboard's focus, so that a menu bar that took it
+  // for its keys (after a menu closed by Esc) gives it back: a bar that kept
+  // it would take every later Esc, and Esc would stop no search.
+  m_pBoard->setFocusPolicy(Qt::ClickFocus);
+  m_pBoard->setFocus();
   connect(m_pBoard, &BoardView::layoutSizeChanged, this, &MainWindow::FitMainWindow);
   setWindowIcon(ProgramIcon());
   BuildMenus();
