@@ -11,6 +11,7 @@
 #include "engine/threads/engine_control.h"
 #include "problems/problem.h"
 #include "registers/register_map.h"
+#include "support/positions.h"
 #include "view/progress_panel.h"
 #include "view/view_state.h"
 #include "window/board/board_view.h"
@@ -118,6 +119,37 @@ TEST_F(EngineRunTest, ThePeekIconChoosesTheThreadThePanelFollows) {
   QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
   ASSERT_TRUE(WaitFor([] { return IsCurrentProblemRunning() || g_bEngineThreadProcRunning; }));
   ASSERT_TRUE(WaitFor([] { return g_nObservedThread == -1; })) << "the new run observes every thread";
+}
+
+// Black's defence after a solve whose panel followed one thread: the
+// defence run follows every thread again, for its workers need not be the
+// solve's.
+TEST_F(EngineRunTest, ADefenceRunAfterAPeekedSolveFollowsEveryThread) {
+  g_nEngineThreads = 2;
+  Open(MANY_MATES_IN_8);
+  const int32_t id = g_pCurrentProblem.load()->GetId();
+  QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
+  // A key found: the solve's own start, which follows every thread, is over.
+  ASSERT_TRUE(WaitFor([this, id] {
+    Board().repaint();
+    return !GetFoundSoFarMoves(id).empty() && Board().ThreadPeekArea().right > Board().ThreadPeekArea().left;
+  }));
+  const TRect peek = Board().ThreadPeekArea();
+  QTest::mouseClick(&Board(), Qt::LeftButton, {}, QPoint((peek.left + peek.right) / 2, peek.top + 2));
+  ASSERT_EQ(g_nObservedThread, 1);
+  StopSolving();
+  ASSERT_TRUE(WaitUntilIdle());
+  ASSERT_EQ(g_nObservedThread, 1) << "the stopped solve's choice stands until a run starts";
+
+  TChessboard& shown = *g_pCurrentChessboard.load();
+  TChessboard& next = shown.CopyToNextPly();
+  TMove kingMove = MakeMove("a1b2");
+  ASSERT_NE(next.MakeWhiteMove_Ctl(kingMove), MM_NOTMADE);
+  SetCurrentChessboard(&next, false, true);
+  m_pWindow->RefreshMenuAndToolbarState();  // as after the user's move
+  QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
+  ASSERT_GT(EngineThreadProc_BlackMoves_pending, 0) << "Black's defence runs";
+  EXPECT_TRUE(WaitFor([] { return g_nObservedThread == -1; })) << "the defence run follows every thread";
 }
 
 }  // namespace
