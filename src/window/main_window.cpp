@@ -415,7 +415,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   m_bClosing = true;
-  g_bProgramClosing = true;
   // The window takes no input while it waits: no command may start anything.
   setEnabled(false);
   const size_t running = CountRunningProblems();
@@ -434,6 +433,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   JoinRegressionTest();
   g_EngineThreads.JoinAll();
   JoinVariantAnimation();
+  // What the engine threads made for their runs they have freed; what is
+  // left lives to the end of the process, which frees it faster.
+  g_bProgramClosing = true;
   ClearRunningProblems();
   WriteProgramLog("Main window closed (%s)", std::to_string(running) + " search(es) stopped" +
                                                  (bRegression ? ", regression test stopped" : ""));
