@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTest>
 #include <fstream>
 
@@ -24,7 +25,7 @@ namespace {
 // moves: the keys come at once, the run for all of them lasts.
 constexpr const char* MANY_MATES_IN_8 = "1 #8 AllSolutions\n{\n    Description: mates\n    FEN: 8/3Q4/5k2/8/8/3PB1P1/8/K2B4\n}\n";
 
-bool Idle() { return !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning; }
+bool Idle() { return !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning && !EngineThreadProc_BlackMoves_pending; }
 
 class EngineRunTest : public StartedWindowTest {
  protected:
@@ -42,11 +43,28 @@ class EngineRunTest : public StartedWindowTest {
     StartedWindowTest::Open("problems.cp");
   }
   BoardView& Board() { return m_pWindow->Board(); }
+  // Starts the solve with F5 and waits until it shows the peek icon and has
+  // found a key: its own start, which follows every thread, is over, and a
+  // thread chosen now stays chosen. An earlier run's keys are forgotten
+  // first, for they would show before this run's start.
+  bool StartPeekableSolve() {
+    const int32_t id = g_pCurrentProblem.load()->GetId();
+    GetFoundSoFarText(TMove{}, std::string(), id, nullptr);
+    QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
+    return WaitFor([this, id] {
+      Board().repaint();
+      return IsCurrentProblemRunning() && !GetFoundSoFarMoves(id).empty() &&
+             Board().ThreadPeekArea().right > Board().ThreadPeekArea().left;
+    });
+  }
   bool WaitUntilIdle() {
-    return WaitFor([this] {
+    const bool bIdle = WaitFor([this] {
       m_Clock.AdvanceMs(100);  // the engine thread's pauses run on the test's clock
       return Idle();
     });
+    // The window's commands follow the run's end, as they have for a user.
+    QCoreApplication::processEvents();
+    return bIdle;
   }
 
   uint64_t m_nSavedThreads = g_nEngineThreads.load();
@@ -96,11 +114,7 @@ TEST_F(EngineRunTest, TheCloseAsksNothingOfARunTheUserStopped) {
 TEST_F(EngineRunTest, ThePeekIconChoosesTheThreadThePanelFollows) {
   g_nEngineThreads = 2;
   Open(MANY_MATES_IN_8);
-  QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
-  ASSERT_TRUE(WaitFor([this] {
-    Board().repaint();
-    return IsCurrentProblemRunning() && Board().ThreadPeekArea().right > Board().ThreadPeekArea().left;
-  }));
+  ASSERT_TRUE(StartPeekableSolve());
   const TRect peek = Board().ThreadPeekArea();
   const QPoint upper((peek.left + peek.right) / 2, peek.top + 2), lower((peek.left + peek.right) / 2, peek.bottom - 2);
   // How many threads there are to observe changes as the run's pass threads
@@ -127,13 +141,7 @@ TEST_F(EngineRunTest, ThePeekIconChoosesTheThreadThePanelFollows) {
 TEST_F(EngineRunTest, ADefenceRunAfterAPeekedSolveFollowsEveryThread) {
   g_nEngineThreads = 2;
   Open(MANY_MATES_IN_8);
-  const int32_t id = g_pCurrentProblem.load()->GetId();
-  QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
-  // A key found: the solve's own start, which follows every thread, is over.
-  ASSERT_TRUE(WaitFor([this, id] {
-    Board().repaint();
-    return !GetFoundSoFarMoves(id).empty() && Board().ThreadPeekArea().right > Board().ThreadPeekArea().left;
-  }));
+  ASSERT_TRUE(StartPeekableSolve());
   const TRect peek = Board().ThreadPeekArea();
   QTest::mouseClick(&Board(), Qt::LeftButton, {}, QPoint((peek.left + peek.right) / 2, peek.top + 2));
   ASSERT_EQ(g_nObservedThread, 1);
@@ -150,6 +158,8 @@ TEST_F(EngineRunTest, ADefenceRunAfterAPeekedSolveFollowsEveryThread) {
   QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
   ASSERT_GT(EngineThreadProc_BlackMoves_pending, 0) << "Black's defence runs";
   EXPECT_TRUE(WaitFor([] { return g_nObservedThread == -1; })) << "the defence run follows every thread";
+  StopSolving();
+  EXPECT_TRUE(WaitUntilIdle());
 }
 
 }  // namespace
