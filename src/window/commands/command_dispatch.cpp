@@ -262,7 +262,13 @@ void MainWindow::AddWindowCommands() {
   };
   // File
   on({Cmd::OpenDefaultFile}, [] { OpenProblemFile(DefaultProblemFilePath().string(), false); });
-  on({Cmd::OpenSampleFile}, [] { OpenProblemFile(SampleProblemFilePath().string(), false); });
+  on({Cmd::OpenSampleFile}, [] {
+    std::string error;
+    if (const auto samples = UserSampleProblemFile(g_wszStartDirectory, ProgramDirectory(), error))
+      OpenProblemFile(samples->string(), false);
+    else
+      CurrentPrompts().Show(ErrorOccurredCaption(), error, TMessageButtons::Ok, TPromptIcon::Warning);
+  });
   on({Cmd::OpenFile}, [] { OpenProblemFile("", false); });
   on({Cmd::SaveFile}, [] { SaveProblemFile(); });
   on({Cmd::SaveFileAs}, [] { SaveProblemFileAs(); });
