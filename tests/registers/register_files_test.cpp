@@ -250,6 +250,16 @@ TEST_F(SolvedProblemsDbTest, ResultsAndSummaryRoundTrip) {
   EXPECT_TRUE(m_Host.m_Messages.empty());
 }
 
+// A stored "No solution" is an all-solutions result without key moves.
+TEST_F(SolvedProblemsDbTest, AStoredNoSolutionReadsBackWithoutKeyMoves) {
+  ASSERT_TRUE(m_Register.RecordAllSolutionsSummary(TMoveList{}, 13, 10));
+  TChessboardRegister<bool> loaded;
+  loaded.SetRootPosition(m_Register.m_RootPosition, nullptr);
+  EXPECT_TRUE(loaded.GetLoadError().empty()) << loaded.GetLoadError();
+  EXPECT_TRUE(loaded.HasAllSolutionsSummary(13));
+  EXPECT_TRUE(loaded.m_KeyMoves.empty());
+}
+
 TEST_F(SolvedProblemsDbTest, BestResultWithoutKeyMoveAnswersShorterQueries) {
   m_Register.RecordBestResultSummary(nullptr, 9, 10);
   EXPECT_TRUE(m_Register.HasBestResultSummary(7));
