@@ -192,8 +192,7 @@ TFoundKeyMoves* TFoundKeyMovesPool::Take() {
     for (int i = 0; i < SLOTS; ++i) {
       if (m_abInUse[i].exchange(1, std::memory_order_acq_rel) != 0) continue;
       TFoundKeyMoves& record = m_aRecords[i];
-      record.m_nCount.exchange(0, std::memory_order_acq_rel);
-      record.m_nWriteIndex.exchange(0, std::memory_order_acq_rel);
+      record.Empty();
       m_nInUse.fetch_add(1, std::memory_order_acq_rel);
       return &record;
     }
