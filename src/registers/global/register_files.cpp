@@ -44,10 +44,6 @@ constexpr size_t WRITE_BUFFER_PAIRS = 0x4000;
 
 bool Exists(const std::string& name) { return !name.empty() && FileExists(name); }
 
-const char* WarningCaption() { return SelectLangText("Ostrzeżenie", "Warning", "Увага"); }
-const char* InformationCaption() { return SelectLangText("Informacja", "Information", "Інформація"); }
-const char* QuestionCaption() { return SelectLangText("Pytanie", "Question", "Питання"); }
-
 // The memory a load may take: half the physical memory, three quarters while held.
 uint64_t LoadLimit(bool bHoldMode) {
   const uint64_t total = GetTotalPhysicalMemory();

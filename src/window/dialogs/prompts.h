@@ -31,9 +31,5 @@ TPrompts& CurrentPrompts();
 // Installs prompts (null puts the real boxes back) and returns the previous.
 TPrompts* SetCurrentPrompts(TPrompts* prompts);
 
-// The captions by language: "Question", "Information", "Error", "An error
-// occurred".
-const char* QuestionCaption();
-const char* InformationCaption();
-const char* ErrorCaption();
+// The caption "An error occurred" by language (the others: app/host.h).
 const char* ErrorOccurredCaption();
