@@ -37,7 +37,7 @@ TSolveRun::TSolveRun(TProblem& problem, const TSolveRequest& request)
       m_bTimeLimitHit(request.pbTimeLimitHit ? *request.pbTimeLimitHit : g_bTimeLimitHit),
       m_nPlies(problem.m_nPlies) {}
 
-TSolveRun::~TSolveRun() { JoinRootQueries(m_Problem, m_vRootQueries); }
+TSolveRun::~TSolveRun() { JoinRootQueries(m_vRootQueries); }
 
 namespace {
 
