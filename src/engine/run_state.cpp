@@ -35,7 +35,6 @@ std::atomic<uint8_t> g_bUseStoredResults{0};
 
 std::atomic<uint32_t> g_nSolvingTimeLimitSeconds{NO_SOLVING_TIME_LIMIT};
 std::atomic<uint64_t> g_nTimeLimitAllowanceMs{0};
-std::atomic<uint8_t> g_bTimeLimitHit{0};
 std::atomic<uint64_t> g_nExcludedSolvingTimeMs{0};
 std::atomic<uint8_t> g_bSkipAutoSaveBackupOnce{0};
 std::atomic<uint8_t> g_bAcceptThreadCountOnce{0};

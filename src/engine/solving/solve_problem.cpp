@@ -34,7 +34,7 @@ TSolveRun::TSolveRun(TProblem& problem, const TSolveRequest& request)
     : m_Problem(problem),
       m_Request(request),
       m_Clock(request.pClock ? *request.pClock : SystemClock()),
-      m_bTimeLimitHit(request.pbTimeLimitHit ? *request.pbTimeLimitHit : g_bTimeLimitHit),
+      m_bTimeLimitHit(request.pbTimeLimitHit ? *request.pbTimeLimitHit : problem.m_bTimeLimitHit),
       m_nPlies(problem.m_nPlies) {}
 
 TSolveRun::~TSolveRun() { JoinRootQueries(m_vRootQueries); }
@@ -487,11 +487,7 @@ std::vector<TMove> TProblem::SolveCurrentProblem(const TSolveRequest& request) {
   // The window's solving thread prepared the problem for a normal run; each
   // phase is prepared for its own (a console run prepares itself).
   auto prepareWindowRun = [&] {
-    if (!request.bWithWindow || request.bRegression) return;
-    if (g_pSolvingProblem.load() == this)
-      PrepareSolvingRunDisplay(GetId());
-    else
-      PrepareForSolving(0);
+    if (request.bWithWindow && !request.bRegression) PrepareSolvingRunDisplay(*this);
   };
 
   std::vector<TMove> result;
@@ -506,7 +502,8 @@ std::vector<TMove> TProblem::SolveCurrentProblem(const TSolveRequest& request) {
     result = SolveProblem(phase);
     DropHeuristicRecords(m_tempRegister);
   }
-  if (bHybrid && (m_bStopRequested.load() || (request.pbTimeLimitHit && request.pbTimeLimitHit->load()))) return result;
+  const std::atomic<uint8_t>& timeLimitHit = request.pbTimeLimitHit ? *request.pbTimeLimitHit : m_bTimeLimitHit;
+  if (bHybrid && (m_bStopRequested.load() || timeLimitHit.load())) return result;
 
   m_bBruteForceRun = 1;
   if (m_nHybridBruteForcePhase == HYBRID_HEURISTIC_PHASE) m_nHybridBruteForcePhase = HYBRID_BRUTE_FORCE_PHASE;
