@@ -112,7 +112,7 @@ TEST_F(EngineControl, StartAtTheStartPositionRunsTheMainSolvingThread) {
   StartSolving(true, BRUTE_FORCE_HYBRID);
   ASSERT_EQ(g_EngineThreads.Count(), 1u);
   g_EngineThreads.JoinAll();
-  EXPECT_EQ(g_pSolvingProblem.load(), &m_Problem);
+  EXPECT_EQ(g_pSolvingProblem.load(), nullptr) << "the run's end lets go of its problem";
   EXPECT_EQ(m_Problem.m_nRequestedSolveMode, SOLVE_ALL_SOLUTIONS);
   EXPECT_EQ(g_bBruteForce, BRUTE_FORCE_HYBRID);
   EXPECT_FALSE(IsCurrentProblemRunning()) << "the thread's end leaves the running set";

@@ -91,8 +91,8 @@ void StartMainSolvingThread(TProblem& problem, bool bAllSolutions) {
   EmptyTemporaryRegisterForStart(problem);
   g_bPreparingChessboard = 1;
   SleepMs(10);
-  StartEngineThread(problem.GetId(), EngineThreadProc, EngineThreadStackBytes(problem.m_nPlies),
-                    problem.m_nThreadPriority, THREAD_START_TRIES);
+  StartEngineThread(problem.GetId(), [&problem] { EngineThreadProc(problem); },
+                    EngineThreadStackBytes(problem.m_nPlies), problem.m_nThreadPriority, THREAD_START_TRIES);
 }
 
 // A paused whole solution or variant animation goes on instead of a new run;

@@ -123,10 +123,6 @@ std::string NoHeaderText(uint64_t bytes, const char* kind) {
 
 uint64_t Distance(uint64_t a, uint64_t b) { return a < b ? b - a : a - b; }
 
-const char* WarningCaption() { return SelectLangText("Ostrzeżenie", "Warning", "Увага"); }
-const char* InformationCaption() { return SelectLangText("Informacja", "Information", "Інформація"); }
-const char* QuestionCaption() { return SelectLangText("Pytanie", "Question", "Питання"); }
-
 // The memory a load may take: half the physical memory, three quarters while held.
 uint64_t LoadLimit(bool bHoldMode) {
   const uint64_t total = GetTotalPhysicalMemory();

@@ -173,7 +173,4 @@ TPrompts* SetCurrentPrompts(TPrompts* prompts) {
   return previous ? previous : &g_MessageBoxPrompts;
 }
 
-const char* QuestionCaption() { return SelectLangText("Pytanie", "Question", "Питання"); }
-const char* InformationCaption() { return SelectLangText("Informacja", "Information", "Інформація"); }
-const char* ErrorCaption() { return SelectLangText("Błąd", "Error", "Помилка"); }
 const char* ErrorOccurredCaption() { return SelectLangText("Wystąpił błąd", "An error occurred", "Сталася помилка"); }

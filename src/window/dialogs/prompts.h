@@ -45,9 +45,5 @@ void AnswerOpenBoxesByDefault();
 void SetPromptsAnsweredByDefault(bool bOn);
 bool ArePromptsAnsweredByDefault();
 
-// The captions by language: "Question", "Information", "Error", "An error
-// occurred".
-const char* QuestionCaption();
-const char* InformationCaption();
-const char* ErrorCaption();
+// The caption "An error occurred" by language (the others: app/host.h).
 const char* ErrorOccurredCaption();
