@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -33,6 +34,18 @@ class TCompactMenuBarStyle final : public QProxyStyle {
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
     if (metric == PM_MenuBarItemSpacing) return 0;
     return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+// A menu taller than the screen scrolls instead of opening further columns,
+// which a small screen cuts off at its edge.
+class TScrollingMenuStyle final : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_Menu_Scrollable) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
   }
 };
 
@@ -100,7 +113,17 @@ void MainWindow::BuildMenus() {
     connect(item, &QAction::triggered, this, [this, id] { OnCommand(id); });
     m_mapActions[id].push_back(item);
   }
+  for (QMenu* menu : findChildren<QMenu*>()) UseMenuStyle(menu);
   RetextMenus(g_nLanguageId);
+}
+
+void MainWindow::UseMenuStyle(QMenu* menu) {
+  if (!m_pMenuStyle) {
+    // Over the style the application runs with.
+    m_pMenuStyle = new TScrollingMenuStyle(QApplication::style()->name());
+    m_pMenuStyle->setParent(this);
+  }
+  menu->setStyle(m_pMenuStyle);
 }
 
 void MainWindow::AddCommandAction(const TCommandRow& row, QMenu* menu) {
@@ -155,6 +178,7 @@ void MainWindow::BuildMenusForLanguage() {
     TranslateOpenFile(language);
   }
   RetextMenus(language);
+  KeepMenuBarInView();
 }
 
 int MainWindow::PriorityItem() const {
