@@ -162,7 +162,8 @@ class MainWindow final : public QMainWindow {
   // (AddWindowCommands: commands/command_dispatch.cpp) and the shortcuts' rest
   // (SetShortcutsActive: editors.cpp); the rest in main_window.cpp.
   void BuildMenus();
-  // Every menu of the window scrolls where it is taller than the screen.
+  // Every menu of the window fits its screen: it scrolls where it is taller,
+  // its longest texts end in "..." where it is wider.
   void UseMenuStyle(class QMenu* menu);
   void ConnectMouse();
   void SetShortcutsActive(bool bActive);

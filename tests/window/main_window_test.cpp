@@ -516,19 +516,23 @@ TEST_F(WindowTest, EveryMenuTitleStaysInView) {
 }
 
 // A menu taller than the screen scrolls in one column; it opens no second
-// column that would run off the screen's edge.
+// column that would run off the screen's edge. Wider than the screen, it
+// keeps within it, its items too.
 TEST_F(WindowTest, ALongMenuScrollsInOneColumn) {
   WriteFile("corners.cp", ROOK_AND_KNIGHT);
   Open("corners.cp");
   QMenu& problem = *m_pWindow->Menu(TMenu::Problem);
   QFont font = problem.font();
-  font.setPixelSize(60);  // taller than the screen
+  font.setPixelSize(80);  // taller and wider than the screen
   problem.setFont(font);
   problem.popup(QPoint(0, 0));
   ASSERT_TRUE(WaitFor([&] { return problem.isVisible(); }));
   const QList<QAction*> items = problem.actions();
   EXPECT_EQ(problem.actionGeometry(items.front()).left(), problem.actionGeometry(items.back()).left());
-  EXPECT_LE(problem.height(), problem.screen()->availableGeometry().height());
+  const QRect screen = problem.screen()->availableGeometry();
+  EXPECT_LE(problem.height(), screen.height());
+  EXPECT_LE(problem.width(), screen.width());
+  for (QAction* item : items) EXPECT_LE(problem.actionGeometry(item).right(), problem.width()) << item->text().toStdString();
   problem.hide();
   for (int kind = 0; kind < MENU_COUNT; ++kind) {
     const QMenu* menu = m_pWindow->Menu(TMenu(kind));
