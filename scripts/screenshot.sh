@@ -19,7 +19,8 @@
 # shown by itself in Polish, English and Ukrainian: NAME-dialog-pl.png,
 # NAME-dialog.png and NAME-dialog-uk.png. Last, the main window and the
 # heuristics dialog at the display scales 1.5 and 2 on a 1366x768 and a
-# 1920x1080 screen.
+# 1920x1080 screen, and on the 1366x768 screen the Advanced menu at both
+# scales and File -> Open at scale 2.
 # Not part of `make test`. Exits non-zero when no window appears or the
 # picture is blank.
 set -euo pipefail
@@ -51,6 +52,9 @@ trap 'rm -rf "$work"' EXIT
 # machine holds no instance lock the pictures' programs would meet.
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Qt's own settings of its own too: the file dialog opens as it does the
+# first time, not as the user last left it.
+export XDG_CONFIG_HOME="$work/config"
 cp "$root/sample_problems.cp" "$work/"
 printf '[chess]\nLichessLevels=-1\nWarnAboutSecondInstanceOfProgram=0\n' > "$work/options.ini"
 
@@ -84,10 +88,15 @@ fi
 menu_bar="${MENU_BAR_HEIGHT:-19}"
 # The loader hands the window over right after setting the title; captures
 # the screen around the window until two captures in a row agree, so the
-# picture is the painted window; extra is room below it for menus.
+# picture is the painted window; extra is room below it for menus, "screen"
+# takes the whole screen (a dialog of its own beside the window).
 settle() {
   local extra="$1" picture="$2" previous="" current area
-  area="$(xwininfo -id "$id" | awk -v extra="$extra" '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {printf "%dx%d+%d+%d", w + extra, h + extra, x, y}')"
+  if [ "$extra" = screen ]; then
+    area="$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {printf "%dx%d+0+0", w, h}')"
+  else
+    area="$(xwininfo -id "$id" | awk -v extra="$extra" '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {printf "%dx%d+%d+%d", w + extra, h + extra, x, y}')"
+  fi
   for _ in $(seq 1 50); do
     import -window root -crop "$area" "$picture"
     current="$(md5sum < "$picture")"
@@ -120,6 +129,27 @@ if [ -n "${LANGUAGE_MENU:-}" ]; then
   sleep 0.5
   settle 200 "$LANGUAGE_MENU"
   xdotool key --window "$id" Escape
+  sleep 0.3
+fi
+# With ADVANCED_MENU naming a picture, the Advanced menu opened by its
+# mnemonic, on the whole screen: a menu taller than the screen scrolls in
+# one column.
+if [ -n "${ADVANCED_MENU:-}" ]; then
+  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  xdotool key --window "$id" alt+a
+  sleep 0.5
+  settle screen "$ADVANCED_MENU"
+  xdotool key --window "$id" Escape
+  sleep 0.3
+fi
+# With OPEN_DIALOG naming a picture, File -> Open by its key, on the whole
+# screen: the dialog keeps within it.
+if [ -n "${OPEN_DIALOG:-}" ]; then
+  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  xdotool key --window "$id" ctrl+o
+  sleep 1
+  settle screen "$OPEN_DIALOG"
+  xdotool key Escape
   sleep 0.3
 fi
 # With SOLVED_LINE naming a picture, F5 solves the problem, F5 again finds
@@ -337,15 +367,27 @@ fi
 
 # The main window and the heuristics dialog at the display scales 1.5 and 2
 # on a laptop's 1366x768 and a desktop's 1920x1080 screen: the window fits
-# the screen at one zoom of its whole layout, and a dialog taller than the
-# screen scrolls with its buttons on it (main-window-1366x768-x2.png,
-# heuristics-dialog-1366x768-x2.png and the like).
+# the screen at one zoom of its whole layout with its whole menu bar, and a
+# dialog taller than the screen scrolls with its buttons on it
+# (main-window-1366x768-x2.png, heuristics-dialog-1366x768-x2.png and the
+# like). On the laptop's screen also the Advanced menu
+# (advanced-menu-1366x768-x2.png and x1.5) and, at scale 2, File -> Open
+# (open-dialog-1366x768-x2.png).
 for screen in 1366x768 1920x1080; do
   for scale in 1.5 2; do
     picture="main-window-$screen-x$scale.png"
-    QT_SCALE_FACTOR=$scale xvfb-run -a -s "-screen 0 ${screen}x24" "$work/capture.sh" "$work" "$program" \
-      "$out/$picture" sample_problems.cp
+    menus=()
+    if [ "$screen" = 1366x768 ]; then
+      menus+=(ADVANCED_MENU="$out/advanced-menu-$screen-x$scale.png")
+      [ "$scale" != 2 ] || menus+=(OPEN_DIALOG="$out/open-dialog-$screen-x$scale.png")
+    fi
+    env "${menus[@]}" QT_SCALE_FACTOR=$scale xvfb-run -a -s "-screen 0 ${screen}x24" "$work/capture.sh" "$work" \
+      "$program" "$out/$picture" sample_problems.cp
     check "$picture"
+    if [ "$screen" = 1366x768 ]; then
+      check "advanced-menu-$screen-x$scale.png"
+      [ "$scale" != 2 ] || check "open-dialog-$screen-x$scale.png"
+    fi
     [ -x "$gallery" ] || continue
     picture="heuristics-dialog-$screen-x$scale.png"
     QT_SCALE_FACTOR=$scale xvfb-run -a -s "-screen 0 ${screen}x24" "$work/dialog.sh" "$work" "$gallery" heuristics 1 \

@@ -137,5 +137,10 @@ std::string FormatRegisterCount(uint32_t count);
 constexpr int BOARD_VIEW_WIDTH = 640;
 constexpr int BOARD_VIEW_HEIGHT = 510;
 int EnlargedPanelExtraHeight(uint16_t pliesAtRoot);
+// The start/stop button below the board's left corner, 29 pixels high from
+// y 463, and under it the line of the register counters, clear of the
+// button's frame.
+constexpr TRect START_BUTTON_AREA{0, 462, 52, 491};
+constexpr TRect REGISTER_COUNTER_AREA{1, 492, 100, 507};
 // The progress panel's rectangle, enlarged or not.
 TRect ProgressPanelRect(bool bEnlarged, uint16_t pliesAtRoot);

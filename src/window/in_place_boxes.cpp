@@ -218,7 +218,10 @@ bool MainWindow::FilterNameBoxEvent(QObject* watched, QEvent* event) {
 
 void MainWindow::PopupBranchMenu(std::vector<TBranchMenuItem> items, const QPoint& at) {
   m_vBranchMenu = std::move(items);
-  if (!m_pBranchMenu) m_pBranchMenu = new QMenu(this);
+  if (!m_pBranchMenu) {
+    m_pBranchMenu = new QMenu(this);
+    UseMenuStyle(m_pBranchMenu);
+  }
   m_pBranchMenu->clear();
   for (size_t k = 0; k < m_vBranchMenu.size(); ++k) {
     if (m_vBranchMenu[k].m_sText.empty()) {

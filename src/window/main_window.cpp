@@ -6,7 +6,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QPainter>
@@ -154,6 +153,7 @@ void MainWindow::ConnectMouse() {
         return;
       }
     }
+    if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) OnButtonPress(at.x(), at.y());
     if (event->button() == Qt::LeftButton) OnLeftButtonDown(at.x(), at.y());
     if (event->button() == Qt::RightButton) OnRightButtonDown(*this, at.x(), at.y(), keysOf(event));
     RefreshMenuAndToolbarState();
@@ -172,8 +172,9 @@ void MainWindow::ConnectMouse() {
   connect(m_pBoard, &BoardView::mouseReleased, this, [this, keysOf](QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton) return;
     const QPoint at = m_pBoard->ToLayout(event->position());
-    // A description link opens in the browser.
-    if (event->button() == Qt::LeftButton) {
+    // A description link opens in the browser, unless a drag from the board
+    // ends on it.
+    if (event->button() == Qt::LeftButton && !DidPressStartOnBoard()) {
       if (const std::optional<std::string> link = m_pBoard->LinkAt(at)) {
         OpenWebAddress(*link);
         return;
@@ -206,7 +207,8 @@ void MainWindow::FitMainWindow() {
   const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
   const QSize menu(0, menuBar()->sizeHint().height());
   const double zoom = std::min(m_pBoard->Zoom(), FitZoom(m_pBoard->LayoutSize(), work.size() - frame - menu));
-  resize(m_pFrame->SizeAtZoom(zoom) + menu);
+  KeepMenuBarInView();
+  resize((m_pFrame->SizeAtZoom(zoom) + menu).expandedTo(QSize(minimumWidth(), 0)));
   // A window that grew keeps on the work area.
   QRect outer(frameGeometry().topLeft(), size() + frame);
   if (outer.right() > work.right()) outer.moveRight(work.right());
@@ -214,6 +216,16 @@ void MainWindow::FitMainWindow() {
   if (outer.left() < work.left()) outer.moveLeft(work.left());
   if (outer.top() < work.top()) outer.moveTop(work.top());
   if (outer.topLeft() != frameGeometry().topLeft()) move(outer.topLeft());
+}
+
+void MainWindow::KeepMenuBarInView() {
+  const QScreen* shownOn = screen();
+  if (!shownOn) return;
+  const int frame = isVisible() ? frameGeometry().width() - geometry().width() : 0;
+  // The board beside it zooms to the height; the window is as wide as the
+  // bar's titles where the work area holds them, and the board stands in its
+  // middle.
+  setMinimumWidth(std::min(menuBar()->sizeHint().width(), shownOn->availableGeometry().width() - frame));
 }
 
 void MainWindow::OnRedrawRequested(int areas) {
@@ -275,6 +287,7 @@ bool MainWindow::SetTrayIcon() {
     }
     m_pTray = std::make_unique<QSystemTrayIcon>(windowIcon());
     auto* menu = new QMenu(this);
+    UseMenuStyle(menu);
     const int language = g_nLanguageId;
     menu->addAction(FindCommandRow(Cmd::ShowProgram)->m_Label.In(language), this, &MainWindow::ShowFromTray);
     menu->addAction(FindCommandRow(Cmd::CloseProgram)->m_Label.In(language), this, &QWidget::close);

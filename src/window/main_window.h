@@ -46,6 +46,10 @@ class MainWindow final : public QMainWindow {
   // zoom where the screen's work area is too small for it; a maximised or
   // full-screen window is left as it is.
   void FitMainWindow();
+  // The window is at least as wide as its menu bar's titles, so that none
+  // stands behind the overflow button, wherever the screen's work area has
+  // the room (the titles change with the language).
+  void KeepMenuBarInView();
   // Adds the tray icon when missing and hides the window; false, having
   // said so, when there is no tray.
   bool SetTrayIcon();
@@ -158,6 +162,9 @@ class MainWindow final : public QMainWindow {
   // (AddWindowCommands: commands/command_dispatch.cpp) and the shortcuts' rest
   // (SetShortcutsActive: editors.cpp); the rest in main_window.cpp.
   void BuildMenus();
+  // Every menu of the window fits its screen: it scrolls where it is taller,
+  // its longest texts end in "..." where it is wider.
+  void UseMenuStyle(class QMenu* menu);
   void ConnectMouse();
   void SetShortcutsActive(bool bActive);
   void AddCommandAction(const TCommandRow& row, QMenu* menu);
@@ -193,6 +200,7 @@ class MainWindow final : public QMainWindow {
   std::map<uint16_t, std::vector<QAction*>> m_mapActions;
   std::vector<QAction*> m_vRowActions;  // by row of the command table; null for a separator
   std::map<TMenu, QMenu*> m_mapMenus;
+  class QStyle* m_pMenuStyle = nullptr;
   TUiState m_UiState;  // of the last refresh: the tooltips that speak
   class QLineEdit* m_pDescriptionEditor = nullptr;
   class QComboBox* m_pProblemList = nullptr;

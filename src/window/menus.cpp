@@ -5,9 +5,13 @@
 #include <sys/resource.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QScreen>
+#include <QStyleOptionMenuItem>
+#include <algorithm>
 
 #include "app/settings.h"
 #include "platform/system.h"
@@ -33,6 +37,63 @@ class TCompactMenuBarStyle final : public QProxyStyle {
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
     if (metric == PM_MenuBarItemSpacing) return 0;
     return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+// What a menu's frame takes beside its items, by a generous guess.
+constexpr int MENU_FRAME_RESERVE = 16;
+
+// The column of the shortcuts, which the menu adds beside its items' widths.
+int ShortcutColumnWidth(const QMenu& menu) {
+  int width = 0;
+  for (const QAction* action : menu.actions()) {
+    const QString text = action->text();
+    const qsizetype tab = text.indexOf('\t');
+    const QString shortcut = tab >= 0 ? text.mid(tab + 1) : action->shortcut().toString(QKeySequence::NativeText);
+    width = std::max(width, menu.fontMetrics().horizontalAdvance(shortcut));
+  }
+  return width;
+}
+
+// The widest a menu's item may be for the menu to fit its screen.
+int MenuItemWidthLimit(const QWidget* widget) {
+  const auto* menu = qobject_cast<const QMenu*>(widget);
+  const QScreen* shownOn = menu ? menu->screen() : nullptr;
+  if (!shownOn) return QWIDGETSIZE_MAX;
+  return std::max(0, shownOn->availableGeometry().width() - MENU_FRAME_RESERVE - ShortcutColumnWidth(*menu));
+}
+
+// A menu fits a small screen: taller than the screen it scrolls instead of
+// opening further columns, which the screen cuts off at its edge; wider, its
+// longest texts end in "...".
+class TScreenFittingMenuStyle final : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_Menu_Scrollable) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    QSize fitted = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_MenuItem)
+      fitted.setWidth(std::min(fitted.width(), MenuItemWidthLimit(widget)));
+    return fitted;
+  }
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element != CE_MenuItem || !item) return QProxyStyle::drawControl(element, option, painter, widget);
+    // The label gets what the item's margins and the shortcut column leave.
+    const qsizetype tab = item->text.indexOf('\t');
+    const QString label = item->text.left(tab);
+    const int margins = QProxyStyle::sizeFromContents(CT_MenuItem, item, QSize(0, item->rect.height()), widget).width();
+    const int room = item->rect.width() - margins - item->reservedShortcutWidth;
+    QStyleOptionMenuItem shortened(*item);
+    shortened.text = item->fontMetrics.elidedText(label, Qt::ElideRight, room, Qt::TextShowMnemonic) +
+                     (tab < 0 ? QString() : item->text.mid(tab));
+    QProxyStyle::drawControl(element, &shortened, painter, widget);
   }
 };
 
@@ -100,7 +161,17 @@ void MainWindow::BuildMenus() {
     connect(item, &QAction::triggered, this, [this, id] { OnCommand(id); });
     m_mapActions[id].push_back(item);
   }
+  for (QMenu* menu : findChildren<QMenu*>()) UseMenuStyle(menu);
   RetextMenus(g_nLanguageId);
+}
+
+void MainWindow::UseMenuStyle(QMenu* menu) {
+  if (!m_pMenuStyle) {
+    // Over the style the application runs with.
+    m_pMenuStyle = new TScreenFittingMenuStyle(QApplication::style()->name());
+    m_pMenuStyle->setParent(this);
+  }
+  menu->setStyle(m_pMenuStyle);
 }
 
 void MainWindow::AddCommandAction(const TCommandRow& row, QMenu* menu) {
@@ -155,6 +226,7 @@ void MainWindow::BuildMenusForLanguage() {
     TranslateOpenFile(language);
   }
   RetextMenus(language);
+  KeepMenuBarInView();
 }
 
 int MainWindow::PriorityItem() const {

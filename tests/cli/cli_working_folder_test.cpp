@@ -67,14 +67,15 @@ TEST_F(CliProcess, FilesThatAreNoRegularFilesOfTheirSizeAreRefusedAtOnce) {
   }
 }
 
-// The keys a result line lists after its head, in any order.
+// The keys a result line lists after its head, in any order, without the
+// length a short one is named with; the line ends with its time.
 std::set<std::string> KeysOfLine(const std::string& output, const std::string& head) {
   const size_t start = output.find(head);
   if (start == std::string::npos) return {};
-  const size_t from = start + head.size(), to = output.find(" (", from);
+  const size_t from = start + head.size(), to = output.rfind(" (", output.find('\n', from));
   std::set<std::string> keys;
   std::istringstream list(output.substr(from, to - from));
-  for (std::string key; std::getline(list >> std::ws, key, ',');) keys.insert(key);
+  for (std::string key; std::getline(list >> std::ws, key, ',');) keys.insert(key.substr(0, key.find(" (#")));
   return keys;
 }
 

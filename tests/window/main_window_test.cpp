@@ -6,7 +6,12 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QSystemTrayIcon>
 #include <fstream>
 #include <mutex>
@@ -48,6 +53,8 @@ class WindowTest : public StartedWindowTest {
 
 const char* const ROOK_AND_KNIGHT =
     "UTF-8\n7 #2\n{\n    Description: corners\n    FEN: 7n/8/8/8/8/4k3/8/R3K3\n}\n";
+
+QRect Area(const TRect& rect) { return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)); }
 
 QImage Tile(TFigureCode figure, int square) {
   return FigurePicture(figure, SquareColour(square)).toImage().convertToFormat(QImage::Format_RGB32);
@@ -488,4 +495,129 @@ TEST_F(WindowTest, TheMainVariantMarkShowsTheStartOfTheLine) {
   const QImage shown = Grab().copy(607, 131, mark.width(), mark.height());
   // The mark is drawn over the white panel: its opaque middle pixel shows.
   EXPECT_EQ(shown.pixel(8, 8), mark.convertToFormat(QImage::Format_RGB32).pixel(8, 8));
+}
+
+// However small the board's zoom, the window is as wide as its menu bar's
+// titles (the board stands in its middle), in every language: no title goes
+// behind the overflow button.
+TEST_F(WindowTest, EveryMenuTitleStaysInView) {
+  WriteFile("corners.cp", ROOK_AND_KNIGHT);
+  Open("corners.cp");
+  QMenuBar& bar = *m_pWindow->menuBar();
+  for (const uint16_t language : {Cmd::English, Cmd::Ukrainian, Cmd::Polish}) {
+    m_pWindow->OnCommand(language);
+    m_pWindow->Board().SetZoom(0.5);
+    m_pWindow->FitMainWindow();
+    ASSERT_TRUE(WaitFor([&] { return bar.width() >= bar.sizeHint().width(); })) << language;
+    const QList<QAction*> titles = bar.actions();
+    EXPECT_LE(bar.actionGeometry(titles.back()).right(), bar.width()) << language;
+    EXPECT_LT(m_pWindow->Board().width(), m_pWindow->centralWidget()->width()) << "the board at a small zoom";
+  }
+}
+
+// A menu taller than the screen scrolls in one column; it opens no second
+// column that would run off the screen's edge. Wider than the screen, it
+// keeps within it, its items too.
+TEST_F(WindowTest, ALongMenuScrollsInOneColumn) {
+  WriteFile("corners.cp", ROOK_AND_KNIGHT);
+  Open("corners.cp");
+  QMenu& problem = *m_pWindow->Menu(TMenu::Problem);
+  QFont font = problem.font();
+  font.setPixelSize(80);  // taller and wider than the screen
+  problem.setFont(font);
+  problem.popup(QPoint(0, 0));
+  ASSERT_TRUE(WaitFor([&] { return problem.isVisible(); }));
+  const QList<QAction*> items = problem.actions();
+  EXPECT_EQ(problem.actionGeometry(items.front()).left(), problem.actionGeometry(items.back()).left());
+  const QRect screen = problem.screen()->availableGeometry();
+  EXPECT_LE(problem.height(), screen.height());
+  EXPECT_LE(problem.width(), screen.width());
+  for (QAction* item : items) EXPECT_LE(problem.actionGeometry(item).right(), problem.width()) << item->text().toStdString();
+  problem.hide();
+  for (int kind = 0; kind < MENU_COUNT; ++kind) {
+    const QMenu* menu = m_pWindow->Menu(TMenu(kind));
+    ASSERT_NE(menu, nullptr) << kind;
+    EXPECT_TRUE(menu->style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr, menu)) << kind;
+  }
+}
+
+// The file dialog opens no larger than the screen's work area, so that its
+// buttons stay on a small screen (here the screen is small for the font).
+TEST_F(WindowTest, TheFileDialogFitsTheScreen) {
+  WriteFile("corners.cp", ROOK_AND_KNIGHT);
+  Open("corners.cp");
+  const QFont saved = QApplication::font();
+  QFont big = saved;
+  big.setPixelSize(120);
+  QApplication::setFont(big);
+  QSize shown;
+  QRect room;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    shown = dialog->size();
+    room = dialog->screen()->availableGeometry();
+    dialog->close();
+  });
+  EXPECT_EQ(CurrentFileChooser().AskOpenFileName("cp"), "");
+  QApplication::setFont(saved);
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_LE(shown.width(), room.width());
+  EXPECT_LE(shown.height(), room.height());
+}
+
+// A drag that starts on the board is no click where it ends: from an empty
+// square over the progress panel it leaves the panel as it was; a figure
+// dragged there in the position-setting mode leaves the board.
+TEST_F(WindowTest, ADragFromTheBoardClicksNothingElsewhere) {
+  WriteFile("corners.cp", ROOK_AND_KNIGHT);
+  Open("corners.cp");
+  ASSERT_FALSE(g_bPlayMode);
+  BoardView& board = m_pWindow->Board();
+  ASSERT_TRUE(board.IsProgressPanelEnlarged());
+  const QPoint panel(300, 490);
+  const int empty = MakeSquare(3, 3), rook = MakeSquare(0, 0);
+  QTest::mousePress(&board, Qt::LeftButton, {}, At(empty));
+  QTest::mouseMove(&board, panel);
+  QTest::mouseRelease(&board, Qt::LeftButton, {}, panel);
+  EXPECT_TRUE(board.IsProgressPanelEnlarged());
+  QTest::mousePress(&board, Qt::LeftButton, {}, At(rook));
+  QTest::mouseMove(&board, panel);
+  QTest::mouseRelease(&board, Qt::LeftButton, {}, panel);
+  EXPECT_TRUE(board.IsProgressPanelEnlarged());
+  EXPECT_EQ(CurrentProblem()->GetStartChessboard()->m_Board[rook], EMPTY);
+  // A click on the panel still toggles it.
+  QTest::mouseClick(&board, Qt::LeftButton, {}, panel);
+  EXPECT_FALSE(board.IsProgressPanelEnlarged());
+}
+
+// Every pixel of the view is painted at any zoom and device pixel ratio:
+// the column beyond the layout's right edge gets the background.
+TEST_F(WindowTest, TheViewsLastPixelsArePainted) {
+  WriteFile("corners.cp", ROOK_AND_KNIGHT);
+  Open("corners.cp");
+  BoardView& board = m_pWindow->Board();
+  board.SetZoom(0.5963);  // 381.6 layout pixels wide: 382 in the view, 764 device pixels
+  const QColor stale(255, 0, 255);
+  QImage image(board.size() * 2, QImage::Format_RGB32);
+  image.setDevicePixelRatio(2);
+  image.fill(stale);
+  board.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  for (int y = 0; y < image.height(); ++y) ASSERT_NE(image.pixelColor(image.width() - 1, y), stale) << y;
+  for (int x = 0; x < image.width(); ++x) ASSERT_NE(image.pixelColor(x, image.height() - 1), stale) << x;
+}
+
+// The register counters are written below the start button, not over it.
+TEST_F(WindowTest, TheRegisterCountersLeaveTheStartButtonAlone) {
+  WriteFile("corners.cp", ROOK_AND_KNIGHT);
+  Open("corners.cp");
+  m_pWindow->UpdateMainWindowHeight(true);  // the plain panel
+  const QRect button(QPoint(0, 463), BoardPicture(Picture::START).deviceIndependentSize().toSize());
+  const QImage without = Grab().copy(button);
+  CurrentProblem()->m_tempRegister.m_nElements = 5700;
+  const QImage with = Grab();
+  CurrentProblem()->m_tempRegister.m_nElements = 0;
+  EXPECT_EQ(with.copy(button), without);
+  EXPECT_NE(with.copy(Area(REGISTER_COUNTER_AREA)), Grab().copy(Area(REGISTER_COUNTER_AREA)))
+      << "the counters are drawn";
 }

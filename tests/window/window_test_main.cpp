@@ -1,7 +1,9 @@
 // The window's tests run on one Qt application, drawn offscreen unless the
 // environment chose a platform. The offscreen screen is a 1920 x 1080
 // desktop (Qt's own is 800 x 600, where the window fits itself at a smaller
-// zoom), so the tests click the layout's pixels as they are.
+// zoom), so the tests click the layout's pixels as they are. What Qt keeps
+// of its own (the file dialog's last folder and splitter) goes to a folder of
+// the run, not the user's configuration.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,10 +12,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "window/board/pictures.h"
 
 namespace {
+
+// The run's files go when it ends.
+void RemoveAtExit(const std::filesystem::path& path) {
+  static std::vector<std::filesystem::path> removed;
+  if (removed.empty()) std::atexit([] {
+      for (const std::filesystem::path& each : removed) std::filesystem::remove_all(each);
+    });
+  removed.push_back(path);
+}
 
 void UseFullHdOffscreenScreen() {
   const std::filesystem::path config =
@@ -21,8 +33,15 @@ void UseFullHdOffscreenScreen() {
   std::ofstream(config) << R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1920, "height": 1080,
                                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
   qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
-  static const std::filesystem::path removed = config;
-  std::atexit([] { std::filesystem::remove(removed); });
+  RemoveAtExit(config);
+}
+
+void KeepQtSettingsInTheRun() {
+  const std::filesystem::path config =
+      std::filesystem::temp_directory_path() / ("corvanel-window-config-" + std::to_string(getpid()));
+  std::filesystem::create_directories(config);
+  qputenv("XDG_CONFIG_HOME", config.c_str());
+  RemoveAtExit(config);
 }
 
 }  // namespace
@@ -30,6 +49,7 @@ void UseFullHdOffscreenScreen() {
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen")
     UseFullHdOffscreenScreen();
+  KeepQtSettingsInTheRun();
   testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
   LoadBoardBitmaps();

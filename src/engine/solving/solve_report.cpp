@@ -12,6 +12,7 @@
 #include "app/program_log.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
+#include "engine/solving/key_lengths.h"
 #include "engine/solving/regression.h"
 #include "engine/run_state.h"
 #include "engine/solving/solve_problem.h"
@@ -65,10 +66,24 @@ void PlayFirstKeyMove(TSolveRun& run, TChessboard& root) {
   run.m_Problem.m_pPositionAfterKeyMove = after.MakeWhiteMove(key) ? &after : nullptr;
 }
 
-std::string FoundMovesText(const TChessboard& root, const TMoveList& moves) {
+std::string FoundMovesText(const TChessboard& root, const TMoveList& moves, const std::vector<uint16_t>& lengths) {
   std::string text;
-  for (const TMove& move : moves) text += (text.empty() ? "" : ", ") + KeyMoveText(root, move);
+  for (size_t i = 0; i < moves.size(); ++i) {
+    text += (i ? ", " : "") + KeyMoveText(root, moves[i]);
+    if (i < lengths.size() && lengths[i] != 0) text += MateLengthText(lengths[i]);
+  }
   return text;
+}
+
+// A line that judges the run names no keys: the lengths are measured only
+// for a line that lists them, after a run that came to its end.
+std::vector<uint16_t> KeyLengthsOfLine(const TSolveRun& run, const TChessboard& root, const TRunResultFacts& facts) {
+  const bool bJudged = (facts.nOptions & (ProblemOption::Answer | ProblemOption::ExpectedSortWhiteMovesOnly)) ||
+                       facts.bHasMainVariant;
+  if (bJudged || run.m_Result.empty() || run.m_bFromDatabase || facts.bTimeLimitHit ||
+      run.m_Problem.m_bStopRequested.load() || (run.m_Request.pbInterrupt && run.m_Request.pbInterrupt->load()))
+    return {};
+  return FindShortKeyLengths(root, std::vector<TMove>(run.m_Result.begin(), run.m_Result.end()));
 }
 
 TRunResultLine MakeResultLine(TSolveRun& run, const TChessboard& root) {
@@ -90,8 +105,8 @@ TRunResultLine MakeResultLine(TSolveRun& run, const TChessboard& root) {
   facts.bHasMainVariant = run.m_bHasMainVariant;
   facts.mainVariantKey = run.m_MainVariantKey;
   facts.found = run.m_Result;
-  facts.sFoundText = FoundMovesText(root, run.m_Result);
   facts.bFinalPassSkipped = problem.m_bFinalPassSkipped.load() != 0;
+  facts.sFoundText = FoundMovesText(root, run.m_Result, KeyLengthsOfLine(run, root, facts));
   facts.nRestsOn = g_nRunRestsOn.load();
   return FormatRunResultLine(facts);
 }
@@ -214,8 +229,11 @@ uint8_t GetMateQualityAfterMove(const TChessboard& position, const TMove& move) 
   return reached ? reached->IsCheckmate(true) : 0;
 }
 
+std::string MateLengthText(uint16_t moves) { return " (#" + std::to_string(moves) + ")"; }
+
 std::string GetSolutionsText(const std::vector<TMove>& moves, const std::vector<uint8_t>* qualities,
-                             const TChessboard* position, bool bAddNoSolution) {
+                             const TChessboard* position, bool bAddNoSolution,
+                             const std::vector<uint16_t>* lengths) {
   if (!position) position = g_pCurrentChessboard.load(std::memory_order_acquire);
   std::string text;
   if (position) {
@@ -224,6 +242,7 @@ std::string GetSolutionsText(const std::vector<TMove>& moves, const std::vector<
       text += KeyMoveText(*position, moves[i]);
       if (TChessboard* reached = PlayOnNextPly(*position, moves[i])) text += EffectSign(*reached);
       if (qualities && i < qualities->size() && (*qualities)[i] != 0) text += GetMateQualityText((*qualities)[i]);
+      if (lengths && i < lengths->size() && (*lengths)[i] != 0) text += MateLengthText((*lengths)[i]);
     }
   }
   if (moves.empty() && bAddNoSolution) text += SelectLangText("brak rozwiązań", "no solution", "немає рішення");

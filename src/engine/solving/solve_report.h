@@ -24,9 +24,14 @@ std::string KeyMoveText(const TChessboard& position, const TMove& move);
 uint8_t GetMateQualityAfterMove(const TChessboard& position, const TMove& move);
 // The moves joined by ", ", each played in the position (the shown position
 // when null; no moves at all without either); qualities, when given, hold
-// one entry per move. An empty list gives "no solution" when asked.
+// one entry per move, and so do lengths: a move's length in moves, where it
+// is not 0, follows it as " (#2)". An empty list gives "no solution" when
+// asked.
 std::string GetSolutionsText(const std::vector<TMove>& moves, const std::vector<uint8_t>* qualities,
-                             const TChessboard* position, bool bAddNoSolution);
+                             const TChessboard* position, bool bAddNoSolution,
+                             const std::vector<uint16_t>* lengths = nullptr);
+// " (#2)": a mate's length in moves as the result texts name it.
+std::string MateLengthText(uint16_t moves);
 
 // The solving time as the result texts show it: whole seconds and a
 // fraction of 3 digits below 1 s, 2 below 60 s, 1 below 600 s and none from

@@ -136,8 +136,10 @@ void LogEngineResult(const std::vector<TMove>& moves, const TSolvedProblemInfo& 
                      bool bStopped, const TChessboard& root, int logMode);
 
 // A problem that is no longer shown has finished: its key moves (the
-// figures taken from the position's parent, else the start position).
-void ShowCompletionMessage(const TProblem& problem, const std::vector<TMove>& moves, const TChessboard* position);
+// figures taken from the position's parent, else the start position), each
+// with its length where lengths holds one (key_lengths.h).
+void ShowCompletionMessage(const TProblem& problem, const std::vector<TMove>& moves, const TChessboard* position,
+                           const std::vector<uint16_t>& lengths = {});
 // A problem that is no longer shown ended with the error.
 void ShowThreadError(const TProblem& problem, const std::string& text);
 // "An error occurred" with the text, for the problem shown.

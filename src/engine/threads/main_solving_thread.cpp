@@ -15,6 +15,7 @@
 #include "board/record/search_data.h"
 #include "engine/threads/engine_control.h"
 #include "engine/threads/engine_threads.h"
+#include "engine/solving/key_lengths.h"
 #include "engine/solving/regression.h"
 #include "engine/run_state.h"
 #include "engine/solving/solve_problem.h"
@@ -162,7 +163,7 @@ void GetThreatText(std::string& text, const TChessboard::TThreatMap& threats, bo
       }
       text += entries[i].m_Text;
     }
-    text += " (#" + std::to_string(plies / 2 + 1) + ")";
+    text += MateLengthText(uint16_t(plies / 2 + 1));
   }
 }
 
@@ -224,10 +225,13 @@ std::string StoredRecordDateText(const TSolvedProblemInfo& info) {
 }
 
 std::string CompletionMovesText(const TProblem& problem, const std::vector<TMove>& moves,
-                                const TChessboard* position) {
+                                const TChessboard* position, const std::vector<uint16_t>& lengths) {
   const TChessboard* before = position && position->m_pParent ? position->m_pParent : problem.GetStartChessboard();
   std::string text;
-  for (const TMove& move : moves) text += (text.empty() ? "" : ", ") + KeyMoveText(*before, move);
+  for (size_t i = 0; i < moves.size(); ++i) {
+    text += (i ? ", " : "") + KeyMoveText(*before, moves[i]);
+    if (i < lengths.size() && lengths[i] != 0) text += MateLengthText(lengths[i]);
+  }
   return text;
 }
 
@@ -241,7 +245,8 @@ void LogEngineResult(const std::vector<TMove>& moves, const TSolvedProblemInfo& 
   SetStatusText(text);
 }
 
-void ShowCompletionMessage(const TProblem& problem, const std::vector<TMove>& moves, const TChessboard* position) {
+void ShowCompletionMessage(const TProblem& problem, const std::vector<TMove>& moves, const TChessboard* position,
+                           const std::vector<uint16_t>& lengths) {
   const std::string id = std::to_string(problem.GetId());
   const std::string caption = SelectLangText<std::string>("Wątek rozwiązujący problem " + id + " zakończył działanie sukcesem.",
                                                           "Thread solving problem " + id + " has completed successfully.",
@@ -249,7 +254,7 @@ void ShowCompletionMessage(const TProblem& problem, const std::vector<TMove>& mo
   std::string text;
   if (!moves.empty())
     text = std::to_string(moves.size()) + " solution(s) found of the problem " + id + ". " + problem.m_wsDescription +
-           ": " + CompletionMovesText(problem, moves, position);
+           ": " + CompletionMovesText(problem, moves, position, lengths);
   else
     text = SelectLangText<std::string>("Nie znaleziono rozwiązania problemu ", "No solution found of the problem ",
                                        "Не знайдено рішення проблеми ") +
@@ -413,7 +418,8 @@ std::string UnfinishedRunResult(TProblem& problem, const std::vector<TMove>& key
 
 // The run's result for a problem that is no longer shown: its key move on its
 // own board, and a message. An unfinished run plays nothing and says so.
-void FinishInBackground(TProblem& problem, const std::vector<TMove>& keys, TRunEnd end, uint64_t ms) {
+void FinishInBackground(TProblem& problem, const std::vector<TMove>& keys, TRunEnd end, uint64_t ms,
+                        const std::vector<uint16_t>& lengths) {
   LeaveRunningSets(problem.GetId());
   if (end != TRunEnd::Complete) {
     const std::string id = std::to_string(problem.GetId());
@@ -437,13 +443,13 @@ void FinishInBackground(TProblem& problem, const std::vector<TMove>& keys, TRunE
     }
     if (bPlayed) CurrentHost().TrimUndoneMoves(problem.GetId(), keys[0]);
   }
-  ShowCompletionMessage(problem, keys, after);
+  ShowCompletionMessage(problem, keys, after, lengths);
 }
 
 // The status text of a run's result: the key moves with their mates, the
 // time and the threats after the first key move.
 std::string ResultText(TProblem& problem, const std::vector<TMove>& keys, const TSolvedProblemInfo& info,
-                       uint64_t ms) {
+                       uint64_t ms, const std::vector<uint16_t>& lengths) {
   TChessboard& root = *problem.GetStartChessboard();
   std::string threats;
   if (!keys.empty() && problem.m_nType == PROBLEM_DIRECTMATE && !g_bRegressionTestsPending) {
@@ -456,7 +462,7 @@ std::string ResultText(TProblem& problem, const std::vector<TMove>& keys, const 
     return GetStatusText();
   }
   const std::vector<uint8_t> qualities = MateQualities(root, keys);
-  const std::string text = GetSolutionsText(keys, &qualities, &root, true) + ElapsedTimeText(ms) + threats;
+  const std::string text = GetSolutionsText(keys, &qualities, &root, true, &lengths) + ElapsedTimeText(ms) + threats;
   WriteResultToProgramLog(root, text, false, !keys.empty(), logMode);
   SetStatusText(text);
   return text;
@@ -478,13 +484,13 @@ void PresentUnfinishedResult(TProblem& problem, const std::vector<TMove>& keys, 
 }
 
 void PresentResult(TProblem& problem, const std::vector<TMove>& keys, const TSolvedProblemInfo& info, uint64_t ms,
-                   uint8_t wholeSolution, TRunEnd end) {
+                   uint8_t wholeSolution, TRunEnd end, const std::vector<uint16_t>& lengths) {
   TEngineHost& host = CurrentHost();
   if (problem.m_bTimeLimitHit && g_bRegressionTestsPending && g_nSolvingTimeLimitSeconds != NO_SOLVING_TIME_LIMIT)
     AppendToRegressionTestLog("Solving time limit hit: " + std::to_string(g_nSolvingTimeLimitSeconds.load()) +
                               " seconds\n");
   if (end != TRunEnd::Complete) return PresentUnfinishedResult(problem, keys, end, ms);
-  ResultText(problem, keys, info, ms);
+  ResultText(problem, keys, info, ms, lengths);
   LeaveRunningSets(problem.GetId());
   host.Redraw();
   if (!keys.empty()) {
@@ -498,6 +504,23 @@ void PresentResult(TProblem& problem, const std::vector<TMove>& keys, const TSol
   if (!g_bRegressionTestsPending)
     host.MessageBox(MateSearchResultCaption(), NoSolutionText(problem, *problem.GetStartChessboard()),
                     TMessageButtons::Ok, TMessageAnswer::Ok);
+}
+
+// The lengths the result of a finished run tells: those of its keys that mate
+// sooner than asked, measured while the run still counts as running. None
+// for an answer read from the solved-problems database (shown as stored),
+// none during regression tests (their lines judge the keys alone). A failed
+// measurement leaves the lengths out and is logged: the keys stand.
+std::vector<uint16_t> KeyLengthsToTell(TProblem& problem, const std::vector<TMove>& keys,
+                                       const TSolvedProblemInfo& info) {
+  if (keys.empty() || g_bRegressionTestsPending || (g_bUseStoredResults && info.m_nDate) || g_bWindowClosing)
+    return {};
+  try {
+    return FindShortKeyLengths(*problem.GetStartChessboard(), keys);
+  } catch (...) {
+    WriteProgramLog("Key lengths not measured: %s", RunErrorText(std::current_exception()));
+    return {};
+  }
 }
 
 // The window closes: the run ends without a word.
@@ -599,12 +622,16 @@ void EngineThreadProc(TProblem& problem) {
     host.StopSolvingClock(problem.GetId());
     host.SetIconAnimation(ICON_ANIMATION_STOP);
     if (g_bWindowClosing) return EndQuietly(problem);
+    // How the run ended is known before the lengths are measured: a stop
+    // given meanwhile leaves only the lengths out.
     const TRunEnd end = RunEndOf(problem, keys);
+    const std::vector<uint16_t> lengths =
+        end == TRunEnd::Complete ? KeyLengthsToTell(problem, keys, info) : std::vector<uint16_t>{};
     if (!IsStillCurrent(problem)) {
-      FinishInBackground(problem, keys, end, ms);
+      FinishInBackground(problem, keys, end, ms, lengths);
       return;
     }
-    PresentResult(problem, keys, info, ms, wholeSolution, end);
+    PresentResult(problem, keys, info, ms, wholeSolution, end, lengths);
   } catch (...) {
     ReportRunError(problem, RunErrorText(std::current_exception()));
   }

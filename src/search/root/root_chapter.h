@@ -34,6 +34,9 @@ struct TSolvePositionOptions {
   uint8_t nPassKind = 1;
   // The clock of the relaxation in time; null: the system's.
   const TClock* pClock = nullptr;
+  // The passes judge this first move alone (a move the position does not
+  // have leaves nothing to judge); null: every first move.
+  const TMove* pOnlyFirstMove = nullptr;
 };
 
 // Solves the position in the calling thread (bLog: with the search log):

@@ -345,6 +345,13 @@ uint8_t RemoveMovesContainedInVector(uint8_t count, TMove* moves, const std::vec
   return uint8_t(end - moves);
 }
 
+uint8_t KeepOnlyMove(uint8_t count, TMove* moves, const TMove& move) {
+  const TMove* found = std::find_if(moves, moves + count, [&](const TMove& listed) { return listed.IsSameMove(move); });
+  if (found == moves + count) return 0;
+  moves[0] = *found;
+  return 1;
+}
+
 uint8_t CountMarkedRootMoves(uint8_t count, const TMove* moves) {
   uint8_t marked = 0;
   for (int i = 0; i < count; ++i)

@@ -33,6 +33,9 @@
 // Removes from the count moves every move the vector holds (from, to and
 // promotion kind compared); the new count.
 uint8_t RemoveMovesContainedInVector(uint8_t count, TMove* moves, const std::vector<TMove>& vector);
+// Keeps of the count moves only the given one (from, to and promotion kind
+// compared), moved to the front; the new count, 0 when it is not among them.
+uint8_t KeepOnlyMove(uint8_t count, TMove* moves, const TMove& move);
 // The moves the root preparation marked (0x80 in the promotion byte) for a
 // thread of their own and left a priority; the count wraps at 256.
 uint8_t CountMarkedRootMoves(uint8_t count, const TMove* moves);
@@ -137,6 +140,7 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, co
 
   TRootMoves root;
   root.m_nCount = GenerateRootMoves(root.m_aMoves);
+  if (options.pOnlyFirstMove) root.m_nCount = KeepOnlyMove(root.m_nCount, root.m_aMoves, *options.pOnlyFirstMove);
   if (plies >= 4 && !bAtRoot) {
     if (problem.m_bLookForBestDefences) data.m_pRootChessboard = this;
     m_HeurParams = ComputeHeurParams();

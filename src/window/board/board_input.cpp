@@ -1,6 +1,7 @@
 #include "window/board/board_input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/host.h"
 #include "app/settings.h"
@@ -33,7 +34,7 @@ constexpr int MAX_THREADS = 32;
 constexpr int THREAD_SUM_LIMIT = 32767;
 
 // The tools as the paint pass lays them out.
-const TRect START_BUTTON = SetRectLTRB(0, 462, 52, 501);
+const TRect& START_BUTTON = START_BUTTON_AREA;
 const TRect HAND_TOOL = SetRectLTRB(400, 430, 434, 468);
 const TRect TAG_TOOL = SetRectXYWH(498, 93, 33, 33);
 const TRect OPTIONS_TOOL = SetRectXYWH(532, 95, 26, 26);
@@ -47,6 +48,7 @@ const TRect DETAILS_TAB = SetRectLTRB(527, 37, 623, 77);
 constexpr int START_BUTTON_STOP_PART = 17;
 
 uint8_t g_nBoardClickDepth = 0;
+bool g_bPressOnBoard = false;  // the last left or middle press fell on the board
 std::set<const TVariant*> g_setCycledVariants;
 // The branch marker clicked last: its cell and the listed move there, and
 // how many variants branched; repeated clicks on it cycle through them.
@@ -247,6 +249,10 @@ bool IsMoveInputActive() {
   const TChessboard* start = StartBoard();
   return g_bPlayMode || g_pCurrentChessboard.load() != start;
 }
+
+void OnButtonPress(int x, int y) { g_bPressOnBoard = SquareAtPoint(x, y, g_bBoardFlipped).has_value(); }
+
+bool DidPressStartOnBoard() { return g_bPressOnBoard; }
 
 void OnLeftButtonDown(int x, int y) {
   if (!g_bWindowReady || g_bAnimatingMove) return;
@@ -451,6 +457,11 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
     ~TDepth() { --g_nBoardClickDepth; }
   } depth;
   g_bDragTargetIllegal = false;
+  const bool bOnBoard = SquareAtPoint(x, y, g_bBoardFlipped).has_value();
+  if (std::exchange(g_bPressOnBoard, false) && !bOnBoard && g_nSelectedSquare == NO_SQUARE_SELECTED) {
+    g_bUseStoredResults = false;
+    return;
+  }
   const bool bStart = Hits(START_BUTTON, x, y);
   g_bUseStoredResults = bStart && x < 15 && y < 477;
   if (g_bAnimatingMove) {
@@ -463,7 +474,7 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
   }
   // A drag that ends off the board is only a drop, whatever it lands on:
   // in the setting mode the figure goes, otherwise the move is not made.
-  if (g_nSelectedSquare != NO_SQUARE_SELECTED && !SquareAtPoint(x, y, g_bBoardFlipped)) {
+  if (g_nSelectedSquare != NO_SQUARE_SELECTED && !bOnBoard) {
     if (IsSettingStartPosition() && !IsCurrentProblemRunning()) EditStartPosition(x, y);
     ClearSelection();
     return;

@@ -23,6 +23,11 @@ struct TMouseKeys {
   bool m_bShift = false;
 };
 
+// The left or middle press of the release to come. A drag that starts on
+// the board acts on the board alone: released off it, it is no click on
+// what lies there (a figure dragged off in the position-setting mode goes).
+void OnButtonPress(int x, int y);
+bool DidPressStartOnBoard();
 void OnLeftButtonDown(int x, int y);
 void OnMouseMove(int x, int y);
 void OnRightButtonDown(MainWindow& window, int x, int y, TMouseKeys keys);

@@ -211,6 +211,10 @@ void BoardView::paintEvent(QPaintEvent*) {
   const double pictureScale = m_dZoom * devicePixelRatioF();
   if (std::abs(pictureScale - BoardPictureScale()) > PICTURE_SCALE_TOLERANCE) LoadBoardBitmaps(pictureScale);
   QPainter painter(this);
+  // The view is whole pixels wide and high, the layout times the zoom need
+  // not be: the strip beyond the layout's edge gets the background, not what
+  // the screen held before.
+  painter.fillRect(rect(), palette().window());
   painter.scale(m_dZoom, m_dZoom);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (!g_bWindowReady) {
@@ -716,5 +720,5 @@ void BoardView::PaintRegisterCounter(QPainter& painter, TProblem* problem) {
   if (count.empty()) return;
   painter.setFont(SmallFont());
   painter.setPen(ToQColor(TEXT_GREEN));
-  painter.drawText(QRect(QPoint(1, 492), QPoint(99, 507)), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(count));
+  painter.drawText(ToQRect(REGISTER_COUNTER_AREA), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(count));
 }

@@ -105,10 +105,16 @@ void Label(QPainter& painter, const QRectF& box, const QString& text, const QCol
   painter.drawText(box, Qt::AlignCenter, text);
 }
 
+// The start button leaves the line below it to the register counters.
+constexpr int START_BUTTON_WIDTH = START_BUTTON_AREA.right - START_BUTTON_AREA.left - 1;
+constexpr int START_BUTTON_HEIGHT = START_BUTTON_AREA.bottom - START_BUTTON_AREA.top;
+constexpr qreal START_DISC_DIAMETER = 24;
+
 void StartButton(QPainter& painter, const QRectF& box, const QColor& colour, const std::function<void(QPainter&, const QRectF&)>& mark) {
   Button(painter, box);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF disc(box.center().x() - 13, box.center().y() - 13, 26, 26);
+  const qreal radius = START_DISC_DIAMETER / 2;
+  const QRectF disc(box.center().x() - radius, box.center().y() - radius, START_DISC_DIAMETER, START_DISC_DIAMETER);
   painter.setPen(Qt::NoPen);
   painter.setBrush(colour);
   painter.drawEllipse(disc);
@@ -278,16 +284,16 @@ std::vector<TPictureRecipe> Recipes() {
       {OPTIONS, 26, 26, Gear},
       {371, 11, 11, Nothing},
       {FORWARD, 31, 31, [](QPainter& p, const QRectF& b) { Button(p, b); Arrow(p, b, false, ToQColor(ACCENT)); }},
-      {NO_MOVE, 51, 39, startButton(ToQColor(INACTIVE_GREY), letter("–"))},
+      {NO_MOVE, START_BUTTON_WIDTH, START_BUTTON_HEIGHT, startButton(ToQColor(INACTIVE_GREY), letter("–"))},
       {TAG, 33, 33, TagButton},
       {SAVED, 33, 33, [](QPainter& p, const QRectF& b) { Disk(p, b, false); }},
-      {START, 51, 39, startButton(ToQColor(GO_GREEN), PlayMark)},
-      {STOP, 51, 39, startButton(ToQColor(STOP_RED), StopMark)},
-      {PAUSE, 51, 39, startButton(ToQColor(PAUSE_AMBER), PauseMark)},
-      {SOLVED, 51, 39, startButton(QColor(32, 120, 56), letter("✓"))},
-      {KNOWN, 51, 39, startButton(QColor(60, 140, 180), PlayMark)},
-      {DEFENCE_UNKNOWN, 51, 39, startButton(ToQColor(DEFENCE_DARK), letter("?"))},
-      {DEFENCE_KNOWN, 51, 39, startButton(ToQColor(DEFENCE_DARK), letter("!"))},
+      {START, START_BUTTON_WIDTH, START_BUTTON_HEIGHT, startButton(ToQColor(GO_GREEN), PlayMark)},
+      {STOP, START_BUTTON_WIDTH, START_BUTTON_HEIGHT, startButton(ToQColor(STOP_RED), StopMark)},
+      {PAUSE, START_BUTTON_WIDTH, START_BUTTON_HEIGHT, startButton(ToQColor(PAUSE_AMBER), PauseMark)},
+      {SOLVED, START_BUTTON_WIDTH, START_BUTTON_HEIGHT, startButton(QColor(32, 120, 56), letter("✓"))},
+      {KNOWN, START_BUTTON_WIDTH, START_BUTTON_HEIGHT, startButton(QColor(60, 140, 180), PlayMark)},
+      {DEFENCE_UNKNOWN, START_BUTTON_WIDTH, START_BUTTON_HEIGHT, startButton(ToQColor(DEFENCE_DARK), letter("?"))},
+      {DEFENCE_KNOWN, START_BUTTON_WIDTH, START_BUTTON_HEIGHT, startButton(ToQColor(DEFENCE_DARK), letter("!"))},
       {CHANGED, 34, 34, [](QPainter& p, const QRectF& b) { Disk(p, b, true); }},
       {THREADS_ADJUSTABLE, 28, 33, [](QPainter& p, const QRectF& b) { Threads(p, b, true); }},
       {THREADS_FIXED, 28, 33, [](QPainter& p, const QRectF& b) { Threads(p, b, false); }},

@@ -5,8 +5,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 #include "window/dialogs/prompts.h"
+
+std::optional<QSize> ScreenRoom(const QWidget& widget, const QSize& reserve) {
+  const QScreen* shownOn = widget.screen();
+  if (!shownOn) return std::nullopt;
+  return shownOn->availableGeometry().size() - reserve;
+}
+
+void FitDialogToScreen(QDialog& dialog) {
+  const std::optional<QSize> room = ScreenRoom(dialog, DIALOG_FRAME_RESERVE);
+  if (!room) return;
+  const QSize hint = dialog.sizeHint();
+  if (hint.width() > room->width() || hint.height() > room->height())
+    dialog.resize(hint.boundedTo(*room).expandedTo(dialog.minimumSizeHint()));
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 // reader that the dialogs' logic reads them through.
 
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,17 @@
 
 class QAbstractButton;
 class QLineEdit;
+
+// What a window manager's frame takes around a dialog, by a generous guess:
+// the frame is not known before the dialog is shown.
+constexpr QSize DIALOG_FRAME_RESERVE(16, 48);
+
+// The room on the screen of the widget for what the reserve leaves of the
+// work area; nothing without a screen.
+std::optional<QSize> ScreenRoom(const QWidget& widget, const QSize& reserve);
+// A dialog Qt would size by its hint starts no larger than its screen's
+// work area (less its frame), so that its buttons stay on a small screen.
+void FitDialogToScreen(QDialog& dialog);
 
 // The help text of one or more controls.
 struct TControlHelp {

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -66,20 +65,15 @@ class TFittingScrollArea final : public QScrollArea {
 
  private:
   QSize Fitted(QSize size) const {
-    const QScreen* shownOn = screen();
-    if (!shownOn) return size;
-    const QSize room = shownOn->availableGeometry().size() - m_Reserve;
-    if (size.height() > room.height()) size.rwidth() += verticalScrollBar()->sizeHint().width();
-    if (size.width() > room.width()) size.rheight() += horizontalScrollBar()->sizeHint().height();
-    return size.boundedTo(room);
+    const std::optional<QSize> room = ScreenRoom(*this, m_Reserve);
+    if (!room) return size;
+    if (size.height() > room->height()) size.rwidth() += verticalScrollBar()->sizeHint().width();
+    if (size.width() > room->width()) size.rheight() += horizontalScrollBar()->sizeHint().height();
+    return size.boundedTo(*room);
   }
 
   QSize m_Reserve;
 };
-
-// What a window manager's frame takes around a dialog, by a generous guess:
-// the frame is not known before the dialog is shown.
-constexpr QSize DIALOG_FRAME_RESERVE(16, 48);
 
 class TBuilder {
  public:

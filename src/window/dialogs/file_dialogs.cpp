@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "platform/text.h"
 #include "problems/files/theme_tags.h"
+#include "window/dialogs/dialog_controls.h"
 #include "window/dialogs/prompts.h"
 
 namespace {
@@ -51,6 +52,7 @@ class TRealFileChooser final : public TFileChooser {
     dialog.selectFile(start.fileName());
   }
   static std::string Run(QFileDialog& dialog) {
+    FitDialogToScreen(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
     return dialog.selectedFiles().front().toStdString();
   }

@@ -202,6 +202,26 @@ TEST_F(MainSolvingThread, ARunInTheBackgroundKeepsToItsOwnProblem) {
   EXPECT_EQ(messages[0].rfind("Thread solving problem 1 has been stopped.: Stopped at ", 0), 0u) << messages[0];
 }
 
+// A key that mates in fewer moves than asked is named with its length, on
+// the status line and in the message of a problem that finished in the
+// background; a key that needs every move is not.
+TEST_F(MainSolvingThread, AShortKeyIsNamedWithItsLength) {
+  for (const bool bInBackground : {false, true}) {
+    SCOPED_TRACE(bInBackground ? "in the background" : "shown");
+    TProblem& problem = ShowProblem(DUAL_MATE_IN_2, 3, SOLVE_ALL_SOLUTIONS);
+    m_Host.m_fnOnClockStop = [&](int32_t) {
+      if (bInBackground) g_pCurrentProblem = nullptr;
+    };
+    SetStatusText("");
+    Run();
+    const std::string text = bInBackground ? m_Host.Messages().back() : GetStatusText();
+    for (const char* key : {"Bd1-h5 (#2)", "Bd1-b3 (#2)"}) EXPECT_NE(text.find(key), std::string::npos) << text;
+    EXPECT_EQ(text.find("Be3-d4+ (#"), std::string::npos) << text;
+    EXPECT_EQ(text.find("(#3)"), std::string::npos) << text;
+    EXPECT_FALSE(IsProblemRunning(problem.GetId(), false));
+  }
+}
+
 // The user stops the run while it is set up, before its search begins: the
 // stop is kept, and the search never starts.
 TEST_F(MainSolvingThread, AStopBeforeTheSearchBeginsIsKept) {

@@ -1,0 +1,24 @@
+#pragma once
+// The lengths of the key moves a run proved. The search of a run proves that
+// a key mates within the stipulated moves, not in how few: a key that mates
+// sooner is a short solution, which the result names with its length. Each
+// shorter length is decided for the key alone by the solving driver, the
+// shortest first: its quick pass (the temporary register, which holds what
+// the run proved, and the shallow mate tests) and, where that proves no
+// mate, its exact final pass without special heuristics.
+
+#include <cstdint>
+#include <vector>
+
+#include "board/moves/move.h"
+
+class TChessboard;
+
+// Per key, in moves: its length where it mates in fewer moves than the
+// root's plies ask, 0 where it needs them all. Empty when a length stays
+// open: the user stopped the run meanwhile, or the run was told to leave out
+// the final pass (its answers are then no proof, and neither would a length
+// be). The root is the problem's start
+// position with White to move; the problem's run state, keys and progress are
+// as before afterwards.
+std::vector<uint16_t> FindShortKeyLengths(const TChessboard& root, const std::vector<TMove>& keys);

@@ -1,0 +1,120 @@
+// The lengths of the keys a run proved: a key that mates sooner than asked
+// is named with the fewest moves it mates in, a key that needs every move is
+// not, and the result lines of the console name them beside the keys.
+
+#include "engine/solving/key_lengths.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "board/record/search_data.h"
+#include "engine/solving/solve_problem.h"
+#include "engine/solving/solve_report.h"
+#include "engine/solving_support.h"
+#include "support/positions.h"
+
+namespace {
+
+constexpr const char* QUEEN_AND_BISHOP = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";   // #2: Kf8-g7 alone
+constexpr const char* BISHOPS = "8/3Q4/5k2/8/8/3PB1P1/8/K2B4 w - - 0 1";          // #2: Bd1-b3, Bd1-h5
+constexpr const char* QUEEN_IN_THE_CORNER = "7k/8/6K1/8/8/8/8/1Q6 w - - 0 1";     // Qb1-b8 mates at once
+
+// A working folder of its own (a run writes logs there), no online queries.
+class ShortKeyLengths : public ::testing::Test {
+ protected:
+  void SetUp() override { m_nLichessLevels = g_shLichessLevels.exchange(-1); }
+  void TearDown() override { g_shLichessLevels = m_nLichessLevels; }
+
+  std::unique_ptr<TProblem> Prepared(const char* fen, int moves, int threads = 1) {
+    auto problem = MakeFenProblem(fen, moves, SOLVE_ALL_SOLUTIONS);
+    problem->m_nRequestedThreads = uint8_t(threads);
+    // As a run leaves it: built for its threads, the search set up at the root.
+    problem->PrepareForSolving(0)->InitSearchAtStartPosition(problem->m_nPlies, true, nullptr);
+    return problem;
+  }
+  static std::vector<TMove> Moves(const std::vector<std::string>& texts) {
+    std::vector<TMove> moves;
+    for (const std::string& text : texts) moves.push_back(MakeMove(text.c_str()));
+    return moves;
+  }
+
+  TTempWorkingDirectory m_Directory;
+  int16_t m_nLichessLevels = 0;
+};
+
+// Each shorter length is decided in turn: a mate at once, a key one move
+// short, one two moves short, and keys that need the whole stipulation.
+TEST_F(ShortKeyLengths, EachKeyGetsTheFewestMovesItMatesIn) {
+  struct TCase {
+    const char* m_szFen;
+    int m_nMoves;
+    std::vector<std::string> m_vKeys;
+    std::vector<uint16_t> m_vLengths;
+  };
+  const TCase cases[] = {
+      {QUEEN_IN_THE_CORNER, 2, {"b1b8"}, {1}},
+      {QUEEN_AND_BISHOP, 3, {"f8g7", "c3g7", "f8g8"}, {2, 0, 0}},
+      {BISHOPS, 4, {"d1h5", "e3d4", "d1b3"}, {2, 3, 2}},
+  };
+  for (const int threads : {1, 4})
+    for (const TCase& c : cases) {
+      auto problem = Prepared(c.m_szFen, c.m_nMoves, threads);
+      EXPECT_EQ(FindShortKeyLengths(*problem->GetStartChessboard(), Moves(c.m_vKeys)), c.m_vLengths)
+          << c.m_szFen << ", " << threads << " threads";
+    }
+}
+
+// The run's state comes back as the run left it: its keys, its mode and its
+// stop; a stop the user gave leaves the lengths open.
+TEST_F(ShortKeyLengths, TheRunIsLeftAsItWasAndAStopLeavesThemOpen) {
+  auto problem = Prepared(QUEEN_AND_BISHOP, 3, 2);
+  problem->m_vKeyMovesFound.push_back(MakeMove("f8g7"));
+  problem->StopAllSolving();
+  const uint8_t mode = problem->m_nSolveMode;
+  EXPECT_EQ(FindShortKeyLengths(*problem->GetStartChessboard(), Moves({"f8g7"})), std::vector<uint16_t>{2});
+  ASSERT_EQ(problem->m_vKeyMovesFound.size(), 1u);
+  EXPECT_EQ(problem->m_nSolveMode, mode);
+  EXPECT_EQ(problem->GetSolvingState().m_nState, SOLVING_STOP);
+  EXPECT_EQ(problem->m_bIdle.load(), 1);
+
+  problem->m_bStopRequested = 1;
+  EXPECT_TRUE(FindShortKeyLengths(*problem->GetStartChessboard(), Moves({"f8g7"})).empty());
+  problem->m_bStopRequested = 0;
+  problem->GetStartChessboard()->m_pSearchData->m_bRunFinalPass = 0;
+  EXPECT_TRUE(FindShortKeyLengths(*problem->GetStartChessboard(), Moves({"f8g7"})).empty())
+      << "a run without the final pass proves no length";
+}
+
+TEST(SolutionsText, NamesALengthBesideItsKey) {
+  auto problem = MakeFenProblem(BISHOPS, 3);
+  const std::vector<TMove> keys{MakeMove("d1h5"), MakeMove("e3d4")};
+  const std::vector<uint16_t> lengths{2, 0};
+  EXPECT_EQ(GetSolutionsText(keys, nullptr, problem->GetStartChessboard(), false, &lengths), "Bd1-h5 (#2), Be3-d4+");
+}
+
+// The console's key list names the lengths; a judged line stays as it was,
+// and so does its verdict.
+TEST_F(ShortKeyLengths, TheConsoleListNamesThemAndAJudgedLineNot) {
+  auto listed = MakeFenProblem(QUEEN_AND_BISHOP, 3, SOLVE_ALL_SOLUTIONS);
+  listed->m_nThreadsOption = 1;
+  listed->m_nOptions |= ProblemOption::AllSolutions;
+  TRunReport report;
+  TSolveRequest request;
+  request.pReport = &report;
+  listed->SolveProblem(request);
+  EXPECT_NE(report.m_sLine.find("Kf8-g7 (#2)"), std::string::npos) << report.m_sLine;
+  EXPECT_EQ(report.m_sLine.find("(#3)"), std::string::npos) << report.m_sLine;
+
+  auto judged = MakeFenProblem(QUEEN_AND_BISHOP, 2, SOLVE_ALL_SOLUTIONS);
+  judged->m_nThreadsOption = 1;
+  judged->m_nOptions |= ProblemOption::AllSolutions | ProblemOption::Answer;
+  judged->m_vAnswer = MoveListOf({"f8g7"});
+  judged->SolveProblem(request);
+  EXPECT_EQ(report.m_Verdict, TRunVerdict::Ok);
+  EXPECT_TRUE(report.m_sLine.starts_with("[AllSolutions,  1thrd(s)] Test #1 M0 ok (")) << report.m_sLine;
+}
+
+}  // namespace
