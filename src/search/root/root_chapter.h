@@ -170,6 +170,9 @@ uint8_t TestBlackRepliesByKnownResultsToDepth(uint16_t depth);
 // The same from the stores alone (the temporary register and the
 // precalculated data), without any mate test.
 uint8_t DoAllBlackMovesReachKnownMate();
+// TestBlackRepliesByKnownResults asked only whether it answers 1: it ends at
+// the first reply that is not known to be mated.
+bool IsEveryBlackReplyKnownMated();
 
 // The online tablebase queries of a position (online/)
 
