@@ -1,12 +1,15 @@
 // The whole job, as a user asks it of the program: the public set's four- to
 // six-movers and the heavy five (five- to eight-movers with long single first
-// moves) solved by the solving driver from a fresh problem on an emptied
-// register, every key asked (EveryKey) and in the problem's own first-key
-// mode (OwnMode), on one thread, on every core of a 32-core machine on one
-// level, by the start-up rule of such a machine (5 threads per level on two
-// levels), and as the window's default sets it for each problem (every core
-// on one level below mate in eight, the start-up rule from mate in eight
-// up). Reports the wall
+// moves) solved by the solving driver from a fresh problem with the settings
+// of a user who has set nothing (no options.ini: the register is not emptied
+// by ClearRegisterOnStartSolving, only found empty), every key asked
+// (EveryKey) and in the problem's own first-key mode (OwnMode), on one
+// thread, on every core of a 32-core machine on one level, by the start-up
+// rule of such a machine (5 threads per level on two levels), and as the
+// window's default sets it for each problem (every core on one level below
+// mate in eight, the start-up rule from mate in eight up). The cases ending
+// in /ClearedRegister run the four- to six-movers with
+// ClearRegisterOnStartSolving on, so that the two starts compare. Reports the wall
 // time, the CPU time of the whole process, the cores busy on average (CPU /
 // wall), the positions searched and the keys found. The runs write their
 // records (the solved-problems folder, logs) into a temporary folder, removed
@@ -40,6 +43,12 @@ using TSettingOf = TJobSetting (*)(const benchmark::State&, const TPublicProblem
 
 TJobSetting GivenThreads(const benchmark::State& state, const TPublicProblem&, bool bEveryKey) {
   return {.nThreads = int(state.range(0)), .nLevels = int(state.range(1)), .bEveryKey = bEveryKey};
+}
+
+TJobSetting GivenThreadsOnAClearedRegister(const benchmark::State& state, const TPublicProblem& entry, bool bEveryKey) {
+  TJobSetting setting = GivenThreads(state, entry, bEveryKey);
+  setting.bClearRegisterOnStart = true;
+  return setting;
 }
 
 TJobSetting WindowDefaults(const benchmark::State&, const TPublicProblem& entry, bool bEveryKey) {
@@ -99,6 +108,15 @@ const bool registered = [] {
           ->UseRealTime()
           ->Iterations(1);
       benchmark::RegisterBenchmark((name + "/default").c_str(), SolveJobs<WindowDefaults>, set, bEveryKey)
+          ->Unit(benchmark::kSecond)
+          ->UseRealTime()
+          ->Iterations(1);
+      if (&set != &sets.front()) continue;
+      benchmark::RegisterBenchmark((name + "/ClearedRegister").c_str(), SolveJobs<GivenThreadsOnAClearedRegister>, set,
+                                   bEveryKey)
+          ->ArgNames({"threads", "levels"})
+          ->Args({1, 1})
+          ->Args({MACHINE_CORES, 1})
           ->Unit(benchmark::kSecond)
           ->UseRealTime()
           ->Iterations(1);

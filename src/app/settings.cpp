@@ -71,6 +71,8 @@ constexpr TOption OPTIONS[] = {
     {"ScreenEveryExactPassNode", TForm::Flag, 0, &g_bScreenEveryExactPassNode},
     {"EarlyPassesForEveryKey", TForm::Flag, 0, &g_bEarlyPassesForEveryKey},
     {"TempRegisterAboveNinePliesOnly", TForm::Flag, 0, &g_bTempRegisterAboveNinePliesOnly},
+    {"FirstKeyEarlyPassesFromMoves", TForm::Plain, 7, &g_nFirstKeyEarlyPassesFromMoves},
+    {"KnownResultsOnEmptyRegister", TForm::Flag, 0, &g_bKnownResultsOnEmptyRegister},
     {"GlobalRegisterForceDiskAccess", TForm::Flag, 1, &g_bGlobalRegisterForceDiskAccess},
     {"AskIfSaveAfterDecompressAllToMem", TForm::Flag, 0, &g_bAskIfSaveAfterDecompressAllToMem},
     {"MultithreadingLevels", TForm::FlagKeptAsIs, 1, &g_nMultithreadingLevels},
@@ -118,6 +120,8 @@ constexpr std::string_view SAVED_KEYS[] = {
     "ScreenEveryExactPassNode",
     "EarlyPassesForEveryKey",
     "TempRegisterAboveNinePliesOnly",
+    "FirstKeyEarlyPassesFromMoves",
+    "KnownResultsOnEmptyRegister",
     "AutoSaveMinutes",
     "AutoSaveMB",
 };
@@ -322,6 +326,8 @@ constinit std::atomic<uint8_t> g_bUseGlobalRules{DefaultOf(g_bUseGlobalRules)};
 constinit std::atomic<uint8_t> g_bScreenEveryExactPassNode{DefaultOf(g_bScreenEveryExactPassNode)};
 constinit std::atomic<uint8_t> g_bEarlyPassesForEveryKey{DefaultOf(g_bEarlyPassesForEveryKey)};
 constinit std::atomic<uint8_t> g_bTempRegisterAboveNinePliesOnly{DefaultOf(g_bTempRegisterAboveNinePliesOnly)};
+constinit std::atomic<uint8_t> g_nFirstKeyEarlyPassesFromMoves{DefaultOf(g_nFirstKeyEarlyPassesFromMoves)};
+constinit std::atomic<uint8_t> g_bKnownResultsOnEmptyRegister{DefaultOf(g_bKnownResultsOnEmptyRegister)};
 constinit std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess{DefaultOf(g_bGlobalRegisterForceDiskAccess)};
 std::string g_wsPrecalcPath;
 std::string g_sServerUrl;

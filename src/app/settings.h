@@ -76,6 +76,15 @@ extern std::atomic<uint8_t> g_bEarlyPassesForEveryKey;
 // 1 keeps the temporary register to searches of more than 9 plies; by
 // default every search reads and writes it.
 extern std::atomic<uint8_t> g_bTempRegisterAboveNinePliesOnly;
+// A run for the first key of a problem shorter than this many moves starts
+// with the final pass and ends at its first proven key; from this length on
+// it runs the quick pass and the passes under special heuristics first. 1
+// runs them first at every length.
+extern std::atomic<uint8_t> g_nFirstKeyEarlyPassesFromMoves;
+// 1 settles first moves from known results before the passes (the quick
+// pass, the known-results step) whenever the register was not emptied for
+// the run; by default only when it holds results of an earlier run.
+extern std::atomic<uint8_t> g_bKnownResultsOnEmptyRegister;
 extern std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess;  // precalculated data read from disk
 extern std::string g_wsPrecalcPath;  // extra folder of precalculated data; written only by LoadOptions
 // ServerUrl: scheme and host of the maker's server (announcements at the

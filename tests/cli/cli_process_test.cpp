@@ -136,8 +136,7 @@ TEST_F(CliProcess, SolvesTheSampleProblems) {
 }
 
 TEST_F(CliProcess, ATimeLimitHitIsAFailure) {
-  // A mate in 5 that takes one thread several seconds.
-  WriteFile("slow.cp", "UTF-8\n1 #5\n{\nFEN: 6bb/1Kp1n1N1/1p2B2p/1ppPN2Q/1P1Pkp1P/1R2r1B1/2P2Pqn/3Rr3\nAnswer: e5-f3\n}\n");
+  WriteFile("slow.cp", SLOW_MATE);
   TCliResult slow = Run("solve slow.cp --threads 1 --time-limit 1");
   EXPECT_EQ(slow.m_nStatus, 1);
   EXPECT_TRUE(Contains(slow.m_sOut, "[SnglSolution,  1thrd(s)] Test #1 M0 failed: Solving time limit hit: 1 seconds\n"))

@@ -1,10 +1,12 @@
 // Every public directmate solved end to end through the solving driver with
-// the real search, in one thread, by the default rules and by the older ones.
+// the real search, in one thread, by the default rules and by the older ones,
+// and in its own mode.
 
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
 #include "solving_support.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -41,6 +43,24 @@ TEST_P(PublicProblemOlderRules, DriverFindsExactlyTheKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, PublicProblemOlderRules, ::testing::ValuesIn(LoadPublicProblems()),
+                         [](const auto& info) { return AsTestName(info.param.m_sId); });
+
+// The problem's own mode, as the window asks it, in one thread and in eight,
+// with the final pass first below mate in seven (the default) and with the
+// early passes first at every length.
+class PublicProblemInItsOwnMode : public TPublicProblemTest {};
+
+TEST_P(PublicProblemInItsOwnMode, DriverFindsAListedKey) {
+  for (const int threads : {1, 8})
+    for (const uint8_t earlyPassesFrom : {uint8_t(7), uint8_t(1)}) {
+      const TScopedSetting earlyPasses(g_nFirstKeyEarlyPassesFromMoves, earlyPassesFrom);
+      const TRunReport report = SolvePublicProblem(GetParam(), {.nThreads = threads, .bOwnMode = true});
+      EXPECT_EQ(report.m_Verdict, TRunVerdict::Ok) << threads << " threads, early passes from " << int(earlyPassesFrom)
+                                                   << ": " << report.m_sLine;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PublicProblemInItsOwnMode, ::testing::ValuesIn(LoadPublicProblems()),
                          [](const auto& info) { return AsTestName(info.param.m_sId); });
 
 }  // namespace

@@ -29,10 +29,12 @@ TMoveList MoveListOf(const std::vector<std::string>& moves) {
   return list;
 }
 
-TRunReport SolvePublicProblem(const TPublicProblem& entry) {
-  auto problem = MakeFenProblem(entry.m_sFEN, entry.m_nMoves, SOLVE_ALL_SOLUTIONS);
-  problem->m_nThreadsOption = 1;
-  problem->m_nOptions |= ProblemOption::AllSolutions | ProblemOption::Answer;
+TRunReport SolvePublicProblem(const TPublicProblem& entry, const TPublicRun& run) {
+  const bool bFirstKey = run.bOwnMode && entry.m_Keys.size() == 1;
+  auto problem = MakeFenProblem(entry.m_sFEN, entry.m_nMoves, bFirstKey ? SOLVE_SINGLE_SOLUTION : SOLVE_ALL_SOLUTIONS);
+  problem->m_nThreadsOption = int8_t(run.nThreads);
+  problem->m_nOptions |= ProblemOption::Answer;
+  if (!bFirstKey) problem->m_nOptions |= ProblemOption::AllSolutions;
   problem->m_vAnswer = MoveListOf(entry.m_Keys);
   TRunReport report;
   TSolveRequest request;

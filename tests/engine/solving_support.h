@@ -36,9 +36,17 @@ class TTempWorkingDirectory {
 // "h5g6", "b7b8q" as a move list.
 TMoveList MoveListOf(const std::vector<std::string>& moves);
 
-// Solves the public problem in one thread through the solving driver in
-// console mode, all solutions, with its keys as the answer; the run's report.
-TRunReport SolvePublicProblem(const TPublicProblem& entry);
+// How a public problem is asked: by default in one thread, every key.
+struct TPublicRun {
+  int nThreads = 1;
+  // The problem's own mode, as the window asks it: its first key when it has
+  // one listed key, else every key.
+  bool bOwnMode = false;
+};
+
+// Solves the public problem through the solving driver in console mode, as
+// asked, with its keys as the answer; the run's report.
+TRunReport SolvePublicProblem(const TPublicProblem& entry, const TPublicRun& run = {});
 
 // A public problem solved in a working directory of its own, with the
 // online tablebase turned off for the test.

@@ -49,12 +49,14 @@ std::set<std::string> SolveKeys(TSearchProblem& search, bool bFinalPassOnly, boo
   keys.m_bRefuseDuplicates = true;
   const uint8_t clearSetting = g_bClearRegisterOnStartSolving.exchange(bFinalPassOnly ? 1 : 0);
   const uint8_t earlySetting = g_bEarlyPassesForEveryKey.exchange(bFinalPassOnly ? 0 : 1);
+  const uint8_t knownSetting = g_bKnownResultsOnEmptyRegister.exchange(bFinalPassOnly ? 0 : 1);
   const auto solve = bWithLog ? &TChessboard::SolveProblemPosition<1> : &TChessboard::SolveProblemPosition<0>;
   const TChessboard::TSolvePositionOptions options{
       .bClearRegister = bFinalPassOnly, .bReportEnd = true, .nPassKind = uint8_t(bFinalPassOnly ? 2 : 1)};
   const int8_t result = (root.*solve)(root.m_nRootMoves, &keys, options);
   g_bClearRegisterOnStartSolving = clearSetting;
   g_bEarlyPassesForEveryKey = earlySetting;
+  g_bKnownResultsOnEmptyRegister = knownSetting;
   if (result != DRIVER_DONE) throw std::runtime_error("the driver answered " + std::to_string(result));
   std::set<std::string> texts;
   for (const TMove& key : keys) texts.insert(MoveText(key));

@@ -23,7 +23,8 @@ std::string RandomMiniatureFEN(uint32_t seed);
 // word 0, every key wanted, and returns the keys ("e2e4", "e7e8q").
 // bFinalPassOnly: the register emptied at the start and only the final pass
 // run; otherwise the quick pass, the pass of the special heuristics (none)
-// and the final pass (the early passes asked for by EarlyPassesForEveryKey),
+// and the final pass (the early passes asked for by EarlyPassesForEveryKey,
+// the quick pass also on an empty register by KnownResultsOnEmptyRegister),
 // on the register as it stands. bWithLog runs the driver
 // with the search log.
 std::set<std::string> SolveKeys(TSearchProblem& problem, bool bFinalPassOnly, bool bWithLog = false);

@@ -103,7 +103,7 @@ class TSilencedStdout {
 }  // namespace
 
 TDriverRunResult SolveWholeJobForBenchmark(const std::string& fen, int moves, const TJobSetting& setting) {
-  g_bClearRegisterOnStartSolving = 1;
+  g_bClearRegisterOnStartSolving = setting.bClearRegisterOnStart ? 1 : 0;
   const std::unique_ptr<TProblem> problem =
       MakeFenProblem(fen, moves, setting.bEveryKey ? SOLVE_ALL_SOLUTIONS : SOLVE_SINGLE_SOLUTION);
   problem->m_nThreadsOption = int8_t(setting.nThreads);

@@ -45,14 +45,16 @@ TDriverRunResult RunPassDriverForBenchmark(const std::string& fen, int moves, co
 std::unique_ptr<TProblem> MakeFenProblem(const std::string& fen, int moves, uint8_t mode = SOLVE_SINGLE_SOLUTION);
 
 // The whole job of a problem as the program does it: the solving driver on a
-// fresh problem and an emptied register, in the mode asked (every key, or the
-// problem's own first-key mode), with the threads and levels given (the
-// driver's one-thread search for one thread). The result line the console
-// run writes is dropped.
+// fresh problem, in the mode asked (every key, or the problem's own
+// first-key mode), with the threads and levels given (the driver's
+// one-thread search for one thread), with the settings a user who has set
+// nothing gets (or with ClearRegisterOnStartSolving on, as asked). The result
+// line the console run writes is dropped.
 struct TJobSetting {
   int nThreads = 1;
   int nLevels = 1;
   bool bEveryKey = true;
+  bool bClearRegisterOnStart = false;
 };
 TDriverRunResult SolveWholeJobForBenchmark(const std::string& fen, int moves, const TJobSetting& setting);
 

@@ -328,7 +328,8 @@ void StoreMoveTreeSearchResult(int8_t result);
 // Black to move: every black reply leads to a mate known from the temporary
 // register, a mate in one or the precalculated data, within plies (0: the
 // plies left - 1). 1 every reply mated (or Black checkmated), 0 a reply
-// holds (or stalemate), -1 some reply stays open.
+// holds (or stalemate), -1 some reply stays open; the replies are asked in
+// list order until the answer can no longer be 1.
 int8_t AreAllBlackRepliesKnownMates(uint16_t plies);
 // White to move: the first white move after which Black is checkmated or
 // every reply is a known mate within plies - 2 (plies 0: the plies left);

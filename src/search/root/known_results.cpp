@@ -78,7 +78,12 @@ TReplyAnswer AnswerReply(TChessboard& reply, uint16_t depth, TReplyProof proof) 
   return mating.m_From != mating.m_To ? TReplyAnswer::Mated : TReplyAnswer::Unknown;
 }
 
-uint8_t TestRepliesByKnownResults(TChessboard& position, uint16_t depth, TReplyProof proof) {
+// How far the replies are asked: all of them, so that a reply known not to
+// be mated answers 0, or only until the answer can no longer be 1.
+enum class TReplyScan : uint8_t { Whole, UntilUnknown };
+
+uint8_t TestRepliesByKnownResults(TChessboard& position, uint16_t depth, TReplyProof proof,
+                                  TReplyScan scan = TReplyScan::Whole) {
   // Black to move at the horizon: White has no move left, so only a mate on
   // the board counts, and no reply may be played below the last ply slot.
   if (position.m_nMoves == 0)
@@ -92,7 +97,10 @@ uint8_t TestRepliesByKnownResults(TChessboard& position, uint16_t depth, TReplyP
     switch (AnswerReply(reply, depth, proof)) {
       case TReplyAnswer::Mated: break;
       case TReplyAnswer::Defends: return KNOWN_NO_MATE;
-      case TReplyAnswer::Unknown: bKnown = false; break;
+      case TReplyAnswer::Unknown:
+        if (scan == TReplyScan::UntilUnknown) return KNOWN_UNDECIDED;
+        bKnown = false;
+        break;
     }
   }
   if (!bReplied) return position.m_BlackKingChecker != CHECKER_NONE ? KNOWN_MATE : KNOWN_NO_MATE;
@@ -111,4 +119,9 @@ uint8_t TChessboard::TestBlackRepliesByKnownResultsToDepth(uint16_t depth) {
 
 uint8_t TChessboard::DoAllBlackMovesReachKnownMate() {
   return TestRepliesByKnownResults(*this, uint16_t(m_nMoves - 1), TReplyProof::StoresOnly);
+}
+
+bool TChessboard::IsEveryBlackReplyKnownMated() {
+  return TestRepliesByKnownResults(*this, uint16_t(m_nMoves - 1), TReplyProof::MateInOne, TReplyScan::UntilUnknown) ==
+         KNOWN_MATE;
 }

@@ -60,10 +60,25 @@ enum class TRootControl : uint8_t { Search, EndPass };
 // The start of a run: the temporary register sized, the root's plies, pass
 // kind and global-register flag set, the problem running in one thread.
 void StartRootRun(uint16_t plies, uint8_t nPassKind);
+// What the problem's temporary register holds when a run starts.
+enum class TRegisterAtStart : uint8_t {
+  Emptied,       // emptied for the run by ClearRegisterOnStartSolving
+  Empty,         // nothing yet: a fresh run
+  HoldsRecords,  // results of an earlier run, or of a register file
+};
 // Empties the problem's temporary register when solving starts, unless a
 // register file is pinned to the problem or the run without heuristics of a
-// brute-force solve keeps what its pre-run stored; true when emptied.
-bool ClearTempRegisterOnStartSolving(bool bClearRegister);
+// brute-force solve keeps what its pre-run stored; tells what the register
+// holds then.
+TRegisterAtStart ClearTempRegisterOnStartSolving(bool bClearRegister);
+// Whether the run first settles the first moves it can from what is known
+// (the quick pass of one thread, the known-results step before the pass
+// threads start): only when the register holds an earlier run's results,
+// since on an empty one these find nothing the passes would not, at the
+// cost of a shallow search of every first move. KnownResultsOnEmptyRegister
+// brings back the rule of every register not emptied for the run (and of
+// the mate search from a shown position).
+bool SettlesFromKnownResultsFirst(TRegisterAtStart registerAtStart) const;
 // The global-register flag of the root position, by the test of the given
 // form (by default the one the thread's deepening state asks for).
 void UpdateRootGlobalRegisterFlag(TRegisterTestVariant variant);
@@ -77,9 +92,13 @@ TRootControl ControlRootMoveLoop(TRootMoves& root, int& index);
 // A run for every key of the problem's own search goes straight to the
 // final pass: the quick pass and the passes under special heuristics decide
 // only keys, and at most a few first moves, while every other first move
-// waits for the final pass anyway. Not for the window's searches of a shown
+// waits for the final pass anyway. So does a run for the first key of a
+// problem shorter than FirstKeyEarlyPassesFromMoves moves, and it ends at
+// its first proven key: below that length the early passes cost more than
+// the keys they find sooner. Not for the window's searches of a shown
 // position or of Black's defence, nor when the final pass does not run or
-// the setting EarlyPassesForEveryKey asks for the early passes.
+// the setting EarlyPassesForEveryKey asks for the early passes of a run for
+// every key.
 bool StartsWithFinalPass() const;
 // The special heuristics the root preparation chose for the passes a run
 // left out (m_bLeftOut), or none left out.
@@ -173,6 +192,9 @@ uint8_t TestBlackRepliesByKnownResultsToDepth(uint16_t depth);
 // The same from the stores alone (the temporary register and the
 // precalculated data), without any mate test.
 uint8_t DoAllBlackMovesReachKnownMate();
+// TestBlackRepliesByKnownResults asked only whether it answers 1: it ends at
+// the first reply that is not known to be mated.
+bool IsEveryBlackReplyKnownMated();
 
 // The online tablebase queries of a position (online/)
 

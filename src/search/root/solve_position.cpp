@@ -27,16 +27,23 @@ constexpr uint32_t ROOT_PAUSE_SLEEP_MS = 100;
 
 }  // namespace
 
-bool TChessboard::ClearTempRegisterOnStartSolving(bool bClearRegister) {
-  if (!g_bClearRegisterOnStartSolving.load(std::memory_order_relaxed) || !bClearRegister) return false;
+TChessboard::TRegisterAtStart TChessboard::ClearTempRegisterOnStartSolving(bool bClearRegister) {
   TProblem& problem = *m_pProblem;
+  const TRunOverrides* run = problem.GetSolvingRunRecord();
   // A pinned register file and the brute-force run that keeps what its
   // heuristic pre-run stored keep the register.
-  if (!problem.m_wsTmpRegFile.empty()) return false;
-  const TRunOverrides* run = problem.GetSolvingRunRecord();
-  if (run && run->m_aDriverBytes[0] == 0) return false;
-  problem.m_tempRegister.Clear(0);
-  return true;
+  const bool bKept = !problem.m_wsTmpRegFile.empty() || (run && run->m_aDriverBytes[0] == 0);
+  if (g_bClearRegisterOnStartSolving.load(std::memory_order_relaxed) && bClearRegister && !bKept) {
+    problem.m_tempRegister.Clear(0);
+    return TRegisterAtStart::Emptied;
+  }
+  return problem.m_tempRegister.GetCount() == 0 ? TRegisterAtStart::Empty : TRegisterAtStart::HoldsRecords;
+}
+
+bool TChessboard::SettlesFromKnownResultsFirst(TRegisterAtStart registerAtStart) const {
+  if (registerAtStart == TRegisterAtStart::HoldsRecords) return true;
+  return g_bKnownResultsOnEmptyRegister.load(std::memory_order_relaxed) &&
+         (registerAtStart == TRegisterAtStart::Empty || m_pProblem->m_bAuxMateSearch);
 }
 
 void TChessboard::SizeTempRegisterForProblem() {
@@ -67,9 +74,12 @@ void TChessboard::StartRootRun(uint16_t plies, uint8_t nPassKind) {
 
 bool TChessboard::StartsWithFinalPass() const {
   const TProblem& problem = *m_pProblem;
-  return !g_bEarlyPassesForEveryKey.load(std::memory_order_relaxed) && (problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS) &&
-         m_nRootMoves == m_nMoves && !problem.m_bAuxMateSearch && !problem.m_bLookForBestDefences &&
-         m_pSearchData->m_bRunFinalPass;
+  if (m_nRootMoves != m_nMoves || problem.m_bAuxMateSearch || problem.m_bLookForBestDefences ||
+      !m_pSearchData->m_bRunFinalPass)
+    return false;
+  if (problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS) return !g_bEarlyPassesForEveryKey.load(std::memory_order_relaxed);
+  // A mate in n moves searches 2n - 1 plies.
+  return m_nMoves + 1 < 2 * g_nFirstKeyEarlyPassesFromMoves.load(std::memory_order_relaxed);
 }
 
 TChessboard::TSkippedHeuristics TChessboard::EnterFinalPassAtOnce() {

@@ -132,7 +132,7 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, co
     if (!problem.m_bAuxMateSearch) data.ResetSearchState(true);
     data.m_pRootChessboard = this;
   }
-  const bool bRegisterCleared = ClearTempRegisterOnStartSolving(options.bClearRegister);
+  const TRegisterAtStart registerAtStart = ClearTempRegisterOnStartSolving(options.bClearRegister);
   StartRootRun(plies, options.nPassKind);
   if (options.bMainRun && plies > 12 && (m_wFlags & F_DEEP_POSITION) && keyMoves && keyMoves->size() > 3 &&
       !((*keyMoves)[0].m_Promotion & 0x40))
@@ -160,14 +160,14 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, co
   const TSkippedHeuristics skipped = bFinalPassAtOnce ? EnterFinalPassAtOnce() : TSkippedHeuristics{};
   run.SaveUnreduced();
   if ((m_SpecialHeuristics & SH_ONECOLORPLAYPOSSIBLE) && TryBishopPassReduction()) run.MarkReduced();
-  if (bRegisterCleared) {
+  if (registerAtStart == TRegisterAtStart::Emptied) {
     problem.m_tempRegister.Clear(0);
     SizeTempRegisterForProblem();
     problem.InsertKeptPositionsIntoTempRegister(*this);
   }
   run.PublishList(plies, root.m_aMoves, root.m_nCount);
   if (!problem.m_bAuxMateSearch) problem.m_nProgressFactor = root.m_nCount;
-  const uint8_t startState = bRegisterCleared && options.bClearRegister ? options.nPassKind : 0;
+  const uint8_t startState = SettlesFromKnownResultsFirst(registerAtStart) ? 0 : options.nPassKind;
   if (!bFinalPassAtOnce && (startState != 1 || m_SpecialHeuristics != 0 || m_nPass != 2)) m_nPass = startState;
 
   int8_t result = DRIVER_DONE;

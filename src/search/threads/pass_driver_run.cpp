@@ -82,7 +82,7 @@ class TPassDriverRun {
       if (!m_Problem.m_bAuxMateSearch) m_Data.ResetSearchState(true);
       m_Data.m_pRootChessboard = &m_Root;
     }
-    m_bRegisterCleared = m_Root.ClearTempRegisterOnStartSolving(true);
+    m_RegisterAtStart = m_Root.ClearTempRegisterOnStartSolving(true);
     // Sizes the register, empties the problem's found keys, sets the problem
     // running and the root's global-register flag.
     m_Root.StartRootRun(m_nPlies, 1);
@@ -200,12 +200,14 @@ class TPassDriverRun {
     return std::nullopt;
   }
 
-  // First moves after which every black reply is known to be mated.
+  // First moves after which every black reply is known to be mated. The
+  // threads wait for this step, so each move's test ends at its first reply
+  // not known to be mated.
   std::optional<int8_t> TakeKnownKeys() {
-    if (m_bRegisterCleared && !m_Problem.m_bAuxMateSearch) return std::nullopt;
+    if (!m_Root.SettlesFromKnownResultsFirst(m_RegisterAtStart)) return std::nullopt;
     for (uint8_t i = 0; i < m_nCount;) {
       TChessboard& child = CopyToChildSlot(m_Root);
-      if (child.MakeWhiteMove(m_aMoves[i]) != MM_MADE || child.TestBlackRepliesByKnownResults() != KNOWN_MATE) {
+      if (child.MakeWhiteMove(m_aMoves[i]) != MM_MADE || !child.IsEveryBlackReplyKnownMated()) {
         ++i;
         continue;
       }
@@ -270,7 +272,7 @@ class TPassDriverRun {
   pass_driver::TPublishedRootList m_List;
   TMove m_aMoves[SIDE_MOVE_LIST_SIZE];
   uint8_t m_nCount = 0;
-  bool m_bRegisterCleared = false;
+  TChessboard::TRegisterAtStart m_RegisterAtStart = TChessboard::TRegisterAtStart::Empty;
   uint64_t m_nStartMs = 0;
 };
 

@@ -23,6 +23,7 @@ TEST(KnownResults, MatedStalematedAndMatesInOne) {
   for (const TCase& entry : cases) {
     TSearchProblem problem(entry.m_sFEN, 2);
     EXPECT_EQ(problem.Root().TestBlackRepliesByKnownResults(), entry.m_nAnswer) << entry.m_sName;
+    EXPECT_EQ(problem.Root().IsEveryBlackReplyKnownMated(), entry.m_nAnswer == 1) << entry.m_sName;
   }
 }
 
@@ -60,8 +61,10 @@ TEST(KnownResults, AllRepliesMatedInTheRegisterIsAKey) {
   problem.Root().m_nRootMoves = 11;
   StoreReplies(problem);
   EXPECT_EQ(problem.Root().TestBlackRepliesByKnownResults(), 1);
+  EXPECT_TRUE(problem.Root().IsEveryBlackReplyKnownMated());
   problem.Root().m_nRootMoves = 9;  // short problems read no register
   EXPECT_EQ(problem.Root().TestBlackRepliesByKnownResults(), 255);
+  EXPECT_FALSE(problem.Root().IsEveryBlackReplyKnownMated());
 }
 
 TEST(KnownResults, OneReplyDecidesTheTest) {
@@ -82,6 +85,7 @@ TEST(KnownResults, OneReplyDecidesTheTest) {
     problem.Root().m_nRootMoves = 11;
     StoreReplies(problem, 2, entry.m_Stored);
     EXPECT_EQ(problem.Root().TestBlackRepliesByKnownResults(), entry.m_nAnswer) << entry.m_sName;
+    EXPECT_FALSE(problem.Root().IsEveryBlackReplyKnownMated()) << entry.m_sName;
   }
 }
 

@@ -94,41 +94,68 @@ void NoteRootPass(TChessboard* position, const char*, const TChessboard*) {
   if (position) g_RootPasses.push_back(position->m_nPass);
 }
 
-// A run for every key starts with the final pass, so no first move is
-// judged twice; EarlyPassesForEveryKey brings the quick pass back, and the
-// keys are the same. A run for the first key keeps the quick pass.
-TEST(SolveProblemPosition, AnEveryKeyRunStartsWithTheFinalPass) {
+// The pass a run starts with. A run for every key starts with the final
+// pass, so no first move is judged twice; so does a run for the first key of
+// a problem shorter than FirstKeyEarlyPassesFromMoves, and it ends at its
+// first key. The early passes (EarlyPassesForEveryKey, a long enough problem)
+// start with the quick pass only on a register that holds an earlier run's
+// results (or by KnownResultsOnEmptyRegister), else with the pass of the
+// special heuristics. The keys are the same every way.
+TEST(SolveProblemPosition, ThePassOrderFollowsTheModeTheLengthAndTheRegister) {
+  enum class TRegister : uint8_t { Fresh, FreshWithOldRule, OfAnEarlierRun };
   struct TCase {
     uint8_t nMode;
-    uint8_t bEarlyPasses;
-    const char* sFEN;
-    uint16_t nPlies;
+    uint8_t bEarlyPassesForEveryKey;
+    uint8_t nFirstKeyEarlyPassesFrom;  // moves
+    TRegister nRegister;
     uint8_t nFirstPass;
   };
-  const char* const MATE_IN_TWO = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";  // key f8g7
+  constexpr uint8_t ALL = SOLVE_ALL_SOLUTIONS, FIRST = SOLVE_SINGLE_SOLUTION;
+  constexpr TRegister FRESH = TRegister::Fresh, OLD_RULE = TRegister::FreshWithOldRule,
+                      EARLIER = TRegister::OfAnEarlierRun;
   std::set<std::string> everyKey;
-  for (const TCase& test :
-       {TCase{SOLVE_ALL_SOLUTIONS, 0, EIGHT_KEYS, 5, 2}, TCase{SOLVE_ALL_SOLUTIONS, 1, EIGHT_KEYS, 5, 0},
-        TCase{SOLVE_SINGLE_SOLUTION, 0, MATE_IN_TWO, 3, 0}}) {
-    const TScopedSetting early(g_bEarlyPassesForEveryKey, test.bEarlyPasses);
-    TSearchProblem search(test.sFEN, test.nPlies);
+  for (const TCase& test : {TCase{ALL, 0, 7, FRESH, 2}, TCase{ALL, 0, 7, EARLIER, 2}, TCase{ALL, 1, 7, FRESH, 1},
+                            TCase{ALL, 1, 7, OLD_RULE, 0}, TCase{ALL, 1, 7, EARLIER, 0}, TCase{FIRST, 0, 7, FRESH, 2},
+                            TCase{FIRST, 0, 4, FRESH, 2}, TCase{FIRST, 0, 3, FRESH, 1},
+                            TCase{FIRST, 0, 3, EARLIER, 0}, TCase{FIRST, 0, 1, FRESH, 1}}) {
+    const TScopedSetting early(g_bEarlyPassesForEveryKey, test.bEarlyPassesForEveryKey);
+    const TScopedSetting firstKey(g_nFirstKeyEarlyPassesFromMoves, test.nFirstKeyEarlyPassesFrom);
+    const TScopedSetting known(g_bKnownResultsOnEmptyRegister, test.nRegister == OLD_RULE ? 1 : 0);
+    TSearchProblem search(EIGHT_KEYS, 5);
+    // Special heuristics of their own, so that their pass is not the final one.
+    TChessboard& root = search.Root();
+    root.m_SpecialHeuristics = SH_ONECOLORPLAYPOSSIBLE | SH_KEEPKINGNEARCORNER;
+    root.m_HeurParams = root.ComputeHeurParams();
+    TMoveList keys;
+    if (test.nRegister == EARLIER) {
+      search.Problem().m_nSolveMode = ALL;
+      Solve(search, keys);
+      ASSERT_GT(search.Problem().m_tempRegister.GetCount(), 0u);
+      keys.clear();
+    }
     search.Problem().m_nSolveMode = test.nMode;
     g_RootPasses.clear();
     const TCurrentLineHook saved = CurrentLineHook.exchange(&NoteRootPass);
-    TMoveList keys;
     const int8_t result = Solve(search, keys);
     CurrentLineHook = saved;
-    const std::string label = std::to_string(test.nMode) + "/" + std::to_string(test.bEarlyPasses);
-    ASSERT_FALSE(g_RootPasses.empty()) << label;
-    EXPECT_EQ(g_RootPasses.front(), test.nFirstPass) << label;
-    if (test.nMode == SOLVE_SINGLE_SOLUTION) {
-      EXPECT_EQ(result, DRIVER_KEY_FOUND);
-      EXPECT_EQ(KeyTexts(keys), (std::set<std::string>{"f8g7"}));
+    const std::string label = std::to_string(test.nMode) + "/" + std::to_string(test.bEarlyPassesForEveryKey) + "/" +
+                              std::to_string(test.nFirstKeyEarlyPassesFrom) + "/" +
+                              std::to_string(int(test.nRegister));
+    // A key that ends the run is its last move and shows no line.
+    EXPECT_EQ(g_RootPasses.empty() ? root.m_nPass : g_RootPasses.front(), test.nFirstPass) << label;
+    if (test.nFirstPass == 2) {
+      EXPECT_TRUE(std::ranges::all_of(g_RootPasses, [](uint8_t pass) { return pass == 2; })) << label;
+    }
+    if (test.nMode == FIRST) {
+      EXPECT_EQ(result, DRIVER_KEY_FOUND) << label;
+      ASSERT_EQ(keys.size(), 1u) << label;
+      if (!everyKey.empty()) {
+        EXPECT_TRUE(everyKey.contains(MoveText(keys[0]))) << label;
+      }
       continue;
     }
     EXPECT_EQ(result, DRIVER_DONE) << label;
     if (test.nFirstPass == 2) {
-      EXPECT_TRUE(std::ranges::all_of(g_RootPasses, [](uint8_t pass) { return pass == 2; })) << label;
       EXPECT_EQ(search.Problem().m_nProgressTotal, 1u) << "the final pass is the whole progress";
     }
     if (everyKey.empty()) everyKey = KeyTexts(keys);

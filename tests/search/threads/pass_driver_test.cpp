@@ -46,6 +46,7 @@ constexpr const char* TWO_KEYS = "8/3Q4/5k2/8/8/3PB1P1/8/K2B4 w - - 0 1";   // m
 // Seventeen first moves against a king in the centre, none of them giving
 // check or leaving Black at most one answer.
 constexpr const char* QUIET_MINORS = "8/8/8/3k4/8/8/7P/B3K1N1 w - - 0 1";
+constexpr const char* EIGHT_KEYS = "k7/1pRN1p2/p3r2p/Q2N2p1/3PPP2/8/5P1P/R5K1 w - - 0 1";  // mate in 3
 
 // Scripted searches of first moves share these; each test sets them first.
 std::atomic<int> g_nCalls{0};
@@ -118,12 +119,18 @@ int8_t KeyProvedByTwoThreads(TChessboard& afterMove) {
 
 // The real search of a first move, noting the pass it ran in and whether
 // special heuristics were in force.
+struct TSeenSearch {
+  uint8_t nPass;
+  bool bHeuristics;
+  std::string sMove;
+};
 std::mutex g_SeenPassesMutex;
-std::vector<std::pair<uint8_t, bool>> g_SeenPasses;
+std::vector<TSeenSearch> g_SeenPasses;
 int8_t SearchNotingThePass(TChessboard& afterMove) {
   {
     std::lock_guard lock(g_SeenPassesMutex);
-    g_SeenPasses.emplace_back(afterMove.m_pParent->m_nPass, afterMove.m_SpecialHeuristics != 0);
+    g_SeenPasses.push_back(
+        {afterMove.m_pParent->m_nPass, afterMove.m_SpecialHeuristics != 0, MoveText(afterMove.m_LastMove)});
   }
   return afterMove.FindMateBlackNode<NODE_KIND_SOLVING, 0>();
 }
@@ -248,42 +255,56 @@ TEST(PassDriver, TheFinalPassTakesTheLongestMovesOfTheFirstPassFirst) {
 
 // A run for every key searches each first move once, in the final pass
 // without special heuristics, on one thread as on three; the early passes
-// come back with EarlyPassesForEveryKey, and a run for the first key keeps
-// them. The keys are the same every way.
-TEST(PassDriver, AnEveryKeyRunStartsWithTheFinalPass) {
+// come back with EarlyPassesForEveryKey. A run for the first key of a
+// problem shorter than FirstKeyEarlyPassesFromMoves starts with the final
+// pass too and ends at its first key; a longer one keeps the early passes.
+// The keys are the same every way.
+TEST(PassDriver, ThePassOrderFollowsTheModeAndTheLength) {
   struct TCase {
     uint8_t nMode;
-    uint8_t bEarlyPasses;
+    uint8_t bEarlyPassesForEveryKey;
+    uint8_t nFirstKeyEarlyPassesFrom;  // moves; the problem is a mate in two
     int nThreads;
   };
+  constexpr uint8_t ALL = SOLVE_ALL_SOLUTIONS, FIRST = SOLVE_SINGLE_SOLUTION;
   const std::set<std::string> everyKey{"d1b3", "d1h5"};
-  for (const TCase& test : {TCase{SOLVE_ALL_SOLUTIONS, 0, 1}, TCase{SOLVE_ALL_SOLUTIONS, 0, 3},
-                            TCase{SOLVE_ALL_SOLUTIONS, 1, 1}, TCase{SOLVE_SINGLE_SOLUTION, 0, 1}}) {
-    TScopedSetting early(g_bEarlyPassesForEveryKey, test.bEarlyPasses);
+  for (const TCase& test : {TCase{ALL, 0, 7, 1}, TCase{ALL, 0, 7, 3}, TCase{ALL, 1, 7, 1}, TCase{FIRST, 0, 7, 1},
+                            TCase{FIRST, 0, 3, 3}, TCase{FIRST, 0, 2, 1}, TCase{FIRST, 0, 1, 3}}) {
+    TScopedSetting early(g_bEarlyPassesForEveryKey, test.bEarlyPassesForEveryKey);
+    TScopedSetting firstKey(g_nFirstKeyEarlyPassesFromMoves, test.nFirstKeyEarlyPassesFrom);
     TPassProblem problem(TWO_KEYS, 3, test.nThreads);
     problem.Problem().m_nSolveMode = test.nMode | SOLVE_MULTITHREADED;
     g_SeenPasses.clear();
     TMoveList keys;
     problem.Run(keys, {&SystemClock(), &SearchNotingThePass});
-    const std::string label =
-        std::to_string(test.nMode) + "/" + std::to_string(test.bEarlyPasses) + "/" + std::to_string(test.nThreads);
+    const std::string label = std::to_string(test.nMode) + "/" + std::to_string(test.bEarlyPassesForEveryKey) + "/" +
+                              std::to_string(test.nFirstKeyEarlyPassesFrom) + "/" + std::to_string(test.nThreads);
     ASSERT_FALSE(g_SeenPasses.empty()) << label;
-    const bool bFinalPassAtOnce = test.nMode == SOLVE_ALL_SOLUTIONS && !test.bEarlyPasses;
+    const bool bFinalPassAtOnce =
+        test.nMode == ALL ? !test.bEarlyPassesForEveryKey : 2 < test.nFirstKeyEarlyPassesFrom;
+    TMove moves[MAX_SIDE_MOVES];
+    const size_t legal = size_t(LegalMoves(problem.Root(), true, moves));
     if (bFinalPassAtOnce) {
-      EXPECT_TRUE(std::ranges::all_of(g_SeenPasses, [](const auto& seen) {
-        return seen == std::pair{uint8_t(2), false};
+      EXPECT_TRUE(std::ranges::all_of(g_SeenPasses, [](const TSeenSearch& seen) {
+        return seen.nPass == 2 && !seen.bHeuristics;
       })) << label;
-      TMove moves[MAX_SIDE_MOVES];
-      EXPECT_EQ(g_SeenPasses.size(), size_t(LegalMoves(problem.Root(), true, moves))) << label << ": each move once";
+      if (test.nMode == ALL) {
+        EXPECT_EQ(g_SeenPasses.size(), legal) << label << ": each move once";
+      }
     } else {
-      EXPECT_EQ(g_SeenPasses.front().first, 1) << label;
+      EXPECT_EQ(g_SeenPasses.front().nPass, 1) << label;
     }
     std::set<std::string> found;
     for (const TMove& key : keys) found.insert(MoveText(key));
-    if (test.nMode == SOLVE_SINGLE_SOLUTION)
-      EXPECT_TRUE(found.size() == 1 && everyKey.contains(*found.begin())) << label;
-    else
+    if (test.nMode == ALL) {
       EXPECT_EQ(found, everyKey) << label;
+      continue;
+    }
+    ASSERT_TRUE(found.size() == 1 && everyKey.contains(*found.begin())) << label;
+    // One thread ends its run at the key it proves.
+    if (bFinalPassAtOnce && test.nThreads == 1) {
+      EXPECT_EQ(g_SeenPasses.back().sMove, *found.begin()) << label;
+    }
   }
 }
 
@@ -303,26 +324,62 @@ TEST(PassDriver, ThreadsAreCappedAtSixtyFourAndOneThreadRunsOneLevel) {
   EXPECT_EQ(problem.Problem().m_nFinishedPassWorkers.load(), 1);
 }
 
-// A key known before the threads start ends a solution run at once: after
-// f8g7 every black reply is mated in one (a mate in three, whose register
-// the preparation may fill: another key may be known first).
-TEST(PassDriver, KnownKeyEndsASolutionRunWithoutThreads) {
+// The known-results step before the threads start runs on a register that
+// holds an earlier run's results: a key it knows ends a solution run at once,
+// without threads. On a fresh register it is left out (the threads search
+// every move), unless KnownResultsOnEmptyRegister brings back the rule of
+// every register not emptied for the run: after f8g7 of MATE_IN_TWO (a mate
+// in three here) every black reply is mated in one.
+TEST(PassDriver, KnownKeysEndASolutionRunWithoutThreadsOnlyWhereTheRegisterKnowsThem) {
+  enum class TRegister : uint8_t { Fresh, FreshWithOldRule, OfAnEarlierRun };
   TPassProblem everyKey(MATE_IN_TWO, 5, 1);
   const std::set<std::string> keysOfMateInThree = everyKey.SolveAllKeys();
+  ASSERT_TRUE(keysOfMateInThree.contains("f8g7"));
+  const TScopedSetting clear(g_bClearRegisterOnStartSolving, 0);
+  for (const TRegister kind : {TRegister::Fresh, TRegister::FreshWithOldRule, TRegister::OfAnEarlierRun}) {
+    const TScopedSetting known(g_bKnownResultsOnEmptyRegister, kind == TRegister::FreshWithOldRule ? 1 : 0);
+    TPassProblem problem(MATE_IN_TWO, 5, 4);
+    if (kind == TRegister::OfAnEarlierRun) problem.SolveAllKeys();
+    ResetScript();
+    problem.Problem().m_nSolveMode = SOLVE_SINGLE_SOLUTION | SOLVE_MULTITHREADED;
+    int callbacks = 0;
+    problem.Problem().m_pfnProgress = [&](const TMove&, const std::string&, int32_t, const std::string*) {
+      ++callbacks;
+    };
+    TMoveList keys;
+    const int8_t result = problem.Run(keys, {&SystemClock(), &NoMate});
+    const int label = int(kind);
+    if (kind == TRegister::Fresh) {
+      EXPECT_EQ(result, DRIVER_DONE) << "the scripted search finds no key";
+      EXPECT_TRUE(keys.empty());
+      EXPECT_GT(g_nCalls.load(), 0);
+      continue;
+    }
+    EXPECT_EQ(result, DRIVER_KEY_FOUND) << label;
+    ASSERT_EQ(keys.size(), 1u) << label;
+    EXPECT_TRUE(keysOfMateInThree.contains(MoveText(keys[0]))) << MoveText(keys[0]);
+    EXPECT_EQ(g_nCalls.load(), 0) << label;
+    EXPECT_EQ(callbacks, 0) << label;
+    EXPECT_EQ(problem.Problem().m_nFinishedPassWorkers.load(), 0) << label;
+  }
+}
+
+// Every key of an earlier run is known at once to a run for every key on its
+// register: the scripted search refutes every move it is asked about, so
+// each key found comes from the register, and every key is found.
+TEST(PassDriver, AnEarlierRunsRegisterGivesItsKeysExactly) {
+  const TScopedSetting clear(g_bClearRegisterOnStartSolving, 0);
+  TPassProblem problem(EIGHT_KEYS, 5, 4);
+  const std::set<std::string> keys = problem.SolveAllKeys();
+  ASSERT_EQ(keys.size(), 8u);
   ResetScript();
-  TPassProblem problem(MATE_IN_TWO, 5, 4);
-  problem.Problem().m_nSolveMode = SOLVE_SINGLE_SOLUTION | SOLVE_MULTITHREADED;
-  int callbacks = 0;
-  problem.Problem().m_pfnProgress = [&](const TMove&, const std::string&, int32_t, const std::string*) { ++callbacks; };
-  TScopedSetting clear(g_bClearRegisterOnStartSolving, 0);
-  TMoveList keys;
-  EXPECT_EQ(problem.Run(keys, {&SystemClock(), &NoMate}), 1);
-  ASSERT_EQ(keys.size(), 1u);
-  EXPECT_TRUE(keysOfMateInThree.contains(MoveText(keys[0]))) << MoveText(keys[0]);
-  EXPECT_TRUE(keysOfMateInThree.contains("f8g7"));
-  EXPECT_EQ(g_nCalls.load(), 0);
-  EXPECT_EQ(callbacks, 0);
-  EXPECT_EQ(problem.Problem().m_nFinishedPassWorkers.load(), 0);
+  TMoveList known;
+  known.m_bRefuseDuplicates = true;
+  problem.Run(known, {&SystemClock(), &NoMate});
+  std::set<std::string> found;
+  for (const TMove& key : known) found.insert(MoveText(key));
+  EXPECT_EQ(found, keys);
+  EXPECT_GT(g_nCalls.load(), 0) << "the other moves were searched";
 }
 
 // Two threads prove the same first move, the second in its next pass: the

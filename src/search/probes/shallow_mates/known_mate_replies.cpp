@@ -33,7 +33,6 @@ int8_t TChessboard::AreAllBlackRepliesKnownMates(uint16_t plies) {
   TMove replies[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateBlackReplyList(*this, replies);
   bool bReplied = false;
-  int8_t result = RESULT_MATE;
   for (auto [child, reply, made] : PlayedBlackReplies(*this, count, replies)) {
     if (made != MM_MADE) return RESULT_NO_MATE;
     bReplied = true;
@@ -46,11 +45,11 @@ int8_t TChessboard::AreAllBlackRepliesKnownMates(uint16_t plies) {
     }
     if (child.HasWhiteMateInOne()) continue;
     const int8_t precalculated = KnownMateInPrecalculatedData(child, limit);
-    if (precalculated == RESULT_NO_MATE) return RESULT_NO_MATE;
-    if (precalculated == RESULT_DOUBTFUL) result = RESULT_DOUBTFUL;
+    // Past an open reply the answer can no longer be a mate.
+    if (precalculated != RESULT_MATE) return precalculated;
   }
   if (!bReplied) return m_BlackKingChecker != CHECKER_NONE ? RESULT_MATE : RESULT_NO_MATE;
-  return result;
+  return RESULT_MATE;
 }
 
 namespace {
