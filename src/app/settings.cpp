@@ -70,6 +70,7 @@ constexpr TOption OPTIONS[] = {
     {"ScreenEveryExactPassNode", TForm::Flag, 0, &g_bScreenEveryExactPassNode},
     {"EarlyPassesForEveryKey", TForm::Flag, 0, &g_bEarlyPassesForEveryKey},
     {"TempRegisterAboveNinePliesOnly", TForm::Flag, 0, &g_bTempRegisterAboveNinePliesOnly},
+    {"LastMatingCheckFirst", TForm::Flag, 1, &g_bLastMatingCheckFirst},
     {"GlobalRegisterForceDiskAccess", TForm::Flag, 1, &g_bGlobalRegisterForceDiskAccess},
     {"AskIfSaveAfterDecompressAllToMem", TForm::Flag, 0, &g_bAskIfSaveAfterDecompressAllToMem},
     {"MultithreadingLevels", TForm::FlagKeptAsIs, 1, &g_nMultithreadingLevels},
@@ -117,6 +118,7 @@ constexpr std::string_view SAVED_KEYS[] = {
     "ScreenEveryExactPassNode",
     "EarlyPassesForEveryKey",
     "TempRegisterAboveNinePliesOnly",
+    "LastMatingCheckFirst",
     "AutoSaveMinutes",
     "AutoSaveMB",
 };
@@ -320,6 +322,7 @@ constinit std::atomic<uint8_t> g_bUseGlobalRules{DefaultOf(g_bUseGlobalRules)};
 constinit std::atomic<uint8_t> g_bScreenEveryExactPassNode{DefaultOf(g_bScreenEveryExactPassNode)};
 constinit std::atomic<uint8_t> g_bEarlyPassesForEveryKey{DefaultOf(g_bEarlyPassesForEveryKey)};
 constinit std::atomic<uint8_t> g_bTempRegisterAboveNinePliesOnly{DefaultOf(g_bTempRegisterAboveNinePliesOnly)};
+constinit std::atomic<uint8_t> g_bLastMatingCheckFirst{DefaultOf(g_bLastMatingCheckFirst)};
 constinit std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess{DefaultOf(g_bGlobalRegisterForceDiskAccess)};
 std::string g_wsPrecalcPath;
 std::string g_sServerUrl;

@@ -72,6 +72,9 @@ extern std::atomic<uint8_t> g_bEarlyPassesForEveryKey;
 // 1 keeps the temporary register to searches of more than 9 plies; by
 // default every search reads and writes it.
 extern std::atomic<uint8_t> g_bTempRegisterAboveNinePliesOnly;
+// The mate-in-one test tries first the officer's check that mated last,
+// where it checks again; 0 tries the checks figure by figure from a1.
+extern std::atomic<uint8_t> g_bLastMatingCheckFirst;
 extern std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess;  // precalculated data read from disk
 extern std::string g_wsPrecalcPath;  // extra folder of precalculated data; written only by LoadOptions
 // ServerUrl: scheme and host of the maker's server (announcements at the

@@ -423,6 +423,9 @@ struct TSearchState {
 
   // Mate search: leaf code.
   TMove m_LastMatingMove{};  // written by the mate-in-one test by figure moves
+  // The officer's direct check that mated last in the mate-in-one test (from
+  // equal to to: none), tried first by the next test where it checks again.
+  TMove m_LastMatingCheck{};
   // The first white move of a win a short mate search found (from, to,
   // promotion), read by the candidate generators that play it at once.
   TMove m_KeyMove{};
