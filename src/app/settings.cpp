@@ -70,6 +70,7 @@ constexpr TOption OPTIONS[] = {
     {"ScreenEveryExactPassNode", TForm::Flag, 0, &g_bScreenEveryExactPassNode},
     {"EarlyPassesForEveryKey", TForm::Flag, 0, &g_bEarlyPassesForEveryKey},
     {"TempRegisterAboveNinePliesOnly", TForm::Flag, 0, &g_bTempRegisterAboveNinePliesOnly},
+    {"LastMatingMoveFirst", TForm::Flag, 1, &g_bLastMatingMoveFirst},
     {"LastMatingCheckFirst", TForm::Flag, 1, &g_bLastMatingCheckFirst},
     {"GlobalRegisterForceDiskAccess", TForm::Flag, 1, &g_bGlobalRegisterForceDiskAccess},
     {"AskIfSaveAfterDecompressAllToMem", TForm::Flag, 0, &g_bAskIfSaveAfterDecompressAllToMem},
@@ -118,6 +119,7 @@ constexpr std::string_view SAVED_KEYS[] = {
     "ScreenEveryExactPassNode",
     "EarlyPassesForEveryKey",
     "TempRegisterAboveNinePliesOnly",
+    "LastMatingMoveFirst",
     "LastMatingCheckFirst",
     "AutoSaveMinutes",
     "AutoSaveMB",
@@ -322,6 +324,7 @@ constinit std::atomic<uint8_t> g_bUseGlobalRules{DefaultOf(g_bUseGlobalRules)};
 constinit std::atomic<uint8_t> g_bScreenEveryExactPassNode{DefaultOf(g_bScreenEveryExactPassNode)};
 constinit std::atomic<uint8_t> g_bEarlyPassesForEveryKey{DefaultOf(g_bEarlyPassesForEveryKey)};
 constinit std::atomic<uint8_t> g_bTempRegisterAboveNinePliesOnly{DefaultOf(g_bTempRegisterAboveNinePliesOnly)};
+constinit std::atomic<uint8_t> g_bLastMatingMoveFirst{DefaultOf(g_bLastMatingMoveFirst)};
 constinit std::atomic<uint8_t> g_bLastMatingCheckFirst{DefaultOf(g_bLastMatingCheckFirst)};
 constinit std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess{DefaultOf(g_bGlobalRegisterForceDiskAccess)};
 std::string g_wsPrecalcPath;

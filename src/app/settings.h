@@ -72,6 +72,9 @@ extern std::atomic<uint8_t> g_bEarlyPassesForEveryKey;
 // 1 keeps the temporary register to searches of more than 9 plies; by
 // default every search reads and writes it.
 extern std::atomic<uint8_t> g_bTempRegisterAboveNinePliesOnly;
+// A white node searches first the move that last mated in a node with as
+// many plies left, where it generates that move; 0 keeps its list's order.
+extern std::atomic<uint8_t> g_bLastMatingMoveFirst;
 // The mate-in-one test tries first the officer's check that mated last,
 // where it checks again; 0 tries the checks figure by figure from a1.
 extern std::atomic<uint8_t> g_bLastMatingCheckFirst;

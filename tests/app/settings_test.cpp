@@ -116,6 +116,7 @@ const std::vector<TSettingCase>& SettingCases() {
       {"ScreenEveryExactPassNode", Of(g_bScreenEveryExactPassNode), 0, "1", 1},
       {"EarlyPassesForEveryKey", Of(g_bEarlyPassesForEveryKey), 0, "7", 1},
       {"TempRegisterAboveNinePliesOnly", Of(g_bTempRegisterAboveNinePliesOnly), 0, "1", 1},
+      {"LastMatingMoveFirst", Of(g_bLastMatingMoveFirst), 1, "0", 0},
       {"LastMatingCheckFirst", Of(g_bLastMatingCheckFirst), 1, "0", 0},
       {"GlobalRegisterForceDiskAccess", Of(g_bGlobalRegisterForceDiskAccess), 1, "0", 0},
       {"AskIfSaveAfterDecompressAllToMem", Of(g_bAskIfSaveAfterDecompressAllToMem), 0, "1", 1},
@@ -249,6 +250,7 @@ TEST_F(Settings, SaveWritesTheDialogKeysInTheirOrderAndForm) {
             "ScreenEveryExactPassNode=0\n"
             "EarlyPassesForEveryKey=0\n"
             "TempRegisterAboveNinePliesOnly=0\n"
+            "LastMatingMoveFirst=1\n"
             "LastMatingCheckFirst=1\n"
             "AutoSaveMinutes=240\n"
             "AutoSaveMB=-1\n");

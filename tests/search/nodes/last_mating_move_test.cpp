@@ -1,0 +1,50 @@
+// A white node searches first the move that last mated in a node with as
+// many plies left, where it generates that move (LastMatingMoveFirst); a
+// remembered move its figures no longer make is never played.
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "board/record/search_data.h"
+#include "search/search_problem_support.h"
+#include "support/positions.h"
+#include "support/scoped_setting.h"
+
+namespace {
+
+// Mate in two by Kg7 alone, the white king's the last figure's moves.
+constexpr const char* MATE_IN_TWO = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";
+// No mate in two: Black answers the rook's lift with a flight. Ra1-a8 would
+// mate at once, but the rook's own pawn stands in its way.
+constexpr const char* NO_MATE_IN_TWO = "6k1/5ppp/8/8/P7/8/8/R5K1 w - - 0 1";
+
+// The node's verdict without the register's help, and what it searched.
+std::pair<int8_t, uint64_t> SearchNode(TChessboard& node) {
+  const uint64_t before = node.m_pProblem->m_nAnalysedPositions;
+  const int8_t result = node.FindMate<NODE_KIND_SOLVING, 0, 1>(false);
+  return {result, node.m_pProblem->m_nAnalysedPositions - before};
+}
+
+}  // namespace
+
+TEST(LastMatingMoveTest, TheMoveThatMatedIsSearchedFirstNextTime) {
+  for (const uint8_t bFirst : {uint8_t(0), uint8_t(1)}) {
+    const TScopedSetting setting(g_bLastMatingMoveFirst, bFirst);
+    TSearchProblem problem(MATE_IN_TWO, 3);
+    TChessboard& root = problem.Root();
+    const auto [firstResult, firstCount] = SearchNode(root);
+    ASSERT_EQ(firstResult, RESULT_MATE);
+    EXPECT_EQ(MoveText(root.m_pSearchData->m_aLastMatingMoves[3]), "f8g7");
+    const auto [againResult, againCount] = SearchNode(root);
+    EXPECT_EQ(againResult, RESULT_MATE);
+    if (bFirst)
+      EXPECT_LT(againCount, firstCount) << "only the king's move is searched";
+    else
+      EXPECT_EQ(againCount, firstCount) << "the list's order";
+  }
+}
+
+TEST(LastMatingMoveTest, StaleMoveIsNeverPlayed) {
+  TSearchProblem problem(NO_MATE_IN_TWO, 3);
+  problem.Root().m_pSearchData->m_aLastMatingMoves[3] = MakeMove("a1a8");
+  EXPECT_EQ(SearchNode(problem.Root()).first, RESULT_NO_MATE);
+}
