@@ -13,9 +13,6 @@ namespace {
 
 // Mate in two by Kg7 alone, the white king's the last figure's moves.
 constexpr const char* MATE_IN_TWO = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";
-// No mate in two: Black answers the rook's lift with a flight. Ra1-a8 would
-// mate at once, but the rook's own pawn stands in its way.
-constexpr const char* NO_MATE_IN_TWO = "6k1/5ppp/8/8/P7/8/8/R5K1 w - - 0 1";
 
 // The node's verdict without the register's help, and what it searched.
 std::pair<int8_t, uint64_t> SearchNode(TChessboard& node) {
@@ -43,8 +40,28 @@ TEST(LastMatingMoveTest, TheMoveThatMatedIsSearchedFirstNextTime) {
   }
 }
 
+// The move that mated last would mate again in each position below if it
+// were played, but its figure no longer makes it. The node's verdict is the
+// one without the remembered move, and it searches the very same positions.
 TEST(LastMatingMoveTest, StaleMoveIsNeverPlayed) {
-  TSearchProblem problem(NO_MATE_IN_TWO, 3);
-  problem.Root().m_pSearchData->m_aLastMatingMoves[3] = MakeMove("a1a8");
-  EXPECT_EQ(SearchNode(problem.Root()).first, RESULT_NO_MATE);
+  struct Case {
+    const char* what;
+    const char* fen;
+    const char* last;
+  } cases[] = {
+      {"the rook moved, a pawn blocks its file", "6k1/5ppp/8/8/P7/8/R7/6K1 w - - 0 1", "a1a8"},
+      {"the rook moved, a knight stands on its square", "6k1/5ppp/8/8/8/8/8/N5KR w - - 0 1", "a1a8"},
+      {"the rook is pinned to its king", "6k1/5ppp/8/4b3/8/2R5/1K6/8 w - - 0 1", "c3c8"},
+      {"the rook was taken, the taker checks", "6k1/5ppp/8/8/P7/8/R7/r5K1 w - - 0 1", "a1a8"},
+  };
+  for (const Case& c : cases) {
+    TSearchProblem plain(c.fen, 3);
+    const auto [plainResult, plainCount] = SearchNode(plain.Root());
+    TSearchProblem stale(c.fen, 3);
+    stale.Root().m_pSearchData->m_aLastMatingMoves[3] = MakeMove(c.last);
+    const auto [staleResult, staleCount] = SearchNode(stale.Root());
+    EXPECT_EQ(plainResult, RESULT_NO_MATE) << c.what;
+    EXPECT_EQ(staleResult, RESULT_NO_MATE) << c.what;
+    EXPECT_EQ(staleCount, plainCount) << c.what;
+  }
 }
