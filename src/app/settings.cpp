@@ -73,6 +73,8 @@ constexpr TOption OPTIONS[] = {
     {"TempRegisterAboveNinePliesOnly", TForm::Flag, 0, &g_bTempRegisterAboveNinePliesOnly},
     {"FirstKeyEarlyPassesFromMoves", TForm::Plain, 7, &g_nFirstKeyEarlyPassesFromMoves},
     {"KnownResultsOnEmptyRegister", TForm::Flag, 0, &g_bKnownResultsOnEmptyRegister},
+    {"LastMatingMoveFirst", TForm::Flag, 1, &g_bLastMatingMoveFirst},
+    {"LastMatingCheckFirst", TForm::Flag, 1, &g_bLastMatingCheckFirst},
     {"GlobalRegisterForceDiskAccess", TForm::Flag, 1, &g_bGlobalRegisterForceDiskAccess},
     {"AskIfSaveAfterDecompressAllToMem", TForm::Flag, 0, &g_bAskIfSaveAfterDecompressAllToMem},
     {"MultithreadingLevels", TForm::FlagKeptAsIs, 1, &g_nMultithreadingLevels},
@@ -122,6 +124,8 @@ constexpr std::string_view SAVED_KEYS[] = {
     "TempRegisterAboveNinePliesOnly",
     "FirstKeyEarlyPassesFromMoves",
     "KnownResultsOnEmptyRegister",
+    "LastMatingMoveFirst",
+    "LastMatingCheckFirst",
     "AutoSaveMinutes",
     "AutoSaveMB",
 };
@@ -328,6 +332,8 @@ constinit std::atomic<uint8_t> g_bEarlyPassesForEveryKey{DefaultOf(g_bEarlyPasse
 constinit std::atomic<uint8_t> g_bTempRegisterAboveNinePliesOnly{DefaultOf(g_bTempRegisterAboveNinePliesOnly)};
 constinit std::atomic<uint8_t> g_nFirstKeyEarlyPassesFromMoves{DefaultOf(g_nFirstKeyEarlyPassesFromMoves)};
 constinit std::atomic<uint8_t> g_bKnownResultsOnEmptyRegister{DefaultOf(g_bKnownResultsOnEmptyRegister)};
+constinit std::atomic<uint8_t> g_bLastMatingMoveFirst{DefaultOf(g_bLastMatingMoveFirst)};
+constinit std::atomic<uint8_t> g_bLastMatingCheckFirst{DefaultOf(g_bLastMatingCheckFirst)};
 constinit std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess{DefaultOf(g_bGlobalRegisterForceDiskAccess)};
 std::string g_wsPrecalcPath;
 std::string g_sServerUrl;

@@ -85,6 +85,12 @@ extern std::atomic<uint8_t> g_nFirstKeyEarlyPassesFromMoves;
 // pass, the known-results step) whenever the register was not emptied for
 // the run; by default only when it holds results of an earlier run.
 extern std::atomic<uint8_t> g_bKnownResultsOnEmptyRegister;
+// A white node searches first the move that last mated in a node with as
+// many plies left, where it generates that move; 0 keeps its list's order.
+extern std::atomic<uint8_t> g_bLastMatingMoveFirst;
+// The mate-in-one test tries first the officer's check that mated last,
+// where it checks again; 0 tries the checks figure by figure from a1.
+extern std::atomic<uint8_t> g_bLastMatingCheckFirst;
 extern std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess;  // precalculated data read from disk
 extern std::string g_wsPrecalcPath;  // extra folder of precalculated data; written only by LoadOptions
 // ServerUrl: scheme and host of the maker's server (announcements at the

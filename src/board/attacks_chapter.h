@@ -25,6 +25,10 @@ bool IsSquareAttackedByWhiteExceptKingByRays(int file, int rank) const;
 // attack nothing and block nothing; a listed figure among them still counts,
 // as in the single test).
 TBitboard WhiteAttacksAmong(TBitboard squares, TBitboard lifted) const;
+// The white line figures that test counts, those moving diagonally (bishops
+// and queens) or straight (rooks and queens): the listed ones while the lists
+// are valid, else those on the squares.
+TBitboard WhiteLineFiguresCounted(bool bDiagonal) const;
 
 // White pawn and bishop attackers of a square that may capture there as far
 // as pins go (en passant and pushes not considered; a white queen is no bishop).

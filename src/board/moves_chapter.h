@@ -267,14 +267,8 @@ bool IsMateAfterWhiteMoveFileRank(int fromFile, int fromRank, int toFile, int to
 bool IsMateAfterWhiteMove(int from, int to, uint8_t promotedKind);
 bool IsMateAfterWhiteBishopMove(int fromFile, int fromRank, int toFile, int toRank);
 bool IsMateAfterWhiteKnightMove(int fromFile, int fromRank, int toFile, int toRank);
-// The white figures that alone stand between a white line figure and the black
-// king on its line (a discovered check when one leaves the line).
-bool HasMateByDirectCheckOf(int square);
-bool HasMateByDiscoveredCheckOf(int square);
-bool HasMateByWhitePawn(int square);
-bool HasMateByWhiteKnight(int square);
-bool HasMateByWhiteBishop(int square);
-bool HasMateByWhiteQueen(int square);
+// The walk of the mate-in-one test over White's figures and their checks.
+class TMateInOneWalk;
 bool IsBlackFigurePinnedForMove(int from, int to) const;
 
 // All moves of a figure alone between the enemy king and a line figure of its

@@ -39,7 +39,9 @@ class TTemporaryChessboardRegister : public TChessboardRegister<bool> {
 
  public:
   TRegisterCombinedMap m_Map;
-  std::atomic<uint32_t> m_nCount{0};  // records in m_Map
+  // Raised by every new record of any thread: on a line of its own, so the
+  // probes' reads of m_Map stay in their caches.
+  alignas(64) std::atomic<uint32_t> m_nCount{0};  // records in m_Map
   mutable TRecursiveRWSpinLock m_TableLock;
 
   TTemporaryChessboardRegister() { m_bTemporary = true; }

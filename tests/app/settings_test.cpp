@@ -118,6 +118,8 @@ const std::vector<TSettingCase>& SettingCases() {
       {"TempRegisterAboveNinePliesOnly", Of(g_bTempRegisterAboveNinePliesOnly), 0, "1", 1},
       {"FirstKeyEarlyPassesFromMoves", Of(g_nFirstKeyEarlyPassesFromMoves), 7, "1", 1},
       {"KnownResultsOnEmptyRegister", Of(g_bKnownResultsOnEmptyRegister), 0, "2", 1},
+      {"LastMatingMoveFirst", Of(g_bLastMatingMoveFirst), 1, "0", 0},
+      {"LastMatingCheckFirst", Of(g_bLastMatingCheckFirst), 1, "0", 0},
       {"GlobalRegisterForceDiskAccess", Of(g_bGlobalRegisterForceDiskAccess), 1, "0", 0},
       {"AskIfSaveAfterDecompressAllToMem", Of(g_bAskIfSaveAfterDecompressAllToMem), 0, "1", 1},
       {"MultithreadingLevels", Of(g_nMultithreadingLevels), 1, "2", 1},
@@ -252,6 +254,8 @@ TEST_F(Settings, SaveWritesTheDialogKeysInTheirOrderAndForm) {
             "TempRegisterAboveNinePliesOnly=0\n"
             "FirstKeyEarlyPassesFromMoves=7\n"
             "KnownResultsOnEmptyRegister=0\n"
+            "LastMatingMoveFirst=1\n"
+            "LastMatingCheckFirst=1\n"
             "AutoSaveMinutes=240\n"
             "AutoSaveMB=-1\n");
 }

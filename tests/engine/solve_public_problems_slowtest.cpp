@@ -21,18 +21,23 @@ INSTANTIATE_TEST_SUITE_P(All, PublicProblem, ::testing::ValuesIn(LoadPublicProbl
                          [](const auto& info) { return AsTestName(info.param.m_sId); });
 
 // The older search rules, which change no answer: the early passes in a run
-// for every key, and the temporary register only in searches of more than
-// 9 plies.
+// for every key, the temporary register only in searches of more than 9
+// plies, and the moves of the white nodes and checks of the mate-in-one test
+// in their lists' order, whatever mated last.
 class PublicProblemOlderRules : public TPublicProblemTest {
  protected:
   void SetUp() override {
     TPublicProblemTest::SetUp();
     g_bEarlyPassesForEveryKey = 1;
     g_bTempRegisterAboveNinePliesOnly = 1;
+    g_bLastMatingMoveFirst = 0;
+    g_bLastMatingCheckFirst = 0;
   }
   void TearDown() override {
     g_bEarlyPassesForEveryKey = 0;
     g_bTempRegisterAboveNinePliesOnly = 0;
+    g_bLastMatingMoveFirst = 1;
+    g_bLastMatingCheckFirst = 1;
     TPublicProblemTest::TearDown();
   }
 };

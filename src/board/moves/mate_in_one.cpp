@@ -3,9 +3,13 @@
 // answers to a check.
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 
+#include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/squares/geometry.h"
 #include "board/moves/move.h"
@@ -15,6 +19,79 @@ namespace {
 
 void RecordMatingMove(TChessboard& position, int from, int to, uint8_t promotedKind);
 TBitboard WhiteFiguresAloneOnLinesToBlackKing(const TChessboard& position);
+
+// What a mating move must do beside checking: leave the black king no square
+// to flee to. A square next to the king that no white figure attacks now (a
+// flight) can be attacked after a white move only by the moved figure from
+// its target, or by a white line figure whose line runs through the square
+// the move leaves; the king's own square counts as empty, as it does once the
+// king flees. A move that leaves some flight unattacked that way cannot mate
+// and is not played. Castling and en passant move or take a second figure and
+// are not judged here.
+class TFlightCover {
+ public:
+  explicit TFlightCover(const TChessboard& position)
+      : m_Position(position),
+        m_bbOccupied(position.m_bbOccupied & ~SquareBit(position.m_BlackKing.Square())) {
+    const int king = position.m_BlackKing.Square();
+    const TBitboard around = g_abbKingAttacks[king] & ~position.FiguresOf(BLACK);
+    m_bbFlights = around & ~position.WhiteAttacksAmong(around, SquareBit(king));
+  }
+
+  // False when the figure (its code after the move: a promotion's new figure)
+  // cannot leave every flight attacked by its move from `from` to `to`.
+  bool MayCoverEveryFlight(int from, int to, TFigureCode figure) {
+    if (!m_bbFlights) return true;
+    const TBitboard occupied = (m_bbOccupied & ~SquareBit(from)) | SquareBit(to);
+    const TBitboard left = m_bbFlights & ~FigureAttacks(figure, to, occupied);
+    return !left || !(left & ~OpenedBy(from));
+  }
+
+  // The targets among `targets` from which the figure moved from `from` may
+  // cover every flight.
+  TBitboard MayCoverEveryFlightFrom(int from, TBitboard targets, TFigureCode figure) {
+    if (!m_bbFlights) return targets;
+    TBitboard covering = 0;
+    for (TBitboard squares = targets; squares;) {
+      const int to = PopLowestSquare(squares);
+      if (MayCoverEveryFlight(from, to, figure)) covering |= SquareBit(to);
+    }
+    return covering;
+  }
+
+ private:
+  // The flights a white line figure attacks once the figure on the square
+  // has left it: beyond the square on the line from the line figure. The
+  // figures of one square are tried together, so the last answer is kept.
+  TBitboard OpenedBy(int square) {
+    if (square == m_nOpenedSquare) return m_bbOpened;
+    m_nOpenedSquare = square;
+    m_bbOpened = 0;
+    const TBitboard diagonal = BishopAttacks(square, m_bbOccupied), straight = RookAttacks(square, m_bbOccupied);
+    if (!((diagonal | straight) & m_bbFlights)) return 0;
+    auto open = [&](TBitboard seen, TBitboard lineFigures) {
+      for (TBitboard figures = seen & lineFigures; figures;) {
+        const int figure = PopLowestSquare(figures);
+        m_bbOpened |= seen & LineThrough(figure, square) & ~(Between(figure, square) | SquareBit(figure));
+      }
+    };
+    // The line figures the flight test after the move counts.
+    open(diagonal, m_Position.WhiteLineFiguresCounted(true));
+    open(straight, m_Position.WhiteLineFiguresCounted(false));
+    m_bbOpened &= m_bbFlights;
+    return m_bbOpened;
+  }
+
+  const TChessboard& m_Position;
+  TBitboard m_bbOccupied;  // the black king lifted
+  TBitboard m_bbFlights;
+  int m_nOpenedSquare = -1;
+  TBitboard m_bbOpened = 0;
+};
+
+bool IsEnPassantCapture(const TChessboard& position, int from, int to) {
+  return position.m_Board[from] == WHITE_PAWN && FileOf(from) != FileOf(to) && position.m_Board[to] == EMPTY;
+}
 
 }  // namespace
 
@@ -53,23 +130,28 @@ bool TChessboard::IsMateAfterWhiteCastling(int target) { return IsMateAfterWhite
 
 namespace {
 
+// The officer's quiet move played on the position itself and taken back.
 bool IsMateAfterWhiteMoveInPlace(TChessboard& position, int from, int to) {
   if (position.IsFigurePinnedForMove<WHITE>(from, to)) return false;
   const TFigureCode figure = position.m_Board[from];
+  // The figure's list entry follows it and is put back as it stood, also
+  // where the lists have no room for every such figure.
   TSquare* list = figure == WHITE_ROOK     ? position.m_aWhiteRooks
                   : figure == WHITE_BISHOP ? position.m_aWhiteBishops
-                                           : position.m_aWhiteKnights;
-  const int slot = list[0] == from ? 0 : 1;
+                  : figure == WHITE_KNIGHT ? position.m_aWhiteKnights
+                                           : &position.m_WhiteQueen;
+  TSquare* entry = list[0] == from ? &list[0] : figure != WHITE_QUEEN ? &list[1] : nullptr;
+  const TSquare listed = entry ? *entry : NO_SQUARE;
   position.SetSquare(from, EMPTY);
   position.SetSquare(to, figure);
-  list[slot] = static_cast<TSquare>(to);
+  if (entry) *entry = static_cast<TSquare>(to);
   const TSquare discovered = position.FindLineFigureBehind(WHITE, from, position.m_BlackKing.Square());
   position.m_BlackKingChecker = discovered != NO_SQUARE && discovered != to ? CHECKER_DOUBLE : static_cast<uint8_t>(to);
   const bool answered = position.HasBlackAnswerToCheck();
   position.m_BlackKingChecker = CHECKER_NONE;
   position.SetSquare(from, figure);
   position.SetSquare(to, EMPTY);
-  list[slot] = static_cast<TSquare>(from);
+  if (entry) *entry = listed;
   if (answered) return false;
   RecordMatingMove(position, from, to, 0);
   return true;
@@ -199,7 +281,103 @@ bool MayOfficersGiveDirectCheck(TChessboard& position, bool& bMayMate) {
   return flights < (closeRook ? 4 : 3);
 }
 
-bool HasMateByWhiteCastling(TChessboard& position) {
+}  // namespace
+
+// The walk over White's figures from a1 to h8: the checking moves of each,
+// built by geometry, each played only when it may cover every flight. The
+// last officer move that mated on this thread goes first.
+class TChessboard::TMateInOneWalk {
+ public:
+  explicit TMateInOneWalk(TChessboard& position) : m_Position(position) {}
+
+  bool HasMateByEvasion();
+  bool HasMate();
+
+ private:
+  bool HasMateByLastMatingCheck();
+  bool HasMateByDirectCheckOf(int square);
+  bool HasMateByDiscoveredCheckOf(int square);
+  bool HasMateByCastling();
+  bool HasMateByPawn(int square);
+  bool HasMateByKnight(int square);
+  bool HasMateByBishop(int square);
+  bool HasMateByRook(int square);
+  bool HasMateByQueen(int square);
+
+  // The move in the child slot (captures, pawn and king moves).
+  bool IsMateAfter(int from, int to, uint8_t promotedKind = 0);
+  // An officer's direct check: a quiet one in place, a capture in the child
+  // slot; the move that mates is remembered for the next test.
+  bool IsMateAfterOfficerCheck(int from, int to);
+  TFlightCover& Cover() {
+    if (!m_Cover) m_Cover.emplace(m_Position);
+    return *m_Cover;
+  }
+  // The squares from which the officer on the square checks the black king
+  // directly once it moved there (a black figure on it taken), and of
+  // those the ones from which it may cover every flight.
+  TBitboard CheckTargets(int square);
+  TBitboard MatingCheckTargets(int square) {
+    const TBitboard targets = CheckTargets(square);
+    return targets ? Cover().MayCoverEveryFlightFrom(square, targets, m_Position.m_Board[square]) : 0;
+  }
+
+  TChessboard& m_Position;
+  std::optional<TFlightCover> m_Cover;  // made at the first move that needs it
+  // The black king's diagonals and lines as far as they are open, once asked.
+  std::optional<std::pair<TBitboard, TBitboard>> m_KingLines;
+};
+
+TBitboard TChessboard::TMateInOneWalk::CheckTargets(int square) {
+  const TFigureCode figure = m_Position.m_Board[square];
+  const int king = m_Position.m_BlackKing.Square();
+  const TBitboard occupied = m_Position.m_bbOccupied;
+  if (!m_KingLines) m_KingLines.emplace(BishopAttacks(king, occupied), RookAttacks(king, occupied));
+  const auto [diagonals, lines] = *m_KingLines;
+  const TBitboard free = ~m_Position.FiguresOf(WHITE);
+  switch (KindOf(figure)) {
+    case KNIGHT: return g_abbKnightAttacks[square] & g_abbKnightAttacks[king] & free;
+    case BISHOP:
+      return SquareColour(square) == SquareColour(king) ? BishopAttacks(square, occupied) & diagonals & free : 0;
+    case ROOK: return RookAttacks(square, occupied) & lines & free;
+    case QUEEN: return QueenAttacks(square, occupied) & (diagonals | lines) & free;
+    default: return 0;
+  }
+}
+
+bool TChessboard::TMateInOneWalk::IsMateAfter(int from, int to, uint8_t promotedKind) {
+  const bool judged = !IsEnPassantCapture(m_Position, from, to) && !(from == 4 && m_Position.m_Board[4] == WHITE_KING &&
+                                                                    std::abs(to - from) == 2);
+  if (judged && !Cover().MayCoverEveryFlight(from, to, promotedKind ? WHITE | promotedKind : m_Position.m_Board[from]))
+    return false;
+  return m_Position.IsMateAfterWhiteMove(from, to, promotedKind);
+}
+
+bool TChessboard::TMateInOneWalk::IsMateAfterOfficerCheck(int from, int to) {
+  // A queen's quiet move is judged in place too where the move maker would
+  // refuse nothing of it: without one-colour play.
+  const bool inPlace = m_Position.m_Board[to] == EMPTY &&
+                       (m_Position.m_Board[from] != WHITE_QUEEN || m_Position.m_OneColorPlayMode == 0);
+  const bool mate = inPlace ? IsMateAfterWhiteMoveInPlace(m_Position, from, to)
+                            : m_Position.IsMateAfterWhiteMove(from, to, 0);
+  if (mate) m_Position.m_pSearchData->m_LastMatingCheck = TMove{static_cast<TSquare>(from), static_cast<TSquare>(to), 0, 0};
+  return mate;
+}
+
+// The officer move that mated last, when the officer standing on its square
+// now checks from its target: tried before the walk.
+bool TChessboard::TMateInOneWalk::HasMateByLastMatingCheck() {
+  const TSearchData& data = *m_Position.m_pSearchData;
+  if (data.m_bRecordMatingMove || !g_bLastMatingCheckFirst.load(std::memory_order_relaxed)) return false;
+  const int from = data.m_LastMatingCheck.m_From, to = data.m_LastMatingCheck.m_To;
+  const TFigureCode figure = m_Position.m_Board[from];
+  if (from == to || !IsWhite(figure) || !IsOfficerKind(KindOf(figure)) || !HasSquare(CheckTargets(from), to))
+    return false;
+  return Cover().MayCoverEveryFlight(from, to, figure) && IsMateAfterOfficerCheck(from, to);
+}
+
+bool TChessboard::TMateInOneWalk::HasMateByCastling() {
+  TChessboard& position = m_Position;
   const int kingFile = position.m_BlackKing.m_File, king = position.m_BlackKing.Square();
   if (position.m_Board[7] == WHITE_ROOK && position.m_Board[5] == EMPTY && position.m_Board[6] == EMPTY &&
       position.HasCastlingRights(4, 7) && kingFile == 5 && position.IsPathEmpty(5, king) &&
@@ -212,213 +390,179 @@ bool HasMateByWhiteCastling(TChessboard& position) {
          !position.IsSquareAttackedByBlack(2, 0) && position.IsMateAfterWhiteCastling(2);
 }
 
-}  // namespace
-
-bool TChessboard::HasMateByWhitePawn(int square) {
+bool TChessboard::TMateInOneWalk::HasMateByPawn(int square) {
+  const TChessboard& position = m_Position;
+  const auto& board = position.m_Board;
   const int f = FileOf(square), r = RankOf(square);
-  const int kf = m_BlackKing.m_File, kr = m_BlackKing.m_Rank, king = m_BlackKing.Square();
-  const TMove& last = m_LastMove;
+  const int kf = position.m_BlackKing.m_File, kr = position.m_BlackKing.m_Rank, king = position.m_BlackKing.Square();
+  const TMove& last = position.m_LastMove;
   // The black pawn beside this one whose double step was the last move, or -1.
-  const int doubleStepped = r == 4 && m_pParent && last.m_From == last.m_To + 16 && m_Board[last.m_To] == BLACK_PAWN &&
-                                    RankOf(last.m_To) == 4 && LineDistance(FileOf(last.m_To), f) == 1
+  const int doubleStepped = r == 4 && position.m_pParent && last.m_From == last.m_To + 16 &&
+                                    board[last.m_To] == BLACK_PAWN && RankOf(last.m_To) == 4 &&
+                                    LineDistance(FileOf(last.m_To), f) == 1
                                 ? last.m_To
                                 : -1;
   if (doubleStepped >= 0 && (ShareDiagonal(doubleStepped, king) || RankOf(doubleStepped) == kr) &&
-      IsMateAfterWhiteMoveFileRank(f, r, FileOf(doubleStepped), 5))
+      IsMateAfter(square, MakeSquare(FileOf(doubleStepped), 5)))
     return true;
 
   if (kr - r == 2) {
-    if (LineDistance(kf, f) == 1 && m_Board[square + 8] == EMPTY)
-      return IsMateAfterWhiteMoveSquares(square, square + 8);
+    if (LineDistance(kf, f) == 1 && board[square + 8] == EMPTY) return IsMateAfter(square, square + 8);
     if (kf == f) {
-      if (f > 0 && IsBlack(m_Board[square + 7]) && IsMateAfterWhiteMoveSquares(square, square + 7)) return true;
-      if (f < 7 && IsBlack(m_Board[square + 9]) && IsMateAfterWhiteMoveSquares(square, square + 9)) return true;
+      if (f > 0 && IsBlack(board[square + 7]) && IsMateAfter(square, square + 7)) return true;
+      if (f < 7 && IsBlack(board[square + 9]) && IsMateAfter(square, square + 9)) return true;
     } else if (LineDistance(kf, f) == 2) {
       const int target = square + 8 + Sign(kf - f);
-      if (IsBlack(m_Board[target]) && IsMateAfterWhiteMoveSquares(square, target)) return true;
+      if (IsBlack(board[target]) && IsMateAfter(square, target)) return true;
     }
     if (doubleStepped >= 0) {
       const int side = FileOf(doubleStepped) - f;
-      if ((kf == f || kf == f + 2 * side) && IsMateAfterWhiteMoveSquares(square, square + 8 + side)) return true;
+      if ((kf == f || kf == f + 2 * side) && IsMateAfter(square, square + 8 + side)) return true;
     }
     return false;
   }
   if (kr - r == 3 && r == 1)
-    return LineDistance(kf, f) == 1 && m_Board[square + 8] == EMPTY && m_Board[square + 16] == EMPTY &&
-           IsMateAfterWhiteMoveSquares(square, square + 16);
+    return LineDistance(kf, f) == 1 && board[square + 8] == EMPTY && board[square + 16] == EMPTY &&
+           IsMateAfter(square, square + 16);
   if (r != 6) return false;
 
   int targets[3], count = 0;
-  if (m_Board[square + 8] == EMPTY) targets[count++] = square + 8;
-  if (f > 0 && IsBlack(m_Board[square + 7])) targets[count++] = square + 7;
-  if (f < 7 && IsBlack(m_Board[square + 9])) targets[count++] = square + 9;
+  if (board[square + 8] == EMPTY) targets[count++] = square + 8;
+  if (f > 0 && IsBlack(board[square + 7])) targets[count++] = square + 7;
+  if (f < 7 && IsBlack(board[square + 9])) targets[count++] = square + 9;
   for (int index = 0; index < count; ++index) {
     const int promotion = targets[index];
-    if (IsFigurePinnedForMove<WHITE>(square, promotion)) continue;
+    if (position.IsFigurePinnedForMove<WHITE>(square, promotion)) continue;
     // The pawn leaves its square.
-    const bool open = ShareLine(promotion, king) && IsPathEmptyBut(promotion, king, square);
+    const bool open = ShareLine(promotion, king) && position.IsPathEmptyBut(promotion, king, square);
     const bool straight = open && (kr == 7 || kf == FileOf(promotion));
     const bool diagonal = open && !straight;
-    if (straight && (IsMateAfterWhiteMove(square, promotion, QUEEN) || IsMateAfterWhiteMove(square, promotion, ROOK)))
-      return true;
-    if (diagonal && (IsMateAfterWhiteMove(square, promotion, QUEEN) || IsMateAfterWhiteMove(square, promotion, BISHOP)))
-      return true;
-    if (IsKnightJump(promotion, king) && IsMateAfterWhiteMove(square, promotion, KNIGHT)) return true;
+    if (straight && (IsMateAfter(square, promotion, QUEEN) || IsMateAfter(square, promotion, ROOK))) return true;
+    if (diagonal && (IsMateAfter(square, promotion, QUEEN) || IsMateAfter(square, promotion, BISHOP))) return true;
+    if (IsKnightJump(promotion, king) && IsMateAfter(square, promotion, KNIGHT)) return true;
   }
   return false;
 }
 
-bool TChessboard::HasMateByWhiteKnight(int square) {
-  const int king = m_BlackKing.Square();
-  // The checking squares a jump away: most knights have none.
-  if (!(g_abbKnightAttacks[square] & g_abbKnightAttacks[king] & ~FiguresOf(WHITE))) return false;
+bool TChessboard::TMateInOneWalk::HasMateByKnight(int square) {
+  const TBitboard mayMate = MatingCheckTargets(square);
+  if (!mayMate) return false;
+  if (!(mayMate & (mayMate - 1))) return IsMateAfterOfficerCheck(square, LowestSquare(mayMate));
+  // Several targets are tried in the order of the jumps.
   for (const auto& jump : g_abKnightJumps) {
     const int file = FileOf(square) + jump[0], rank = RankOf(square) + jump[1];
-    if (!IsOnBoard(file, rank)) continue;
-    const int target = MakeSquare(file, rank);
-    if (!IsWhite(m_Board[target]) && IsKnightJump(target, king) &&
-        IsMateAfterWhiteKnightMove(FileOf(square), RankOf(square), file, rank))
+    if (IsOnBoard(file, rank) && HasSquare(mayMate, MakeSquare(file, rank)) &&
+        IsMateAfterOfficerCheck(square, MakeSquare(file, rank)))
       return true;
   }
   return false;
 }
 
-bool TChessboard::HasMateByWhiteBishop(int square) {
-  const int king = m_BlackKing.Square();
-  if (SquareColour(square) != SquareColour(king)) return false;
-  if (ShareDiagonal(square, king)) {
-    const TSquare first = FirstFigureOnRay(FileOf(square), RankOf(square), Sign(FileOf(king) - FileOf(square)),
-                                           Sign(RankOf(king) - RankOf(square)));
-    return first != king && IsBlack(m_Board[first]) && IsPathEmpty(first, king) &&
-           IsMateAfterWhiteBishopMove(FileOf(square), RankOf(square), FileOf(first), RankOf(first));
-  }
-  // The squares the bishop reaches from which the king is seen: none, mostly.
-  if (!(BishopAttacks(square, m_bbOccupied) & BishopAttacks(king, m_bbOccupied) & ~FiguresOf(WHITE))) return false;
+bool TChessboard::TMateInOneWalk::HasMateByBishop(int square) {
+  const TBitboard mayMate = MatingCheckTargets(square);
+  if (!mayMate) return false;
+  if (!(mayMate & (mayMate - 1))) return IsMateAfterOfficerCheck(square, LowestSquare(mayMate));
+  // Two targets, one on each diagonal toward the king: up-right, up-left,
+  // down-right, down-left.
   for (const auto& ray : g_abDiagonalSteps) {
-    for (int file = FileOf(square) + ray[0], rank = RankOf(square) + ray[1]; IsOnBoard(file, rank);
-         file += ray[0], rank += ray[1]) {
-      const int target = MakeSquare(file, rank);
-      if (IsWhite(m_Board[target])) break;
-      if (ShareDiagonal(target, king)) {
-        if (IsPathEmpty(target, king) && IsMateAfterWhiteBishopMove(FileOf(square), RankOf(square), file, rank))
-          return true;
-        break;
-      }
-      if (m_Board[target] != EMPTY) break;
-    }
+    const TBitboard onRay = mayMate & RayMask(square, ray[0], ray[1]);
+    if (onRay && IsMateAfterOfficerCheck(square, LowestSquare(onRay))) return true;
   }
   return false;
 }
 
-namespace {
+bool TChessboard::TMateInOneWalk::HasMateByRook(int square) {
+  const TBitboard mayMate = MatingCheckTargets(square);
+  if (!mayMate) return false;
+  // Off the king's lines first the square on the rook's file, then the one
+  // on its rank.
+  const int onFile = MakeSquare(FileOf(square), m_Position.m_BlackKing.m_Rank);
+  if (HasSquare(mayMate, onFile) && IsMateAfterOfficerCheck(square, onFile)) return true;
+  const TBitboard rest = mayMate & ~SquareBit(onFile);
+  return rest && IsMateAfterOfficerCheck(square, LowestSquare(rest));
+}
 
-bool HasMateByWhiteRook(TChessboard& position, int square) {
+bool TChessboard::TMateInOneWalk::HasMateByQueen(int square) {
+  const TBitboard mayMate = MatingCheckTargets(square);
+  if (!mayMate) return false;
+  if (!(mayMate & (mayMate - 1))) return IsMateAfterOfficerCheck(square, LowestSquare(mayMate));
+  // Several targets are tried in the order of the square-pair line table:
+  // the capture of a lone black figure between queen and king first, then
+  // direction by direction outward from the queen.
+  const TChessboard& position = m_Position;
   const int king = position.m_BlackKing.Square();
-  const int file = FileOf(square), rank = RankOf(square);
-  if (file == position.m_BlackKing.m_File || rank == position.m_BlackKing.m_Rank) {
-    const TSquare first = position.FirstFigureOnRay(file, rank, Sign(position.m_BlackKing.m_File - file),
-                                                    Sign(position.m_BlackKing.m_Rank - rank));
-    return first != king && IsBlack(position.m_Board[first]) && position.IsPathEmpty(first, king) &&
-           position.IsMateAfterWhiteRookMove(file, rank, FileOf(first), RankOf(first));
-  }
-  for (int target : {MakeSquare(file, position.m_BlackKing.m_Rank), MakeSquare(position.m_BlackKing.m_File, rank)})
-    if (position.IsPathEmpty(square, target) && !IsWhite(position.m_Board[target]) &&
-        position.IsPathEmpty(target, king) &&
-        position.IsMateAfterWhiteRookMove(file, rank, FileOf(target), RankOf(target)))
-      return true;
-  return false;
-}
-
-}  // namespace
-
-bool TChessboard::HasMateByWhiteQueen(int square) {
-  const int king = m_BlackKing.Square();
   const uint16_t entry = SquarePairLineEntry(square, king);
-  if (entry == SQUARE_PAIR_ADJACENT) return false;
   if (entry & SQUARE_PAIR_SHARE_LINE) {
-    const TBitboard blockers = Between(square, king) & m_bbOccupied;
-    if (blockers && !(blockers & (blockers - 1)) && (blockers & FiguresOf(BLACK)) &&
-        IsMateAfterWhiteMove(square, LowestSquare(blockers), 0))
-      return true;
+    const TBitboard between = Between(square, king) & mayMate;
+    if (between && IsMateAfterOfficerCheck(square, LowestSquare(between))) return true;
   }
-  // The squares the queen reaches from which the king is seen.
-  if (!(QueenAttacks(square, m_bbOccupied) & QueenAttacks(king, m_bbOccupied) & ~FiguresOf(WHITE))) return false;
   const uint8_t* list = SquarePairLineList(entry);
-  int pathStart = square;
-  bool directionOpen = false;
   for (int index = 1; index <= list[0]; ++index) {
-    int candidate = list[index];
-    if (candidate >= SQUARE_LIST_NEW_DIRECTION) {
-      candidate -= SQUARE_LIST_NEW_DIRECTION;
-      pathStart = square;
-      directionOpen = true;
-    }
-    if (!directionOpen) continue;
-    if (IsWhite(m_Board[candidate]) || !IsPathEmpty(pathStart, candidate)) {
-      directionOpen = false;
-      continue;
-    }
-    if (IsPathEmpty(candidate, king) && IsMateAfterWhiteMove(square, candidate, 0)) return true;
-    if (m_Board[candidate] != EMPTY) directionOpen = false;
-    pathStart = candidate;
+    const int candidate = list[index] >= SQUARE_LIST_NEW_DIRECTION ? list[index] - SQUARE_LIST_NEW_DIRECTION : list[index];
+    if (HasSquare(mayMate, candidate) && IsMateAfterOfficerCheck(square, candidate)) return true;
   }
   return false;
 }
 
-bool TChessboard::HasMateByDirectCheckOf(int square) {
-  switch (m_Board[square]) {
-    case WHITE_KING: return square == 4 && HasMateByWhiteCastling(*this);
-    case WHITE_PAWN: return HasMateByWhitePawn(square);
-    case WHITE_KNIGHT: return HasMateByWhiteKnight(square);
-    case WHITE_BISHOP: return HasMateByWhiteBishop(square);
-    case WHITE_ROOK: return HasMateByWhiteRook(*this, square);
-    case WHITE_QUEEN: return HasMateByWhiteQueen(square);
+bool TChessboard::TMateInOneWalk::HasMateByDirectCheckOf(int square) {
+  switch (m_Position.m_Board[square]) {
+    case WHITE_KING: return square == 4 && HasMateByCastling();
+    case WHITE_PAWN: return HasMateByPawn(square);
+    case WHITE_KNIGHT: return HasMateByKnight(square);
+    case WHITE_BISHOP: return HasMateByBishop(square);
+    case WHITE_ROOK: return HasMateByRook(square);
+    case WHITE_QUEEN: return HasMateByQueen(square);
     default: return false;
   }
 }
 
-bool TChessboard::HasMateByDiscoveredCheckOf(int square) {
-  const TFigureCode figure = m_Board[square];
-  const int king = m_BlackKing.Square();
+bool TChessboard::TMateInOneWalk::HasMateByDiscoveredCheckOf(int square) {
+  const TChessboard& position = m_Position;
+  const TFigureCode figure = position.m_Board[square];
+  const int king = position.m_BlackKing.Square();
   const int file = FileOf(square), rank = RankOf(square);
-  const bool straight = file == m_BlackKing.m_File || rank == m_BlackKing.m_Rank;
+  const bool straight = file == position.m_BlackKing.m_File || rank == position.m_BlackKing.m_Rank;
   if (!straight && !ShareDiagonal(square, king)) return false;
   // A line figure moving along the line stays in the way.
-  if ((figure & (straight ? ROOK : BISHOP)) || FindLineFigureBehind(WHITE, square, king) == NO_SQUARE) return false;
+  if ((figure & (straight ? ROOK : BISHOP)) || position.FindLineFigureBehind(WHITE, square, king) == NO_SQUARE)
+    return false;
 
   TMove moves[64];
   uint8_t count = 0;
   switch (figure) {
-    case WHITE_KING: count = GenerateWhiteKingMovesUnfiltered(file, rank, moves); break;
-    case WHITE_PAWN: count = GenerateWhitePawnMovesLeavingKingLine(file, rank, moves); break;
-    case WHITE_KNIGHT: count = GenerateWhiteKnightMoves(file, rank, moves); break;
-    case WHITE_BISHOP: count = GenerateWhiteBishopMoves(square, moves); break;
-    case WHITE_ROOK: count = GenerateWhiteRookMoves(square, moves); break;
+    case WHITE_KING: count = position.GenerateWhiteKingMovesUnfiltered(file, rank, moves); break;
+    case WHITE_PAWN: count = position.GenerateWhitePawnMovesLeavingKingLine(file, rank, moves); break;
+    case WHITE_KNIGHT: count = position.GenerateWhiteKnightMoves(file, rank, moves); break;
+    case WHITE_BISHOP: count = position.GenerateWhiteBishopMoves(square, moves); break;
+    case WHITE_ROOK: count = position.GenerateWhiteRookMoves(square, moves); break;
   }
   for (int i = 0; i < count; ++i)
-    if (IsMateAfterWhiteMove(moves[i].m_From, moves[i].m_To, moves[i].PromotedKind())) return true;
+    if (IsMateAfter(moves[i].m_From, moves[i].m_To, moves[i].PromotedKind())) return true;
   return false;
 }
 
-bool TChessboard::HasWhiteMateInOne() {
-  if (m_WhiteKingChecker != CHECKER_NONE) {
-    TMove evasions[MAX_SIDE_MOVES];
-    const uint8_t count = GenerateWhiteCheckEvasions(evasions);
-    for (int i = 0; i < count; ++i)
-      if (IsMateAfterWhiteMove(evasions[i].m_From, evasions[i].m_To, evasions[i].PromotedKind())) return true;
-    return false;
-  }
+bool TChessboard::TMateInOneWalk::HasMateByEvasion() {
+  TMove evasions[MAX_SIDE_MOVES];
+  const uint8_t count = m_Position.GenerateWhiteCheckEvasions(evasions);
+  for (int i = 0; i < count; ++i)
+    if (IsMateAfter(evasions[i].m_From, evasions[i].m_To, evasions[i].PromotedKind())) return true;
+  return false;
+}
+
+bool TChessboard::TMateInOneWalk::HasMate() {
   bool officersMayCheck;
-  if (!MayOfficersGiveDirectCheck(*this, officersMayCheck)) return false;
+  if (!MayOfficersGiveDirectCheck(m_Position, officersMayCheck)) return false;
+  if (officersMayCheck && HasMateByLastMatingCheck()) return true;
   // A pawn checks only from two ranks below the king, by the double step from
   // its second rank, by promoting, or by taking en passant on the fifth rank.
-  const int kingRank = m_BlackKing.m_Rank;
-  const TBitboard pawns = FiguresWithBits(WHITE, PAWN);
+  const int kingRank = m_Position.m_BlackKing.m_Rank;
+  const TBitboard pawns = m_Position.FiguresWithBits(WHITE, PAWN);
   const TBitboard checkingRanks = RankSquares(6) | RankSquares(4) | (kingRank >= 2 ? RankSquares(kingRank - 2) : 0) |
                                   (kingRank == 4 ? RankSquares(1) : 0);
   const TBitboard checkingPawns = pawns & checkingRanks;
-  const TBitboard directCheckers = officersMayCheck ? (FiguresOf(WHITE) & ~pawns) | checkingPawns : checkingPawns;
-  const TBitboard discoverers = WhiteFiguresAloneOnLinesToBlackKing(*this);
+  const TBitboard directCheckers =
+      officersMayCheck ? (m_Position.FiguresOf(WHITE) & ~pawns) | checkingPawns : checkingPawns;
+  const TBitboard discoverers = WhiteFiguresAloneOnLinesToBlackKing(m_Position);
   // The white figures in rising square order; the probes put back what they move.
   for (TBitboard figures = directCheckers | discoverers; figures;) {
     const int square = PopLowestSquare(figures);
@@ -426,6 +570,11 @@ bool TChessboard::HasWhiteMateInOne() {
     if (HasSquare(discoverers, square) && HasMateByDiscoveredCheckOf(square)) return true;
   }
   return false;
+}
+
+bool TChessboard::HasWhiteMateInOne() {
+  TMateInOneWalk walk(*this);
+  return m_WhiteKingChecker != CHECKER_NONE ? walk.HasMateByEvasion() : walk.HasMate();
 }
 
 // The mate-in-one test builds only checking moves, figure by figure; here it

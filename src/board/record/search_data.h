@@ -423,6 +423,13 @@ struct TSearchState {
 
   // Mate search: leaf code.
   TMove m_LastMatingMove{};  // written by the mate-in-one test by figure moves
+  // The officer's direct check that mated last in the mate-in-one test (from
+  // equal to to: none), tried first by the next test where it checks again.
+  TMove m_LastMatingCheck{};
+  // By plies left, the white move that last mated in a white node (from
+  // equal to to: none), searched first by the next node with as many plies
+  // left that generates it.
+  TMove m_aLastMatingMoves[PLY_STACK_SIZE] = {};
   // The first white move of a win a short mate search found (from, to,
   // promotion), read by the candidate generators that play it at once.
   TMove m_KeyMove{};

@@ -142,6 +142,15 @@ TBitboard TChessboard::WhiteAttacksAmong(TBitboard squares, TBitboard lifted) co
   return attacked;
 }
 
+TBitboard TChessboard::WhiteLineFiguresCounted(bool bDiagonal) const {
+  if (!m_bFigureListsValid) return FiguresWithBits(WHITE, bDiagonal ? BISHOP : ROOK);
+  TBitboard figures = m_aFigureCounts[FC_WHITE_QUEENS] ? SquareBit(m_WhiteQueen) : 0;
+  const TSquare* list = bDiagonal ? m_aWhiteBishops : m_aWhiteRooks;
+  const int listed = m_aFigureCounts[bDiagonal ? FC_WHITE_BISHOPS : FC_WHITE_ROOKS];
+  for (int slot = 0; slot < listed && slot < 2; ++slot) figures |= SquareBit(list[slot]);
+  return figures;
+}
+
 bool TChessboard::IsSquareAttackedByBlack(int file, int rank) const {
   return IsSquareAttackedByVariant<BLACK, true, false>(*this, MakeSquare(file, rank));
 }
@@ -479,19 +488,6 @@ namespace {
 constexpr int8_t kKnightJumps[8][2] = {{-2, -1}, {+2, -1}, {-1, -2}, {+1, -2},
                                        {-2, +1}, {+2, +1}, {-1, +2}, {+1, +2}};
 
-// The squares a black figure of the kind on the square attacks over the
-// occupancy; a king attacks nothing here, as it never checks.
-TBitboard BlackFigureAttacks(uint8_t kind, int square, TBitboard occupied) {
-  switch (kind) {
-    case PAWN: return g_abbPawnAttacks[ColourIndex(BLACK)][square];
-    case KNIGHT: return g_abbKnightAttacks[square];
-    case BISHOP: return BishopAttacks(square, occupied);
-    case ROOK: return RookAttacks(square, occupied);
-    case QUEEN: return QueenAttacks(square, occupied);
-    default: return 0;
-  }
-}
-
 // Black's castling: the king leaves e8, the rook its corner (h8 or a8) for
 // the square the king passes (f8 or d8).
 constexpr int BLACK_KING_START = 60;
@@ -519,7 +515,7 @@ bool TChessboard::DoesBlackMoveGiveCheck(const TMove& move) const {
     occupied = (occupied & ~SquareBit(corner)) | SquareBit(checking);
   }
   const int king = m_WhiteKing.Square();
-  if (HasSquare(BlackFigureAttacks(checkingKind, checking, occupied), king)) return true;
+  if (checkingKind != KING && HasSquare(FigureAttacks(BLACK | checkingKind, checking, occupied), king)) return true;
   // A line opened to the king; the moved figure was asked above.
   const TBitboard straight = FiguresWithBits(BLACK, ROOK) & ~left;
   const TBitboard diagonal = FiguresWithBits(BLACK, BISHOP) & ~left;

@@ -182,6 +182,21 @@ inline TBitboard QueenAttacks(int square, TBitboard occupied) {
   return BishopAttacks(square, occupied) | RookAttacks(square, occupied);
 }
 
+// The squares a figure of the code attacks from the square over the
+// occupancy: a king its neighbours, a pawn the squares diagonally in front
+// for its colour.
+inline TBitboard FigureAttacks(TFigureCode code, int square, TBitboard occupied) {
+  switch (KindOf(code)) {
+    case KING: return g_abbKingAttacks[square];
+    case PAWN: return g_abbPawnAttacks[ColourIndex(code & COLOUR_MASK)][square];
+    case KNIGHT: return g_abbKnightAttacks[square];
+    case BISHOP: return BishopAttacks(square, occupied);
+    case ROOK: return RookAttacks(square, occupied);
+    case QUEEN: return QueenAttacks(square, occupied);
+    default: return 0;
+  }
+}
+
 // The box of squares within king distance radius of the square (the square
 // itself included), clipped to the board.
 inline TBitboard SquaresWithinKingDistance(int square, int radius) {

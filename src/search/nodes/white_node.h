@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/settings.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
 #include "platform/clock.h"
@@ -406,9 +407,25 @@ class TWhiteNodeSearch {
       }
     }
     m_nSavedCount = m_nCount;
+    PutLastMatingMoveFirst();
     if (!bScored && m_Data.m_bQueenPinTestRunning && m_Node.MatchesQueenVersusRookPattern())
       m_Node.MoveZugzwangTriangleMovesToFront(m_nCount, m_aMoves);
     return std::nullopt;
+  }
+
+  // The move that mated last at these plies left, where the list holds it.
+  const TMove* LastMatingMove() const {
+    if (!g_bLastMatingMoveFirst.load(std::memory_order_relaxed)) return nullptr;
+    const TMove& last = m_Data.m_aLastMatingMoves[m_nMoves];
+    return last.IsPass() ? nullptr : &last;
+  }
+
+  void PutLastMatingMoveFirst() {
+    const TMove* last = LastMatingMove();
+    if (!last) return;
+    TMove* const end = m_aMoves + m_nCount;
+    TMove* found = std::find_if(m_aMoves, end, [&](const TMove& move) { return move.IsSameMove(*last); });
+    if (found != end) std::rotate(m_aMoves, found, found + 1);
   }
 
   // Whether the node analysis may prune the list, by the plies left.
@@ -433,10 +450,27 @@ class TWhiteNodeSearch {
       m_nCount += m_Node.GenerateWhiteFigureMoves(square, m_aMoves + m_nCount);
   }
 
+  // One figure at a time; the move that mated last at these plies left
+  // comes alone before the first figure when its figure generates it, and
+  // is left out of that figure's moves.
   std::optional<int8_t> StartIncremental() {
     m_bIncremental = true;
-    GenerateNextFigureMoves();
+    if (!TakeLastMatingMoveAlone()) GenerateNextFigureMoves();
     return std::nullopt;
+  }
+
+  bool TakeLastMatingMoveAlone() {
+    const TMove* last = LastMatingMove();
+    if (!last || m_Node.m_WhiteKingChecker != CHECKER_NONE) return false;
+    TMove moves[MAX_FIGURE_MOVES];
+    const uint8_t count = m_Node.GenerateWhiteFigureMoves(last->m_From, moves);
+    const TMove* found = std::find_if(moves, moves + count, [&](const TMove& move) { return move.IsSameMove(*last); });
+    if (found == moves + count) return false;
+    m_aMoves[0] = *found;
+    m_nCount = 1;
+    m_bMoreFigures = true;
+    m_LeftOut = *found;
+    return true;
   }
 
   // The next white figure's moves (all evasions in check); whether more
@@ -445,6 +479,14 @@ class TWhiteNodeSearch {
     m_nCount = 0;
     m_nFirst = 0;
     m_bMoreFigures = m_Node.GenerateNextWhiteFigureMoves(m_aMoves, m_nCount, m_nResume);
+    if (m_Node.m_WhiteKingChecker != CHECKER_NONE) {
+      PutLastMatingMoveFirst();
+    } else if (m_LeftOut && m_nCount && m_aMoves[0].m_From == m_LeftOut->m_From) {
+      TMove* const end = m_aMoves + m_nCount;
+      m_nCount = uint8_t(std::remove_if(m_aMoves, end, [&](const TMove& move) { return move.IsSameMove(*m_LeftOut); }) -
+                         m_aMoves);
+      m_LeftOut.reset();
+    }
   }
 
   void SetWord(TSpecialHeuristics word) {
@@ -716,6 +758,7 @@ class TWhiteNodeSearch {
     }
     StoreResult(plies, true);
     if constexpr (!bUseGlobalRegister) m_Data.m_LastMatingMove = move;
+    m_Data.m_aLastMatingMoves[m_nMoves] = TMove{move.m_From, move.m_To, move.PromotedKind(), 0};
     return RESULT_MATE;
   }
 
@@ -824,6 +867,7 @@ class TWhiteNodeSearch {
   int m_nCuts = 0;
   int m_nRepetitions = 0;
   std::optional<TSharedListWalk> m_SharedWalk;  // set while the node plays a level's shared list
+  std::optional<TMove> m_LeftOut;  // searched first, left out of its figure's moves
   bool m_bIncremental = false;
   bool m_bMoreFigures = false;
   bool m_bAppliedDLFU = false;

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "board/record/search_data.h"
 #include "support/positions.h"
+#include "support/public_problems.h"
 
 namespace {
 
@@ -110,6 +112,56 @@ TEST(CheckCrossCheck, MateInOneAndCheckingMovesAgreeWithTryingEveryMove) {
   }
   EXPECT_GT(whitePositions, 1000);
   EXPECT_GT(mates, 100);
+}
+
+// The mate-in-one test plays first the officer's check that mated last on
+// the thread, and skips every check that cannot cover the black king's
+// flights. Whatever that remembered move has become (its figure moved,
+// taken or pinned, its path blocked, its target taken by a white figure, no
+// check at all), the verdict is the one of trying every move, and the
+// position is as it was.
+TEST(CheckCrossCheck, MateInOneAgreesWhateverCheckMatedLast) {
+  std::mt19937 random(20270105);
+  std::vector<std::string> starts(std::begin(kStarts), std::end(kStarts));
+  for (const TPublicProblem& problem : LoadPublicProblems()) starts.push_back(problem.m_sFEN);
+  int positions = 0, mates = 0, remembered = 0;
+  for (const std::string& start : starts) {
+    for (int line = 0; line < 12; ++line) {
+      TOwnedChessboard root = FENPosition(start, 41);
+      TSearchData& data = *root->m_pSearchData;
+      TChessboard* position = &*root;
+      for (int ply = 0; ply < 24; ++ply) {
+        if (position->m_nMoves & 1) {
+          const TChessboard before = PlainCopyOf(*position);
+          const bool expected = TryEveryWhiteMove(*position).m_bMate;
+          // What the line left, nothing, a random move, and each legal move.
+          std::vector<TMove> tries = {data.m_LastMatingCheck, TMove{},
+                                      TMove{TSquare(random() % 64), TSquare(random() % 64), 0, 0}};
+          for (const TMove& move : MadeMoves(*position)) tries.push_back(TMove{move.m_From, move.m_To, 0, 0});
+          for (const TMove& last : tries) {
+            data.m_LastMatingCheck = last;
+            ASSERT_EQ(position->HasWhiteMateInOne(), expected)
+                << position->GetFEN(false) << " after " << MoveText(last);
+            ASSERT_TRUE(HasSameRecord(*position, before) && position->AreBitboardsInStep()) << position->GetFEN(false);
+          }
+          remembered += !data.m_LastMatingCheck.IsPass();
+          ++positions;
+          mates += expected;
+        }
+        std::vector<TMove> moves = MadeMoves(*position);
+        if (moves.empty()) break;
+        TMove move = moves[random() % moves.size()];
+        TChessboard& child = PlyCopy(*position);
+        const bool white = position->m_nMoves & 1;
+        const bool made = white ? child.MakeWhiteMove_Ctl(move) != MM_NOTMADE : child.MakeBlackMove_Ctl(move, false);
+        if (!made) break;
+        position = &child;
+      }
+    }
+  }
+  EXPECT_GT(positions, 5000);
+  EXPECT_GT(mates, 300);
+  EXPECT_GT(remembered, 1000);
 }
 
 // The checks that need more than the moved figure's new square: a line

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/record/search_data.h"
 #include "support/positions.h"
 
 TEST(MateInOne, FoundOrRefusedByTable) {
@@ -77,4 +78,36 @@ TEST(BlackInterposer, DoubleStepOntoTheFifthRank) {
   int file, rank;
   ASSERT_TRUE(position->FindBlackInterposerForSquare(2, 4, file, rank));
   EXPECT_EQ(MakeSquare(file, rank), SquareOf("c7"));
+}
+
+// The officer's check that mated last is tried before the others only where
+// that figure still stands, reaches the target and checks from there. Each
+// stale move below would mate if it were played anyway.
+TEST(MateInOne, StaleLastMatingCheckIsNeverPlayed) {
+  struct Case {
+    const char* fen;
+    const char* last;
+    bool mate;
+  } cases[] = {
+      {"6k1/5ppp/8/8/8/8/8/R5K1 w - -", "a1a8", true},   // still there and still mating
+      {"6k1/5ppp/8/8/P7/8/8/R5K1 w - -", "a1a8", false},  // its path is blocked
+      {"N5k1/5ppp/8/8/8/8/8/R5K1 w - -", "a1a8", false},  // its target holds a white knight
+      {"6k1/5ppp/8/8/8/8/8/1R4K1 w - -", "a1a8", true},   // the rook moved: b1-b8 mates all the same
+      {"6k1/5ppp/8/4b3/8/2R5/1K6/8 w - -", "c3c8", false},  // the rook is pinned to its king
+  };
+  for (const Case& c : cases) {
+    TOwnedChessboard position = FENPosition(c.fen, 1);
+    position->m_pSearchData->m_LastMatingCheck = MakeMove(c.last);
+    EXPECT_EQ(position->HasWhiteMateInOne(), c.mate) << c.fen;
+  }
+}
+
+// While the mating move is recorded, the figure walk's first mate is the one
+// written, whichever mated last.
+TEST(MateInOne, RecordedMateIsTheWalksFirst) {
+  TOwnedChessboard position = FENPosition("6k1/5ppp/8/8/8/8/8/RR4K1 w - -", 1);
+  TSearchData& data = *position->m_pSearchData;
+  data.m_LastMatingCheck = MakeMove("b1b8");
+  ASSERT_TRUE(position->HasWhiteMateInOneByFigureMoves());
+  EXPECT_EQ(MoveText(data.m_LastMatingMove), "a1a8");
 }
