@@ -130,12 +130,12 @@ struct TSeaSnakeRouteStep {
   TSquareSet m_BishopSquares{};
 };
 
-// The part of a thread's state that a clone copies and a saved state
-// restores. Default member values are the values after construction; the
-// fields the reset touches are listed in TSearchData::ResetSearchState.
 // The helped line owner of a thread that helps no other's line: no worker has it.
 constexpr int16_t NO_HELPED_LINE_OWNER = INT16_MIN;
 
+// The part of a thread's state that a clone copies and a saved state
+// restores. Default member values are the values after construction; the
+// fields the reset touches are listed in TSearchData::ResetSearchState.
 struct TSearchState {
   // Moves that a fixed-depth step of the single-queen-mate procedure found
   // mating; the callers merge them into their key lists.
