@@ -89,6 +89,7 @@ constexpr TOption OPTIONS[] = {
     {"AddTestCrashHandlerMenuItem", TForm::Flag, 0, &g_bAddTestCrashHandlerMenuItem},
     {"UseSystemCrashHandler", TForm::Flag, 0, &g_bUseSystemCrashHandler},
     {"LevelSplitMinPlies", TForm::Plain, 9, &g_nLevelSplitMinPlies},
+    {"HelpRunningFirstMoves", TForm::Flag, 1, &g_bHelpRunningFirstMoves},
 };
 
 // The keys SaveOptions writes, in its order.
@@ -126,6 +127,7 @@ constexpr std::string_view SAVED_KEYS[] = {
     "KnownResultsOnEmptyRegister",
     "LastMatingMoveFirst",
     "LastMatingCheckFirst",
+    "HelpRunningFirstMoves",
     "AutoSaveMinutes",
     "AutoSaveMB",
 };
@@ -377,6 +379,7 @@ constinit std::atomic<uint8_t> g_bExtendedTempRegDetails{DefaultOf(g_bExtendedTe
 constinit std::atomic<uint8_t> g_bAddTestCrashHandlerMenuItem{DefaultOf(g_bAddTestCrashHandlerMenuItem)};
 constinit std::atomic<uint8_t> g_bUseSystemCrashHandler{DefaultOf(g_bUseSystemCrashHandler)};
 constinit std::atomic<uint8_t> g_nLevelSplitMinPlies{DefaultOf(g_nLevelSplitMinPlies)};
+constinit std::atomic<uint8_t> g_bHelpRunningFirstMoves{DefaultOf(g_bHelpRunningFirstMoves)};
 
 uint32_t TempRegBudgetMB(uint64_t totalBytes) {
   return static_cast<uint32_t>((totalBytes >> 20) * g_nMaxMemRatioForTempReg.load() / 100);

@@ -127,6 +127,9 @@ extern std::atomic<uint8_t> g_bUseSystemCrashHandler;
 // figures (search/threads/level_split.h); 13 splits only mates in seven and
 // more.
 extern std::atomic<uint8_t> g_nLevelSplitMinPlies;
+// A pass thread with no first move left helps the white nodes of the first
+// moves still searched (search/threads/helping/); 0: it ends.
+extern std::atomic<uint8_t> g_bHelpRunningFirstMoves;
 
 // Memory budgets derived from the physical memory and the ratios above.
 extern std::atomic<uint32_t> g_nTempRegMemoryBudgetMB;          // MaxMemRatioForTempReg percent, in MiB

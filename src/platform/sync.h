@@ -151,6 +151,9 @@ class TSpreadCounter {
   // thread's own share of the count, which the slots cannot tell once more
   // threads than slots have run.
   static uint64_t RaisedByThisThread() { return OwnTally(); }
+  // Adds to the calling thread's share what other threads counted for it
+  // (the helpers of its search).
+  static void CountForThisThread(uint64_t delta) { OwnTally() += delta; }
 
  private:
   static uint64_t& OwnTally() {

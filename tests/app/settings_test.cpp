@@ -134,6 +134,7 @@ const std::vector<TSettingCase>& SettingCases() {
       {"AddTestCrashHandlerMenuItem", Of(g_bAddTestCrashHandlerMenuItem), 0, "1", 1},
       {"UseSystemCrashHandler", Of(g_bUseSystemCrashHandler), 0, "1", 1},
       {"LevelSplitMinPlies", Of(g_nLevelSplitMinPlies), 9, "13", 13},
+      {"HelpRunningFirstMoves", Of(g_bHelpRunningFirstMoves), 1, "0", 0},
   };
   return cases;
 }
@@ -256,6 +257,7 @@ TEST_F(Settings, SaveWritesTheDialogKeysInTheirOrderAndForm) {
             "KnownResultsOnEmptyRegister=0\n"
             "LastMatingMoveFirst=1\n"
             "LastMatingCheckFirst=1\n"
+            "HelpRunningFirstMoves=1\n"
             "AutoSaveMinutes=240\n"
             "AutoSaveMB=-1\n");
 }

@@ -85,6 +85,9 @@ void TSearchData::ClearPlyLists() {
 void TSearchData::ResetSearchState(bool keepOwner) {
   m_shHeuristicSelection = -1;
   m_shWorkerId = 0;
+  m_pHelpedNodes = nullptr;
+  m_pHelpedNodeAbove = nullptr;
+  m_shHelpedLineOwner = NO_HELPED_LINE_OWNER;
   m_nRootWorkers = 1;
   ClearMoveSquares(m_nAnalysedRootMove);
   m_bPromotedFigureCaptured = 0;

@@ -49,6 +49,8 @@ constexpr int ROOT_LIST_MARK = PLY_STACK_SIZE;
 
 class TScheduler;
 class TSharedMoveList;
+class THelpedNode;
+class THelpedNodes;
 class TSearchData;
 class TAggregatedTemporaryChessboardRegister;
 
@@ -127,6 +129,9 @@ struct TSeaSnakeRouteStep {
   TSquare m_Square = NO_SQUARE;
   TSquareSet m_BishopSquares{};
 };
+
+// The helped line owner of a thread that helps no other's line: no worker has it.
+constexpr int16_t NO_HELPED_LINE_OWNER = INT16_MIN;
 
 // The part of a thread's state that a clone copies and a saved state
 // restores. Default member values are the values after construction; the
@@ -278,6 +283,13 @@ struct TSearchState {
   std::vector<int8_t>* m_pRootMoveStates = nullptr;
   std::vector<uint8_t>* m_pRootMoveThreads = nullptr;
   std::vector<uint8_t>* m_pRootMovePasses = nullptr;
+  // The helped nodes of the pass run (search/threads/helping/helped_nodes.h),
+  // null while no run of several pass threads helps; the helped node this
+  // thread's search lies below, one its line published or the one it helps;
+  // and, in a helper, the thread whose line it helps, whose pauses it obeys.
+  THelpedNodes* m_pHelpedNodes = nullptr;
+  const THelpedNode* m_pHelpedNodeAbove = nullptr;
+  TRelaxedAtomic<int16_t> m_shHelpedLineOwner = NO_HELPED_LINE_OWNER;
   TRelaxedAtomic<uint8_t> m_nSchedulerStops = 0;  // raised by the scheduler when it cancels jobs
   int8_t m_chPinningQueenSquare = -1;
 

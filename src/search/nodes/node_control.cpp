@@ -18,6 +18,12 @@ bool IsMeantFor(const TSolvingState& state, const TChessboard& node) {
   return state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == node.m_pSearchData->m_shWorkerId;
 }
 
+// A thread that helps another's line pauses with it; a stop or redirect of
+// that thread reaches the helper through the node it helps.
+bool IsPauseOfHelpedLine(const TSolvingState& state, const TChessboard& node) {
+  return state.m_nState == SOLVING_PAUSE && state.m_shOwner == node.m_pSearchData->m_shHelpedLineOwner;
+}
+
 // The state confirmed under the spin flag is still state and meant for the thread.
 bool IsConfirmed(const TChessboard& node, uint8_t state) {
   TProblem& problem = *node.m_pProblem;
@@ -31,7 +37,12 @@ bool IsConfirmed(const TChessboard& node, uint8_t state) {
 TNodeControl PollSolvingState(const TChessboard& node, uint32_t pauseMs) {
   for (;;) {
     const TSolvingState state = node.m_pProblem->GetSolvingState();
-    if (state.m_nState == SOLVING_RUN || !IsMeantFor(state, node)) return TNodeControl::Search;
+    if (state.m_nState == SOLVING_RUN) return TNodeControl::Search;
+    if (!IsMeantFor(state, node)) {
+      if (!IsPauseOfHelpedLine(state, node)) return TNodeControl::Search;
+      SleepMs(pauseMs);
+      continue;
+    }
     if (state.m_nState == SOLVING_PAUSE) {
       SleepMs(pauseMs);
       continue;

@@ -26,6 +26,7 @@
 #include "search/current_line.h"
 #include "search/nodes/node_control.h"
 #include "search/root/solve_position.h"
+#include "search/threads/helping/helped_nodes.h"
 #include "search/threads/level_spawner.h"
 #include "search/threads/node_scheduler.h"
 
@@ -46,6 +47,9 @@ constexpr int RETRY_ROOT_DISTANCE = 9;
 constexpr uint16_t EXACT_REPETITION_DEPTH = 13;  // the final pass searches repetitions up to it
 constexpr uint16_t SKIPPED_REPETITION_DEPTH = 16;
 constexpr int RECENT_MOVES = 13;  // the precalculated data are read in a probe after an officer fell here
+// How long a node whose moves are all handed out waits for its helpers
+// between its looks at the solving state and at the nodes below it.
+constexpr uint32_t HELPERS_WAIT_MS = 1;
 // The heuristics whose rules the analysis's node without registers asks of
 // each white move in a pass with special heuristics.
 constexpr TSpecialHeuristics MOVE_TESTED_HEURISTICS = SH_SWEEPINGWHITEROOK | SH_KEEPKINGONTHEEDGE |
@@ -127,10 +131,16 @@ class TProofSize {
 
 struct TNoProofSize {};
 
+// A helper's share of a helped white node (search/threads/helping/).
+template <int nBlackNodeKind, int bLogMoves, int bUseGlobalRegister>
+THelpFindings SearchHelpedMoves(TChessboard& copy, THelpedNode& node);
+
 template <int nBlackNodeKind, int bLogMoves, int bUseGlobalRegister>
 class TWhiteNodeSearch {
   using TKind = TWhiteNodeKind<nBlackNodeKind>;
   static constexpr bool bCountsProofs = TKind::bCountsProofs;
+  // The solving nodes without the search log share their moves with helpers.
+  static constexpr bool bHelped = nBlackNodeKind == NODE_KIND_SOLVING && !bLogMoves && bUseGlobalRegister;
 
  public:
   explicit TWhiteNodeSearch(TChessboard& node)
@@ -140,6 +150,14 @@ class TWhiteNodeSearch {
         m_nMoves(node.m_nMoves),
         m_nRootMoves(node.m_nRootMoves),
         m_nRootListModeAtEntry(m_Data.m_nRootListMode) {}
+
+  ~TWhiteNodeSearch() {
+    if constexpr (bHelped) {
+      if (m_pHelp) WithdrawHelp(true);
+    }
+  }
+  TWhiteNodeSearch(const TWhiteNodeSearch&) = delete;
+  TWhiteNodeSearch& operator=(const TWhiteNodeSearch&) = delete;
 
   int8_t Run(bool bProbeTempReg) {
     if constexpr (bCountsProofs) m_Proof.emplace(m_Node);
@@ -184,6 +202,24 @@ class TWhiteNodeSearch {
       m_nCount = m_nSavedCount;
       m_nFirst = 0;
     }
+  }
+
+  // A helper's share: the moves it takes from the node's list, searched on
+  // its copy of the node.
+  THelpFindings Help(THelpedNode& node) {
+    m_pHelped = &node;
+    m_Data.m_ashPlyValue[m_nMoves] = 0;
+    TSharedMoveList& list = node.Moves();
+    m_nCount = list.m_nCount;
+    std::copy(list.m_aMoves, list.m_aMoves + m_nCount, m_aMoves);
+    m_nFirst = m_SharedWalk.emplace(list).First();
+    const std::optional<int8_t> result = SearchMovesInOrder();
+    THelpFindings found;
+    if (result == RESULT_MATE) found.m_nMateIndex = m_nMateIndex;
+    found.m_nCuts = m_nCuts;
+    found.m_nRepetitions = m_nRepetitions;
+    found.m_shPlyValue = m_Data.m_ashPlyValue[m_nMoves];
+    return found;
   }
 
  private:
@@ -508,6 +544,9 @@ class TWhiteNodeSearch {
       if (m_Jobs.Begin(m_Node, m_nLeadCount) == TNodeScheduler::TStart::ReturnZero) return RESULT_NO_MATE;
     }
     std::optional<int8_t> result = SearchMovesInOrder();
+    if constexpr (bHelped) {
+      if (m_pHelp) result = EndHelp(result);
+    }
     if (!result) result = TakeJobSteps(m_Jobs.Drain());
     m_Jobs.End();
     return result;
@@ -519,18 +558,140 @@ class TWhiteNodeSearch {
     while (index < m_nCount || m_bAbandoned) {
       if constexpr (bCountsProofs) m_Proof->StartMove();
       const TNodeControl control = PollSolvingState(m_Node, white_node::PAUSE_SLEEP_MS);
+      if (m_pHelped && control != TNodeControl::Search) return GiveUpShare(index);
       if (control == TNodeControl::Stop) return RESULT_NO_MATE;
       if (control == TNodeControl::Redirect) {
         if (auto result = CarryOutRedirect(index)) return *result;
         continue;
       }
       if (index >= m_nCount) break;
+      if constexpr (bHelped) {
+        // A cancellation may stop the handing out at once: nothing is left.
+        if (!m_pHelp && MayPublish(index) && (index = PublishRemainingMoves(index)) >= m_nCount) break;
+      }
       if (auto result = SearchMove(index)) return *result;
       if (std::exchange(m_bRetryMove, false)) continue;
       index = m_SharedWalk ? m_SharedWalk->Next(index) : uint8_t(index + 1);
     }
     m_bAbandoned = false;
     return std::nullopt;
+  }
+
+  // Helping. While a pass thread waits for work, the node hands the moves
+  // it has not played yet (the figures not generated yet among them) to a
+  // helped node, whose list it then takes them from as its helpers do.
+  bool MayPublish(uint8_t index) {
+    THelpedNodes* nodes = m_Data.m_pHelpedNodes;
+    if (!nodes || !nodes->IsWanted() || m_SharedWalk || m_Jobs.IsActive() || m_bAppliedDLFU ||
+        m_Data.m_nSchedulerState != 0)
+      return false;
+    if (m_nCount - index < 2 && !m_bMoreFigures) return false;
+    if (!m_bHelpable) m_bHelpable = MayBeHelped(GatherHelpFacts(m_Node, m_nRootListModeAtEntry));
+    return *m_bHelpable;
+  }
+
+  // The index to search first.
+  uint8_t PublishRemainingMoves(uint8_t index) {
+    TMove moves[SIDE_MOVE_LIST_SIZE];
+    uint8_t count = uint8_t(std::copy(m_aMoves + index, m_aMoves + m_nCount, moves) - moves);
+    for (uint8_t written = 0; m_bMoreFigures; written = 0) {
+      m_bMoreFigures = m_Node.GenerateNextWhiteFigureMoves(moves + count, written, m_nResume);
+      count = uint8_t(count + written);
+    }
+    auto node = std::make_unique<THelpedNode>(m_Node, &SearchHelpedMoves<nBlackNodeKind, bLogMoves, bUseGlobalRegister>);
+    TSharedMoveList& list = node->Moves();
+    if (count > TSharedMoveList::CAPACITY) {
+      std::copy(moves, moves + count, m_aMoves);  // too many to share: the node searches them alone
+      m_nCount = count;
+      Publish();
+      m_bHelpable = false;
+      return 0;
+    }
+    std::copy(moves, moves + count, list.m_aMoves);
+    list.m_nCount = count;
+    std::copy(moves, moves + count, m_aMoves);
+    m_nCount = count;
+    m_pHelp = std::move(node);
+    m_Data.m_pHelpedNodeAbove = m_pHelp.get();
+    m_Data.m_pHelpedNodes->Publish(*m_pHelp);
+    Publish();
+    return m_SharedWalk.emplace(list).First();
+  }
+
+  // Once its own thread has left the move loop: a value that ended the loop
+  // (a mate, a stop) cancels the helpers; otherwise the node waits for them,
+  // searching the moves a stopped helper gave back and helping below, and
+  // then takes what they found as if it had searched their moves itself.
+  std::optional<int8_t> EndHelp(std::optional<int8_t> result) {
+    THelpedNodes& nodes = *m_Data.m_pHelpedNodes;
+    bool bCancel = result.has_value();
+    while (!bCancel) {
+      const THelpersState helpers = nodes.Look(*m_pHelp);
+      if (helpers.m_bCancelled || m_Data.m_nSchedulerState > 1) {
+        bCancel = true;
+        break;
+      }
+      if (helpers.m_bEnded) break;
+      if (helpers.m_bMovesLeft) {
+        m_nFirst = m_SharedWalk->First();
+        result = SearchMovesInOrder();
+        bCancel = result.has_value();
+        continue;
+      }
+      if (helpers.m_bAllLeft) break;
+      if (IsInterruptedWhileWaiting()) {
+        bCancel = true;
+        break;
+      }
+      TNodeHelper* helper = TNodeHelper::OfThisThread();
+      if (!helper || !helper->HelpBelow(*m_pHelp)) nodes.WaitForHelpers(*m_pHelp, white_node::HELPERS_WAIT_MS);
+    }
+    const THelpFindings found = WithdrawHelp(bCancel);
+    if (found.m_Failure) std::rethrow_exception(found.m_Failure);
+    if (bCancel) return result ? result : EndedBySolvingState().value_or(RESULT_NO_MATE);
+    m_nCuts += found.m_nCuts;
+    m_nRepetitions += found.m_nRepetitions;
+    int16_t& plyValue = m_Data.m_ashPlyValue[m_nMoves];
+    plyValue = std::max(plyValue, found.m_shPlyValue);
+    TSpreadCounter::CountForThisThread(found.m_nPositions);
+    if (found.m_nMateIndex) return FoundMate(m_aMoves[*found.m_nMateIndex]);
+    return std::nullopt;
+  }
+
+  // Every way out of the node ends its help: no helper may outlive the line
+  // its copy hangs from.
+  THelpFindings WithdrawHelp(bool bCancel) {
+    const std::unique_ptr<THelpedNode> node = std::move(m_pHelp);
+    m_Data.m_pHelpedNodeAbove = node->Above();
+    m_SharedWalk.reset();
+    return m_Data.m_pHelpedNodes->Withdraw(*node, bCancel);
+  }
+
+  // While the node waits for its helpers: a pause holds it, a redirect at or
+  // below it is over here, and a stop, a cancellation or a redirect above it
+  // ends it.
+  bool IsInterruptedWhileWaiting() {
+    if (m_Data.m_nSchedulerState > 1) return true;
+    switch (PollSolvingState(m_Node, white_node::PAUSE_SLEEP_MS)) {
+      case TNodeControl::Search: return false;
+      case TNodeControl::Stop: return true;
+      case TNodeControl::Redirect: break;
+    }
+    return m_nMoves < m_Problem.m_shRedirectMoves || !RestoreStateAfterRedirect(m_Node);
+  }
+
+  // A stop, redirect or cancellation meant for the helper ends its share;
+  // the move it held goes back to the list.
+  int8_t GiveUpShare(uint8_t index) {
+    if (index < m_nCount) m_pHelped->Moves().GiveBack(index);
+    return RESULT_NO_VERDICT;
+  }
+
+  bool IsShareInterrupted() const {
+    if (m_Data.m_nSchedulerState > 1) return true;
+    const TSolvingState state = m_Problem.GetSolvingState();
+    return (state.m_nState == SOLVING_STOP || state.m_nState == SOLVING_REDIRECT) &&
+           (state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == m_Data.m_shWorkerId);
   }
 
   // The manual engine control moves the search: every node below the target
@@ -601,6 +762,8 @@ class TWhiteNodeSearch {
 
   std::optional<int8_t> AnswerDirectly(uint8_t index, TChessboard& child) {
     const int8_t reply = AskBlackNode(child);
+    // A helper's search that was stopped or cancelled answers nothing.
+    if (m_pHelped && IsShareInterrupted()) return GiveUpShare(index);
     m_bAbandoned = reply == RESULT_NO_VERDICT;
     if constexpr (bLogMoves) {
       if (IsMate(reply)) child.LogSearchResult(RESULT_MATE);
@@ -653,6 +816,11 @@ class TWhiteNodeSearch {
   // A black node's answer to the move at index, from this thread or a job.
   std::optional<int8_t> TakeReply(uint8_t index, int8_t reply) {
     if (IsMate(reply)) {
+      // A helper's mate is the node's, which its own thread stores.
+      if (m_pHelped) {
+        m_nMateIndex = index;
+        return RESULT_MATE;
+      }
       m_Jobs.End();  // no job may read the ancestors while the mate is stored
       if constexpr (bCountsProofs) m_Proof->KeepOnlyMatingMove();
       return FoundMate(m_aMoves[index]);
@@ -874,6 +1042,10 @@ class TWhiteNodeSearch {
   bool m_bAbandoned = false;  // the last move was given up for a redirect
   bool m_bRetryMove = false;  // the scheduler asks for the same move again
   TNodeScheduler m_Jobs;
+  std::unique_ptr<THelpedNode> m_pHelp;  // the node as its helpers share it, while they may
+  THelpedNode* m_pHelped = nullptr;      // a helper's share: the node helped
+  std::optional<bool> m_bHelpable;       // the node's facts allow helpers
+  uint8_t m_nMateIndex = 0;              // a helper's mating move
   // Kinds 1 and 2 only: the solving node's frame stays as it was.
   [[no_unique_address]] std::conditional_t<bCountsProofs, std::optional<TProofSize>, TNoProofSize> m_Proof;
 };
@@ -881,4 +1053,9 @@ class TWhiteNodeSearch {
 template <int nBlackNodeKind, int bLogMoves, int bUseGlobalRegister>
 int8_t TChessboard::FindMate(bool bProbeTempReg) {
   return TWhiteNodeSearch<nBlackNodeKind, bLogMoves, bUseGlobalRegister>(*this).Run(bProbeTempReg);
+}
+
+template <int nBlackNodeKind, int bLogMoves, int bUseGlobalRegister>
+THelpFindings SearchHelpedMoves(TChessboard& copy, THelpedNode& node) {
+  return TWhiteNodeSearch<nBlackNodeKind, bLogMoves, bUseGlobalRegister>(copy).Help(node);
 }

@@ -162,7 +162,8 @@ template <class TRecord>
 void RunLevelWorkerBody(TRecord& worker, const TLevelWorkerSearch<TRecord>& search) noexcept;
 
 // TSharedMoveList: the moves of one node that the workers of a
-// multithreading level share. The spawner fills it before the workers start
+// multithreading level share (or the threads that help a white node,
+// search/threads/helping/). The spawner fills it before the workers start
 // and keeps it for the life of the level; each worker takes the next move
 // index until all are taken, so every move is searched exactly once.
 class TSharedMoveList {
@@ -172,11 +173,21 @@ class TSharedMoveList {
   TMove m_aMoves[CAPACITY];
   uint8_t m_nCount = 0;
 
-  // The next index, or m_nCount once every move has been taken.
+  // The next index, or m_nCount once every move has been taken: a move given
+  // back comes first.
   uint8_t TakeNextMoveIndex();
+  // A taker that could not finish the move's search gives it back, unless
+  // the handing out has stopped.
+  void GiveBack(uint8_t index);
+  // No further move is handed out, also none given back.
+  void StopHandingOut();
+  bool HasMovesLeft();
 
  private:
   uint8_t m_nNext = 0;
+  uint8_t m_aGivenBack[CAPACITY];
+  uint8_t m_nGivenBack = 0;
+  bool m_bStopped = false;
   std::mutex m_Mutex;
 };
 

@@ -189,6 +189,12 @@ THandOffDecision DecidePlainLevel(const THandOffFacts& facts) {
 
 uint8_t LevelSplitMinPlies() { return g_nLevelSplitMinPlies.load(std::memory_order_relaxed); }
 
+bool IsUnderScheduler(const TSearchData& data) {
+  if (data.m_bChained) return true;
+  std::lock_guard lock(data.m_csSchedulerJobs);
+  return !data.m_mapSchedulerJobs.empty();
+}
+
 bool TryReserveExtraSplit(uint64_t logicalProcessors) {
   const int64_t processors = int64_t(logicalProcessors);
   if (SplitLoad() >= processors) return false;
@@ -202,12 +208,6 @@ bool TryReserveExtraSplit(uint64_t logicalProcessors) {
 // The hand-off of a white node's moves to a plain level.
 
 namespace {
-
-bool IsUnderScheduler(const TSearchData& data) {
-  if (data.m_bChained) return true;
-  std::lock_guard lock(data.m_csSchedulerJobs);
-  return !data.m_mapSchedulerJobs.empty();
-}
 
 THandOffFacts GatherHandOffFacts(const TChessboard& node, uint8_t count, uint8_t rootListModeAtEntry) {
   const TProblem& problem = *node.m_pProblem;
@@ -288,6 +288,24 @@ TSharedMoveList& SharedMoveListOf(const TSearchData& data) {
 
 uint8_t TSharedMoveList::TakeNextMoveIndex() {
   std::lock_guard<std::mutex> lock(m_Mutex);
+  if (m_nGivenBack > 0) return m_aGivenBack[--m_nGivenBack];
   if (m_nNext >= m_nCount) return m_nCount;
   return m_nNext++;
+}
+
+void TSharedMoveList::GiveBack(uint8_t index) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (!m_bStopped && m_nGivenBack < CAPACITY) m_aGivenBack[m_nGivenBack++] = index;
+}
+
+void TSharedMoveList::StopHandingOut() {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_nNext = m_nCount;
+  m_nGivenBack = 0;
+  m_bStopped = true;
+}
+
+bool TSharedMoveList::HasMovesLeft() {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  return m_nGivenBack > 0 || m_nNext < m_nCount;
 }

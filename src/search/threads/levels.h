@@ -93,6 +93,10 @@ struct THandOffDecision {
 
 THandOffDecision DecidePlainLevel(const THandOffFacts& facts);
 
+// The thread runs under a scheduler: a scheduler's job, a thread with
+// schedulers of its own, or a worker cloned from either.
+bool IsUnderScheduler(const TSearchData& data);
+
 // The processor budget of an extra split: reservations, twice the running
 // pass threads and the extra splits in progress stay below the logical
 // processors. On success the split is counted in g_nAdditionalThreadsSpawned

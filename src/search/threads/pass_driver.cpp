@@ -151,6 +151,11 @@ bool TMultithreadedRootChessboard::AreAllRootMovesDecided() {
   return AreAllRootMovesDecidedLocked();
 }
 
+bool TMultithreadedRootChessboard::IsAnyRootMoveSearched() {
+  std::lock_guard lock(m_csRoot);
+  return std::any_of(m_vecMoveThreads.begin(), m_vecMoveThreads.end(), [](uint8_t threads) { return threads != 0; });
+}
+
 bool TMultithreadedRootChessboard::AreAllRootMovesDecidedLocked() const {
   return std::none_of(m_vecMoveState.begin(), m_vecMoveState.end(), [](int8_t state) { return !IsDecided(state); });
 }
@@ -175,6 +180,31 @@ auto MakeWithRetries(TMake make) -> decltype(make()) {
   }
   throw ChessException("Cannot start a search thread.");
 }
+
+// The run's threads help each other's white nodes, from the threads'
+// start to their end, when several threads search the problem's own run
+// with the helping on.
+class THelpScope {
+ public:
+  THelpScope(TMultithreadedRootChessboard& root, int threads) : m_Root(root) {
+    const TProblem& problem = *root.m_pProblem;
+    if (threads < 2 || !g_bHelpRunningFirstMoves.load(std::memory_order_relaxed) || problem.m_bAuxMateSearch ||
+        problem.m_bBruteForceRun || problem.m_bLookForBestDefences)
+      return;
+    root.m_HelpedNodes.Open();
+    root.m_pSearchData->m_pHelpedNodes = &root.m_HelpedNodes;
+  }
+  // After the threads were joined.
+  ~THelpScope() {
+    m_Root.m_pSearchData->m_pHelpedNodes = nullptr;
+    m_Root.m_HelpedNodes.Close();
+  }
+  THelpScope(const THelpScope&) = delete;
+  THelpScope& operator=(const THelpScope&) = delete;
+
+ private:
+  TMultithreadedRootChessboard& m_Root;
+};
 
 bool IsAllSolutionsMode(const TProblem& problem) {
   return (problem.m_nSolveMode & (SOLVE_SINGLE_SOLUTION | SOLVE_ALL_SOLUTIONS)) == SOLVE_ALL_SOLUTIONS;
@@ -370,6 +400,7 @@ int8_t RunPassThreads(TMultithreadedRootChessboard& root, TMove* moves, uint8_t 
   data.m_pRootMoveStates = &root.m_vecMoveState;
   data.m_pRootMoveThreads = &root.m_vecMoveThreads;
   data.m_pRootMovePasses = &root.m_vecMovePasses;
+  const THelpScope help(root, settings.m_nThreads);
   TPassThreads threads(root, settings);
   threads.Start(moves, count);
   threads.Wait(pbTimedOut);

@@ -18,6 +18,7 @@
 #include "platform/sync.h"
 #include "platform/thread.h"
 #include "registers/move_list.h"
+#include "search/threads/helping/helped_nodes.h"
 
 // TMultithreadedRootChessboard: the start position of a problem solved with
 // two or more threads. It is the root position itself, with its own search
@@ -86,6 +87,9 @@ class TMultithreadedRootChessboard : public TChessboard {
   // The heuristics of the passes a run for every key left out; the pass
   // threads record them in the snapshot of the keys they find.
   TSkippedHeuristics m_SkippedHeuristics;
+  // The white nodes of the first moves being searched that threads with no
+  // first move left help.
+  THelpedNodes m_HelpedNodes;
 
   // An empty root position with its own search data.
   TMultithreadedRootChessboard(int threads, int processorCount);
@@ -128,6 +132,8 @@ class TMultithreadedRootChessboard : public TChessboard {
   uint8_t GetLowestCompletedPass();
   // Every first move is decided.
   bool AreAllRootMovesDecided();
+  // Some thread searches a first move.
+  bool IsAnyRootMoveSearched();
 
  private:
   bool AreAllRootMovesDecidedLocked() const;

@@ -39,7 +39,7 @@ uint64_t NowNs() {
           .count());
 }
 
-const char* const SPAN_NAMES[] = {"take", "catch-up", "first-pass-wait", "search", "record"};
+const char* const SPAN_NAMES[] = {"take", "catch-up", "first-pass-wait", "search", "record", "help"};
 const char* const MARK_NAMES[] = {"prepare", "threads-start", "all-decided", "joined"};
 
 double Ms(uint64_t ns, uint64_t startNs) { return double(ns - startNs) * 1e-6; }

@@ -1,9 +1,9 @@
 #pragma once
 // The timeline of a pass run, a measuring aid: when each pass thread takes a
-// first move, catches up with the passes, waits for the first passes, and
-// searches and records the move; and when the driver starts preparing the
-// root, starts the threads, sees every first move decided and has joined the
-// threads. Recorded only in a build with the CMake option
+// first move, catches up with the passes, waits for the first passes,
+// searches and records the move, and helps other threads' white nodes; and
+// when the driver starts preparing the root, starts the threads, sees every
+// first move decided and has joined the threads. Recorded only in a build with the CMake option
 // CORVANEL_THREAD_TIMELINE on: each run then appends its timeline to the file
 // that the environment variable CORVANEL_TIMELINE names (nothing without
 // it); scripts/pass_timeline.py draws it. Off, every call below is empty.
@@ -12,7 +12,7 @@
 
 #include "search/threads/pass_timeline_config.h"
 
-enum class TTimelineSpan : uint8_t { Take, CatchUp, FirstPassWait, Search, Record };
+enum class TTimelineSpan : uint8_t { Take, CatchUp, FirstPassWait, Search, Record, Help };
 enum class TTimelineMark : uint8_t { Prepare, ThreadsStart, AllDecided, Joined };
 
 #if CORVANEL_THREAD_TIMELINE

@@ -22,6 +22,7 @@
 #include "search/current_line.h"
 #include "search/nodes/node_control.h"
 #include "search/threads/pass_driver.h"
+#include "search/threads/helping/helped_nodes.h"
 #include "search/threads/pass_timeline.h"
 #include "search/threads/worker_ids.h"
 
@@ -37,6 +38,8 @@ constexpr uint32_t PAUSE_SLEEP_MS = 100;
 constexpr uint32_t REDIRECT_FOR_ALL_SLEEP_MS = 500;
 constexpr uint32_t FIRST_PASSES_SLEEP_MS = 100;
 constexpr uint32_t PAWN_RACE_FINAL_PASS_SLEEP_MS = 1000;
+// A thread with no first move left looks this often for a node to help.
+constexpr uint32_t IDLE_HELPER_WAIT_MS = 5;
 constexpr int SINGLE_QUEEN_STEPS = 4;
 
 // A taken first move: given back (pass count and thread count restored)
@@ -101,6 +104,9 @@ class TPassWorkerRun {
     m_Board.UpdateRootGlobalRegisterFlag();
     m_StartHeuristics = m_Board.m_SpecialHeuristics;
     m_Data.m_nHeuristicsOfPass = m_StartHeuristics;
+    std::optional<TNodeHelper> helper;
+    if (m_Data.m_pHelpedNodes) m_pHelper = &helper.emplace(*m_Data.m_pHelpedNodes, int16_t(m_Data.m_shWorkerId));
+    const TNodeHelper::TThreadScope helping(m_pHelper);
     // The single-queen mate's keys answer a run for one solution; a run for
     // every solution still needs the passes over the other first moves.
     if (!RunSingleQueenMateSteps() || (m_Problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS)) {
@@ -130,7 +136,10 @@ class TPassWorkerRun {
           .m_bAllowSame = bMayShare && g_bLetAnalyzeTheSameMoveInTwoThreads.load(std::memory_order_relaxed),
           .m_bLongestFirst = g_bLongestFirstMovesFirst.load(std::memory_order_relaxed) != 0};
       const std::optional<TTakenRootMove> taken = TakeFirstMove(options);
-      if (!taken) return;
+      if (!taken) {
+        if (HelpOtherFirstMoves()) continue;
+        return;
+      }
       TTakenMoveClaim claim(m_Root, taken->m_nIndex);
       bMayShare = true;
       if (taken->m_bLast && m_Problem.m_bExactPassReached) m_Problem.m_bExactPassLastRootMoveTaken = 1;
@@ -146,6 +155,16 @@ class TPassWorkerRun {
       if (!ObeySolvingState()) return;
       if (!SearchAndRecord(*taken, claim)) return;
     }
+  }
+
+  // No first move is left for the thread: while other threads still search
+  // theirs, it helps their white nodes. False when nothing is left to help
+  // or a stop is meant for the thread.
+  bool HelpOtherFirstMoves() {
+    if (!m_pHelper || !m_Root.IsAnyRootMoveSearched() || !ObeySolvingState()) return false;
+    const TTimelineScope span(m_Worker.m_nIndex, TTimelineSpan::Help);
+    m_pHelper->HelpWhileIdle(pass_worker::IDLE_HELPER_WAIT_MS);
+    return true;
   }
 
   std::optional<TTakenRootMove> TakeFirstMove(const TTakingOptions& options) {
@@ -377,6 +396,7 @@ class TPassWorkerRun {
   TProblem& m_Problem;
   TMultithreadedRootChessboard& m_Root;
   TSpecialHeuristics m_StartHeuristics = 0;
+  TNodeHelper* m_pHelper = nullptr;  // while helping is on
   uint8_t m_nPassIndex = 0;
   bool m_bFound = false;
 };

@@ -1,0 +1,233 @@
+#pragma once
+// Pass threads that find no first move left to take help the first moves
+// still searched. Most of a first move that is no key goes into its
+// refutation: the white node after Black's best defence, in which every
+// white move must fail. While a thread waits for work, a white node deep
+// enough to pay for a helper publishes the moves it has not played yet; the
+// helpers and the node's own thread take them one at a time from one shared
+// list, each searching its move on its own copy of the node exactly as the
+// node searches it, over the shared register. What the helpers' moves found
+// (a mate, the cuts, the repetitions and how far up they reach) comes back
+// to the node, which then ends as if it had searched every move itself: the
+// same result and the same register record, whatever the timing. A mate ends
+// the node: the list hands out no more moves and the helpers still at work
+// are cancelled. Nothing a cancelled or stopped search found is used: a
+// helper stopped in the middle of a move gives the move back, and a later
+// taker searches it again.
+//
+// Stops and pauses. A helper searches with its own pass thread's worker id,
+// so that every thread keeps an id of its own. A stop or redirect meant for
+// the node's thread reaches the helpers through the node: the thread's
+// search leaves, and the node cancels its helpers before it returns. A pause
+// meant for that thread holds its helpers too, since each helper's search
+// data names the thread whose line it helps. A helper waiting node waits for
+// its helpers; meanwhile its thread helps the nodes published below its own,
+// which are part of the same work.
+//
+// Where helping runs: the white nodes of kind 0 of a pass run of several
+// threads in the exact pass, from HELP_MIN_PLIES to HELP_MAX_PLIES plies
+// left, below the root and below the multithreading levels' splits, outside the nested searches, the
+// schedulers' bands and the analysis of Black's defences. The setting
+// HelpRunningFirstMoves turns it off: a thread with no first move left then
+// ends, as the passes' rule has it.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "board/chessboard.h"
+#include "board/record/owned_chessboard.h"
+#include "board/record/search_data.h"
+#include "search/threads/level_spawner.h"
+
+// The fewest plies left of a helped node: below, a move's search costs less
+// than a helper's start.
+constexpr uint16_t HELP_MIN_PLIES = 7;
+// The most plies left of a helped node: above, the nodes below it are helped.
+constexpr uint16_t HELP_MAX_PLIES = 9;
+// A helper's search data is cancelled, as a scheduler cancels a job's: its
+// searches return at once and store nothing.
+constexpr uint8_t HELP_CANCELLED = 2;
+
+// What the moves one thread searched of a helped node found.
+struct THelpFindings {
+  std::optional<uint8_t> m_nMateIndex;  // a move of the list that mates
+  int m_nCuts = 0;                      // moves cut, or answered doubtfully
+  int m_nRepetitions = 0;               // moves skipped as repetitions or answered with one
+  int16_t m_shPlyValue = 0;             // the plies left of the highest position a repetition below repeats
+  uint64_t m_nPositions = 0;            // as the searched-position counter counts them
+  std::exception_ptr m_Failure;         // what ended a helper's search instead of a result
+
+  void Add(const THelpFindings& other);
+};
+
+class THelpedNode;
+
+// The white node's move loop over a helped node's list, run on a helper's
+// copy of the node.
+using THelpSearch = THelpFindings (*)(TChessboard& copy, THelpedNode& node);
+
+// A white node whose moves its thread shares with helpers. Made on the heap
+// by the node's thread, which keeps it until every helper has left.
+class THelpedNode {
+ public:
+  // Takes a copy of the node, of its line up to the search's root (the
+  // helpers' searches may change the positions above them for a while, so
+  // each helper has a line of its own) and of its thread's search state,
+  // which the helpers' copies start from. The list is filled before the node
+  // is published and stays as it is; only its handing out changes.
+  THelpedNode(const TChessboard& node, THelpSearch search);
+  THelpedNode(const THelpedNode&) = delete;
+  THelpedNode& operator=(const THelpedNode&) = delete;
+
+  TSharedMoveList& Moves() { return m_Moves; }
+  uint16_t Plies() const { return m_vLine.front().m_nMoves; }
+  // The node this one lies below: one published above it in its thread's
+  // line, or the one its thread helps.
+  const THelpedNode* Above() const { return m_pAbove; }
+  bool LiesBelow(const THelpedNode& node) const;
+  THelpFindings Search(TChessboard& copy) { return m_pfnSearch(copy, *this); }
+
+ private:
+  friend class THelpedNodes;
+
+  std::vector<TChessboard> m_vLine;      // without search data: the node as published, its parent, ..., the search's root
+  const TSetupHistory* m_pSetupHistory;  // the made-up line above the root
+  TSearchState m_Owner;                  // the search state of the node's thread when it published the node
+  TSharedMoveList m_Moves;
+  const THelpSearch m_pfnSearch;
+  const THelpedNode* const m_pAbove;
+  const TSearchData* const m_pOwner;  // of the node's thread
+  const int16_t m_shLineOwner;        // the thread whose line this is
+  uint64_t m_nOrder = 0;        // of publication
+
+  // Under the lock of the nodes of the run.
+  std::vector<TSearchData*> m_vHelpers;  // at work on the node
+  THelpFindings m_Found;                 // by the helpers that have left
+  bool m_bCancelled = false;
+  std::condition_variable m_Changed;  // a helper left or gave a move back
+};
+
+// What the node's thread sees of its helpers while it waits for them.
+struct THelpersState {
+  bool m_bAllLeft = false;
+  bool m_bMovesLeft = false;  // a helper gave back a move it could not finish
+  bool m_bEnded = false;      // a helper mated, or failed: the node ends
+  bool m_bCancelled = false;  // the node's thread helps a node that was cancelled
+};
+
+// The helped nodes of one pass run, with the threads that wait for one.
+class THelpedNodes {
+ public:
+  // While a run's threads search; no node is open outside.
+  void Open();
+  void Close();
+
+  // Whether some thread waits for a node to help: a node publishes only
+  // then. Read at every move of a node that could be helped.
+  bool IsWanted() const { return m_nIdle.load(std::memory_order_relaxed) > 0; }
+
+  // The node's thread.
+
+  // Opens the node to helpers; its list is filled.
+  void Publish(THelpedNode& node);
+  THelpersState Look(THelpedNode& node);
+  // Returns when a helper leaves or gives a move back, or after timeoutMs.
+  void WaitForHelpers(THelpedNode& node, uint32_t timeoutMs);
+  // No helper joins the node any more; with bCancel the helpers at work give
+  // up their moves. Returns once every helper has left, with what they found
+  // (when cancelled, only a failure).
+  THelpFindings Withdraw(THelpedNode& node, bool bCancel);
+
+  // The helpers.
+
+  // The open node with moves left that a helper takes (the one with the
+  // most plies left, the first published among equals), or, with below,
+  // one published below that node: the helper's board becomes the node's
+  // copy, its search data the node's thread's as it published it, with the
+  // helper's worker id. Null when there is none.
+  THelpedNode* Join(TChessboard& helperBoard, int16_t helperId, const THelpedNode* below);
+  // The helper's share is over; a mate or a failure ends the node.
+  void Leave(THelpedNode& node, TSearchData& helper, const THelpFindings& found);
+  // A thread with no first move to take waits here for a node to be
+  // published, at most timeoutMs; while it waits the nodes publish.
+  void WaitForWork(uint32_t timeoutMs);
+
+  // Threads' shares of helped nodes in this run.
+  uint64_t HelpsGiven() const { return m_nHelps.load(std::memory_order_relaxed); }
+
+ private:
+  // Cancels the helpers of the node, and those of every node that a
+  // cancelled helper published: each cancelled search ends without a
+  // result, so its own helpers work for nothing.
+  void CancelHelpersLocked(THelpedNode& node);
+
+  std::mutex m_Mutex;
+  std::condition_variable m_WorkPublished;
+  std::vector<THelpedNode*> m_vOpen;
+  uint64_t m_nPublished = 0;
+  std::atomic<int> m_nIdle{0};
+  std::atomic<uint64_t> m_nHelps{0};
+};
+
+// A pass thread's part in helping: its copies of helped nodes, one for each
+// nested help (a thread that waits for its own helpers helps below its
+// node), reused from node to node.
+class TNodeHelper {
+ public:
+  TNodeHelper(THelpedNodes& nodes, int16_t workerId) : m_Nodes(nodes), m_shId(workerId) {}
+  TNodeHelper(const TNodeHelper&) = delete;
+  TNodeHelper& operator=(const TNodeHelper&) = delete;
+
+  // A thread with no first move to take: helps with one node, waiting for
+  // one at most waitMs; false when none came.
+  bool HelpWhileIdle(uint32_t waitMs);
+  // A node's thread waiting for its helpers helps with a node published
+  // below it; false when there is none.
+  bool HelpBelow(const THelpedNode& node);
+
+  // The helper of the calling thread while a pass thread runs with helping on.
+  static TNodeHelper* OfThisThread();
+
+  class TThreadScope {
+   public:
+    explicit TThreadScope(TNodeHelper* helper);
+    ~TThreadScope();
+    TThreadScope(const TThreadScope&) = delete;
+    TThreadScope& operator=(const TThreadScope&) = delete;
+  };
+
+ private:
+  bool Help(const THelpedNode* below);
+
+  THelpedNodes& m_Nodes;
+  const int16_t m_shId;
+  std::vector<TOwnedChessboard> m_vCopies;
+  size_t m_nDepth = 0;
+};
+
+// The facts that decide whether a white node may be helped.
+struct THelpFacts {
+  uint16_t m_nMoves = 0;      // plies left of the node
+  uint16_t m_nRootMoves = 0;  // plies at the root
+  uint8_t m_nLevels = 1;      // the problem's multithreading levels
+  uint8_t m_nRootListModeAtEntry = 0;
+  bool m_bNestedSearch = false;  // inside a probe, a screening, a node analysis or the queen-pin test
+  bool m_bZugzwangTriangles = false;
+  bool m_bUnderScheduler = false;
+  bool m_bLineInStack = true;  // each position of the line up to the root has one ply more than its child
+  bool m_bExactPass = true;    // the node is searched in the exact pass
+};
+
+// In the exact pass (helping the passes that special heuristics prune made
+// deep problems slower), deep enough, below the root and below the levels' splits (so that no
+// helper's search spreads over a level), with a list of its own and a line
+// of plain plies, outside the nested searches, the scheduler's jobs and the
+// search of SH_ZUGZWANGTRIANGLES, which remembers its mating move.
+bool MayBeHelped(const THelpFacts& facts);
+THelpFacts GatherHelpFacts(const TChessboard& node, uint8_t rootListModeAtEntry);

@@ -1,0 +1,75 @@
+// Threads with no first move left help the white nodes of the first moves
+// still searched: the shared list a helped node hands out, and runs with
+// the helping on and off.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "search/threads/level_spawner.h"
+#include "search/threads/pass_problem_support.h"
+#include "support/public_problems.h"
+#include "support/scoped_setting.h"
+
+namespace {
+
+std::vector<uint8_t> TakeAll(TSharedMoveList& list) {
+  std::vector<uint8_t> taken;
+  for (uint8_t index; (index = list.TakeNextMoveIndex()) < list.m_nCount;) taken.push_back(index);
+  return taken;
+}
+
+// A move a taker gave back comes before the untaken ones; once the handing
+// out stops, neither comes, and a move given back later is dropped.
+TEST(HelpedMoveList, GivenBackMovesComeFirstUntilTheHandingOutStops) {
+  TSharedMoveList list;
+  list.m_nCount = 4;
+  EXPECT_EQ(list.TakeNextMoveIndex(), 0);
+  EXPECT_EQ(list.TakeNextMoveIndex(), 1);
+  list.GiveBack(0);
+  EXPECT_EQ(TakeAll(list), (std::vector<uint8_t>{0, 2, 3}));
+  EXPECT_FALSE(list.HasMovesLeft());
+  list.GiveBack(3);
+  EXPECT_TRUE(list.HasMovesLeft());
+  list.StopHandingOut();
+  EXPECT_FALSE(list.HasMovesLeft());
+  list.GiveBack(2);
+  EXPECT_TRUE(TakeAll(list).empty());
+}
+
+struct THelpCase {
+  const char* m_sId;
+  bool m_bHelping;
+};
+
+class HelpedRun : public ::testing::TestWithParam<THelpCase> {};
+
+// The keys are the listed ones with the helping on or off; on, the threads
+// left without a first move do help, off they never do.
+TEST_P(HelpedRun, FindsTheListedKeys) {
+  const THelpCase& run = GetParam();
+  TScopedSetting helping(g_bHelpRunningFirstMoves, run.m_bHelping);
+  for (const TPublicProblem& entry : LoadPublicProblems()) {
+    if (entry.m_sId != run.m_sId) continue;
+    TPassProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1), 6);
+    EXPECT_EQ(problem.SolveAllKeys(), std::set<std::string>(entry.m_Keys.begin(), entry.m_Keys.end()));
+    const uint64_t helps = problem.Root().m_HelpedNodes.HelpsGiven();
+    if (run.m_bHelping)
+      EXPECT_GT(helps, 0u);
+    else
+      EXPECT_EQ(helps, 0u);
+    return;
+  }
+  FAIL() << "no public problem " << run.m_sId;
+}
+
+INSTANTIATE_TEST_SUITE_P(Public, HelpedRun,
+                         ::testing::Values(THelpCase{"sy-blum1-176", true}, THelpCase{"mt-0173", true},
+                                           THelpCase{"cp-54", true}, THelpCase{"mt-0173", false}),
+                         [](const auto& info) {
+                           return AsTestName(std::string(info.param.m_sId) + (info.param.m_bHelping ? "" : "_off"));
+                         });
+
+}  // namespace
