@@ -9,6 +9,7 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #define CORVANEL_FIBER_ASAN 1
 #endif
@@ -80,6 +81,11 @@ void TFiber::Arm(TEntry entry, void* argument) {
   m_pfnEntry = entry;
   m_pArgument = argument;
   m_bEnded = false;
+#ifdef CORVANEL_FIBER_ASAN
+  // The job before may have left by an exception, whose frames the
+  // sanitizer still marks: the new function starts on a clean stack.
+  ASAN_UNPOISON_MEMORY_REGION(static_cast<char*>(m_pMapping) + PageBytes(), m_nStackBytes);
+#endif
   ucontext_t& context = m_pContext->m_Fiber;
   getcontext(&context);
   context.uc_stack.ss_sp = static_cast<char*>(m_pMapping) + PageBytes();

@@ -106,9 +106,12 @@ TEST_F(SchedulerJobs, AResumedJobCanMate) {
 TEST_F(SchedulerJobs, SuspendedJobsHoldNoSystemThread) {
   constexpr int JOBS = 64;
   auto scheduler = Make();
+  // Counted once the first job is out: a sanitizer's runtime starts a
+  // thread of its own with the first helper thread.
+  RunOutFirstSlice(*scheduler, 0);
   const int threads = CountProcessThreads();
   for (uint8_t slot = 0; slot < JOBS; ++slot) {
-    RunOutFirstSlice(*scheduler, slot);
+    if (slot > 0) RunOutFirstSlice(*scheduler, slot);
     EXPECT_EQ(g_FakeJobs[slot].m_nThreadId, CurrentThreadId());
   }
   EXPECT_EQ(scheduler->CountRunningJobs(), JOBS);
