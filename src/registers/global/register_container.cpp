@@ -166,9 +166,9 @@ TGlobalRegister* TGlobalRegisterContainer::GetRegisterOfPosition(const TChessboa
     }
     load.unlock();
     if (loadedMeanwhile) continue;
+    if (stop && stop()) return nullptr;
     m_Clock.Sleep(1);
     if (position.m_pProblem && position.m_pProblem->IsStoppedForAllConfirmed()) return nullptr;
-    if (stop && stop()) return nullptr;
   }
   return Load(position, key, fixed, fullLoad, stop);
 }
