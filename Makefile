@@ -1,6 +1,6 @@
 # Two commands set up everything on a fresh Debian machine:
-#   make run    install what is missing, build, start the program (without
-#               a display: the console solver on the sample problems)
+#   make run    install what is missing, build the program, start it on the
+#               sample problems (without a display: the console solver)
 #   make test   install what is missing, build, run every test
 # and `make install PREFIX=DIR` installs the desktop program under DIR
 # (default /usr/local).
@@ -38,8 +38,9 @@ sanitize: deps
 test-slow: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L slow
 
-run: build
-	@bash scripts/run.sh $(BUILD) sample_problems.cp
+# Builds only what it runs, and runs it in $(BUILD)/run (see scripts/run.sh).
+run: configure
+	@bash scripts/run.sh --build $(JOBS) $(BUILD)
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)

@@ -53,6 +53,21 @@ void BackupProblemFileAsBak(const std::string& path) {
   fs::copy_file(path, FreeBackupName(backup), error);
 }
 
+std::string MoveRefusedFileAside(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (error || !fs::exists(status) || fs::is_directory(status)) return {};
+  // Never over another file: a name taken meanwhile (by another instance of
+  // the program, say) is passed over.
+  const std::string refused = path + ".refused";
+  for (int i = 0; i < 10000; ++i) {
+    const std::string target = i == 0 ? refused : refused + std::to_string(i);
+    if (RenameWithoutReplacing(path, target)) return target;
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
+
 void BackupReadBackFileAsBak(const std::string& path, const TFileReadLimits& limits,
                              bool (*accept)(const std::string& content)) {
   std::error_code error;
@@ -61,14 +76,13 @@ void BackupReadBackFileAsBak(const std::string& path, const TFileReadLimits& lim
   std::string content;
   const TFileRead read = ReadRegularFile(path, limits, content);
   if (read == TFileRead::Missing) return;
-  const fs::path backup = path + ".BAK";
-  fs::remove(backup, error);
-  const fs::path target = FreeBackupName(backup);
-  if (read == TFileRead::Done && accept(content)) {
-    ReplaceFileText(target, content);
+  if (read != TFileRead::Done || !accept(content)) {
+    MoveRefusedFileAside(path);
     return;
   }
-  fs::rename(path, target, error);
+  const fs::path backup = path + ".BAK";
+  fs::remove(backup, error);
+  ReplaceFileText(FreeBackupName(backup), content);
 }
 
 bool RenameFileWithRetry(const std::string& from, const std::string& to, int retries) {

@@ -27,12 +27,19 @@ bool BackupFileAsBak(const std::string& path, bool bDeleteOlder);
 // are ignored.
 void BackupProblemFileAsBak(const std::string& path);
 
+// Moves a file the program refused (a link, a pipe or a regular file) to
+// path + ".refused", or, when that name is taken, to the first free one of
+// path + ".refused" + 1, 2, ...: no backup and no later refusal takes such a
+// name, so the file stays there until the user removes it. Nothing at the
+// path, or a folder, stays as it is. The new path; empty when nothing moved.
+std::string MoveRefusedFileAside(const std::string& path);
+
 // The ".BAK" of a file the program reads back whole (a database), replacing
 // an older one: a regular file within the reader's limits whose content
 // `accept` takes is copied, as by BackupProblemFileAsBak; anything else at
 // the name (a larger file, a link, a pipe, a content the reader refuses) is
-// renamed to the ".BAK" name unread or as read, never copied, so that a
-// refused file costs no copy. A folder stays where it is.
+// moved aside by MoveRefusedFileAside, unread or as read, never copied, and
+// the older ".BAK" stays. A folder stays where it is.
 void BackupReadBackFileAsBak(const std::string& path, const TFileReadLimits& limits,
                              bool (*accept)(const std::string& content));
 

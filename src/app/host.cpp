@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "app/settings.h"
 #include "board/moves/move.h"  // AskMove's default answer is an empty optional of the move record
 #include "platform/text.h"
 
@@ -38,3 +39,7 @@ TEngineHost* SetCurrentHost(TEngineHost* host) {
 
 std::optional<TMove> TEngineHost::AskMove(const TChessboard& /*position*/) { return std::nullopt; }
 
+const char* QuestionCaption() { return SelectLangText("Pytanie", "Question", "Питання"); }
+const char* InformationCaption() { return SelectLangText("Informacja", "Information", "Інформація"); }
+const char* ErrorCaption() { return SelectLangText("Błąd", "Error", "Помилка"); }
+const char* WarningCaption() { return SelectLangText("Ostrzeżenie", "Warning", "Увага"); }

@@ -133,6 +133,13 @@ class TConsoleHost : public TEngineHost {
                             TMessageAnswer defaultAnswer) override;
 };
 
+// The captions of the messages, in the interface language: "Question",
+// "Information", "Error", "Warning".
+const char* QuestionCaption();
+const char* InformationCaption();
+const char* ErrorCaption();
+const char* WarningCaption();
+
 // The host in force; a console host until another is installed.
 TEngineHost& CurrentHost();
 // Installs a host (null puts the console host back) and returns the previous

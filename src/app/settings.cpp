@@ -53,6 +53,7 @@ constexpr TOption OPTIONS[] = {
     {"PromptHeuristics", TForm::Flag, 0, &g_bPromptHeuristics},
     {"MaxMemRatioForTempReg", TForm::Plain, 20, &g_nMaxMemRatioForTempReg},
     {"ClearRegisterOnStartSolving", TForm::Flag, 0, &g_bClearRegisterOnStartSolving},
+    {"ProveAnswersOfLoadedRegister", TForm::Flag, 1, &g_bProveAnswersOfLoadedRegister},
     {"MaxMemRatioForPrecalculatedData", TForm::Plain, 20, &g_nMaxMemRatioForPrecalculatedData},
     {"LetAnalyzeTheSameMoveInTwoThreads", TForm::Flag, 1, &g_bLetAnalyzeTheSameMoveInTwoThreads},
     {"LongestFirstMovesFirst", TForm::Flag, 1, &g_bLongestFirstMovesFirst},
@@ -303,6 +304,7 @@ constinit std::atomic<uint8_t> g_nWarnAboutSecondInstanceOfProgram{DefaultOf(g_n
 constinit std::atomic<uint8_t> g_bPromptHeuristics{DefaultOf(g_bPromptHeuristics)};
 constinit std::atomic<uint8_t> g_nMaxMemRatioForTempReg{DefaultOf(g_nMaxMemRatioForTempReg)};
 constinit std::atomic<uint8_t> g_bClearRegisterOnStartSolving{DefaultOf(g_bClearRegisterOnStartSolving)};
+constinit std::atomic<uint8_t> g_bProveAnswersOfLoadedRegister{DefaultOf(g_bProveAnswersOfLoadedRegister)};
 constinit std::atomic<uint8_t> g_nMaxMemRatioForPrecalculatedData{DefaultOf(g_nMaxMemRatioForPrecalculatedData)};
 constinit std::atomic<uint8_t> g_bLetAnalyzeTheSameMoveInTwoThreads{DefaultOf(g_bLetAnalyzeTheSameMoveInTwoThreads)};
 constinit std::atomic<uint8_t> g_bLongestFirstMovesFirst{DefaultOf(g_bLongestFirstMovesFirst)};

@@ -32,6 +32,10 @@ extern std::atomic<uint8_t> g_nWarnAboutSecondInstanceOfProgram;  // 0 silent, 1
 extern std::atomic<uint8_t> g_bPromptHeuristics;
 extern std::atomic<uint8_t> g_nMaxMemRatioForTempReg;  // percent of physical memory
 extern std::atomic<uint8_t> g_bClearRegisterOnStartSolving;
+// A solve whose search read a record of a register loaded from a file
+// searches again without the register before its answer is shown; 0 shows
+// the first answer, its result line marked as resting on the file.
+extern std::atomic<uint8_t> g_bProveAnswersOfLoadedRegister;
 extern std::atomic<uint8_t> g_nMaxMemRatioForPrecalculatedData;  // percent; 0 no precalculated data
 extern std::atomic<uint8_t> g_bLetAnalyzeTheSameMoveInTwoThreads;
 // The pass threads take the first moves that needed the most positions in

@@ -89,7 +89,6 @@ void SolveOne(TProblemEntry& entry, const TCliCommand& command, TCliTally& tally
   TProblem& problem = *use;
   TRunReport report;
   TSolveRequest request;
-  request.pbTimeLimitHit = &g_bTimeLimitHit;
   request.pReport = &report;
   request.pbInterrupt = pbInterrupt;
   try {

@@ -119,6 +119,10 @@ bool IsBlockList(const uint8_t* container, size_t length) {
          (std::memcmp(container, "lz4 ", 4) == 0 || std::memcmp(container, "lz4e", 4) == 0);
 }
 
+bool IsSingleBlock(const uint8_t* container, size_t length) {
+  return length >= LZ4_BLOCK_HEADER && std::memcmp(container, "LZ4", 3) == 0;
+}
+
 // The uncompressed length a single-block header announces.
 uint32_t AnnouncedLength(const uint8_t* block) {
   return ReadLE<uint32_t>(block + (block[3] == '2' ? 12 : 4));
@@ -128,7 +132,7 @@ uint32_t AnnouncedLength(const uint8_t* block) {
 // bytes; its uncompressed length must fit and come out exactly.
 bool DecodeBlockInto(const uint8_t* block, size_t blockLength, uint8_t* dest, size_t room,
                      size_t& produced) {
-  if (blockLength < LZ4_BLOCK_HEADER || std::memcmp(block, "LZ4", 3) != 0) return false;
+  if (!IsSingleBlock(block, blockLength)) return false;
   const size_t expected = AnnouncedLength(block);
   if (expected > room) return false;
   TStreamDecoder decoder(block + LZ4_BLOCK_HEADER, block + blockLength, dest, dest + expected);
@@ -173,7 +177,7 @@ bool DecodeBlockList(const uint8_t* container, size_t containerLength, uint8_t*&
 
 bool DecodeSingleBlock(const uint8_t* container, size_t containerLength, uint8_t*& output,
                        size_t& outputLength) {
-  if (containerLength < LZ4_BLOCK_HEADER || std::memcmp(container, "LZ4", 3) != 0) return false;
+  if (!IsSingleBlock(container, containerLength)) return false;
   const size_t length = AnnouncedLength(container);
   if (length > (containerLength - LZ4_BLOCK_HEADER) * MAX_EXPANSION ||
       !ReserveOutput(output, outputLength, length + SINGLE_BLOCK_SPARE)) return false;
@@ -183,6 +187,24 @@ bool DecodeSingleBlock(const uint8_t* container, size_t containerLength, uint8_t
 }
 
 }  // namespace
+
+bool ReadLZ4ContainerHeader(const uint8_t* data, size_t available, TLZ4ContainerHeader& header) {
+  if (IsBlockList(data, available)) {
+    if (available < LZ4_LIST_HEADER) return false;
+    header = {ReadLE<uint32_t>(data + 4), LZ4_LIST_HEADER + uint64_t(ReadLE<uint32_t>(data + 8)),
+              ReadLE<uint32_t>(data + 12)};
+    return true;
+  }
+  if (!IsSingleBlock(data, available)) return false;
+  header = {AnnouncedLength(data), ReadLE<uint32_t>(data + 8), 0};
+  return true;
+}
+
+uint64_t LZ4ContainerLengthBound(uint64_t length, uint32_t blocks) {
+  if (blocks == 0) return LZ4ContainerCapacity(size_t(length));
+  // Each block's container takes at most 105% of its bytes and 18 more.
+  return LZ4_LIST_HEADER + length * 105 / 100 + uint64_t(blocks) * 18;
+}
 
 bool DecodeLZ4Container(const uint8_t* container, size_t containerLength, uint8_t*& output,
                         size_t& outputLength) {

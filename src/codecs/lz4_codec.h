@@ -60,6 +60,21 @@ bool EncodeLZ4(const uint8_t* input, size_t length, uint8_t*& output, size_t& ou
 bool DecodeLZ4Container(const uint8_t* container, size_t containerLength, uint8_t*& output,
                         size_t& outputLength);
 
+// What the header of a container announces, read before anything is
+// decoded or allocated: the uncompressed length, the container's own length
+// (its header included), and the number of blocks of a block list (0 for a
+// single block). False when the bytes do not begin with a whole header of
+// one of the containers above.
+struct TLZ4ContainerHeader {
+  uint64_t m_nLength = 0;
+  uint64_t m_nContainerLength = 0;
+  uint32_t m_nBlocks = 0;
+};
+bool ReadLZ4ContainerHeader(const uint8_t* data, size_t available, TLZ4ContainerHeader& header);
+// The longest container of `length` bytes the encoders write, in that many
+// blocks (0: a single block).
+uint64_t LZ4ContainerLengthBound(uint64_t length, uint32_t blocks);
+
 // Layout constants shared by the LZ4-format encoders and the decoder.
 enum class TLZ4Variant { Standard, Extended };
 

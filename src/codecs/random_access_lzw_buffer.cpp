@@ -5,6 +5,7 @@
 #include "codecs/random_access_lzw_buffer.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -136,19 +137,32 @@ void TPackedLZWImage::Reset() {
   m_blocks = 0;
 }
 
+TPackedLZWHeader ReadPackedLZWHeader(const uint8_t* header) {
+  const uint64_t first = ReadLE<uint64_t>(header);
+  return {first & ~PLAIN_DICTIONARY, bool(first & PLAIN_DICTIONARY), ReadLE<uint64_t>(header + 8),
+          ReadLE<uint32_t>(header + 16), ReadLE<uint16_t>(header + 24)};
+}
+
+uint64_t LargestPackedLZWImage(uint64_t entries, uint32_t blockEntries) {
+  // Per block its offset and at most the room the packer gives it (its
+  // entries and 8 bytes), and the packer's slack of 32 bytes a chunk of
+  // the file packer.
+  const uint64_t blocks = blockEntries ? entries / blockEntries + (entries % blockEntries != 0) : 0;
+  return TPackedLZWImage::HEADER + blocks * (uint64_t(blockEntries) + 48);
+}
+
 // Reads and checks the header into a fresh header-and-table allocation.
 bool TPackedLZWImage::ReadHeader(std::FILE* file, uint32_t blockLength, bool plainDictionary) {
   uint8_t header[HEADER];
   if (std::fread(header, 1, HEADER, file) != HEADER) return false;
-  const uint64_t first = ReadLE<uint64_t>(header);
-  m_size = first & ~PLAIN_DICTIONARY;
-  m_entries = ReadLE<uint64_t>(header + 8);
+  const TPackedLZWHeader announced = ReadPackedLZWHeader(header);
+  m_size = announced.m_nImageSize;
+  m_entries = announced.m_nEntries;
   m_blockLength = blockLength;
   const uint64_t blocks = m_entries / blockLength + (m_entries % blockLength != 0);
   // A file packed with the other initial dictionary would decode to garbage.
-  if (ReadLE<uint32_t>(header + 16) != blockLength ||
-      bool(first & PLAIN_DICTIONARY) != plainDictionary || m_size < HEADER ||
-      blocks > std::min(MAX_BLOCKS, (m_size - HEADER) / 8))
+  if (announced.m_nBlockEntries != blockLength || announced.m_bPlainDictionary != plainDictionary ||
+      m_size < HEADER || blocks > std::min(MAX_BLOCKS, (m_size - HEADER) / 8))
     return false;
   // A damaged header may claim an image larger than the file: nothing is
   // allocated for what the file cannot hold.
@@ -183,14 +197,18 @@ bool TPackedLZWImage::Load(const std::filesystem::path& path, bool keepOnDisk,
   // Data may be linked in from elsewhere, but only a regular file is read:
   // a pipe would block the reader.
   TOpenedFile opened = OpenRegularFile(path, {.m_nMaxBytes = UINT64_MAX});
-  // Only a sealed image is read, and its seal is checked on this very file.
-  if (CheckSealedFile(opened.File()) != TSealCheck::Sealed) return false;
+  // Only a sealed image of the size its header announces is read, and its
+  // seal is checked on this very file, once its size is known to fit.
   struct stat status;
-  const bool sized = opened.File() && fstat(fileno(opened.File()), &status) == 0;
-  const uint64_t fileLength = sized ? uint64_t(status.st_size) - FILE_SEAL_BYTES : 0;  // the image, not its seal
+  uint8_t header[HEADER];
+  if (!opened.File() || fstat(fileno(opened.File()), &status) != 0 ||
+      pread(fileno(opened.File()), header, HEADER, 0) != ssize_t(HEADER))
+    return false;
+  const uint64_t fileLength = uint64_t(status.st_size) - FILE_SEAL_BYTES;  // the image, not its seal
+  if (ReadPackedLZWHeader(header).m_nImageSize != fileLength || CheckSealedFile(opened.File()) != TSealCheck::Sealed)
+    return false;
   std::unique_ptr<std::FILE, TClose> file(opened.Release());
-  if (!sized || !ReadHeader(file.get(), blockLength, plainDictionary) ||
-      m_size > fileLength) {
+  if (!ReadHeader(file.get(), blockLength, plainDictionary) || m_size > fileLength) {
     Reset();
     return false;
   }

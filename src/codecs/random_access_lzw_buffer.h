@@ -171,6 +171,20 @@ extern std::mutex g_csPackedBlockRead;
 
 namespace RandomAccessLZWBuffer {
 
+// What the header of a packed image announces.
+struct TPackedLZWHeader {
+  uint64_t m_nImageSize;  // without the dictionary bit
+  bool m_bPlainDictionary;
+  uint64_t m_nEntries;
+  uint32_t m_nBlockEntries;
+  uint16_t m_nFlags;
+};
+TPackedLZWHeader ReadPackedLZWHeader(const uint8_t* header);
+// The largest image the packers write for that many entries in blocks of
+// blockEntries when they reserve no room (as for the precalculated data):
+// a data file claiming more is not read through.
+uint64_t LargestPackedLZWImage(uint64_t entries, uint32_t blockEntries);
+
 class TPackedLZWImage {
  public:
   static constexpr size_t HEADER = 32;

@@ -35,7 +35,6 @@ std::atomic<uint8_t> g_bUseStoredResults{0};
 
 std::atomic<uint32_t> g_nSolvingTimeLimitSeconds{NO_SOLVING_TIME_LIMIT};
 std::atomic<uint64_t> g_nTimeLimitAllowanceMs{0};
-std::atomic<uint8_t> g_bTimeLimitHit{0};
 std::atomic<uint64_t> g_nExcludedSolvingTimeMs{0};
 std::atomic<uint8_t> g_bSkipAutoSaveBackupOnce{0};
 std::atomic<uint8_t> g_bAcceptThreadCountOnce{0};
@@ -192,8 +191,7 @@ TFoundKeyMoves* TFoundKeyMovesPool::Take() {
     for (int i = 0; i < SLOTS; ++i) {
       if (m_abInUse[i].exchange(1, std::memory_order_acq_rel) != 0) continue;
       TFoundKeyMoves& record = m_aRecords[i];
-      record.m_nCount.exchange(0, std::memory_order_acq_rel);
-      record.m_nWriteIndex.exchange(0, std::memory_order_acq_rel);
+      record.Empty();
       m_nInUse.fetch_add(1, std::memory_order_acq_rel);
       return &record;
     }

@@ -61,7 +61,8 @@ constexpr uint8_t BRUTE_FORCE_OFF = 0;     // a normal run with the heuristics
 constexpr uint8_t BRUTE_FORCE_ON = 1;      // a run without any heuristics over every first move
 constexpr uint8_t BRUTE_FORCE_HYBRID = 2;  // a heuristic run for one solution, then the brute-force run
 
-// The problem of the last request of the main solving thread.
+// The problem of the main solving run started last, while it lasts (for the
+// crash report; each run is given its own problem); null when none runs.
 extern std::atomic<TProblem*> g_pSolvingProblem;
 
 // The engine threads the window starts (and the regression thread through
@@ -103,7 +104,6 @@ constexpr uint32_t NO_SOLVING_TIME_LIMIT = 0xFFFFFFFF;
 extern std::atomic<uint32_t> g_nSolvingTimeLimitSeconds;
 // Added to the limit: the time the heuristics dialog was open.
 extern std::atomic<uint64_t> g_nTimeLimitAllowanceMs;
-extern std::atomic<uint8_t> g_bTimeLimitHit;
 // Time spent in dialogs during the run, taken off the solving time.
 extern std::atomic<uint64_t> g_nExcludedSolvingTimeMs;
 // Set by a resumed analysis: keep the auto-saved register once, accept one
@@ -157,9 +157,10 @@ std::string ThreadErrorText(const TProblem& problem, const std::string& text);
 // (threads/main_solving_thread.cpp), the mate search from the shown position
 // (threads/displayed_position_search.cpp), Black's best defence
 // (threads/black_defence_thread.cpp) and the move of a problem of type 4
-// (threads/move_by_material.cpp). Each reads what it works on from the run
-// state (g_pSolvingProblem, g_pAuxMateChessboard, the shown position).
-void EngineThreadProc();
+// (threads/move_by_material.cpp). The main solving thread is given its
+// problem; the others read what they work on from the run state
+// (g_pAuxMateChessboard, the shown position).
+void EngineThreadProc(TProblem& problem);
 void EngineThreadProc_AuxMate();
 void EngineThreadProc_BlackMoves();
 void EngineMoveThreadProc();

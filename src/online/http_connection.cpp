@@ -18,6 +18,7 @@ std::atomic<bool> g_bTransfersAbandoned{false};
 // Counts AbandonTransfersUnderWay: a transfer ends once it differs from its
 // value when the transfer began.
 std::atomic<uint64_t> g_nTransferStops{0};
+thread_local const std::atomic<bool>* t_pbAbandonThisThread = nullptr;
 
 void InitCurlOnce() {
   // curl_global_init is not thread-safe: it runs once, before any transfer.
@@ -47,12 +48,14 @@ size_t AppendChunk(char* data, size_t size, size_t count, void* userdata) {
   return bytes;
 }
 
-// libcurl calls it about once a second even while nothing arrives; a
-// non-zero answer ends the transfer: the program ends, or a stop came after
-// the transfer began (its data is the stop count at its start).
+// libcurl calls it about once a second even while nothing arrives, on the
+// thread of the transfer; a non-zero answer ends the transfer: the program
+// ends, a stop came after the transfer began (its data is the stop count at
+// its start), or the thread was let go of.
 int AbandonWhenProgramEnds(void* stopsAtStart, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   const bool bStopped = g_nTransferStops.load() != *static_cast<const uint64_t*>(stopsAtStart);
-  return g_bTransfersAbandoned.load() || bStopped ? 1 : 0;
+  const bool bLetGo = t_pbAbandonThisThread && t_pbAbandonThisThread->load();
+  return g_bTransfersAbandoned.load() || bStopped || bLetGo ? 1 : 0;
 }
 
 THttpOutcome OutcomeOf(CURLcode code) {
@@ -96,6 +99,8 @@ void AllowPlainHttpForTests(bool bAllow) { g_bPlainHttpAllowed = bAllow; }
 void AbandonHttpTransfers() { g_bTransfersAbandoned = true; }
 
 void AbandonTransfersUnderWay() { g_nTransferStops.fetch_add(1); }
+
+void SetThreadTransferAbandonFlag(const std::atomic<bool>* pbAbandon) { t_pbAbandonThisThread = pbAbandon; }
 
 HTTPConnect::HTTPConnect(std::string_view server) {
   InitCurlOnce();

@@ -11,6 +11,7 @@
 // At the end of the program the transfers still running are abandoned
 // (AbandonHttpTransfers), so that none outlives the program's own end.
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -73,3 +74,8 @@ void AbandonHttpTransfers();
 // A run was stopped: every transfer running now ends within about a second
 // as Abandoned; later ones run as before.
 void AbandonTransfersUnderWay();
+// The calling thread's transfers end within about a second as Abandoned
+// once the flag is set (null: no flag of their own): a thread that asks for
+// a run that may end first is let go of alone, leaving the transfers of
+// other runs be.
+void SetThreadTransferAbandonFlag(const std::atomic<bool>* pbAbandon);

@@ -73,13 +73,16 @@ class TQueryThreads {
     std::lock_guard lock(m_Mutex);
     JoinFinished();
     auto done = std::make_shared<std::atomic<bool>>(false);
+    auto abandon = std::make_shared<std::atomic<bool>>(false);
     m_Threads.reserve(m_Threads.size() + 1);  // no allocation may fail once the thread runs
-    m_Threads.push_back({std::thread([query = std::move(query), done] {
+    m_Threads.push_back({std::thread([query = std::move(query), done, abandon] {
                            const TSignalStack signalStack;  // the crash handler runs on it
+                           SetThreadTransferAbandonFlag(abandon.get());
                            query();
+                           SetThreadTransferAbandonFlag(nullptr);
                            done->store(true);
                          }),
-                         done, ++m_nLastTicket});
+                         done, abandon, ++m_nLastTicket});
     return m_nLastTicket;
   }
 
@@ -91,7 +94,7 @@ class TQueryThreads {
       const auto entry = std::find_if(m_Threads.begin(), m_Threads.end(),
                                       [ticket](const TEntry& e) { return e.m_nTicket == ticket; });
       if (entry == m_Threads.end()) return;
-      if (bAbandon && !entry->m_pDone->load()) AbandonTransfersUnderWay();
+      if (bAbandon) entry->m_pAbandon->store(true);
       thread = std::move(entry->m_Thread);
       m_Threads.erase(entry);
     }
@@ -108,6 +111,7 @@ class TQueryThreads {
   struct TEntry {
     std::thread m_Thread;
     std::shared_ptr<std::atomic<bool>> m_pDone;
+    std::shared_ptr<std::atomic<bool>> m_pAbandon;  // the transfer of this thread alone ends
     uint64_t m_nTicket;
   };
 

@@ -37,8 +37,9 @@ uint8_t StartOnlineTablebaseQueryThread(const TChessboard& position, TTablebaseA
                                         const TClock& clock, uint64_t& ticket);
 
 // Joins the query thread StartOnlineTablebaseQueryThread gave this ticket
-// for (nothing when it is joined already). bAbandon: a transfer still under
-// way is abandoned first, so that the join waits for no server.
+// for (nothing when it is joined already). bAbandon: the thread's transfer,
+// still under way, is abandoned first (no other), so that the join waits for
+// no server.
 void JoinOnlineTablebaseQueryThread(uint64_t ticket, bool bAbandon);
 
 // The program ends: transfers under way are abandoned and the root-query

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -280,4 +281,14 @@ bool ReplaceFileText(const fs::path& file, std::string_view text) {
   TPartialFile partial(file);
   partial.Stream().write(text.data(), static_cast<std::streamsize>(text.size()));
   return partial.Commit();
+}
+
+bool RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL) return false;
+  // A file system without the flag: a hard link, which never replaces
+  // either, then the old name goes.
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  unlink(from.c_str());
+  return true;
 }

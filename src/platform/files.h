@@ -149,3 +149,8 @@ class TPartialFile {
 
 // The file's whole content replaced by the text through a TPartialFile.
 bool ReplaceFileText(const std::filesystem::path& file, std::string_view text);
+
+// Renames what is at `from` (a link stays a link, a pipe a pipe) to `to`,
+// never over something already there. False when `to` exists (errno
+// EEXIST) or the rename fails.
+bool RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);

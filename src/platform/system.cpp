@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
 #include <set>
 #include <signal.h>
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 // The machine: physical memory and processors.
 namespace {
@@ -30,9 +32,29 @@ uint64_t ReadMemAvailableBytes() {
   return 0;
 }
 
-uint64_t QueryLogicalProcessors() {
+uint64_t QueryOnlineProcessors() {
   const long online = sysconf(_SC_NPROCESSORS_ONLN);
   return online > 0 ? static_cast<uint64_t>(online) : 1;
+}
+
+// The processors the process may run on (its affinity mask), by number;
+// empty when the mask cannot be read.
+std::vector<int> QueryAllowedProcessors() {
+  // The mask grows until it holds every processor the system numbers.
+  for (size_t processors = 1024; processors <= (size_t(1) << 20); processors *= 2) {
+    cpu_set_t* mask = CPU_ALLOC(processors);
+    if (!mask) return {};
+    const size_t bytes = CPU_ALLOC_SIZE(processors);
+    CPU_ZERO_S(bytes, mask);
+    const bool read = sched_getaffinity(0, bytes, mask) == 0;
+    const bool tooSmall = !read && errno == EINVAL;
+    std::vector<int> allowed;
+    for (size_t cpu = 0; read && cpu < processors; ++cpu)
+      if (CPU_ISSET_S(cpu, bytes, mask)) allowed.push_back(int(cpu));
+    CPU_FREE(mask);
+    if (!tooSmall) return allowed;
+  }
+  return {};
 }
 
 bool ReadNumber(const std::filesystem::path& file, long& value) {
@@ -40,29 +62,44 @@ bool ReadNumber(const std::filesystem::path& file, long& value) {
   return static_cast<bool>(in >> value);
 }
 
+bool IsProcessorEntry(const std::string& name) {
+  return name.size() >= 4 && name.compare(0, 3, "cpu") == 0 &&
+         std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Distinct (package, core) pairs among the processors whose topology is
-// published; 0 when none is.
-uint64_t QueryPhysicalCores() {
+// published, all of them or only those of the list; 0 when none is.
+uint64_t QueryPhysicalCores(const std::vector<int>* processors) {
   std::set<std::pair<long, long>> cores;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/sys/devices/system/cpu", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() < 4 || name.compare(0, 3, "cpu") != 0 ||
-        !std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      continue;
+  const std::filesystem::path cpus = "/sys/devices/system/cpu";
+  const auto add = [&cores](const std::filesystem::path& cpu) {
     long package = 0, core = 0;
-    if (ReadNumber(entry.path() / "topology/physical_package_id", package) &&
-        ReadNumber(entry.path() / "topology/core_id", core))
+    if (ReadNumber(cpu / "topology/physical_package_id", package) && ReadNumber(cpu / "topology/core_id", core))
       cores.emplace(package, core);
+  };
+  if (processors) {
+    for (const int cpu : *processors) add(cpus / ("cpu" + std::to_string(cpu)));
+    return cores.size();
   }
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(cpus, error))
+    if (IsProcessorEntry(entry.path().filename().string())) add(entry.path());
   return cores.size();
 }
 
+// Logical processors and physical cores: of the machine, or of the
+// processors the process may run on.
+std::pair<uint64_t, uint64_t> QueryProcessorCounts(bool bAllowedOnly) {
+  const std::vector<int> allowed = bAllowedOnly ? QueryAllowedProcessors() : std::vector<int>();
+  const uint64_t logical = allowed.empty() ? QueryOnlineProcessors() : allowed.size();
+  const uint64_t cores = logical > 1 ? QueryPhysicalCores(allowed.empty() ? nullptr : &allowed) : 1;
+  return {logical, cores != 0 ? std::min(cores, logical) : logical};
+}
+
 void RefreshProcessorCounts() {
-  const uint64_t logical = QueryLogicalProcessors();
-  const uint64_t cores = logical > 1 ? QueryPhysicalCores() : 1;
+  const auto [logical, cores] = QueryProcessorCounts(true);
   g_nLogicalProcessors.exchange(logical);
-  g_nPhysicalCores.exchange(cores != 0 ? std::min(cores, logical) : logical);
+  g_nPhysicalCores.exchange(cores);
 }
 
 }  // namespace
@@ -88,6 +125,11 @@ uint64_t GetTotalPhysicalMemory() {
 uint64_t GetProcessorCount(bool logical, bool useCache) {
   if (!useCache || g_nPhysicalCores.load() == 0) RefreshProcessorCounts();
   return logical ? g_nLogicalProcessors.load() : g_nPhysicalCores.load();
+}
+
+uint64_t GetMachineProcessorCount(bool logical) {
+  const auto [processors, cores] = QueryProcessorCounts(false);
+  return logical ? processors : cores;
 }
 
 // Processes.

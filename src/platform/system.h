@@ -16,11 +16,17 @@ TMemoryStatus GetPhysicalMemoryStatus();
 // Total physical memory in bytes.
 uint64_t GetTotalPhysicalMemory();
 
-// The number of logical processors (logical true) or of physical cores. With
-// useCache the counts found by an earlier call are returned without asking the
-// system again. Never fails: when the core topology cannot be read, or lists
-// no core, the core count is the logical count. At least 1.
+// The number of logical processors (logical true) or of physical cores the
+// process may run on: those of its affinity mask (taskset, a container's
+// CPU set), which every count of threads to start is taken from. With
+// useCache the counts found by an earlier call are returned without asking
+// the system again. Never fails: when the mask cannot be read the machine's
+// processors count; when the core topology cannot be read, or lists no core,
+// the core count is the logical count. At least 1.
 uint64_t GetProcessorCount(bool logical, bool useCache);
+// The same for the whole machine, whatever the mask: the processors a mask
+// can name (the window's affinity menu). Never cached.
+uint64_t GetMachineProcessorCount(bool logical);
 
 // Processes: the program's own id, whether another process still runs, the
 // program file another process runs, and the program's own memory use.

@@ -413,6 +413,9 @@ class TProblem {
 
   // Solving state.
   std::atomic<uint8_t> m_bStopRequested{0};
+  // The solving time limit ended the run: each run's watchdog clears it as
+  // the search starts, so problems solved side by side keep theirs apart.
+  std::atomic<uint8_t> m_bTimeLimitHit{0};
   std::atomic<uint8_t> m_bRunActive{0};
   std::atomic<uint8_t> m_bThreadChangeRequested{0};
   TSpinFlag m_spinSolvingState;  // guards every change of the solving state and the redirect fields

@@ -248,7 +248,7 @@ void TAggregatedTemporaryChessboardRegister::Clear(int8_t mode, bool bNoRepaint)
     for (auto& [key, sub] : m_mapSubRegisters) ComputeBucketCapacityHistogram(sub->m_Map, histogram);
   const uint64_t threshold = ComputeHistogramThreshold(histogram);
   if (mode >= 0) ClearWithRepaint(mode != 0, bNoRepaint, threshold);
-  if (mode == TEMPREG_CLEAR_ALL) m_bLoadedFromFile = 0;
+  if (mode == TEMPREG_CLEAR_ALL) m_bLoadedFromFile = m_bLoadedRecordFound = 0;
   if (mode <= 0) {
     for (auto& [key, sub] : m_mapSubRegisters) sub->ClearUnderLock(false, &m_nSubRegisterElements, bNoRepaint, threshold);
     m_nSubRegisterElements = 0;
@@ -286,6 +286,7 @@ void TAggregatedTemporaryChessboardRegister::Swap(TAggregatedTemporaryChessboard
   m_nSubRegisterElements = other.m_nSubRegisterElements.exchange(m_nSubRegisterElements);
   m_nCount = other.m_nCount.exchange(m_nCount);
   m_bLoadedFromFile = other.m_bLoadedFromFile.exchange(m_bLoadedFromFile);
+  m_bLoadedRecordFound = other.m_bLoadedRecordFound.exchange(m_bLoadedRecordFound);
 }
 
 void TAggregatedTemporaryChessboardRegister::SwapContents(TAggregatedTemporaryChessboardRegister& other) {

@@ -71,6 +71,9 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   // Set by Load, until Clear(TEMPREG_CLEAR_ALL): the records may be a file's
   // word, and a lookup that finds one notes RESTS_ON_LOADED_REGISTER.
   std::atomic<uint8_t> m_bLoadedFromFile{0};
+  // Set by such a lookup, cleared as a run starts: the run's answer may rest
+  // on the file (the solving driver proves it again without the file).
+  mutable std::atomic<uint8_t> m_bLoadedRecordFound{0};
 
   explicit TAggregatedTemporaryChessboardRegister(const TClock& clock = SystemClock());
   ~TAggregatedTemporaryChessboardRegister() override;
@@ -78,8 +81,10 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   void UpdateMemoryQuota() override;
   // The lookups' note of a record found, one predictable branch.
   void NoteRecordFound() const {
-    if (m_bLoadedFromFile.load(std::memory_order_relaxed)) [[unlikely]]
+    if (m_bLoadedFromFile.load(std::memory_order_relaxed)) [[unlikely]] {
       NoteRunRestsOn(RESTS_ON_LOADED_REGISTER);
+      if (!m_bLoadedRecordFound.load(std::memory_order_relaxed)) m_bLoadedRecordFound = 1;
+    }
   }
   uint32_t GetCount() const override;
   uint32_t GetDoubtfulCount() const override { return m_nSubRegisterElements.load(std::memory_order_relaxed); }

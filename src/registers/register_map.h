@@ -416,8 +416,8 @@ class TRecordPool {
 // by static destructors at exit still finds its chunk.
 extern TRecordPool& g_RecordPool;
 
-// Set by the main window once it accepts closing: from then on storage that
-// lies in no chunk is no longer handed to free.
+// Set by the main window's close once the engine threads have ended: from
+// then on storage that lies in no chunk is no longer handed to free.
 extern std::atomic<bool> g_bProgramClosing;
 
 // Storage for n register records. Throws std::bad_alloc when no memory can be

@@ -223,8 +223,12 @@ bool TChessboardRegister<TResult>::LoadSolvedProblemsDBHeader() {
     // result and has no moves behind it.
     if (uint64_t(count) * 4 > data.size() - SUMMARY_BYTES)
       return RefuseLoad(m_strSummaryFile, "the summary file has fewer key moves than it announces.");
-    keyMoves.resize(size_t(count));
-    std::memcpy(keyMoves.data(), data.data() + SUMMARY_BYTES, size_t(count) * 4);
+    // A stored "No solution" has no key moves: nothing to copy, and an empty
+    // list has no storage to copy into.
+    if (count > 0) {
+      keyMoves.resize(size_t(count));
+      std::memcpy(keyMoves.data(), data.data() + SUMMARY_BYTES, size_t(count) * 4);
+    }
   }
   m_Summary = summary;
   m_KeyMoves = std::move(keyMoves);

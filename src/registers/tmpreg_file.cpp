@@ -410,10 +410,6 @@ void TAggregatedTemporaryChessboardRegister::WriteRegisterInfoLog(const char* me
 }
 
 // User texts of the register files, in the interface language.
-std::string ErrorCaption() { return SelectLangText("Błąd", "Error", "Помилка"); }
-std::string InformationCaption() { return SelectLangText("Informacja", "Information", "Інформація"); }
-std::string WarningCaption() { return SelectLangText("Ostrzeżenie", "Warning", "Увага"); }
-
 std::string OpeningFailedText(const std::string& path) {
   return SelectLangText("Błąd otwarcia pliku ", "Error opening file ", "Помилка відкриття файлу ") + path;
 }

@@ -78,9 +78,6 @@ void NoteDroppedResults(const std::string& path, uint64_t dropped);
 std::string PlacementText(const TFigureCode* board);
 
 // User texts of the register files, in the interface language.
-std::string ErrorCaption();
-std::string InformationCaption();
-std::string WarningCaption();
 std::string OpeningFailedText(const std::string& path);
 std::string WritingFailedText(const std::string& path);
 std::string FileCreatedText(const std::string& path);

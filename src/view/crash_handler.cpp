@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <mutex>
 
 #include "app/settings.h"
 #include "board/chessboard.h"
@@ -353,8 +354,18 @@ struct TCrashPositions {
   int m_nCurrentMoves = 0;
 };
 
+// The positions of the problem being solved, else of the shown one. Every
+// thread that frees, rebuilds or changes a board that may be one of them
+// holds the lock of the shown board, so the boards are read only when the
+// lock is free: the handler never waits for it, and never reads a board
+// another thread is freeing.
 TCrashPositions DumpCurrentPositionsForCrashLog(TSafeWriter& log) {
   TCrashPositions positions;
+  std::unique_lock shownLock(g_csShownChessboard, std::try_to_lock);
+  if (!shownLock.owns_lock()) {
+    log.Text("currentProblem=(not read: another thread was changing the positions)\n");
+    return positions;
+  }
   TProblem* problem = g_pSolvingProblem.load();
   if (!problem) problem = g_pCurrentProblem.load();
   if (!problem) return positions;

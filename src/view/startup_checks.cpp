@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/file_utils.h"
 #include "engine/run_state.h"
 #include "platform/ini.h"
 #include "platform/system.h"
@@ -90,7 +91,9 @@ void PrepareResumedAnalysis(TProblem& problem) {
   if (dataRatio != -1) g_nMaxMemRatioForPrecalculatedData = uint8_t(dataRatio);
   if (problemRatio != -1) g_nMaxMemRatioForTempReg = uint8_t(problemRatio);
   UpdateTempRegMemoryBudget(GetTotalPhysicalMemory());
-  problem.LoadTmpRegFile(registerPath.string(), true);
+  // A register the loader refuses would go to the auto-save's backup and be
+  // lost with the next one: it is kept aside until the user removes it.
+  if (!problem.LoadTmpRegFile(registerPath.string(), true)) MoveRefusedFileAside(registerPath.string());
   g_bStartSolvingOnNextPaint = true;
   g_bAcceptThreadCountOnce = 1;
 }

@@ -18,9 +18,6 @@
 
 namespace {
 
-const char* QuestionCaption() { return SelectLangText("Pytanie", "Question", "Питання"); }
-const char* InformationCaption() { return SelectLangText("Informacja", "Information", "Інформація"); }
-
 bool Ask(const std::string& text, TMessageButtons buttons) {
   const TMessageAnswer yes = buttons == TMessageButtons::OkCancel ? TMessageAnswer::Ok : TMessageAnswer::Yes;
   return CurrentHost().MessageBox(QuestionCaption(), text, buttons, yes) == yes;

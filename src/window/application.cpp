@@ -1,10 +1,12 @@
 #include "window/application.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QEventLoop>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -19,6 +21,7 @@
 #include "platform/system.h"
 #include "problems/solving/auto_save.h"
 #include "registers/register_map.h"
+#include "view/exchange/outside_links.h"
 #include "view/exchange/server_messages.h"
 #include "view/crash_handler.h"
 #include "view/startup_checks.h"
@@ -32,13 +35,60 @@
 #include "window/qt_translations.h"
 #include "window/ui_bridge.h"
 
-std::string CommandLinePath(int argc, char** argv) {
-  std::string path;
-  for (int i = 1; i < argc; ++i) {
-    if (!path.empty()) path += ' ';
-    path += argv[i];
+TCommandLine ReadCommandLine(int argc, char** argv) {
+  TCommandLine line;
+  int first = 1;
+  if (argc > 1 && argv[1] == USER_FOLDER_ARGUMENT) {
+    line.m_bUserFolder = true;
+    ++first;
   }
-  return path;
+  for (int i = first; i < argc; ++i) {
+    if (!line.m_sPath.empty()) line.m_sPath += ' ';
+    line.m_sPath += argv[i];
+  }
+  if (line.m_bUserFolder && !line.m_sPath.empty()) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(line.m_sPath, error);
+    if (!error) line.m_sPath = absolute.string();
+  }
+  return line;
+}
+
+std::optional<std::filesystem::path> UserDataFolder(const char* xdgDataHome, const char* home) {
+  const auto absolute = [](const char* value) {
+    return value && *value && std::filesystem::path(value).is_absolute() ? std::optional(std::filesystem::path(value))
+                                                                          : std::nullopt;
+  };
+  if (const auto data = absolute(xdgDataHome)) return *data / "corvanel";
+  if (const auto user = absolute(home)) return *user / ".local" / "share" / "corvanel";
+  return std::nullopt;
+}
+
+bool EnterUserDataFolder(const std::filesystem::path& folder, const std::filesystem::path& programDirectory) {
+  std::error_code status;
+  const bool bNew = !std::filesystem::is_directory(folder, status);
+  // Made one level at a time: each folder made is its user's alone.
+  std::error_code error;
+  std::filesystem::path made;
+  for (const std::filesystem::path& part : folder) {
+    made /= part;
+    if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+      error.assign(errno, std::generic_category());
+      break;
+    }
+  }
+  if (!error) std::filesystem::current_path(folder, error);
+  if (error) {
+    std::fprintf(stderr, "corvanel: cannot work in %s (%s), so the program works in the folder it was started in\n",
+                 folder.c_str(), error.message().c_str());
+    return false;
+  }
+  if (bNew) {
+    std::string copyError;
+    if (!UserSampleProblemFile(folder, programDirectory, copyError))
+      std::fprintf(stderr, "corvanel: %s\n", copyError.c_str());
+  }
+  return true;
 }
 
 namespace {
@@ -170,8 +220,10 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
   });
   StartupLoader loader(window, commandLine);
   loader.Start();
+  NoteProgramEventLoop();
   const int exitCode = application.exec();
   g_bApplicationQuitting = true;
+  bridge.StopServingEngineCalls();
   // A transfer still waiting for a silent server ends now, not at its time-out.
   AbandonHttpTransfers();
   WriteProgramLog("Program close (%s)", executable);

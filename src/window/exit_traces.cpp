@@ -4,9 +4,15 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QSocketNotifier>
 #include <QString>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <cstdlib>
@@ -14,17 +20,24 @@
 #include <string>
 
 #include "app/program_log.h"
-#include "registers/register_map.h"
+#include "engine/threads/engine_control.h"
+#include "problems/files/problem_file.h"
+#include "window/dialogs/prompts.h"
 
 namespace {
 
 constexpr qsizetype LAST_MESSAGE_CHARS = 300;
 constexpr int TERMINATION_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+// How often a close that waits for the nested event loops to end looks again.
+constexpr int CLOSE_RETRY_MS = 10;
+// Menus inside menus close one by one; more are no menus of ours.
+constexpr int MAX_NESTED_POPUPS = 16;
 
 std::mutex g_LastMessageMutex;
 std::string g_sLastMessage;  // under g_LastMessageMutex
 std::atomic<bool> g_bClosed{false};
 std::atomic<bool> g_bInstalled{false};
+bool g_bProgramEventLoop = false;
 QtMessageHandler g_pPreviousHandler = nullptr;
 int g_aSignalPipe[2] = {-1, -1};
 
@@ -79,10 +92,9 @@ void CloseOnTerminationSignals(QWidget& window) {
     char code = 0;
     if (::read(g_aSignalPipe[0], &code, 1) != 1) return;
     WriteProgramLog("Program close requested by signal (%s)", SignalName(code));
-    g_bProgramClosing = true;  // nobody may be there to answer a question
-    // A window in the tray is hidden: its close ends no event loop.
-    const bool bHidden = !window.isVisible();
-    if (window.close() && bHidden) QCoreApplication::quit();
+    SetPromptsAnsweredByDefault(true);  // nobody may be there to answer
+    StopEveryRunForClose(g_ProblemFile.m_mapProblems);
+    CloseWhenBackInProgramLoop(window);
   });
   for (int signal : TERMINATION_SIGNALS) {
     // A signal the caller chose to ignore (nohup) stays ignored.
@@ -94,4 +106,43 @@ void CloseOnTerminationSignals(QWidget& window) {
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
   }
+}
+
+void NoteProgramEventLoop() { g_bProgramEventLoop = true; }
+
+bool IsInNestedEventLoop() { return QThread::currentThread()->loopLevel() > (g_bProgramEventLoop ? 1 : 0); }
+
+void AnswerOpenDialogsByDefault() {
+  AnswerOpenBoxesByDefault();
+  for (int i = 0; i < MAX_NESTED_POPUPS; ++i) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) break;
+    popup->close();
+  }
+  for (QWidget* shown : QApplication::topLevelWidgets()) {
+    // A progress dialog tells its waiting loop by closing, shown or not yet.
+    if (auto* progress = qobject_cast<QProgressDialog*>(shown)) {
+      progress->close();
+      continue;
+    }
+    auto* dialog = qobject_cast<QDialog*>(shown);
+    if (!dialog || !dialog->isVisible()) continue;
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    QAbstractButton* button = box ? box->defaultButton() : nullptr;
+    if (button && button->isEnabled())
+      button->click();
+    else
+      dialog->reject();
+  }
+}
+
+void CloseWhenBackInProgramLoop(QWidget& window) {
+  // Told to end, the program answers what opens meanwhile too; the user's
+  // own close waits for the user's answers.
+  if (ArePromptsAnsweredByDefault()) AnswerOpenDialogsByDefault();
+  QTimer::singleShot(CLOSE_RETRY_MS, &window, [&window] {
+    if (IsInNestedEventLoop()) return CloseWhenBackInProgramLoop(window);
+    const bool bHidden = !window.isVisible();
+    if (window.close() && bHidden) QCoreApplication::quit();
+  });
 }

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/file_utils.h"
@@ -11,6 +13,7 @@
 #include "platform/ini.h"
 #include "platform/system.h"
 #include "view/crash_handler.h"
+#include "view/exchange/outside_links.h"
 #include "window/application.h"
 
 int main(int argc, char** argv) {
@@ -22,13 +25,22 @@ int main(int argc, char** argv) {
   EndDisplayConnectionWatch();
   QApplication::setApplicationName("Corvanel");
   QApplication::setDesktopFileName("corvanel");
+  // Started by its desktop entry, the program works in the user's folder;
+  // nothing before here reads or writes a file of its own.
+  const TCommandLine commandLine = ReadCommandLine(argc, argv);
+  if (commandLine.m_bUserFolder) {
+    if (const auto folder = UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")))
+      EnterUserDataFolder(*folder, ProgramDirectory());
+    else
+      std::fprintf(stderr, "corvanel: neither XDG_DATA_HOME nor HOME names a folder, so the program works here\n");
+  }
   // The crash handler is the first thing the program sets up, unless the
   // settings leave crashes to the system; the report helper lies beside the
   // program.
   const std::filesystem::path executable = GetProcessExecutablePath(GetOwnProcessId());
   g_bUseSystemCrashHandler = uint8_t(ReadProfileInt(GetOptionsIniPath(), "chess", "UseSystemCrashHandler", 0) != 0);
   InstallCrashHandler({.m_sReportHelper = (executable.parent_path() / "corvanel-crash-report").string()});
-  const int exitCode = ApplicationMain(application, CommandLinePath(argc, argv));
+  const int exitCode = ApplicationMain(application, commandLine.m_sPath);
   // A position's tablebase query may still be under way.
   EndOnlineTablebaseQueries();
   return exitCode;

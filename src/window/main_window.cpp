@@ -33,6 +33,7 @@
 #include "window/commands/exchange_commands.h"
 #include "window/commands/file_commands.h"
 #include "window/dialogs/prompts.h"
+#include "window/exit_traces.h"
 #include "window/file_watch.h"
 #include "window/loader.h"
 #include "window/ui_bridge.h"
@@ -96,6 +97,11 @@ MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent),
   m_pBoard = new BoardView;
   m_pFrame = new BoardFrame(m_pBoard, this);
   setCentralWidget(m_pFrame);
+  // The board holds the keyboard's focus, so that a menu bar that took it
+  // for its keys (after a menu closed by Esc) gives it back: a bar that kept
+  // it would take every later Esc, and Esc would stop no search.
+  m_pBoard->setFocusPolicy(Qt::ClickFocus);
+  m_pBoard->setFocus();
   connect(m_pBoard, &BoardView::layoutSizeChanged, this, &MainWindow::FitMainWindow);
   setWindowIcon(ProgramIcon());
   BuildMenus();
@@ -394,12 +400,21 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (!g_bProgramClosing && g_bWindowReady && !QueryCloseMainWindow()) {
+  // Inside a box's or a dialog's own event loop the close would wait for an
+  // engine thread that may wait for that very box: the close comes again
+  // from the program's own event loop.
+  if (IsInNestedEventLoop()) {
+    event->ignore();
+    CloseWhenBackInProgramLoop(*this);
+    return;
+  }
+  // Told to end by a signal, the program ends whatever the questions'
+  // answers (each got its default).
+  if (g_bWindowReady && !QueryCloseMainWindow() && !ArePromptsAnsweredByDefault()) {
     event->ignore();
     return;
   }
   m_bClosing = true;
-  g_bProgramClosing = true;
   // The window takes no input while it waits: no command may start anything.
   setEnabled(false);
   const size_t running = CountRunningProblems();
@@ -412,9 +427,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     StopEveryRunForClose(g_ProblemFile.m_mapProblems);
     return HaveEngineThreadsEnded() && g_bVariantAnimationPending == ANIMATION_NONE;
   });
+  // A thread that the wait let go before it ended must not wait for the
+  // window's thread, which now waits for it.
+  m_Bridge.StopServingEngineCalls();
   JoinRegressionTest();
   g_EngineThreads.JoinAll();
   JoinVariantAnimation();
+  // What the engine threads made for their runs they have freed; what is
+  // left lives to the end of the process, which frees it faster.
+  g_bProgramClosing = true;
   ClearRunningProblems();
   WriteProgramLog("Main window closed (%s)", std::to_string(running) + " search(es) stopped" +
                                                  (bRegression ? ", regression test stopped" : ""));

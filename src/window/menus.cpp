@@ -91,7 +91,7 @@ void MainWindow::BuildMenus() {
   priority->addSeparator();
   QMenu* affinity = priority->addMenu(QString());
   m_mapMenus[TMenu::Affinity] = affinity;
-  const int processors = std::min<int>(MAX_AFFINITY_ITEMS, int(GetProcessorCount(false, false)));
+  const int processors = std::min<int>(MAX_AFFINITY_ITEMS, int(GetMachineProcessorCount(false)));
   for (int i = 0; i < processors; ++i) {
     QAction* item = affinity->addAction(QString::number(i + 1));
     const uint16_t id = uint16_t(Cmd::AffinityFirst + i);

@@ -6,6 +6,10 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 #include "board/chessboard.h"
 #include "engine/run_state.h"
@@ -26,6 +30,46 @@ std::atomic<bool> g_bApplicationQuitting{false};
 namespace {
 
 constexpr int LOCAL_WAIT_STEP_MS = 10;
+
+// Whether the window's thread serves the engine's calls: from a bridge's
+// start until the window's close waits for the engine threads.
+std::atomic<bool> g_bServingEngineCalls{false};
+
+// One blocking call between an engine thread and the window's thread. The
+// caller gives up a call that has not begun once the window's thread serves
+// no more; a call that has begun runs to its end, and the caller waits.
+struct TBlockingCall {
+  enum class TState : uint8_t { Queued, Running, Done, Dropped };
+  std::mutex m_Mutex;
+  std::condition_variable m_Changed;
+  TState m_State = TState::Queued;  // under m_Mutex
+
+  bool Begin() {
+    std::lock_guard lock(m_Mutex);
+    if (m_State == TState::Dropped) return false;
+    m_State = TState::Running;
+    return true;
+  }
+  void End() {
+    {
+      std::lock_guard lock(m_Mutex);
+      m_State = TState::Done;
+    }
+    m_Changed.notify_all();
+  }
+  // True when the call ran.
+  bool Wait() {
+    std::unique_lock lock(m_Mutex);
+    while (m_State != TState::Done) {
+      if (m_State == TState::Queued && !g_bServingEngineCalls) {
+        m_State = TState::Dropped;
+        return false;
+      }
+      m_Changed.wait_for(lock, std::chrono::milliseconds(LOCAL_WAIT_STEP_MS));
+    }
+    return true;
+  }
+};
 
 // Once the program quits, or its window closes, the engine's questions get
 // their default answers and its news is dropped: nobody is there to answer,
@@ -63,25 +107,49 @@ void WaitWithEventLoop(const std::function<bool()>& done) {
 UiBridge::UiBridge(QObject* parent) : QObject(parent) {
   m_fnModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
   m_pPreviousHost = SetCurrentHost(this);
+  g_bServingEngineCalls = true;
 }
 
-UiBridge::~UiBridge() { SetCurrentHost(m_pPreviousHost); }
+UiBridge::~UiBridge() {
+  StopServingEngineCalls();
+  SetCurrentHost(m_pPreviousHost);
+}
+
+void UiBridge::StopServingEngineCalls() { g_bServingEngineCalls = false; }
 
 bool UiBridge::OnWindowThread() const { return QThread::currentThread() == thread(); }
 
-void UiBridge::RunBlocking(const std::function<void()>& call) {
+bool UiBridge::RunBlocking(const std::function<void()>& call) {
   if (OnWindowThread()) {
     call();
-    return;
+    return true;
   }
-  QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection);
+  if (!g_bServingEngineCalls) return false;
+  auto state = std::make_shared<TBlockingCall>();
+  // The call is read only while its caller waits for it.
+  QMetaObject::invokeMethod(
+      this,
+      [state, &call] {
+        if (!state->Begin()) return;
+        struct TEnd {
+          TBlockingCall& m_State;
+          ~TEnd() { m_State.End(); }
+        } end{*state};
+        call();
+      },
+      Qt::QueuedConnection);
+  return state->Wait();
 }
 
+// A question queued before the window began to close finds nobody there
+// when its turn comes: it keeps its default answer too.
 TMessageAnswer UiBridge::MessageBox(const std::string& caption, const std::string& text, TMessageButtons buttons,
                                     TMessageAnswer defaultAnswer) {
   if (!IsAnyoneListening()) return defaultAnswer;
   TMessageAnswer answer = defaultAnswer;
-  RunBlocking([&] { answer = CurrentPrompts().Show(caption, text, buttons, IconOfCaption(buttons, caption)); });
+  RunBlocking([&] {
+    if (IsAnyoneListening()) answer = CurrentPrompts().Show(caption, text, buttons, IconOfCaption(buttons, caption));
+  });
   return answer;
 }
 
@@ -128,13 +196,13 @@ void UiBridge::Redraw(TRedrawArea area) {
 }
 
 bool UiBridge::ShowPosition(TChessboard& position) {
-  RunBlocking([&] { SetCurrentChessboard(&position, true, false); });
-  return true;
+  return RunBlocking([&] { SetCurrentChessboard(&position, true, false); });
 }
 
 void UiBridge::NavigateToProblem(int32_t problemId) {
   if (!IsAnyoneListening()) return;
   RunBlocking([problemId] {
+    if (!IsAnyoneListening()) return;
     ::NavigateToProblem(TNavigation::ById, problemId);
     const TProblem* shown = CurrentProblem();
     if (!shown || shown->GetId() != problemId) return;
@@ -172,7 +240,7 @@ bool UiBridge::IsShiftKeyDown() { return m_fnModifiers().testFlag(Qt::ShiftModif
 bool UiBridge::IsPlayMode() { return g_bPlayMode; }
 
 bool UiBridge::LeavePositionSettingMode() {
-  bool bLeft = true;
+  bool bLeft = false;
   RunBlocking([&bLeft] { bLeft = LeavePositionSettingModeForSolving(); });
   return bLeft;
 }
@@ -206,7 +274,9 @@ int UiBridge::PromptHeuristics(TProblem& problem, TChessboard& root) {
   if (!IsAnyoneListening()) return 1;
   const THeuristicsPrompt::TShowDialog show = [this](TProblem&, TChessboard& position) {
     int result = 2;
-    RunBlocking([&] { result = ShowHeuristicsDialog(position, QApplication::activeWindow()); });
+    RunBlocking([&] {
+      result = IsAnyoneListening() ? ShowHeuristicsDialog(position, QApplication::activeWindow()) : 1;
+    });
     return result;
   };
   return ProgramHeuristicsPrompt().Prompt(problem, root, show, SystemClock());
@@ -217,6 +287,8 @@ void UiBridge::BeginSolve() { ProgramHeuristicsPrompt().BeginSolve(); }
 std::optional<TMove> UiBridge::AskMove(const TChessboard& /*position*/) {
   if (!IsAnyoneListening()) return std::nullopt;
   std::optional<TMove> move;
-  RunBlocking([&] { move = AskMoveInDialog(QApplication::activeWindow()); });
+  RunBlocking([&] {
+    if (IsAnyoneListening()) move = AskMoveInDialog(QApplication::activeWindow());
+  });
   return move;
 }

@@ -66,6 +66,12 @@ class UiBridge final : public QObject, public TEngineHost {
   int PromptHeuristics(TProblem& problem, TChessboard& root) override;
   void BeginSolve() override;
 
+  // From here on the window's thread serves no engine call: it is about to
+  // wait for the engine threads, or its event loop has ended. A call not
+  // yet begun returns at once, unanswered, and its caller goes on as
+  // without a window.
+  void StopServingEngineCalls();
+
   // The keyboard's modifiers as the window reads them; tests set their own.
   using TModifierSource = std::function<Qt::KeyboardModifiers()>;
   void SetModifierSource(TModifierSource source) { m_fnModifiers = std::move(source); }
@@ -79,8 +85,9 @@ class UiBridge final : public QObject, public TEngineHost {
 
  private:
   bool OnWindowThread() const;
-  // Runs the call on the window's thread and waits for it.
-  void RunBlocking(const std::function<void()>& call);
+  // Runs the call on the window's thread and waits for it; false, the
+  // call not run, once the window's thread serves no engine call.
+  bool RunBlocking(const std::function<void()>& call);
 
   std::atomic<uint8_t> m_nPendingAreas{0};
   std::atomic<bool> m_bRedrawQueued{false};

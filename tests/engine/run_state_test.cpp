@@ -112,7 +112,7 @@ TEST_F(EngineControl, StartAtTheStartPositionRunsTheMainSolvingThread) {
   StartSolving(true, BRUTE_FORCE_HYBRID);
   ASSERT_EQ(g_EngineThreads.Count(), 1u);
   g_EngineThreads.JoinAll();
-  EXPECT_EQ(g_pSolvingProblem.load(), &m_Problem);
+  EXPECT_EQ(g_pSolvingProblem.load(), nullptr) << "the run's end lets go of its problem";
   EXPECT_EQ(m_Problem.m_nRequestedSolveMode, SOLVE_ALL_SOLUTIONS);
   EXPECT_EQ(g_bBruteForce, BRUTE_FORCE_HYBRID);
   EXPECT_FALSE(IsCurrentProblemRunning()) << "the thread's end leaves the running set";
@@ -237,6 +237,29 @@ TEST_F(EngineControl, StopAllProblemsStopsEveryProblemAndForgetsTheRunningSet) {
   for (const auto& [id, problem] : problems)
     EXPECT_EQ(problem->GetSolvingState(), (TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL}));
   EXPECT_FALSE(IsAnyProblemRunning());
+}
+
+// Of the problems in the running set, those that go on count: one the user
+// stopped is winding down, one paused or one a new run took up again (its
+// stop request cleared, or its state set running by a tool) goes on, and an
+// id without a problem counts as it stands.
+TEST_F(EngineControl, TheRunsGoingOnLeaveOutThoseStopped) {
+  TProblemCollection problems;
+  const auto add = [&problems](int32_t id, uint8_t bStopRequested, uint8_t state) {
+    auto problem = std::make_unique<TProblem>();
+    problem->m_bStopRequested = bStopRequested;
+    problem->StoreSolvingStateLocked(state, SOLVING_OWNER_ALL);
+    problems.emplace(id, std::move(problem));
+    SetProblemRunning(true, id);
+  };
+  add(1, 1, SOLVING_STOP);   // stopped by the user
+  add(2, 0, SOLVING_PAUSE);  // paused
+  add(3, 0, SOLVING_STOP);   // started again, not yet searching
+  add(4, 1, SOLVING_RUN);    // taken up by a tool after a stopped run
+  SetProblemRunning(true, 5);  // not in the file
+  EXPECT_EQ(CountRunsGoingOn(problems), 4u);
+  SetProblemRunning(false, 2);
+  EXPECT_EQ(CountRunsGoingOn(problems), 3u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sched.h>
 
 #include <atomic>
 #include <memory>
@@ -124,6 +125,29 @@ TEST(SystemInfo, CountsAreConsistent) {
   EXPECT_LE(cores, logical);
   EXPECT_GT(GetPhysicalMemoryStatus().m_nTotalPhysicalBytes, 0u);
   EXPECT_GT(GetTotalPhysicalMemory(), 0u);
+}
+
+// Under an affinity mask (taskset, a container's CPU set) the threads the
+// program starts are counted by the processors it may use, not by the
+// machine's: a pool sized by the machine would ask for more workers than
+// the mask allows.
+TEST(SystemInfo, CountsAreThoseOfTheAffinityMask) {
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  cpu_set_t first;
+  CPU_ZERO(&first);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &before)) {
+      CPU_SET(cpu, &first);
+      break;
+    }
+  ASSERT_EQ(sched_setaffinity(0, sizeof first, &first), 0);
+  const uint64_t logical = GetProcessorCount(true, false), cores = GetProcessorCount(false, true);
+  ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+  EXPECT_EQ(logical, 1u);
+  EXPECT_EQ(cores, 1u);
+  EXPECT_EQ(GetProcessorCount(true, false), uint64_t(CPU_COUNT(&before)));
+  EXPECT_GE(GetMachineProcessorCount(true), GetProcessorCount(true, true));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -250,6 +251,16 @@ TEST_F(SolvedProblemsDbTest, ResultsAndSummaryRoundTrip) {
   EXPECT_TRUE(m_Host.m_Messages.empty());
 }
 
+// A stored "No solution" is an all-solutions result without key moves.
+TEST_F(SolvedProblemsDbTest, AStoredNoSolutionReadsBackWithoutKeyMoves) {
+  ASSERT_TRUE(m_Register.RecordAllSolutionsSummary(TMoveList{}, 13, 10));
+  TChessboardRegister<bool> loaded;
+  loaded.SetRootPosition(m_Register.m_RootPosition, nullptr);
+  EXPECT_TRUE(loaded.GetLoadError().empty()) << loaded.GetLoadError();
+  EXPECT_TRUE(loaded.HasAllSolutionsSummary(13));
+  EXPECT_TRUE(loaded.m_KeyMoves.empty());
+}
+
 TEST_F(SolvedProblemsDbTest, BestResultWithoutKeyMoveAnswersShorterQueries) {
   m_Register.RecordBestResultSummary(nullptr, 9, 10);
   EXPECT_TRUE(m_Register.HasBestResultSummary(7));
@@ -355,35 +366,52 @@ TEST_F(SolvedProblemsDbTest, AnAlteredOrUnsealedFileIsRefused) {
   }
 }
 
-// A database file the loader refuses (larger than its records allow, or a
-// link somebody planted) is renamed aside when the next result is stored:
-// it is never copied, nor its link's target read.
-TEST_F(SolvedProblemsDbTest, ARefusedFileIsRenamedAsideNeverCopied) {
+// A database file the loader refuses (unsealed, larger than its records
+// allow, or a link somebody planted) is renamed aside when the next result
+// is stored: never copied, nor its link's target read, and to a name that no
+// later backup and no later refusal takes, so that it outlasts every later
+// result.
+TEST_F(SolvedProblemsDbTest, ARefusedFileIsRenamedAsideAndKept) {
   THangGuard guard(60);
   const std::string& file = m_Register.m_strSummaryFile;
+  const TMove firstKey{12, 28, 0, 0}, secondKey{12, 20, 0, 0};
+  m_Register.RecordBestResultSummary(&firstKey, 9, 10);
+  const std::vector<uint8_t> unsealed = Unsealed(ReadFileBytes(file));
   WriteFileBytes("elsewhere", std::vector<uint8_t>(100, 7));
-  for (const THostileFile kind : {THostileFile::Huge, THostileFile::Link}) {
-    SCOPED_TRACE(HostileFileName(kind));
-    PlantHostileFile(file, kind, uint64_t{8} << 20, std::filesystem::absolute("elsewhere"));
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"unsealed", [&] { WriteFileBytes(file, unsealed); }},
+      {"huge", [&] { PlantHostileFile(file, THostileFile::Huge, uint64_t{8} << 20); }},
+      {"link", [&] { PlantHostileFile(file, THostileFile::Link, 0, std::filesystem::absolute("elsewhere")); }},
+  };
+  std::vector<std::pair<std::string, ino_t>> refused;
+  for (const auto& [name, plant] : cases) {
+    SCOPED_TRACE(name);
+    plant();
     struct stat planted;
     ASSERT_EQ(lstat(file.c_str(), &planted), 0);
+    refused.emplace_back(refused.empty() ? file + ".refused" : file + ".refused" + std::to_string(refused.size()),
+                         planted.st_ino);
     TChessboardRegister<bool> shown;
     shown.m_RootPosition[0] = 1;
     shown.SetRootPosition(m_Register.m_RootPosition, nullptr);
-    EXPECT_NE(shown.GetLoadError().find("nothing was loaded"), std::string::npos) << shown.GetLoadError();
-    const TMove key{12, 28, 0, 0};
-    shown.RecordBestResultSummary(&key, 9, 10);
-    struct stat backup;
-    ASSERT_EQ(lstat((file + ".BAK").c_str(), &backup), 0);
-    EXPECT_EQ(backup.st_ino, planted.st_ino) << "renamed, not copied";
+    EXPECT_FALSE(shown.GetLoadError().empty());
+    // Two results: the second one's backup is the first one's file.
+    shown.RecordBestResultSummary(&firstKey, 9, 10);
+    shown.RecordBestResultSummary(&secondKey, 9, 10);
+    for (const auto& [aside, inode] : refused) {
+      struct stat kept;
+      ASSERT_EQ(lstat(aside.c_str(), &kept), 0) << aside;
+      EXPECT_EQ(kept.st_ino, inode) << aside << ": renamed, not copied";
+    }
+    EXPECT_EQ(ReadFileBytes(file + ".BAK").size(), 48 + FILE_SEAL_BYTES) << "the first new result";
     EXPECT_EQ(ReadFileBytes("elsewhere"), std::vector<uint8_t>(100, 7));
     TChessboardRegister<bool> again;
     again.m_RootPosition[0] = 1;
     again.SetRootPosition(m_Register.m_RootPosition, nullptr);
     EXPECT_TRUE(again.GetLoadError().empty()) << again.GetLoadError();
     EXPECT_TRUE(again.HasBestResultSummary(9));
-    std::filesystem::remove(file + ".BAK");
   }
+  EXPECT_EQ(ReadFileBytes(refused[0].first), unsealed);
 }
 
 TEST_F(SolvedProblemsDbTest, EmptyResultsFileLoadsAsEmptyRegister) {

@@ -5,11 +5,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "platform/parallel_arena.h"
 #include "platform/thread.h"
+#include "problems/problem.h"
+#include "support/bench_solve.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -183,6 +188,58 @@ TEST(CrashHandler, ACrashLeavesItsReasonInTheProgramLogEvenWithoutACrashLog) {
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     if (!test.bFolderGone) {
       EXPECT_EQ(CrashLogs(folder).size(), 1u);
+    }
+  }
+}
+
+namespace {
+
+// A worker crashes while a problem is shown; with bBoardsBusy another thread
+// holds the lock of the shown board meanwhile, as one that frees or rebuilds
+// a board does.
+[[noreturn]] void CrashWhileAProblemIsShown(const std::filesystem::path& folder, bool bBoardsBusy) {
+  std::filesystem::current_path(folder);
+  InstallCrashHandler({.m_bConsole = true});
+  const std::unique_ptr<TProblem> problem = MakeFenProblem("7k/8/6K1/8/8/8/8/R7 w - - 0 1", 2);
+  g_pCurrentProblem = problem.get();
+  problem->m_pCurrentChessboard = problem->GetStartChessboard();
+  std::atomic<bool> bHeld{false};
+  std::unique_ptr<TThread> holder;
+  if (bBoardsBusy) {
+    holder = TThread::Start([&bHeld] {
+      g_csShownChessboard.Enter();
+      bHeld = true;
+      for (;;) pause();
+    });
+    while (!bHeld) std::this_thread::yield();
+  }
+  auto worker = TThread::Start([] {
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+  });
+  worker->Join();
+  _exit(0);
+}
+
+}  // namespace
+
+// The crash log names the shown problem's positions, read only while no
+// other thread holds the lock under which boards are freed and rebuilt.
+TEST(CrashHandler, ThePositionsAreReadOnlyWhileNoThreadChangesThem) {
+  for (const bool bBoardsBusy : {false, true}) {
+    SCOPED_TRACE(bBoardsBusy ? "boards busy" : "boards free");
+    const auto folder = MakeTestFolder(bBoardsBusy ? "crash_boards_busy" : "crash_boards_free");
+    EXPECT_EXIT(CrashWhileAProblemIsShown(folder, bBoardsBusy), testing::ExitedWithCode(1), "Access Violation");
+    const auto logs = CrashLogs(folder);
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string log = ReadWhole(logs[0]);
+    if (bBoardsBusy) {
+      EXPECT_NE(log.find("currentProblem=(not read: another thread was changing the positions)\n"), std::string::npos)
+          << log;
+      EXPECT_EQ(log.find("currentChessboard="), std::string::npos) << log;
+    } else {
+      EXPECT_NE(log.find("currentProblem=7k/8/6K1/8/8/8/8/R7"), std::string::npos) << log;
+      EXPECT_NE(log.find("currentChessboard=7k/8/6K1/8/8/8/8/R7"), std::string::npos) << log;
     }
   }
 }

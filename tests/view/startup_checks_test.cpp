@@ -7,8 +7,12 @@
 #include <fstream>
 
 #include "app/file_utils.h"
+#include "app/settings.h"
 #include "platform/system.h"
 #include "problems/solving/auto_save.h"
+#include "answering_host.h"
+#include "engine/run_state.h"
+#include "problems/problem.h"
 #include "support/scoped_setting.h"
 #include "support/test_folder.h"
 #include "view/view_state.h"
@@ -123,4 +127,35 @@ TEST_F(InterruptedAnalysisTest, NoRegisterOrNoOwnerIsNoInterruptedRun) {
   Own(700, "/usr/bin/corvanel");
   std::filesystem::remove(m_Register);
   EXPECT_EQ(CheckInterruptedAnalysis(m_Register, m_Problems, Probe()), TInterruptedAnalysis::None);
+}
+
+// A register of the interrupted analysis that the loader refuses (here one
+// without a seal) is moved aside when the analysis is resumed, to a name
+// that no backup of a later auto-save takes.
+TEST_F(InterruptedAnalysisTest, ARefusedRegisterIsKeptAsideWhenTheAnalysisResumes) {
+  const std::filesystem::path start = std::exchange(g_wszStartDirectory, m_Folder);
+  const TScopedSetting clearOnStart(g_bClearRegisterOnStartSolving, 1);
+  const TScopedSetting skipBackup(g_bSkipAutoSaveBackupOnce, 0);
+  const TScopedSetting acceptThreads(g_bAcceptThreadCountOnce, 0);
+  const TScopedSetting startOnPaint(g_bStartSolvingOnNextPaint, false);
+  const TScopedSetting budget(g_nTempRegMemoryBudgetMB, g_nTempRegMemoryBudgetMB.load());
+  TAnsweringHost host;
+  const std::filesystem::path saved = GetAutoSaveTmpRegPath();
+  std::filesystem::create_directories(saved.parent_path());
+  std::ofstream(saved) << "register";
+  Own(GetOwnProcessId(), GetProcessExecutablePath(GetOwnProcessId()));
+  TProblem problem;
+  problem.SetMoves(5);
+  problem.GetStartChessboard()->SetInitialPosition();
+  PrepareResumedAnalysis(problem);
+  EXPECT_TRUE(host.Said("it was not read")) << (host.m_vTexts.empty() ? "" : host.m_vTexts[0]);
+  EXPECT_FALSE(std::filesystem::exists(saved));
+  for (int autoSave = 0; autoSave < 2; ++autoSave) {
+    std::ofstream(saved) << "auto-save " << autoSave;
+    MoveAutoSaveTmpRegToBackup(false);
+  }
+  std::string kept;
+  ASSERT_TRUE(ReadWholeFile(saved.string() + ".refused", kept));
+  EXPECT_EQ(kept, "register");
+  g_wszStartDirectory = start;
 }

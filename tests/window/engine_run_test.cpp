@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTest>
 #include <fstream>
 
@@ -10,6 +11,8 @@
 #include "engine/status_texts.h"
 #include "engine/threads/engine_control.h"
 #include "problems/problem.h"
+#include "registers/register_map.h"
+#include "support/positions.h"
 #include "view/progress_panel.h"
 #include "view/view_state.h"
 #include "window/board/board_view.h"
@@ -22,7 +25,7 @@ namespace {
 // moves: the keys come at once, the run for all of them lasts.
 constexpr const char* MANY_MATES_IN_8 = "1 #8 AllSolutions\n{\n    Description: mates\n    FEN: 8/3Q4/5k2/8/8/3PB1P1/8/K2B4\n}\n";
 
-bool Idle() { return !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning; }
+bool Idle() { return !IsCurrentProblemRunning() && !g_bEngineThreadProcRunning && !EngineThreadProc_BlackMoves_pending; }
 
 class EngineRunTest : public StartedWindowTest {
  protected:
@@ -40,11 +43,28 @@ class EngineRunTest : public StartedWindowTest {
     StartedWindowTest::Open("problems.cp");
   }
   BoardView& Board() { return m_pWindow->Board(); }
+  // Starts the solve with F5 and waits until it shows the peek icon and has
+  // found a key: its own start, which follows every thread, is over, and a
+  // thread chosen now stays chosen. An earlier run's keys are forgotten
+  // first, for they would show before this run's start.
+  bool StartPeekableSolve() {
+    const int32_t id = g_pCurrentProblem.load()->GetId();
+    GetFoundSoFarText(TMove{}, std::string(), id, nullptr);
+    QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
+    return WaitFor([this, id] {
+      Board().repaint();
+      return IsCurrentProblemRunning() && !GetFoundSoFarMoves(id).empty() &&
+             Board().ThreadPeekArea().right > Board().ThreadPeekArea().left;
+    });
+  }
   bool WaitUntilIdle() {
-    return WaitFor([this] {
+    const bool bIdle = WaitFor([this] {
       m_Clock.AdvanceMs(100);  // the engine thread's pauses run on the test's clock
       return Idle();
     });
+    // The window's commands follow the run's end, as they have for a user.
+    QCoreApplication::processEvents();
+    return bIdle;
   }
 
   uint64_t m_nSavedThreads = g_nEngineThreads.load();
@@ -70,17 +90,31 @@ TEST_F(EngineRunTest, AStoppedRunSaysSoAndPlaysNothing) {
   EXPECT_EQ(g_pCurrentChessboard.load(), problem.GetStartChessboard()) << "nothing played";
 }
 
+// Once the user has stopped a run, the window says so and the close asks
+// nothing about it, also while its threads wind down.
+TEST_F(EngineRunTest, TheCloseAsksNothingOfARunTheUserStopped) {
+  Open(MANY_MATES_IN_8);
+  TProblem& problem = *g_pCurrentProblem.load();
+  QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
+  ASSERT_TRUE(WaitFor([&problem] { return GetFoundSoFarMoves(problem.GetId()).size() >= 2; }));
+  QTest::mouseClick(&Board(), Qt::LeftButton, {}, QPoint(8, 480));
+  const std::string status = GetStatusText();
+  EXPECT_TRUE(status.starts_with("Stopped at ") || status == "Stop pending...") << status;
+  EXPECT_TRUE(m_pWindow->close());
+  for (const TFakePrompts::TShown& shown : m_Prompts.m_vShown)
+    EXPECT_EQ(shown.m_sText.find("pending"), std::string::npos) << shown.m_sText;
+  EXPECT_EQ(g_EngineThreads.Count(), 0u);
+  g_bWindowClosing = 0;  // the next window opens on a program that runs
+  g_bProgramClosing = false;
+}
+
 // While a run of several threads goes on, the peek icon's upper half steps
 // to the next thread and its lower half back, through "A" (all); a new run
 // observes every thread again.
 TEST_F(EngineRunTest, ThePeekIconChoosesTheThreadThePanelFollows) {
   g_nEngineThreads = 2;
   Open(MANY_MATES_IN_8);
-  QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
-  ASSERT_TRUE(WaitFor([this] {
-    Board().repaint();
-    return IsCurrentProblemRunning() && Board().ThreadPeekArea().right > Board().ThreadPeekArea().left;
-  }));
+  ASSERT_TRUE(StartPeekableSolve());
   const TRect peek = Board().ThreadPeekArea();
   const QPoint upper((peek.left + peek.right) / 2, peek.top + 2), lower((peek.left + peek.right) / 2, peek.bottom - 2);
   // How many threads there are to observe changes as the run's pass threads
@@ -99,6 +133,33 @@ TEST_F(EngineRunTest, ThePeekIconChoosesTheThreadThePanelFollows) {
   QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
   ASSERT_TRUE(WaitFor([] { return IsCurrentProblemRunning() || g_bEngineThreadProcRunning; }));
   ASSERT_TRUE(WaitFor([] { return g_nObservedThread == -1; })) << "the new run observes every thread";
+}
+
+// Black's defence after a solve whose panel followed one thread: the
+// defence run follows every thread again, for its workers need not be the
+// solve's.
+TEST_F(EngineRunTest, ADefenceRunAfterAPeekedSolveFollowsEveryThread) {
+  g_nEngineThreads = 2;
+  Open(MANY_MATES_IN_8);
+  ASSERT_TRUE(StartPeekableSolve());
+  const TRect peek = Board().ThreadPeekArea();
+  QTest::mouseClick(&Board(), Qt::LeftButton, {}, QPoint((peek.left + peek.right) / 2, peek.top + 2));
+  ASSERT_EQ(g_nObservedThread, 1);
+  StopSolving();
+  ASSERT_TRUE(WaitUntilIdle());
+  ASSERT_EQ(g_nObservedThread, 1) << "the stopped solve's choice stands until a run starts";
+
+  TChessboard& shown = *g_pCurrentChessboard.load();
+  TChessboard& next = shown.CopyToNextPly();
+  TMove kingMove = MakeMove("a1b2");
+  ASSERT_NE(next.MakeWhiteMove_Ctl(kingMove), MM_NOTMADE);
+  SetCurrentChessboard(&next, false, true);
+  m_pWindow->RefreshMenuAndToolbarState();  // as after the user's move
+  QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
+  ASSERT_GT(EngineThreadProc_BlackMoves_pending, 0) << "Black's defence runs";
+  EXPECT_TRUE(WaitFor([] { return g_nObservedThread == -1; })) << "the defence run follows every thread";
+  StopSolving();
+  EXPECT_TRUE(WaitUntilIdle());
 }
 
 }  // namespace

@@ -4,12 +4,18 @@
 #include <signal.h>
 
 #include <QtGlobal>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "app/program_log.h"
 #include "engine/run_state.h"
+#include "engine/threads/engine_control.h"
 #include "problems/problem.h"
 #include "registers/register_map.h"
 #include "support/test_folder.h"
@@ -76,31 +82,91 @@ TEST(ExitTraces, AnExitBeforeTheCloseLeavesItsReasonInTheProgramLog) {
 
 namespace {
 
+// A close that hangs would hold the test program until ctest's time-out:
+// past the limit it ends the program with a word instead.
+class THangWatch {
+ public:
+  explicit THangWatch(const char* what) : m_sWhat(what), m_Thread([this] { Watch(); }) {}
+  ~THangWatch() {
+    {
+      std::lock_guard lock(m_Mutex);
+      m_bDone = true;
+    }
+    m_Done.notify_all();
+    m_Thread.join();
+  }
+
+ private:
+  static constexpr auto LIMIT = std::chrono::seconds(60);
+  void Watch() {
+    std::unique_lock lock(m_Mutex);
+    if (m_Done.wait_for(lock, LIMIT, [this] { return m_bDone; })) return;
+    std::fprintf(stderr, "%s hangs\n", m_sWhat);
+    std::_Exit(1);
+  }
+  const char* m_sWhat;
+  std::mutex m_Mutex;
+  std::condition_variable m_Done;
+  bool m_bDone = false;  // under m_Mutex
+  std::thread m_Thread;
+};
+
 class TerminationSignalTest : public StartedWindowTest {
  protected:
   TerminationSignalTest() : StartedWindowTest("termination_signal") {}
+  void SetUp() override { g_wsProgramLogPath = m_Folder.Path() / "rarovORO.log"; }
   void TearDown() override {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::signal(signal, SIG_DFL);
+    g_EngineThreads.JoinAll();
+    SetPromptsAnsweredByDefault(false);
     g_bWindowClosing = 0;
     g_bProgramClosing = false;
+    ClearRunningProblems();
+    setProblemsBeingStoppedIds.clear();
+    g_pSolvingProblem = nullptr;
     g_wsProgramLogPath.clear();
   }
+  std::string ProgramLog() const { return ReadWhole(m_Folder.Path() / "rarovORO.log"); }
 };
 
 }  // namespace
 
 // A termination signal closes the window as its close command does, without
-// a question, and the log says why.
-TEST_F(TerminationSignalTest, ClosesTheWindowWithoutQuestionsAndLogsTheSignal) {
-  g_wsProgramLogPath = m_Folder.Path() / "rarovORO.log";
-  Open("");
+// a question: the edits of the shown problem are saved, as the question's
+// default answers, and the log says why the program closed.
+TEST_F(TerminationSignalTest, ClosesTheWindowWithoutQuestionsSavingTheEditsAndLogsTheSignal) {
+  std::ofstream("problems.cp") << "UTF-8\n1 #2\n{\n    Description: as read\n    FEN: 3k1K2/8/8/1B6/8/2Q5/8/8\n}\n";
+  Open("problems.cp");
   CurrentProblem()->m_wsDescription = "edited";  // a change the close would ask about
   CloseOnTerminationSignals(*m_pWindow);
   ASSERT_EQ(::raise(SIGTERM), 0);
   ASSERT_TRUE(WaitFor([this] { return !m_pWindow->isVisible(); }));
   EXPECT_TRUE(m_Prompts.m_vShown.empty());
-  const std::string log = ReadWhole(m_Folder.Path() / "rarovORO.log");
+  EXPECT_NE(ReadWhole(m_Folder.Path() / "problems.cp").find("Description: edited"), std::string::npos);
+  const std::string log = ProgramLog();
   const size_t requested = log.find(": Program close requested by signal (SIGTERM)\n");
   ASSERT_NE(requested, std::string::npos) << log;
   EXPECT_NE(log.find(": Main window closed (0 search(es) stopped)\n", requested), std::string::npos) << log;
+}
+
+// The signal comes while the engine's result box is up, the engine thread
+// waiting for its answer: the box gets its default answer and the window
+// closes, every engine thread stopped and joined.
+TEST_F(TerminationSignalTest, EndsTheProgramWhileTheEnginesResultBoxIsUp) {
+  // A cooked mate in 5: two keys, found in a moment.
+  std::ofstream("cooked.cp") << "UTF-8\n31 #5 AllSolutions\n{\n    FEN: 8/8/7R/3k2B1/8/3K4/4P3/8\n}\n";
+  Open("cooked.cp");
+  CloseOnTerminationSignals(*m_pWindow);
+  m_Prompts.m_fnWhileOpen = [] { ::raise(SIGTERM); };
+  const THangWatch watch("the close behind the result box");
+  StartSolving(true, BRUTE_FORCE_OFF);
+  ASSERT_TRUE(WaitFor([this] { return !m_pWindow->isVisible(); }));
+  ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
+  EXPECT_EQ(m_Prompts.m_vShown[0].m_sText, "More than one solution found: 2");
+  EXPECT_EQ(g_EngineThreads.Count(), 0u);
+  EXPECT_EQ(g_bEngineThreadProcRunning, 0);
+  const std::string log = ProgramLog();
+  const size_t requested = log.find(": Program close requested by signal (SIGTERM)\n");
+  ASSERT_NE(requested, std::string::npos) << log;
+  EXPECT_NE(log.find(": Main window closed (", requested), std::string::npos) << log;
 }

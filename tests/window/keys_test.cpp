@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <fstream>
 
@@ -117,6 +120,30 @@ TEST_F(KeysTest, EscStopsARunningSearchAfterTheOpenBoxIsClosed) {
   // A stopped run is no answer: never "no solution".
   EXPECT_EQ(GetStatusText().rfind("Stopped at ", 0), 0u) << GetStatusText();
   EXPECT_EQ(&Shown(), g_pCurrentProblem.load()->GetStartChessboard()) << "nothing played";
+}
+
+// A menu closed by its Esc leaves the menu bar in its keyboard mode, and the
+// bar takes the next Esc to leave it; from then on the keys reach the window
+// again, and Esc stops the search. The keys go where the system sends them:
+// to the widget that has the focus.
+TEST_F(KeysTest, EscStopsASearchAfterAMenuClosedByItsEsc) {
+  Open(Problem(1, "#14", "4k3/8/8/8/8/8/4P3/4K3"));
+  QMenuBar* bar = m_pWindow->menuBar();
+  const QRect title = bar->actionGeometry(m_pWindow->Menu(TMenu::Problem)->menuAction());
+  QTest::mouseClick(bar, Qt::LeftButton, {}, title.center());
+  ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+
+  m_pWindow->OnCommand(Cmd::Solve);
+  ASSERT_TRUE(IsCurrentProblemRunning());
+  const auto pressEscape = [this] {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : m_pWindow.get(), Qt::Key_Escape);
+  };
+  pressEscape();  // the menu bar's
+  pressEscape();
+  EXPECT_FALSE(IsCurrentProblemRunning());
 }
 
 // A figure dragged in the setting mode and dropped anywhere off the board

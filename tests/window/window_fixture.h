@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -33,16 +35,34 @@ class TFakePrompts final : public TPrompts {
   TMessageAnswer Show(const std::string& caption, const std::string& text, TMessageButtons buttons,
                       TPromptIcon) override {
     m_vShown.push_back({caption, text, buttons});
+    if (m_fnWhileOpen) return HoldOpen(buttons);
     if (m_Answers.empty()) return buttons == TMessageButtons::Ok ? TMessageAnswer::Ok : TMessageAnswer::No;
     const TMessageAnswer answer = m_Answers.front();
     m_Answers.pop_front();
     return answer;
   }
+  void AnswerOpenBoxesByDefault() override {
+    for (QEventLoop* box : m_vOpen) box->quit();
+  }
   std::vector<TShown> m_vShown;
   std::deque<TMessageAnswer> m_Answers;
+  // Set: every box stays open in an event loop of its own, as a real box
+  // does, and this runs in that loop; the box closes only when the program
+  // answers it by its default.
+  std::function<void()> m_fnWhileOpen;
 
  private:
+  TMessageAnswer HoldOpen(TMessageButtons buttons) {
+    QEventLoop box;
+    m_vOpen.push_back(&box);
+    QTimer::singleShot(0, &box, m_fnWhileOpen);
+    box.exec();
+    std::erase(m_vOpen, &box);
+    return DefaultAnswerOf(buttons);
+  }
+
   TPrompts* m_pPrevious;
+  std::vector<QEventLoop*> m_vOpen;
 };
 
 // Records the addresses handed to the browser, in place of opening them.

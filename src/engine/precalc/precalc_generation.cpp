@@ -62,10 +62,6 @@ constexpr int MEMORY_CHECK_BELOW_MEN = 6;  // fewer men: the buffer must fit the
 
 enum class TSide : uint8_t { White, Black };
 
-const char* QuestionCaption() { return SelectLangText("Pytanie", "Question", "Питання"); }
-const char* InformationCaption() { return SelectLangText("Informacja", "Information", "Інформація"); }
-const char* ErrorCaption() { return SelectLangText("Błąd", "Error", "Помилка"); }
-
 // Byte store access: single atomic bytes, as other workers read them.
 uint8_t LoadByte(const TGlobalRegister& reg, uint64_t index) {
   return std::atomic_ref<uint8_t>(reg.m_pData[index]).load(std::memory_order_relaxed);

@@ -56,9 +56,6 @@ constexpr uint64_t PROGRESS_INDEXES = 500000;
 constexpr int HEADER_NO_FILE = 255;
 constexpr int FAILURE_LINE_LIMIT = 1024;
 
-const char* QuestionCaption() { return SelectLangText("Pytanie", "Question", "Питання"); }
-const char* InformationCaption() { return SelectLangText("Informacja", "Information", "Інформація"); }
-
 void Inform(const std::string& text) {
   CurrentHost().MessageBox(InformationCaption(), text, TMessageButtons::Ok, TMessageAnswer::Ok);
 }

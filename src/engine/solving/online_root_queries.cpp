@@ -59,8 +59,8 @@ bool TProblem::WaitForOnlineQueries(uint32_t timeoutMs, int16_t count, const TCl
   return m_shOnlineQueriesInFlight.load() == 0;
 }
 
-void JoinRootQueries(const TProblem& problem, std::vector<uint64_t>& tickets) {
-  for (const uint64_t ticket : tickets) JoinOnlineTablebaseQueryThread(ticket, problem.m_bStopRequested.load() != 0);
+void JoinRootQueries(std::vector<uint64_t>& tickets) {
+  for (const uint64_t ticket : tickets) JoinOnlineTablebaseQueryThread(ticket, true);
   tickets.clear();
 }
 

@@ -36,6 +36,6 @@ uint64_t QueryOnlineTablebaseAtRoot(TProblem& problem, TChessboard& root, uint16
                                     const TClock& clock, std::vector<uint64_t>* pTickets = nullptr);
 
 // The run ends: its root-query threads are joined. A thread still in its
-// transfer when a stopped run ends has the transfer abandoned first, so that
-// the stop waits for no server.
-void JoinRootQueries(const TProblem& problem, std::vector<uint64_t>& tickets);
+// transfer has it abandoned first (the search that wanted the answer is
+// over), so that the end waits for no server.
+void JoinRootQueries(std::vector<uint64_t>& tickets);

@@ -301,7 +301,6 @@ bool SolveRun(TProblem& problem, bool bMirrorRun, const TRegressionOptions& opti
   request.bWithWindow = options.m_bWithWindow;
   request.bRegression = true;
   request.fnResetClock = [](int32_t) { return IsPending(); };
-  request.pbTimeLimitHit = &g_bTimeLimitHit;
   request.pReport = &report;
   try {
     if (options.m_bWithWindow) SelectProblem(problem, options);

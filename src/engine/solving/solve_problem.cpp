@@ -25,6 +25,7 @@
 #include "registers/rw_spin_lock.h"
 #include "registers/temp_register_capacity.h"
 #include "search/current_line.h"
+#include "search/root/solve_position.h"
 #include "search/threads/pass_driver.h"
 
 // The set-up of a run: fresh run state, the memory of the registers, the
@@ -33,19 +34,18 @@ TSolveRun::TSolveRun(TProblem& problem, const TSolveRequest& request)
     : m_Problem(problem),
       m_Request(request),
       m_Clock(request.pClock ? *request.pClock : SystemClock()),
-      m_bTimeLimitHit(request.pbTimeLimitHit ? *request.pbTimeLimitHit : g_bTimeLimitHit),
+      m_bTimeLimitHit(request.pbTimeLimitHit ? *request.pbTimeLimitHit : problem.m_bTimeLimitHit),
       m_nPlies(problem.m_nPlies) {}
 
-TSolveRun::~TSolveRun() { JoinRootQueries(m_Problem, m_vRootQueries); }
+TSolveRun::~TSolveRun() { JoinRootQueries(m_vRootQueries); }
 
 namespace {
 
 constexpr uint64_t MIB = uint64_t{1} << 20;
 
-// Fresh run state: nothing of an earlier run may stop, steer or count in
-// this one.
-void ClearRunState(TProblem& problem, const TSolveRequest& request, const TClock& clock) {
-  if (!request.bStopRequestedForThisRun) problem.m_bStopRequested = 0;
+// Fresh search state: nothing of an earlier search may steer or count in
+// the next one.
+void ClearSearchState(TProblem& problem, const TClock& clock) {
   problem.m_bThreadChangeRequested = 0;
   problem.m_bStopRelaxingHeuristics = 0;
   problem.m_bKingWalkPattern = 0;
@@ -60,6 +60,14 @@ void ClearRunState(TProblem& problem, const TSolveRequest& request, const TClock
   problem.m_nLastAutoSaveTick = clock.NowMs();
   problem.ClearAnalysedCountStatistics();
   g_nRunRestsOn = 0;
+  problem.m_tempRegister.m_bLoadedRecordFound = 0;
+}
+
+// Fresh run state: nothing of an earlier run may stop, steer or count in
+// this one.
+void ClearRunState(TProblem& problem, const TSolveRequest& request, const TClock& clock) {
+  if (!request.bStopRequestedForThisRun) problem.m_bStopRequested = 0;
+  ClearSearchState(problem, clock);
   StartTablebaseQueryRun();
 }
 
@@ -384,9 +392,9 @@ void StartAttempt(TSolveRun& run) {
   problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
 }
 
-}  // namespace
-
-void RunSolvingAttempts(TSolveRun& run) {
+// The attempts until one ends with the search done, a stop, or the answer
+// of the solved-problems database.
+void RunAttempts(TSolveRun& run) {
   for (;;) {
     // The run is unfinished for as long as an attempt lasts; a stop waits
     // for this flag, which every way out of the attempt sets back.
@@ -402,6 +410,42 @@ void RunSolvingAttempts(TSolveRun& run) {
     }
     if (SearchWithNegotiation(run) == TSearchEnd::Done) return;
   }
+}
+
+// A register loaded from a file is the file's word: a crafted one can deny
+// every key or make every first move one. An answer that read one of its
+// records is therefore proven again before it is shown or stored, unless
+// the run ended without an answer to prove (stopped, timed out, nothing
+// searched) or the heuristic phase of a hybrid run gave it, which the
+// brute-force run replaces.
+bool MustProveWithoutLoadedRegister(const TSolveRun& run) {
+  const TProblem& problem = run.m_Problem;
+  if (!problem.m_tempRegister.m_bLoadedRecordFound.load() || !g_bProveAnswersOfLoadedRegister.load()) return false;
+  if (run.m_bFromDatabase || (run.m_nCode != DRIVER_DONE && run.m_nCode != DRIVER_KEY_FOUND)) return false;
+  if (problem.m_bStopRequested.load() || run.m_bTimeLimitHit.load() || IsInterrupted(run.m_Request)) return false;
+  return problem.m_nHybridBruteForcePhase != HYBRID_HEURISTIC_PHASE;
+}
+
+// The search again from an empty register, without anything the first
+// search drew from the file (the keys it found, the mate positions kept for
+// the register, the zugzwang map). A stop given meanwhile stays in force;
+// the solving time counts both searches.
+void ProveWithoutLoadedRegister(TSolveRun& run) {
+  TProblem& problem = run.m_Problem;
+  problem.m_tempRegister.Clear(TEMPREG_CLEAR_ALL);
+  problem.m_tempRegister.Resize(TempRegisterCapacity(run.m_nPlies), false);
+  if (problem.m_pFoundKeyMoves) problem.m_pFoundKeyMoves->Empty();
+  problem.m_setKeptPositions.clear();
+  if (problem.m_pZugzwangMap) problem.m_pZugzwangMap->clear();
+  ClearSearchState(problem, run.m_Clock);
+  RunAttempts(run);
+}
+
+}  // namespace
+
+void RunSolvingAttempts(TSolveRun& run) {
+  RunAttempts(run);
+  if (MustProveWithoutLoadedRegister(run)) ProveWithoutLoadedRegister(run);
 }
 
 // The brute-force modes: a run without special heuristics over every first
@@ -443,11 +487,7 @@ std::vector<TMove> TProblem::SolveCurrentProblem(const TSolveRequest& request) {
   // The window's solving thread prepared the problem for a normal run; each
   // phase is prepared for its own (a console run prepares itself).
   auto prepareWindowRun = [&] {
-    if (!request.bWithWindow || request.bRegression) return;
-    if (g_pSolvingProblem.load() == this)
-      PrepareSolvingRunDisplay(GetId());
-    else
-      PrepareForSolving(0);
+    if (request.bWithWindow && !request.bRegression) PrepareSolvingRunDisplay(*this);
   };
 
   std::vector<TMove> result;
@@ -462,7 +502,8 @@ std::vector<TMove> TProblem::SolveCurrentProblem(const TSolveRequest& request) {
     result = SolveProblem(phase);
     DropHeuristicRecords(m_tempRegister);
   }
-  if (bHybrid && (m_bStopRequested.load() || (request.pbTimeLimitHit && request.pbTimeLimitHit->load()))) return result;
+  const std::atomic<uint8_t>& timeLimitHit = request.pbTimeLimitHit ? *request.pbTimeLimitHit : m_bTimeLimitHit;
+  if (bHybrid && (m_bStopRequested.load() || timeLimitHit.load())) return result;
 
   m_bBruteForceRun = 1;
   if (m_nHybridBruteForcePhase == HYBRID_HEURISTIC_PHASE) m_nHybridBruteForcePhase = HYBRID_BRUTE_FORCE_PHASE;

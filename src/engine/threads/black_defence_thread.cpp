@@ -182,8 +182,15 @@ void TDefenceAnalysis::SetUp() {
   m_bSwapped = true;
   m_Problem.m_bAuxiliaryAnalysis = 1;
   m_Problem.m_nSearchPlies = m_B.m_nMoves;
+  // Nothing of the last run carries over: its counts, the heuristics
+  // confirmed in it (a prompt asks again), and the thread line the panel
+  // followed, whose worker this run may not have.
+  m_Problem.ClearAnalysedCountStatistics();
   m_Problem.m_bQuickerMateSearch = g_bQuickDefenceAnalysis;
+  TEngineHost& host = CurrentHost();
+  host.BeginSolve();
   g_nExcludedSolvingTimeMs = 0;
+  host.ObserveAllThreads(false);
   m_Problem.m_bSafeMode = !g_bQuickMode.load() || (m_Problem.GetFlags() & ProblemOption::SafeMode);
   m_Problem.m_nSchedulerLevels = static_cast<uint8_t>(m_B.LimitSchedulerLevels(g_nSchedulerLevels.load()));
 }

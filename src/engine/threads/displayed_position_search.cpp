@@ -130,17 +130,31 @@ struct TMoveOrder {
   }
 };
 
-// One run of the search on the problem and the searched position.
+// One run of the search on the problem and the shown position. The search
+// sets up and changes its own plain copy of the shown position (its plies,
+// heuristics, a black bishop lifted for the pass reduction), never the board
+// the window paints meanwhile.
 class TDisplayedPositionSearch {
  public:
-  TDisplayedPositionSearch(TProblem& problem, TChessboard& searched)
+  TDisplayedPositionSearch(TProblem& problem, TChessboard& shown)
       : m_Problem(problem),
-        m_S(searched),
+        m_Shown(shown),
         m_nOddStipulation(static_cast<uint16_t>((problem.m_nPlies + 1) / 2 * 2 - 1)),
-        m_nPlies(searched.m_nMoves),
+        m_nPlies(shown.m_nMoves),
         m_Keys() {
+    m_S = shown;
     m_Keys.m_bRefuseDuplicates = true;
   }
+  // The search data name the shown position as their root again, not the
+  // copy that goes now.
+  ~TDisplayedPositionSearch() {
+    TSearchData* data = m_S.m_pSearchData;
+    if (!data || data->m_pRootChessboard != &m_S) return;
+    std::lock_guard shownLock(g_csShownChessboard);
+    data->m_pRootChessboard = &m_Shown;
+  }
+  TDisplayedPositionSearch(const TDisplayedPositionSearch&) = delete;
+  TDisplayedPositionSearch& operator=(const TDisplayedPositionSearch&) = delete;
 
   void Run();
 
@@ -169,7 +183,8 @@ class TDisplayedPositionSearch {
   void PresentUnfinishedResult(uint64_t ms);
 
   TProblem& m_Problem;
-  TChessboard& m_S;
+  TChessboard& m_Shown;
+  TChessboard m_S;  // the searched copy of the shown position
   const uint16_t m_nOddStipulation;
   const uint16_t m_nPlies;
   uint16_t m_wSelectionFlags = 0;
@@ -614,6 +629,11 @@ void TDisplayedPositionSearch::Conclude(uint64_t start) {
   m_Problem.m_bAuxFlag1 = 0;
   m_S.m_nRootMoves = m_nOddStipulation;
   m_S.m_nMoves = m_nPlies;
+  {
+    // The solve command made the shown position a root of its own plies.
+    std::lock_guard shownLock(g_csShownChessboard);
+    m_Shown.m_nRootMoves = m_nOddStipulation;
+  }
   if (g_bWindowClosing) {
     // The window closes: nothing is shown, stored or played.
     SetProblemRunning(false, m_Problem.GetId());
@@ -632,9 +652,9 @@ void EngineThreadProc_AuxMate() {
   TEngineCounterHold pending(EngineThreadProc_AuxMate_pending, TEngineCounterHold::TStart::TakeOver);
   WaitUntilCountersAreZero({&EngineThreadProc_BlackMoves_pending, &AnimateSolutionMove_pending});
   TProblem& problem = *g_pCurrentProblem.load();
-  TChessboard& searched = *g_pAuxMateChessboard.load();
+  TChessboard& shown = *g_pAuxMateChessboard.load();
   try {
-    TDisplayedPositionSearch(problem, searched).Run();
+    TDisplayedPositionSearch(problem, shown).Run();
   } catch (...) {
     problem.m_bAuxMateSearch = 0;
     problem.m_bAuxFlag1 = 0;

@@ -1,5 +1,6 @@
 #include "engine/threads/engine_control.h"
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -90,8 +91,8 @@ void StartMainSolvingThread(TProblem& problem, bool bAllSolutions) {
   EmptyTemporaryRegisterForStart(problem);
   g_bPreparingChessboard = 1;
   SleepMs(10);
-  StartEngineThread(problem.GetId(), EngineThreadProc, EngineThreadStackBytes(problem.m_nPlies),
-                    problem.m_nThreadPriority, THREAD_START_TRIES);
+  StartEngineThread(problem.GetId(), [&problem] { EngineThreadProc(problem); },
+                    EngineThreadStackBytes(problem.m_nPlies), problem.m_nThreadPriority, THREAD_START_TRIES);
 }
 
 // A paused whole solution or variant animation goes on instead of a new run;
@@ -328,6 +329,23 @@ void StopEveryRunForClose(TProblemCollection& problems) {
     if (TProblem* problem = found->second.BuiltProblem()) stop(*problem);
   }
   if (TProblem* shown = g_pCurrentProblem.load()) stop(*shown);
+}
+
+size_t CountRunsGoingOn(const TProblemCollection& problems) {
+  std::vector<int32_t> running;
+  {
+    std::lock_guard section(g_csRunState);
+    TReaderLockGuard reader(g_lockRunningProblemsIds);
+    running.assign(setRunningProblemsIds.begin(), setRunningProblemsIds.end());
+  }
+  return size_t(std::count_if(running.begin(), running.end(), [&problems](int32_t id) {
+    const auto found = problems.find(id);
+    const TProblem* problem = found == problems.end() ? nullptr : found->second.BuiltProblem();
+    // The stop's request and its state: a new run clears the one, a tool
+    // that runs the problem sets the other to running.
+    return !problem || !problem->m_bStopRequested.load() ||
+           problem->GetSolvingState() != TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL};
+  }));
 }
 
 bool HaveEngineThreadsEnded() { return !g_bRegressionsTestsProcPending && g_EngineThreads.JoinEnded() == 0; }

@@ -31,6 +31,10 @@ void ResumeSolving();
 // move to the end. count 0 or less asks the window for the move to go to.
 constexpr uint16_t WHOLE_STIPULATION_LEVEL = 599;
 void RedirectSolving(uint16_t level, int16_t owner, uint8_t mode, int8_t count);
+// The runs that go on: the problems in the running set that nobody has
+// stopped. A run the user stopped may still be winding down; the close
+// loses nothing of it, and asks nothing about it.
+size_t CountRunsGoingOn(const TProblemCollection& problems);
 // Stops every problem of the collection and forgets the running set.
 void StopAllProblems(TProblemCollection& problems);
 // The window's close: from the first call on no engine thread starts and a

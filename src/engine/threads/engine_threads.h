@@ -58,8 +58,9 @@ void WaitUntilCountersAreZero(std::initializer_list<const std::atomic<int64_t>*>
 void ShowOnBoard(TChessboard& position);
 
 // Before each run of the brute-force driver on the window's problem: the
-// problem solved prepared for the run and its start position shown.
-void PrepareSolvingRunDisplay(int32_t problemId);
+// problem prepared for the run and its start position shown, while the
+// window still shows the problem.
+void PrepareSolvingRunDisplay(TProblem& problem);
 
 // Plays the move on a copy of the shown position with the highlight of its
 // from square and then its to square, ms each. A black move the move maker

@@ -79,9 +79,9 @@ void ShowOnBoard(TChessboard& position) {
   g_pCurrentChessboard = &position;
 }
 
-void PrepareSolvingRunDisplay(int32_t /*problemId*/) {
-  TProblem& problem = *g_pSolvingProblem.load();
-  ShowOnBoard(*problem.PrepareForSolving(0));
+void PrepareSolvingRunDisplay(TProblem& problem) {
+  TChessboard& root = *problem.PrepareForSolving(0);
+  if (g_pCurrentProblem.load() == &problem) ShowOnBoard(root);
   g_bPreparingChessboard = 0;
 }
 
@@ -387,7 +387,7 @@ TRunEnd RunEndOf(const TProblem& problem, const std::vector<TMove>& keys) {
   const bool bFirstSolution =
       !(problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS) && problem.m_nHybridBruteForcePhase == HYBRID_OFF;
   if (bFirstSolution && !keys.empty()) return TRunEnd::Complete;
-  return g_bTimeLimitHit ? TRunEnd::TimeLimit : TRunEnd::Stopped;
+  return problem.m_bTimeLimitHit ? TRunEnd::TimeLimit : TRunEnd::Stopped;
 }
 
 std::vector<uint8_t> MateQualities(const TChessboard& root, const std::vector<TMove>& keys) {
@@ -480,7 +480,7 @@ void PresentUnfinishedResult(TProblem& problem, const std::vector<TMove>& keys, 
 void PresentResult(TProblem& problem, const std::vector<TMove>& keys, const TSolvedProblemInfo& info, uint64_t ms,
                    uint8_t wholeSolution, TRunEnd end) {
   TEngineHost& host = CurrentHost();
-  if (g_bTimeLimitHit && g_bRegressionTestsPending && g_nSolvingTimeLimitSeconds != NO_SOLVING_TIME_LIMIT)
+  if (problem.m_bTimeLimitHit && g_bRegressionTestsPending && g_nSolvingTimeLimitSeconds != NO_SOLVING_TIME_LIMIT)
     AppendToRegressionTestLog("Solving time limit hit: " + std::to_string(g_nSolvingTimeLimitSeconds.load()) +
                               " seconds\n");
   if (end != TRunEnd::Complete) return PresentUnfinishedResult(problem, keys, end, ms);
@@ -506,6 +506,22 @@ void EndQuietly(TProblem& problem) {
   g_bIsCurrentProblemRunningOrFinalizing = 0;
 }
 
+// At the run's end g_pSolvingProblem lets go of the problem, which may rest
+// or go afterwards, unless a later run took its place.
+class TSolvingProblemRelease {
+ public:
+  explicit TSolvingProblemRelease(TProblem& problem) : m_Problem(problem) {}
+  ~TSolvingProblemRelease() {
+    TProblem* solved = &m_Problem;
+    g_pSolvingProblem.compare_exchange_strong(solved, nullptr);
+  }
+  TSolvingProblemRelease(const TSolvingProblemRelease&) = delete;
+  TSolvingProblemRelease& operator=(const TSolvingProblemRelease&) = delete;
+
+ private:
+  TProblem& m_Problem;
+};
+
 // An error ends the run: the box tells the error, the status line that the
 // run did not finish and what it had found.
 void ReportRunError(TProblem& problem, const std::string& text) {
@@ -528,12 +544,12 @@ void ReportRunError(TProblem& problem, const std::string& text) {
 
 }  // namespace
 
-void EngineThreadProc() {
+void EngineThreadProc(TProblem& problem) {
+  const TSolvingProblemRelease release(problem);
   TEngineHost& host = CurrentHost();
   g_bIsCurrentProblemRunningOrFinalizing = 1;
   TScopedValue running(g_bEngineThreadProcRunning, uint8_t{1});
   const uint8_t wholeSolution = g_bShowWholeSolution;
-  TProblem& problem = *g_pSolvingProblem.load();
   g_nExcludedSolvingTimeMs = 0;
   // Nothing of an earlier run counts in this one's progress.
   problem.m_fProgressPercent = 0.0f;
@@ -553,7 +569,7 @@ void EngineThreadProc() {
     host.SetIconAnimation(ICON_ANIMATION_START);
     host.ResetSolvingClock(problem.GetId());
     host.StartSolvingClock(problem.GetId());
-    g_bTimeLimitHit = 0;
+    problem.m_bTimeLimitHit = 0;
     problem.m_nHybridBruteForcePhase = HYBRID_OFF;
 
     uint64_t ms = 0;
@@ -569,7 +585,6 @@ void EngineThreadProc() {
       CurrentHost().ResetSolvingClock(id);
       return g_bRegressionTestsPending != 0;
     };
-    request.pbTimeLimitHit = &g_bTimeLimitHit;
     request.pClock = &EngineThreadClock();
     std::vector<TMove> keys;
     try {

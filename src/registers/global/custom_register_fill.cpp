@@ -41,7 +41,6 @@ constexpr uint64_t PROGRESS_INTERVAL_MS = 1000;
 constexpr int PAWN_FIRST_SQUARE = 8, PAWN_LAST_SQUARE = 55;  // a2 and h7
 constexpr int LAST_SQUARE = 63;
 
-const char* QuestionCaption() { return SelectLangText("Pytanie", "Question", "Питання"); }
 const char* FailureCaption() {
   return SelectLangText("Błąd generowania danych", "An error occurred during data generation",
                         "An error occurred during data generation");

@@ -248,6 +248,16 @@ class TGlobalRegister {
   uint16_t ReadRunLengthValue(uint64_t index) const;
   // Defined with the loads (register_files.cpp).
   bool LoadValueFile(const std::string& path, bool bHoldMode, bool bPreferDisk);
+  // The container holds the type: its generation (or a tool) works on it.
+  bool IsHeldForGeneration();
+  // The loads the value check applies to take a file refused earlier in the
+  // process as refused; the generator on its own type and the tools that
+  // verify or repair data read such a file anew.
+  bool HeedsRefusals();
+  // Why a value file of that many bytes cannot hold the type's data in any
+  // layout a first byte may announce (with bBitFile also the generator's two
+  // bits a position); empty when one fits.
+  std::string ValueFileSizeFault(uint64_t bytes, bool bBitFile);
   bool LoadUnpackedFromPackedCopy(bool bHoldMode, bool bPreferDisk);
   bool ApplyCombinationFlag(bool bOn);
   TGlobalRegisterContainer* Container() const;

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/host.h"
+#include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/record/owned_chessboard.h"
 #include "platform/system.h"
@@ -57,6 +58,13 @@ int64_t Nanoseconds(const timespec& time) { return int64_t(time.tv_sec) * 100000
 
 std::mutex g_CheckedMutex;
 std::set<TDataFileIdentity> g_Checked;
+
+// Refused files, and the files the user was told about, by path and
+// identity. A refusal is remembered at once: a false memory could only keep
+// a file out, never let one in.
+using TNamedFile = std::pair<std::string, TDataFileIdentity>;
+std::mutex g_RefusedMutex;
+std::set<TNamedFile> g_Refused, g_Told;
 
 thread_local const TLoadStopTest* t_pLoadStop = nullptr;
 
@@ -93,6 +101,31 @@ void RememberValuesChecked(const TDataFileIdentity& identity) {
   std::lock_guard lock(g_CheckedMutex);
   if (g_Checked.size() >= MAX_REMEMBERED) g_Checked.clear();
   g_Checked.insert(identity);
+}
+
+bool WasDataFileRefused(const std::string& path, const TDataFileIdentity& identity) {
+  std::lock_guard lock(g_RefusedMutex);
+  return g_Refused.contains({path, identity});
+}
+
+void TellDataFileNotUsed(const std::string& path, const TDataFileIdentity& identity, const std::string& text) {
+  {
+    std::lock_guard lock(g_RefusedMutex);
+    if (g_Told.size() >= MAX_REMEMBERED) g_Told.clear();
+    if (!g_Told.insert({path, identity}).second) return;
+  }
+  CurrentHost().MessageBox(SelectLangText("Ostrzeżenie", "Warning", "Увага"), text, TMessageButtons::Ok,
+                           TMessageAnswer::Ok);
+}
+
+bool RefuseDataFile(const std::string& path, const TDataFileIdentity& identity, const std::string& text) {
+  {
+    std::lock_guard lock(g_RefusedMutex);
+    if (g_Refused.size() >= MAX_REMEMBERED) g_Refused.clear();
+    g_Refused.insert({path, identity});
+  }
+  TellDataFileNotUsed(path, identity, text);
+  return false;
 }
 
 TRawRegisterLoads::TRawRegisterLoads() {
@@ -137,28 +170,35 @@ TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexe
   };
   std::atomic<uint64_t> fault{NO_FAULT};
   std::atomic<bool> missing{false};
+  const auto recordFault = [&fault](uint64_t index) {
+    uint64_t none = NO_FAULT;
+    fault.compare_exchange_strong(none, index);
+  };
   auto checkRange = [&](uint64_t first, uint64_t last) {
     TChessboard& board = *boards.local();
     for (uint64_t index = first; index < last; ++index) {
-      if (fault.load(std::memory_order_relaxed) != NO_FAULT || missing.load(std::memory_order_relaxed)) return;
+      if (fault.load(std::memory_order_relaxed) != NO_FAULT) return;
       const int16_t stored = reg.ReadValueOfIndex(index);
-      // An unknown value claims nothing: the search takes no verdict from it.
-      if (stored == REGISTER_VALUE_UNKNOWN || !place(index, board)) continue;
+      // Finished data know every position: an unknown value is refused like
+      // a wrong one, else the positions before it would agree with "no
+      // mate" claimed on its account. Once a successor's data are missing
+      // the check can confirm nothing more, but it still looks for these.
+      if (stored == REGISTER_VALUE_UNKNOWN) {
+        if (place(index, board)) return recordFault(index);
+        continue;
+      }
+      if (missing.load(std::memory_order_relaxed) || !place(index, board)) continue;
       int16_t computed;
       try {
         computed = int16_t(MateLengthFromSuccessorsOrThrow(board, reg));
       } catch (const TMissingSuccessorData&) {
         missing = true;
-        return;
+        continue;
       } catch (const std::string&) {
         missing = true;
-        return;
+        continue;
       }
-      if (computed != stored) {
-        uint64_t none = NO_FAULT;
-        fault.compare_exchange_strong(none, index);
-        return;
-      }
+      if (computed != stored) return recordFault(index);
     }
   };
   const int cores = int(std::max<uint64_t>(1, GetProcessorCount(false, true)));
@@ -183,6 +223,7 @@ TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexe
     TChessboard& board = *boards.local();
     if (place(faultIndex, board)) {
       result.m_sFEN = board.GetFEN(false);
+      if (result.m_nStored == REGISTER_VALUE_UNKNOWN) return result;
       try {
         result.m_nComputed = int16_t(MateLengthFromSuccessorsOrThrow(board, reg));
       } catch (...) {
@@ -203,9 +244,14 @@ std::string RegisterValueFaultText(const std::string& path, const TRegisterValue
   const auto moves = [](int16_t plies) {
     return plies <= 0 ? std::string("no mate") : "mate in " + std::to_string(plies / 2 + 1);
   };
-  return path + ": the stored value of position " + std::to_string(check.m_nIndex) +
-         (check.m_sFEN.empty() ? std::string() : " (" + check.m_sFEN + ")") + " is " + moves(check.m_nStored) +
-         ", but the positions after it give " + moves(check.m_nComputed) +
+  const std::string position = "position " + std::to_string(check.m_nIndex) +
+                               (check.m_sFEN.empty() ? std::string() : " (" + check.m_sFEN + ")");
+  const std::string fault =
+      check.m_nStored == REGISTER_VALUE_UNKNOWN
+          ? "the value of " + position + " is unknown (not generated), which finished data never hold"
+          : "the stored value of " + position + " is " + moves(check.m_nStored) + ", but the positions after it give " +
+                moves(check.m_nComputed);
+  return path + ": " + fault +
          ". The file was altered or generated wrongly; it was not used.\n\nGenerate the data of this position type "
          "again.";
 }

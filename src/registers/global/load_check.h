@@ -1,6 +1,8 @@
 #pragma once
 // The check of a register's values when it is loaded (load_check.cpp): every
-// stored mate recomputed one move deep from its successors' stored values.
+// stored mate recomputed one move deep from its successors' stored values;
+// a value left unknown fails it, and a successor whose value is unknown, or
+// whose register was not checked, confirms nothing.
 // The container checks each register it loads before any search reads it,
 // refuses a register that fails, and marks one it could not check; a run
 // that read a marked register's values says its answer rests on them.
@@ -31,7 +33,7 @@ struct TRegisterValueCheck {
   };
   TVerdict m_Verdict = NotChecked;
   uint64_t m_nIndex = 0;
-  int16_t m_nStored = 0;    // plies, 0 no mate
+  int16_t m_nStored = 0;    // plies, 0 no mate, REGISTER_VALUE_UNKNOWN not generated
   int16_t m_nComputed = 0;  // plies from the successors, 0 no mate
   std::string m_sFEN;
 };
@@ -76,6 +78,16 @@ void RememberValuesChecked(const TDataFileIdentity& identity);
 
 // The refusal of a data file whose values failed the check, naming it.
 std::string RegisterValueFaultText(const std::string& path, const TRegisterValueCheck& check);
+
+// A data file refused (for its size, its seal or its values) is not read
+// again in this process while it stays as it was: the loads of its type for
+// later problems find it refused at once.
+bool WasDataFileRefused(const std::string& path, const TDataFileIdentity& identity);
+// Names a data file that is not used, with the reason, once for each
+// version of the file however often its type is looked up.
+void TellDataFileNotUsed(const std::string& path, const TDataFileIdentity& identity, const std::string& text);
+// Both: the file remembered as refused and the user told. Always false.
+bool RefuseDataFile(const std::string& path, const TDataFileIdentity& identity, const std::string& text);
 
 // A search that reads a value of a register not checked at load notes
 // RESTS_ON_UNCHECKED_DATA (registers/rests_on.h).

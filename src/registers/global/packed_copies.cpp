@@ -70,10 +70,6 @@ class TPackedCopyFile {
 
 bool WriteAll(std::FILE* file, const void* data, size_t bytes) { return std::fwrite(data, 1, bytes, file) == bytes; }
 
-const char* QuestionCaption() { return SelectLangText("Pytanie", "Question", "Питання"); }
-const char* InformationCaption() { return SelectLangText("Informacja", "Information", "Інформація"); }
-const char* ErrorCaption() { return SelectLangText("Błąd", "Error", "Помилка"); }
-
 bool Ask(const std::string& text) {
   return CurrentHost().MessageBox(QuestionCaption(), text, TMessageButtons::YesNo, TMessageAnswer::No) ==
          TMessageAnswer::Yes;

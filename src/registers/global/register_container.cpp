@@ -177,7 +177,8 @@ namespace {
 
 // A register just loaded, before any search reads it: its values are
 // checked against their successors (load_check.h), and a register that
-// fails is refused with a message naming its file. The key is pending and
+// fails is refused with a message naming its file, and its file stays
+// refused for the process while it is unchanged. The key is pending and
 // no lock is held: the successors' registers are looked up, and loaded, as
 // usual. The tools that verify or repair data load without the check, and
 // so does the generator its own type's levels (the type it holds). A check
@@ -193,9 +194,7 @@ TValueCheckEnd PassValueCheck(TGlobalRegister& reg, bool bHeldType, const TLoadS
   const TRegisterValueCheck check = CheckRegisterValues(reg, g_nLoadCheckMaxIndexes.load(), stop);
   if (check.m_Verdict == TRegisterValueCheck::Stopped) return TValueCheckEnd::Stopped;
   if (check.m_Verdict == TRegisterValueCheck::Disagrees) {
-    CurrentHost().MessageBox(SelectLangText("Ostrzeżenie", "Warning", "Увага"),
-                             RegisterValueFaultText(reg.m_sLoadedFrom, check), TMessageButtons::Ok,
-                             TMessageAnswer::Ok);
+    RefuseDataFile(reg.m_sLoadedFrom, reg.m_aLoadedFileIdentity, RegisterValueFaultText(reg.m_sLoadedFrom, check));
     return TValueCheckEnd::Refused;
   }
   reg.m_bValuesChecked = check.m_Verdict == TRegisterValueCheck::Agrees;

@@ -3,7 +3,12 @@
 // chooses between memory and disk access and refuses damaged files without
 // installing anything partial. Every data file carries the seal of the
 // program's data files (codecs/file_seal.h); a file whose seal fails, or
-// that has none, is refused and named to the user.
+// that has none, is refused and named to the user. Before its seal is read
+// a file must have a size its type's data can have: a value file one of
+// the layouts of its first byte, an LZ4 or packed copy the length its
+// header gives, for the type's count of values. A refused file stays
+// refused for the process while it is unchanged (load_check.h); what is no
+// regular file at a data file's name is passed over, and named once.
 
 #include <sys/stat.h>
 
@@ -13,9 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <mutex>
 #include <new>
-#include <set>
 #include <string>
 
 #include "app/file_utils.h"
@@ -38,15 +41,87 @@ using RandomAccessLZWBuffer::CRandomAccessLZWBuffer;
 
 constexpr const char* KIND_EXTENSIONS[] = {"", ".lz4", ".packed.lzw", ".packed.lz4"};
 constexpr uint32_t PACKED_HEADER = 32;
-constexpr uint64_t PLAIN_DICTIONARY_BIT = uint64_t(1) << 63;
 constexpr int TWO_BYTE_MIN_LETTERS = 4;
 constexpr size_t WRITE_BUFFER_PAIRS = 0x4000;
 
-bool Exists(const std::string& name) { return !name.empty() && FileExists(name); }
+// The LZ4 copies are read whole: larger ones are passed over.
+constexpr uint64_t WHOLE_LZ4_LIMIT = uint64_t{256} << 20;
 
-const char* WarningCaption() { return SelectLangText("Ostrzeżenie", "Warning", "Увага"); }
-const char* InformationCaption() { return SelectLangText("Informacja", "Information", "Інформація"); }
-const char* QuestionCaption() { return SelectLangText("Pytanie", "Question", "Питання"); }
+const char* const GENERATE_AGAIN = "\n\nGenerate the data of this position type again.";
+
+const char* const NOT_REGULAR = "this is not a regular file (it is a folder, a pipe or a device)";
+
+void TellNotUsed(const std::string& path, const TDataFileIdentity& identity, const std::string& why) {
+  TellDataFileNotUsed(path, identity, path + ": " + why + "; it was not used.");
+}
+
+// Whether a data file stands at the name. Anything else there (a folder, a
+// pipe, a device) is passed over unopened, and the user hears so once.
+bool Exists(const std::string& name) {
+  struct stat status;
+  if (name.empty() || ::stat(name.c_str(), &status) != 0) return false;
+  if (S_ISREG(status.st_mode)) return true;
+  TellNotUsed(name, DataFileIdentityOf(status), NOT_REGULAR);
+  return false;
+}
+
+// A data file opened for a load, with its status taken from the open file.
+// Not usable when it cannot be opened (the user hears why, once) or, with
+// bHeedRefusals, when it was refused before and has not changed since.
+class TDataFile {
+ public:
+  TDataFile(const std::string& path, bool bHeedRefusals)
+      : m_Opened(OpenRegularFile(path, {.m_nMaxBytes = UINT64_MAX})) {
+    if (!m_Opened.File()) {
+      // Opened with no bound and through links: only these two are left.
+      if (m_Opened.Result() != TFileRead::Missing)
+        TellNotUsed(path, DataFileIdentityOf(path),
+                    m_Opened.Result() == TFileRead::NotRegular ? NOT_REGULAR : "the file cannot be read");
+      return;
+    }
+    struct stat status;
+    if (fstat(fileno(m_Opened.File()), &status) != 0) return;
+    m_nBytes = uint64_t(status.st_size);
+    m_Identity = DataFileIdentityOf(status);
+    m_bUsable = !bHeedRefusals || !WasDataFileRefused(path, m_Identity);
+  }
+
+  bool Usable() const { return m_bUsable; }
+  std::FILE* File() const { return m_Opened.File(); }
+  std::FILE* Release() { return m_Opened.Release(); }
+  uint64_t Bytes() const { return m_nBytes; }
+  const TDataFileIdentity& Identity() const { return m_Identity; }
+  // The first bytes of the file, without moving its stream.
+  bool ReadHead(uint8_t* out, size_t length) const {
+    return m_nBytes >= length && pread(fileno(File()), out, length, 0) == ssize_t(length);
+  }
+
+ private:
+  TOpenedFile m_Opened;
+  uint64_t m_nBytes = 0;
+  TDataFileIdentity m_Identity{};
+  bool m_bUsable = false;
+};
+
+// Refuses the file for the reason given (a text after its path).
+bool RefuseForContent(const std::string& path, const TDataFile& file, const std::string& why) {
+  return RefuseDataFile(path, file.Identity(), path + ": " + why + "; it was not used." + GENERATE_AGAIN);
+}
+
+// The size of a data file against the size its data must have.
+std::string SizeFaultText(uint64_t bytes, uint64_t expected) {
+  if (bytes == 0) return "the file is empty";
+  return std::string(bytes < expected ? "the file is cut short" : "the file is longer than the data of this type") +
+         ": it holds " + std::to_string(bytes) + " bytes, the data take " + std::to_string(expected);
+}
+
+// A file too short for the header of its kind.
+std::string NoHeaderText(uint64_t bytes, const char* kind) {
+  if (bytes == 0) return "the file is empty";
+  return "the file is cut short: it holds " + std::to_string(bytes) + " bytes, too few for " + kind;
+}
+
+uint64_t Distance(uint64_t a, uint64_t b) { return a < b ? b - a : a - b; }
 
 // The memory a load may take: half the physical memory, three quarters while held.
 uint64_t LoadLimit(bool bHoldMode) {
@@ -57,17 +132,8 @@ uint64_t LoadLimit(bool bHoldMode) {
 // A data file whose seal does not hold is refused: none of its values
 // reaches a search. The user hears of each such file once a run, however
 // often the searches come upon its type.
-bool RefuseDataFile(const std::string& path, TSealCheck check) {
-  static std::mutex mutex;
-  static std::set<std::string> told;
-  {
-    std::lock_guard lock(mutex);
-    if (!told.insert(path + char('0' + int(check))).second) return false;
-  }
-  CurrentHost().MessageBox(WarningCaption(),
-                           SealRefusalText(path, check) + "\n\nGenerate the data of this position type again.",
-                           TMessageButtons::Ok, TMessageAnswer::Ok);
-  return false;
+bool RefuseForSeal(const std::string& path, const TDataFile& file, TSealCheck check) {
+  return RefuseDataFile(path, file.Identity(), SealRefusalText(path, check) + GENERATE_AGAIN);
 }
 
 // The answer to "use some data from disk and decompress?", kept for the run:
@@ -170,27 +236,72 @@ bool TGlobalRegister::LoadSubregister(bool bHoldMode, bool bFullLoad) {
   return LoadUnpackedFromPackedCopy(bHoldMode, preferDisk);
 }
 
+bool TGlobalRegister::IsHeldForGeneration() {
+  TGlobalRegisterContainer* container = Container();
+  return container && container->IsHeldType(m_Type);
+}
+
+bool TGlobalRegister::HeedsRefusals() { return g_nRawRegisterLoads.load() == 0 && !IsHeldForGeneration(); }
+
+std::string TGlobalRegister::ValueFileSizeFault(uint64_t bytes, bool bBitFile) {
+  const bool wide = GetLetterCount() >= TWO_BYTE_MIN_LETTERS && !IsCustom();
+  uint64_t nearest = 0;
+  bool bitFile = false;
+  for (const bool combinations : {false, true}) {
+    if (wide ? !ApplyCombinationFlag(combinations) : combinations) continue;
+    const uint64_t count = GetPositionCount();
+    for (const uint64_t width : {1, 2}) {
+      if (width == 2 && !wide) continue;
+      const uint64_t values = count * width;
+      if (bytes == values + FILE_SEAL_BYTES || bytes == values) return {};
+      if (nearest == 0 || Distance(values + FILE_SEAL_BYTES, bytes) < Distance(nearest, bytes))
+        nearest = values + FILE_SEAL_BYTES;
+    }
+    if (bytes == count / 4 + FILE_SEAL_BYTES || bytes == count / 4) {
+      if (bBitFile) return {};
+      bitFile = true;
+    }
+  }
+  if (bitFile)
+    return "the file is the generator's unfinished form of the data, two bits a position (the generation of this "
+           "type has not finished)";
+  return SizeFaultText(bytes, nearest);
+}
+
 bool TGlobalRegister::LoadValueFile(const std::string& path, bool bHoldMode, bool bPreferDisk) {
   TGlobalRegisterContainer* container = Container();
   const TRegisterKey key = RegisterKeyOf(*this);
-  // One opening for everything: the seal is checked on the very file whose
-  // values are then read, into memory or from disk.
-  TOpenedFile opened = OpenRegularFile(path, {.m_nMaxBytes = UINT64_MAX});
+  // One opening for everything: the size and the seal are checked on the
+  // very file whose values are then read, into memory or from disk. The
+  // size comes first: no byte of a file is read that cannot hold the
+  // type's data.
+  TDataFile opened(path, HeedsRefusals());
   std::FILE* file = opened.File();
-  if (!file) return false;
-  if (const TSealCheck seal = CheckSealedFile(file); seal != TSealCheck::Sealed) return RefuseDataFile(path, seal);
-  m_sLoadedFrom = path;
-  struct stat status;
-  if (fstat(fileno(file), &status) != 0) return false;
-  m_aLoadedFileIdentity = DataFileIdentityOf(status);
-  const int64_t size = int64_t(status.st_size) - int64_t(FILE_SEAL_BYTES);  // the values, without the seal
-  const int header = size > 0 ? std::fgetc(file) : -1;
-  std::rewind(file);
+  if (!opened.Usable()) return false;
+  // The generator's two bits a position are its work on the type it holds;
+  // a solve reads only finished data.
+  const bool bitFileAllowed = IsHeldForGeneration();
+  const uint64_t bytes = opened.Bytes();
+  if (const std::string fault = ValueFileSizeFault(bytes, bitFileAllowed); !fault.empty())
+    return RefuseForContent(path, opened, fault);
+  uint8_t header = 0;
+  if (!opened.ReadHead(&header, 1)) return false;
   const bool wideType = GetLetterCount() >= TWO_BYTE_MIN_LETTERS;
-  if (wideType && !IsCustom() && !ApplyCombinationFlag(header >= 0 && (header & HEADER_COMBINATIONS))) return false;
-  m_nValueWidth = !IsCustom() && wideType && header >= 0 && (header & HEADER_TWO_BYTES) ? 2 : 1;
+  if (wideType && !IsCustom() && !ApplyCombinationFlag(header & HEADER_COMBINATIONS)) return false;
+  m_nValueWidth = !IsCustom() && wideType && (header & HEADER_TWO_BYTES) ? 2 : 1;
   const uint64_t count = GetPositionCount();
-  if (uint64_t(size) == count / 4) {
+  const bool bitFile = bitFileAllowed && (bytes == count / 4 + FILE_SEAL_BYTES || bytes == count / 4);
+  const uint64_t layout = bitFile ? count / 4 : count * m_nValueWidth;
+  if (bytes != layout + FILE_SEAL_BYTES && bytes != layout)
+    return RefuseForContent(path, opened,
+                            "the file's size does not fit the layout its first byte announces: it holds " +
+                                std::to_string(bytes) + " bytes, that layout takes " +
+                                std::to_string(layout + FILE_SEAL_BYTES));
+  if (const TSealCheck seal = CheckSealedFile(file); seal != TSealCheck::Sealed) return RefuseForSeal(path, opened, seal);
+  m_sLoadedFrom = path;
+  m_aLoadedFileIdentity = opened.Identity();
+  const int64_t size = int64_t(layout);  // the values, without the seal
+  if (bitFile) {
     // The generator's bit file; its values are in the ".details" file.
     if (m_pDetailsFile) std::fclose(m_pDetailsFile);
     m_pDetailsFile = std::fopen(GetFileName(0, true, false).c_str(), "r+b");
@@ -217,13 +328,6 @@ bool TGlobalRegister::LoadValueFile(const std::string& path, bool bHoldMode, boo
     m_nValueWidth = wideType && (details & HEADER_TWO_BYTES) ? 2 : 1;
   } else {
     m_bTwoBitStore = 0;
-    if (uint64_t(size) != count * m_nValueWidth) {
-      CurrentHost().MessageBox(WarningCaption(),
-                               "Data file size and/or its header seems improper:\n\n" + path +
-                                   "\n\nFile size=" + std::to_string(size) +
-                                   "\nExpected file size=" + std::to_string(count * m_nValueWidth),
-                               TMessageButtons::Ok, TMessageAnswer::Ok);
-    }
   }
 
   const uint64_t quota = g_nPrecalculatedDataQuotaBytes.load();
@@ -274,17 +378,41 @@ bool TGlobalRegister::LoadFromLZ4File(const std::string& path) {
   TGlobalRegisterContainer* container = Container();
   if (count > LoadLimit(false) || (container && !container->CheckGenerationMemoryQuota(count, RegisterKeyOf(*this))))
     return false;
-  std::string file;
-  if (!ReadWholeFile(path, file)) return false;
-  if (const TSealCheck seal = TakeOffSeal(file); seal != TSealCheck::Sealed) return RefuseDataFile(path, seal);
+  TDataFile opened(path, HeedsRefusals());
+  if (!opened.Usable()) return false;
+  // The container's header says how much it holds: only the type's one
+  // byte a position is decoded, from a file no longer than its container.
+  uint8_t head[LZ4_LIST_HEADER] = {};
+  const uint64_t bytes = opened.Bytes();
+  if (bytes < FILE_SEAL_BYTES + LZ4_BLOCK_HEADER)
+    return RefuseForContent(path, opened, NoHeaderText(bytes, "an LZ4 container"));
+  TLZ4ContainerHeader announced;
+  if (!opened.ReadHead(head, size_t(std::min<uint64_t>(bytes, sizeof head))) ||
+      !ReadLZ4ContainerHeader(head, size_t(std::min<uint64_t>(bytes, sizeof head)), announced))
+    return RefuseForContent(path, opened, "the file is no LZ4 container of the program");
+  if (announced.m_nLength != count)
+    return RefuseForContent(path, opened,
+                            "the file's container announces " + std::to_string(announced.m_nLength) +
+                                " bytes of data, the data of this type take " + std::to_string(count));
+  const uint64_t length = announced.m_nContainerLength;
+  if (length < LZ4_BLOCK_HEADER) return RefuseForContent(path, opened, "the file's container was never finished");
+  if (length > LZ4ContainerLengthBound(count, announced.m_nBlocks))
+    return RefuseForContent(path, opened, "the file's container announces more bytes than any container of these data");
+  if (bytes != length + FILE_SEAL_BYTES && bytes != length)
+    return RefuseForContent(path, opened, SizeFaultText(bytes, length + FILE_SEAL_BYTES));
+  if (bytes > WHOLE_LZ4_LIMIT) return false;
+  std::string file(size_t(bytes), '\0');
+  if (std::fread(file.data(), 1, file.size(), opened.File()) != file.size()) return false;
+  if (const TSealCheck seal = TakeOffSeal(file); seal != TSealCheck::Sealed) return RefuseForSeal(path, opened, seal);
   m_sLoadedFrom = path;
-  m_aLoadedFileIdentity = DataFileIdentityOf(path);
+  m_aLoadedFileIdentity = opened.Identity();
   uint8_t* decoded = nullptr;
-  size_t length = 0;
-  if (!DecodeLZ4Container(reinterpret_cast<const uint8_t*>(file.data()), file.size(), decoded, length)) return false;
+  size_t decodedLength = 0;
+  if (!DecodeLZ4Container(reinterpret_cast<const uint8_t*>(file.data()), file.size(), decoded, decodedLength))
+    return false;
   FreeData();
   m_pData = decoded;
-  m_nDataBytes = length;
+  m_nDataBytes = decodedLength;
   m_nValueWidth = 1;
   m_bTwoBitStore = 0;
   m_nStorageKind = GLOBAL_REGISTER_ARRAY;
@@ -293,31 +421,39 @@ bool TGlobalRegister::LoadFromLZ4File(const std::string& path) {
 }
 
 bool TGlobalRegister::LoadPackedLZW(const std::string& path, bool bKeepOnDisk, bool bSkipQuota) {
+  TDataFile opened(path, HeedsRefusals());
+  if (!opened.Usable()) return false;
+  // The header says how many values the image holds and how long it is:
+  // both must fit the type before the seal is read through.
+  uint8_t header[PACKED_HEADER];
+  const uint64_t bytes = opened.Bytes();
+  if (!opened.ReadHead(header, sizeof header)) return RefuseForContent(path, opened, NoHeaderText(bytes, "a packed copy"));
+  const RandomAccessLZWBuffer::TPackedLZWHeader announced = RandomAccessLZWBuffer::ReadPackedLZWHeader(header);
+  if (!ApplyCombinationFlag(announced.m_nFlags & HEADER_COMBINATIONS)) return false;
+  const uint64_t count = GetPositionCount();
+  const uint32_t blockEntries = announced.m_nBlockEntries == 8192 ? 8192 : 16384;
+  if (announced.m_nEntries != count)
+    return RefuseForContent(path, opened,
+                            "the file holds the values of " + std::to_string(announced.m_nEntries) +
+                                " positions, this type has " + std::to_string(count));
+  const uint64_t image = announced.m_nImageSize;
+  if (image > RandomAccessLZWBuffer::LargestPackedLZWImage(count, blockEntries))
+    return RefuseForContent(path, opened, "the file's header announces a packed image larger than any of these data");
+  if (bytes != image + FILE_SEAL_BYTES && bytes != image)
+    return RefuseForContent(path, opened, SizeFaultText(bytes, image + FILE_SEAL_BYTES));
   // The buffer checks the seal again on the file it opens: a file that
   // changed since is read through once more.
-  if (const TSealCheck seal = CheckSealedFile(fs::path(path)); seal != TSealCheck::Sealed)
-    return RefuseDataFile(path, seal);
+  if (const TSealCheck seal = CheckSealedFile(opened.File()); seal != TSealCheck::Sealed)
+    return RefuseForSeal(path, opened, seal);
   m_sLoadedFrom = path;
-  m_aLoadedFileIdentity = DataFileIdentityOf(path);
-  uint8_t header[PACKED_HEADER];
-  {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    const size_t read = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
-    if (read != sizeof header) return false;
-  }
-  const uint64_t imageSize = ReadLE<uint64_t>(header);
-  const bool plain = imageSize & PLAIN_DICTIONARY_BIT;
-  const uint32_t blockEntries = ReadLE<uint32_t>(header + 16);
-  const uint32_t flags = ReadLE<uint32_t>(header + 24);
-  if (!ApplyCombinationFlag(flags & HEADER_COMBINATIONS)) return false;
-  const bool twoBytes = (flags & HEADER_TWO_BYTES) && GetLetterCount() >= TWO_BYTE_MIN_LETTERS;
+  m_aLoadedFileIdentity = opened.Identity();
+  const bool plain = announced.m_bPlainDictionary;
+  const bool twoBytes = (announced.m_nFlags & HEADER_TWO_BYTES) && GetLetterCount() >= TWO_BYTE_MIN_LETTERS;
   CRandomAccessPackedBufferBase* buffer =
       blockEntries == 8192 ? (twoBytes ? NewSharedBuffer<unsigned short, 8192>(plain) : NewSharedBuffer<unsigned char, 8192>(plain))
                            : (twoBytes ? NewSharedBuffer<unsigned short, 16384>(plain) : NewSharedBuffer<unsigned char, 16384>(plain));
   const uint64_t quota = g_nPrecalculatedDataQuotaBytes.load();
-  const bool onDisk = bKeepOnDisk || quota / 4 < (imageSize & ~PLAIN_DICTIONARY_BIT);
+  const bool onDisk = bKeepOnDisk || quota / 4 < image;
   TGlobalRegisterContainer* container = Container();
   if (!buffer->LoadFromFile(path, onDisk) ||
       (!bSkipQuota && container &&

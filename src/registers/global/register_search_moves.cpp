@@ -193,12 +193,20 @@ bool IsBlackDoubleStepBesideWhitePawn(const TChessboard& position, const TMove& 
 // The plies of the grandchild's mate from its register, or without one from
 // the material test; 0 no mate (an unknown value counts as none). Without
 // data and without a material verdict: told and thrown as a std::string, or
-// with bQuiet thrown as TMissingSuccessorData.
-int ReplyMatePlies(TChessboard& afterReply, TGlobalRegister* reg, bool bQuiet) {
+// with bQuiet thrown as TMissingSuccessorData. With bQuiet (the check of
+// own's values at its load) a successor confirms nothing unless its value
+// is known and, in another register, checked: an unknown value or an
+// unchecked register also throws TMissingSuccessorData.
+int ReplyMatePlies(TChessboard& afterReply, TGlobalRegister* reg, const TGlobalRegister* own, bool bQuiet) {
   if (reg) {
+    if (!bQuiet) {
+      const int16_t plies = reg->IsMateByIndex(afterReply);
+      return plies > 0 ? plies : 0;
+    }
     // The load's check reads the values it checks, not as a search does.
-    const int16_t plies = bQuiet ? reg->ReadValueOfIndex(reg->GetIndex(afterReply)) : reg->IsMateByIndex(afterReply);
-    return plies > 0 ? plies : 0;
+    const int16_t plies = reg->ReadValueOfIndex(reg->GetIndex(afterReply));
+    if (plies == REGISTER_VALUE_UNKNOWN || (reg != own && !reg->m_bValuesChecked)) throw TMissingSuccessorData{};
+    return plies;
   }
   const uint8_t known = afterReply.TestMatePossibleByMaterial();
   if (known == KNOWN_NO_MATE) return 0;
@@ -254,7 +262,7 @@ uint16_t ShortestMateFromSuccessorRegisters(TChessboard& position, TGlobalRegist
           changed ? (container ? container->GetRegisterOfPosition(afterReply, TRegisterLookup::Display) : nullptr)
                   : childReg;
       TGlobalRegisterUseGuard replyUse(container, changed ? replyReg : nullptr);
-      int plies = ReplyMatePlies(afterReply, replyReg, bQuiet);
+      int plies = ReplyMatePlies(afterReply, replyReg, own, bQuiet);
       if (IsBlackDoubleStepBesideWhitePawn(afterReply, reply) && replyReg) {
         const int byCapture =
             ShortestMateFromSuccessorRegisters(afterReply, replyReg, IsEnPassantCapture, bQuiet);

@@ -352,8 +352,6 @@ bool TestRookNetAgainstMinor();
 // unless Black is mated. The material adjustment of the depth is not made
 // (tactics/reply_tests.cpp).
 bool DoAllBlackRepliesAllowQuickMate(int plies);
-// Black to move: some reply saves the black figure on (file, rank).
-bool CanBlackSaveFigure(int file, int rank);
 // The white king, exactly two steps from the square, steps to a free common
 // neighbour Black does not attack (black king lifted) from which the lone
 // officer's hold of the listed pawns succeeds; the position is restored

@@ -242,6 +242,10 @@ class TForcedMateNode {
   // never.
   void TakeList() {
     if constexpr (bHasLevelThreeFallback) m_bRepetitionAfterCaptures = m_Node.IsRepetitionAfterWhiteCaptures(8);
+    // The probes since the entry ran searches on the thread's data; the
+    // hand-over read at the entry is the node's, and none is left for the
+    // searches of its moves.
+    if (m_nListMode != 0) m_Data.m_nRootListMode = 0;
     if (IsSharedList()) {
       TSharedMoveList& shared = SharedMoveListOf(m_Data);
       m_nCount = shared.m_nCount;

@@ -294,4 +294,9 @@ struct TFoundKeyMoves {
   bool Contains(const TMove& move) const;
   // Appends the move; false when the record is full.
   bool Append(const TMove& move);
+  // Forgets every move; no thread may append meanwhile.
+  void Empty() {
+    m_nCount.exchange(0, std::memory_order_acq_rel);
+    m_nWriteIndex.exchange(0, std::memory_order_acq_rel);
+  }
 };

@@ -25,9 +25,6 @@
 
 namespace {
 
-const char* QuestionCaption() { return SelectLangText("Pytanie", "Question", "Питання"); }
-const char* InformationCaption() { return SelectLangText("Informacja", "Information", "Інформація"); }
-
 void Tell(const std::string& text) {
   CurrentHost().MessageBox(InformationCaption(), text, TMessageButtons::Ok, TMessageAnswer::Ok);
 }

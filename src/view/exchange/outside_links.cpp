@@ -3,9 +3,14 @@
 #include "app/file_utils.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
+#include "platform/files.h"
 #include "platform/system.h"
 
 namespace {
+
+// The program's sample problems are a few kilobytes; a file far larger at
+// their name is no copy of them.
+constexpr TFileReadLimits SAMPLE_PROBLEMS_LIMITS{.m_nMaxBytes = 64ull << 20};
 
 struct TSearchSite {
   char m_cSite;
@@ -122,11 +127,32 @@ std::filesystem::path ProgramDirectory() {
   return std::filesystem::path(GetProcessExecutablePath(GetOwnProcessId())).parent_path();
 }
 
-std::filesystem::path SampleProblemFilePath() {
-  const std::filesystem::path here = g_wszStartDirectory / SAMPLE_PROBLEMS_NAME;
-  std::error_code error;
-  if (std::filesystem::exists(here, error)) return here;
-  return FindProgramFile(ProgramDirectory(), SAMPLE_PROBLEMS_NAME, INSTALLED_DATA_FOLDER).value_or(here);
+std::optional<std::filesystem::path> UserSampleProblemFile(const std::filesystem::path& startDirectory,
+                                                           const std::filesystem::path& programDirectory,
+                                                           std::string& error) {
+  const std::filesystem::path own = startDirectory / SAMPLE_PROBLEMS_NAME;
+  // Whatever stands at the name is the user's: a link the user made is
+  // followed, and the open says what is wrong with anything else.
+  std::error_code status;
+  if (std::filesystem::symlink_status(own, status).type() != std::filesystem::file_type::not_found) return own;
+  const std::optional<std::filesystem::path> program =
+      FindProgramFile(programDirectory, SAMPLE_PROBLEMS_NAME, INSTALLED_DATA_FOLDER);
+  if (!program) return own;
+  const std::string cannot = SelectLangText<std::string>("Nie można skopiować przykładowych kompozycji z ",
+                                                         "The sample compositions cannot be copied from ",
+                                                         "Не вдалося скопіювати зразкові композиції з ") +
+                             program->string() + SelectLangText(" do ", " to ", " до ") + own.string();
+  std::string text;
+  const TFileRead read = ReadRegularFile(*program, SAMPLE_PROBLEMS_LIMITS, text);
+  if (read != TFileRead::Done) {
+    error = cannot + ": " + FileReadFailureText(read, SAMPLE_PROBLEMS_LIMITS);
+    return std::nullopt;
+  }
+  if (!ReplaceFileText(own, text)) {
+    error = cannot + ".";
+    return std::nullopt;
+  }
+  return own;
 }
 
 std::optional<std::filesystem::path> HelpPicturePath() {

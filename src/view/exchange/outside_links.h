@@ -49,10 +49,15 @@ std::optional<std::filesystem::path> FindProgramFile(const std::filesystem::path
 // The folder of the running program.
 std::filesystem::path ProgramDirectory();
 
-// "sample_problems.cp" of the start directory when it is there, else the
-// one installed with the program (the default file is the loader's
-// DefaultProblemFilePath).
-std::filesystem::path SampleProblemFilePath();
+// The sample problems as the user opens them: "sample_problems.cp" of the
+// start directory, or, when it is not there, a copy made there of the
+// program's own (beside the program, or installed), so that the program's
+// own file is never written. The start directory's path when the program
+// has none to copy; nothing, with the reason in error, when the copy cannot
+// be made. (The default file is the loader's DefaultProblemFilePath.)
+std::optional<std::filesystem::path> UserSampleProblemFile(const std::filesystem::path& startDirectory,
+                                                           const std::filesystem::path& programDirectory,
+                                                           std::string& error);
 // The help file found for the running program; nothing when it is missing.
 std::optional<std::filesystem::path> HelpPicturePath();
 std::optional<std::filesystem::path> ReadmePath();

@@ -83,7 +83,7 @@ void SetProcessorAffinityFromMenu(MainWindow& window, int processor) {
   cpu_set_t checked, wanted;
   CPU_ZERO(&checked);
   CPU_ZERO(&wanted);
-  const int count = std::min(64, int(GetProcessorCount(false, false)));
+  const int count = std::min(64, int(GetMachineProcessorCount(false)));
   for (int i = 0; i < count; ++i) {
     // Qt has flipped the chosen item already.
     const QAction* item = window.Action(uint16_t(Cmd::AffinityFirst + i));
@@ -102,6 +102,8 @@ void SetProcessorAffinityFromMenu(MainWindow& window, int processor) {
   }
   if (CPU_COUNT(&wanted) == 0) return;
   ForEachThread([&wanted](pid_t thread) { sched_setaffinity(thread, sizeof(wanted), &wanted); });
+  // The threads counted from now on are those of the new mask.
+  GetProcessorCount(true, false);
 }
 
 void MarkAffinityItems(MainWindow& window) {
@@ -260,7 +262,13 @@ void MainWindow::AddWindowCommands() {
   };
   // File
   on({Cmd::OpenDefaultFile}, [] { OpenProblemFile(DefaultProblemFilePath().string(), false); });
-  on({Cmd::OpenSampleFile}, [] { OpenProblemFile(SampleProblemFilePath().string(), false); });
+  on({Cmd::OpenSampleFile}, [] {
+    std::string error;
+    if (const auto samples = UserSampleProblemFile(g_wszStartDirectory, ProgramDirectory(), error))
+      OpenProblemFile(samples->string(), false);
+    else
+      CurrentPrompts().Show(ErrorOccurredCaption(), error, TMessageButtons::Ok, TPromptIcon::Warning);
+  });
   on({Cmd::OpenFile}, [] { OpenProblemFile("", false); });
   on({Cmd::SaveFile}, [] { SaveProblemFile(); });
   on({Cmd::SaveFileAs}, [] { SaveProblemFileAs(); });

@@ -306,7 +306,7 @@ void RemoveProblemsPresentInFile(const std::string& chosen) {
 
 bool QueryCloseMainWindow() {
   if (AskToSaveChanges(false) == TSaveAnswer::Cancel) return false;
-  const size_t running = CountRunningProblems();
+  const size_t running = CountRunsGoingOn(g_ProblemFile.m_mapProblems);
   if (running == 0 && !g_bRegressionTestsPending && !g_bRegressionsTestsProcPending) return true;
   const std::string count = std::to_string(running);
   return CurrentPrompts().Show(QuestionCaption(),

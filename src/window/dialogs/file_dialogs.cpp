@@ -56,12 +56,23 @@ class TRealFileChooser final : public TFileChooser {
   }
 };
 
+// A program told to end shows no dialog: every question is cancelled.
+class TCancellingChooser final : public TFileChooser {
+ public:
+  std::string AskOpenFileName(const std::string&) override { return ""; }
+  std::string AskSaveFileName(const std::string&) override { return ""; }
+};
+
 TRealFileChooser g_RealChooser;
+TCancellingChooser g_CancellingChooser;
 TFileChooser* g_pChooser = nullptr;
 
 }  // namespace
 
-TFileChooser& CurrentFileChooser() { return g_pChooser ? *g_pChooser : g_RealChooser; }
+TFileChooser& CurrentFileChooser() {
+  if (ArePromptsAnsweredByDefault()) return g_CancellingChooser;
+  return g_pChooser ? *g_pChooser : g_RealChooser;
+}
 
 TFileChooser* SetCurrentFileChooser(TFileChooser* chooser) {
   TFileChooser* previous = g_pChooser;

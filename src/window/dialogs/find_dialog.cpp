@@ -260,6 +260,11 @@ void FindDialog::RunSearch() {
   CurrentHost().RefreshCommands();
 }
 
+void FindDialog::reject() {
+  m_bRunning = false;
+  QDialog::reject();
+}
+
 void FindDialog::OnStop() {
   if (m_bRunning) m_bRunning = false;
   else reject();

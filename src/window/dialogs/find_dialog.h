@@ -20,6 +20,9 @@ class FindDialog final : public QDialog {
  public:
   explicit FindDialog(QWidget* parent = nullptr);
   bool IsSearching() const { return m_bRunning.load(); }
+  // Closing the dialog (Escape, its frame, the program's end) stops a
+  // running search first.
+  void reject() override;
 
  private:
   void Fill();

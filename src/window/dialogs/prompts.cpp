@@ -1,6 +1,8 @@
 #include "window/dialogs/prompts.h"
 
 #include <algorithm>
+#include <atomic>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,7 +31,7 @@ class TMessageBoxPrompts final : public TPrompts {
     NameButtons(box);
     ChooseDefaultAndEscape(box, buttons);
     FitTitle(box);
-    switch (box.exec()) {
+    switch (Run(box)) {
       case QMessageBox::Yes: return TMessageAnswer::Yes;
       case QMessageBox::No: return TMessageAnswer::No;
       case QMessageBox::Cancel: return TMessageAnswer::Cancel;
@@ -51,10 +53,29 @@ class TMessageBoxPrompts final : public TPrompts {
     QAbstractButton* yes = box.button(QMessageBox::Yes);
     yes->setEnabled(false);
     QTimer::singleShot(CONSENT_DELAY_MS, yes, [yes] { yes->setEnabled(true); });
-    return box.exec() == QMessageBox::Yes ? TMessageAnswer::Yes : TMessageAnswer::No;
+    return Run(box) == QMessageBox::Yes ? TMessageAnswer::Yes : TMessageAnswer::No;
+  }
+
+  void AnswerOpenBoxesByDefault() override {
+    for (QMessageBox* box : m_vOpen) {
+      QAbstractButton* button = box->defaultButton();
+      if (button && button->isEnabled())
+        button->click();
+      else
+        box->reject();
+    }
   }
 
  private:
+  std::vector<QMessageBox*> m_vOpen;  // innermost last
+
+  int Run(QMessageBox& box) {
+    m_vOpen.push_back(&box);
+    const int result = box.exec();
+    std::erase(m_vOpen, &box);
+    return result;
+  }
+
   static QMessageBox::Icon IconOf(TPromptIcon icon) {
     switch (icon) {
       case TPromptIcon::Question: return QMessageBox::Question;
@@ -110,22 +131,46 @@ class TMessageBoxPrompts final : public TPrompts {
   }
 };
 
+// The prompts of a program told to end: nobody is asked.
+class TDefaultAnswers final : public TPrompts {
+ public:
+  TMessageAnswer Show(const std::string&, const std::string&, TMessageButtons buttons, TPromptIcon) override {
+    return DefaultAnswerOf(buttons);
+  }
+  TMessageAnswer AskConsent(const std::string&, const std::string&) override { return TMessageAnswer::No; }
+};
+
 TMessageBoxPrompts g_MessageBoxPrompts;
+TDefaultAnswers g_DefaultAnswers;
 std::atomic<TPrompts*> g_pPrompts{nullptr};
+std::atomic<bool> g_bAnswerByDefault{false};
 
-}  // namespace
-
-TPrompts& CurrentPrompts() {
+TPrompts& InstalledPrompts() {
   TPrompts* prompts = g_pPrompts.load();
   return prompts ? *prompts : g_MessageBoxPrompts;
 }
+
+}  // namespace
+
+TMessageAnswer DefaultAnswerOf(TMessageButtons buttons) {
+  return buttons == TMessageButtons::YesNo || buttons == TMessageButtons::YesNoCancel ? TMessageAnswer::Yes
+                                                                                       : TMessageAnswer::Ok;
+}
+
+TPrompts& CurrentPrompts() { return g_bAnswerByDefault ? g_DefaultAnswers : InstalledPrompts(); }
+
+void AnswerOpenBoxesByDefault() { InstalledPrompts().AnswerOpenBoxesByDefault(); }
+
+void SetPromptsAnsweredByDefault(bool bOn) {
+  g_bAnswerByDefault = bOn;
+  if (bOn) AnswerOpenBoxesByDefault();
+}
+
+bool ArePromptsAnsweredByDefault() { return g_bAnswerByDefault; }
 
 TPrompts* SetCurrentPrompts(TPrompts* prompts) {
   TPrompts* previous = g_pPrompts.exchange(prompts);
   return previous ? previous : &g_MessageBoxPrompts;
 }
 
-const char* QuestionCaption() { return SelectLangText("Pytanie", "Question", "Питання"); }
-const char* InformationCaption() { return SelectLangText("Informacja", "Information", "Інформація"); }
-const char* ErrorCaption() { return SelectLangText("Błąd", "Error", "Помилка"); }
 const char* ErrorOccurredCaption() { return SelectLangText("Wystąpił błąd", "An error occurred", "Сталася помилка"); }

@@ -22,7 +22,14 @@ class TPrompts {
   virtual TMessageAnswer AskConsent(const std::string& caption, const std::string& text) {
     return Show(caption, text, TMessageButtons::YesNo, TPromptIcon::Warning);
   }
+  // Answers every box still open as its default button would, each box
+  // returning once the event loop gets back to it.
+  virtual void AnswerOpenBoxesByDefault() {}
 };
+
+// What the default button of a box answers: Yes where the box has it, else
+// OK.
+TMessageAnswer DefaultAnswerOf(TMessageButtons buttons);
 
 constexpr int CONSENT_DELAY_MS = 1000;
 
@@ -30,10 +37,13 @@ constexpr int CONSENT_DELAY_MS = 1000;
 TPrompts& CurrentPrompts();
 // Installs prompts (null puts the real boxes back) and returns the previous.
 TPrompts* SetCurrentPrompts(TPrompts* prompts);
+// The boxes open now, of the prompts installed, answered by their defaults.
+void AnswerOpenBoxesByDefault();
+// Once the program is told to end by a signal, nobody may be there to
+// answer: from then on every box is answered by its default button without
+// being shown (a consent by No), and the boxes already open are answered so.
+void SetPromptsAnsweredByDefault(bool bOn);
+bool ArePromptsAnsweredByDefault();
 
-// The captions by language: "Question", "Information", "Error", "An error
-// occurred".
-const char* QuestionCaption();
-const char* InformationCaption();
-const char* ErrorCaption();
+// The caption "An error occurred" by language (the others: app/host.h).
 const char* ErrorOccurredCaption();

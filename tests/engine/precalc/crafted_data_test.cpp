@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "board/record/owned_chessboard.h"
 #include "codecs/file_seal.h"
+#include "codecs/lz4_codec.h"
 #include "platform/scoped_value.h"
 #include "engine/precalc/precalc_support.h"
 #include "problems/problem.h"
@@ -31,12 +32,21 @@ struct TCraftedValue {
   uint8_t m_nValue;
 };
 
+// Where the crafted values go: the value file, its LZ4 copy beside the
+// honest value file, or a file of a quarter of the value file's size, the
+// generator's two bits a position, with the honest values as the
+// generator's unsealed ".details" beside it.
+enum class TCraftedForm : uint8_t { ValueFile, LZ4Copy, TwoBitFile };
+
 struct TCraftedCase {
   const char* m_sName;
-  const char* m_sFEN;  // a directmate in 6
+  const char* m_sFEN;
   int m_nEvery;        // the value every position of the file is given, or -1
   std::vector<TCraftedValue> m_vChanged;  // then these
   std::vector<std::string> m_vKeys;       // the keys, none for "No solution"
+  int m_nMoves = 6;
+  uint8_t (*m_pRewrite)(uint8_t) = nullptr;  // every value rewritten, else kept
+  TCraftedForm m_Form = TCraftedForm::ValueFile;
 };
 
 std::ostream& operator<<(std::ostream& out, const TCraftedCase& entry) { return out << entry.m_sName; }
@@ -61,7 +71,9 @@ class CraftedPrecalculatedDataTest : public ::testing::Test {
     }
     ASSERT_GT(bytes.size(), FILE_SEAL_BYTES + 1);
     bytes.resize(bytes.size() - FILE_SEAL_BYTES);
+    const std::vector<uint8_t> honest = bytes;
     if (entry.m_nEvery >= 0) std::fill(bytes.begin() + 1, bytes.end(), uint8_t(entry.m_nEvery));
+    if (entry.m_pRewrite) std::transform(bytes.begin() + 1, bytes.end(), bytes.begin() + 1, entry.m_pRewrite);
     TGlobalRegister reg(PositionTypeCodeOf("R"));
     for (const TCraftedValue& changed : entry.m_vChanged) {
       TOwnedChessboard position = TOwnedChessboard::FromFEN(changed.m_sFEN, 9);
@@ -70,16 +82,35 @@ class CraftedPrecalculatedDataTest : public ::testing::Test {
       ASSERT_NE(bytes[index], changed.m_nValue) << changed.m_sFEN;
       bytes[index] = changed.m_nValue;
     }
-    {
-      std::ofstream out(m_sDataFile, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    switch (entry.m_Form) {
+      case TCraftedForm::ValueFile: WriteSealed(m_sDataFile, bytes); break;
+      case TCraftedForm::LZ4Copy: {
+        uint8_t* packed = nullptr;
+        size_t length = 0;
+        ASSERT_TRUE(EncodeLZ4eBlock(bytes.data(), bytes.size(), packed, length));
+        WriteSealed(m_sDataFile + ".lz4", std::vector<uint8_t>(packed, packed + length));
+        std::free(packed);
+        break;
+      }
+      case TCraftedForm::TwoBitFile:
+        WriteFile(m_sDataFile + ".details", honest);
+        WriteSealed(m_sDataFile, std::vector<uint8_t>(honest.size() / 4, 0xFF));
+        break;
     }
-    ASSERT_TRUE(SealFile(m_sDataFile));
-    ASSERT_EQ(CheckSealedFile(std::filesystem::path(m_sDataFile)), TSealCheck::Sealed);
   }
 
-  std::vector<std::string> Solve(const char* fen, std::string* line = nullptr) {
-    auto problem = MakeFenProblem(fen, 6, SOLVE_ALL_SOLUTIONS);
+  static void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  static void WriteSealed(const std::string& path, const std::vector<uint8_t>& bytes) {
+    WriteFile(path, bytes);
+    ASSERT_TRUE(SealFile(path));
+    ASSERT_EQ(CheckSealedFile(std::filesystem::path(path)), TSealCheck::Sealed);
+  }
+
+  std::vector<std::string> Solve(const char* fen, std::string* line = nullptr, int moves = 6) {
+    auto problem = MakeFenProblem(fen, moves, SOLVE_ALL_SOLUTIONS);
     problem->m_nThreadsOption = 1;
     problem->m_nOptions |= ProblemOption::AllSolutions;
     TRunReport report;
@@ -93,12 +124,12 @@ class CraftedPrecalculatedDataTest : public ::testing::Test {
     return keys;
   }
 
-  bool ToldAboutTheFile() const {
-    return std::any_of(m_Host.m_vTexts.begin(), m_Host.m_vTexts.end(),
-                       [&](const std::string& text) {
-                         return text.find(m_sDataFile) != std::string::npos &&
-                                text.find("it was not used") != std::string::npos;
-                       });
+  // The messages that name the data file (or its LZ4 copy) and say it was
+  // not used.
+  int64_t ToldAboutTheFile() const {
+    return std::count_if(m_Host.m_vTexts.begin(), m_Host.m_vTexts.end(), [&](const std::string& text) {
+      return text.find(m_sDataFile) != std::string::npos && text.find("it was not used") != std::string::npos;
+    });
   }
 
   TGenerationFolder m_Folder;
@@ -115,12 +146,17 @@ TEST_P(CraftedPrecalculatedData, IsRefusedByNameAndTheKeysStay) {
   std::vector<std::string> expected = entry.m_vKeys;
   std::sort(expected.begin(), expected.end());
   // The honest data give the keys the search proves.
-  EXPECT_EQ(Solve(entry.m_sFEN), expected);
-  EXPECT_FALSE(ToldAboutTheFile());
+  std::string line;
+  EXPECT_EQ(Solve(entry.m_sFEN, &line, entry.m_nMoves), expected);
+  EXPECT_EQ(ToldAboutTheFile(), 0);
 
   Craft(entry);
-  EXPECT_EQ(Solve(entry.m_sFEN), expected);
-  EXPECT_TRUE(ToldAboutTheFile());
+  EXPECT_EQ(Solve(entry.m_sFEN, &line, entry.m_nMoves), expected);
+  EXPECT_EQ(line.find("rests on"), std::string::npos) << line;
+  // The next problem, which loads the type again, is not told again.
+  g_pGlobalRegisterContainer->ReleaseRegisters(false);
+  EXPECT_EQ(Solve(entry.m_sFEN, &line, entry.m_nMoves), expected);
+  EXPECT_EQ(ToldAboutTheFile(), 1);
 }
 
 // A register too large for the check at its load (here: every register)
@@ -143,6 +179,15 @@ TEST_F(CraftedPrecalculatedDataTest, AnswerFromUncheckedDataSaysSo) {
 }
 
 const std::vector<std::string> FOUR_KEYS = {"D6D7", "D6E7", "E6E7", "E6F6"};
+const std::vector<std::string> TEN_KEYS = {"D6D7", "D6E7", "E6E1", "E6E2", "E6E3",
+                                           "E6E4", "E6E5", "E6E7", "E6F6", "E6G6"};
+const std::vector<std::string> SEVENTEEN_KEYS = {"D6C5", "D6C6", "D6C7", "D6D5", "D6D7", "D6E5",
+                                                 "D6E7", "E6E1", "E6E2", "E6E3", "E6E4", "E6E5",
+                                                 "E6E7", "E6E8", "E6F6", "E6G6", "E6H6"};
+
+// Every mate in one made unknown, every other value no mate: each stored
+// "no mate" agrees with successors that claim nothing.
+uint8_t MateInOneUnknownElseNone(uint8_t value) { return value == 1 ? 255 : 0; }
 
 INSTANTIATE_TEST_SUITE_P(
     KRK, CraftedPrecalculatedData,
@@ -155,7 +200,28 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"8/6k1/4R3/2K5/8/8/8/8 w - - 0 1", 1},
                       {"8/7k/4R3/2K5/8/8/8/8 w - - 0 1", 1},
                       {"6k1/8/4R3/2K5/8/8/8/8 w - - 0 1", 1}},
-                     FOUR_KEYS}),
+                     FOUR_KEYS},
+        TCraftedCase{.m_sName = "TenKeysStayWithMatesInOneUnknown",
+                     .m_sFEN = "7k/8/3KR3/8/8/8/8/8 w - - 0 1",
+                     .m_nEvery = -1,
+                     .m_vChanged = {},
+                     .m_vKeys = TEN_KEYS,
+                     .m_nMoves = 7,
+                     .m_pRewrite = MateInOneUnknownElseNone},
+        TCraftedCase{.m_sName = "SeventeenKeysStayWithMatesInOneUnknownInTheLZ4Copy",
+                     .m_sFEN = "7k/8/3KR3/8/8/8/8/8 w - - 0 1",
+                     .m_nEvery = -1,
+                     .m_vChanged = {},
+                     .m_vKeys = SEVENTEEN_KEYS,
+                     .m_nMoves = 8,
+                     .m_pRewrite = MateInOneUnknownElseNone,
+                     .m_Form = TCraftedForm::LZ4Copy},
+        TCraftedCase{.m_sName = "NoSolutionStaysWithAQuarterSizeFile",
+                     .m_sFEN = "8/5K2/8/8/8/2R5/7k/8 w - - 0 1",
+                     .m_nEvery = -1,
+                     .m_vChanged = {},
+                     .m_vKeys = {},
+                     .m_Form = TCraftedForm::TwoBitFile}),
     [](const auto& info) { return std::string(info.param.m_sName); });
 
 }  // namespace

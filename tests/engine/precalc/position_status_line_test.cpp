@@ -45,13 +45,17 @@ TEST_F(PositionStatusLine, MenCountAndTheStoredValue) {
   EXPECT_EQ(Text("k7/8/1K6/8/8/8/8/7R w - - 0 1"), "2+1  DB: #1");
   EXPECT_EQ(Text("k7/8/8/8/8/8/8/R6K b - - 0 1"), "2+1");                 // Black in check
   EXPECT_EQ(Text("4k3/8/8/8/8/8/8/R3K3 w Q - 0 1"), "2+1");               // a castling right
-  // Values altered by hand are refused at the load unless it skips its check.
-  Store("k7/8/1K6/8/8/8/8/7R w - - 0 1", 0);
-  EXPECT_EQ(Text("k7/8/1K6/8/8/8/8/7R w - - 0 1"), "2+1");
-  TScopedValue<std::atomic<uint64_t>, uint64_t> unchecked(g_nLoadCheckMaxIndexes, 0);
+  // Values altered by hand are refused at the load unless it skips its check
+  // (a file refused once stays refused while unchanged: the load without
+  // the check comes first).
+  {
+    TScopedValue<std::atomic<uint64_t>, uint64_t> unchecked(g_nLoadCheckMaxIndexes, 0);
+    Store("k7/8/1K6/8/8/8/8/7R w - - 0 1", 255);
+    EXPECT_EQ(Text("k7/8/1K6/8/8/8/8/7R w - - 0 1"), "2+1");
+    Store("k7/8/1K6/8/8/8/8/7R w - - 0 1", 0);
+    EXPECT_EQ(Text("k7/8/1K6/8/8/8/8/7R w - - 0 1"), "2+1  DB: No checkmate in this position");
+  }
   g_pGlobalRegisterContainer->ReleaseRegisters(false);
-  EXPECT_EQ(Text("k7/8/1K6/8/8/8/8/7R w - - 0 1"), "2+1  DB: No checkmate in this position");
-  Store("k7/8/1K6/8/8/8/8/7R w - - 0 1", 255);
   EXPECT_EQ(Text("k7/8/1K6/8/8/8/8/7R w - - 0 1"), "2+1");
 }
 

@@ -8,10 +8,12 @@
 #include "engine/solving_support.h"
 #include "online/canned_http_server_support.h"
 #include "online/http_connection.h"
+#include "online/lichess_answer.h"
 #include "online/lichess_cache.h"
 #include "online/tablebase_budget.h"
 #include "online/tablebase_query.h"
 #include "platform/clock.h"
+#include "support/hostile_files.h"
 
 TEST(OnlineRootQueries, AnswerReleasesTheFirstProblemWithThatRoot) {
   auto first = MakeFenProblem("8/8/8/8/8/5k2/8/5K1Q w - - 0 1", 8);
@@ -52,29 +54,41 @@ TEST(OnlineRootQueries, WaitEndsWhenTheCountIsReachedOrTimeIsUp) {
   EXPECT_EQ(clock.NowMs(), 20u);
 }
 
-// The end of a run joins the root query's thread; a stopped run abandons the
-// transfer a server holds first, so that the join waits for no server.
-TEST(OnlineRootQueries, TheEndOfAStoppedRunJoinsItsHeldQuery) {
+// The end of a run joins the root query's thread, whether the run was
+// stopped or its search ended: the transfer a server still holds is
+// abandoned first, so that the join waits for no server's time-out.
+TEST(OnlineRootQueries, TheEndOfARunJoinsItsHeldQueryAtOnce) {
+  THangGuard guard(60);  // the transfer's own time-out is far longer
   TTempWorkingDirectory directory;
   TCannedHttpServer silent(200, "{}");
   silent.HoldAnswers();
   AllowPlainHttpForTests(true);
   SetTablebaseUrl(silent.Url());
+  LichessConnection().SetTimeouts({.m_nConnectMs = 5000, .m_nTotalMs = 600000});
   const int16_t levels = g_shLichessLevels.exchange(1);
-  StartTablebaseQueryRun();
-  auto problem = MakeFenProblem("8/8/8/3k4/8/8/8/KQ6 w - - 0 1", 8);
-  TManualClock clock;
-  std::vector<uint64_t> tickets;
-  QueryOnlineTablebaseAtRoot(*problem, *problem->m_pStartChessboard, 15, false, clock, &tickets);
-  ASSERT_EQ(tickets.size(), 1u);
-  EXPECT_EQ(g_nLichessQueriesInFlight.load(), 1u);  // the server holds the answer
-  problem->m_bStopRequested = 1;
-  JoinRootQueries(*problem, tickets);
-  EXPECT_TRUE(tickets.empty());
-  EXPECT_EQ(g_nLichessQueriesInFlight.load(), 0u);
-  EXPECT_EQ(silent.RequestLines().size(), 1u);
+  // A root of its own for each run: an abandoned query is not asked again.
+  const struct {
+    bool bStopped;
+    const char* fen;
+  } runs[] = {{true, "8/8/8/3k4/8/8/8/KQ6 w - - 0 1"}, {false, "8/8/8/4k3/8/8/8/KQ6 w - - 0 1"}};
+  for (const auto& [bStopped, fen] : runs) {
+    SCOPED_TRACE(bStopped ? "stopped" : "search done");
+    StartTablebaseQueryRun();
+    auto problem = MakeFenProblem(fen, 8);
+    TManualClock clock;
+    std::vector<uint64_t> tickets;
+    QueryOnlineTablebaseAtRoot(*problem, *problem->m_pStartChessboard, 15, false, clock, &tickets);
+    ASSERT_EQ(tickets.size(), 1u);
+    EXPECT_EQ(g_nLichessQueriesInFlight.load(), 1u);  // the server holds the answer
+    problem->m_bStopRequested = bStopped;
+    JoinRootQueries(tickets);
+    EXPECT_TRUE(tickets.empty());
+    EXPECT_EQ(g_nLichessQueriesInFlight.load(), 0u);
+  }
+  EXPECT_EQ(silent.RequestLines().size(), 2u);
   silent.ReleaseAnswers();
   g_shLichessLevels = levels;
+  LichessConnection().SetTimeouts({});
   SetTablebaseUrl(DEFAULT_TABLEBASE_URL);
   AllowPlainHttpForTests(false);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,8 @@
 #include "registers/tmpreg_file.h"
 #include "engine/solving_support.h"
 #include "support/hostile_files.h"
+#include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -135,60 +138,132 @@ TEST_F(TmpRegLoad, AFileLargerThanAnySaveIsRefusedUnread) {
 
 }  // namespace
 
-// A register file crafted by hand and sealed anew with the program's own
-// writer: the seal holds, the records lie. A solve that looked up its records
-// says its answer rests on them; an honest solve, and one after the
-// register was cleared, says nothing.
-TEST(LoadedRegister, ASolveThatUsedItSaysItRestsOnIt) {
-  constexpr const char* MARK = "(rests on a register loaded from a file)";
-  constexpr const char* FEN = "7k/8/3KR3/8/8/8/8/8 w - - 0 1";  // mate in 6: Kd7, Ke7, Re7, Rf6
-  const int16_t lichessLevels = g_shLichessLevels.exchange(-1);
-  const uint8_t clearOnStart = g_bClearRegisterOnStartSolving.exchange(0);
-  TTempWorkingDirectory folder;
-  TRecordingHost host{TMessageAnswer::Ok};
-  auto problem = MakeFenProblem(FEN, 6, SOLVE_ALL_SOLUTIONS);
-  problem->m_nThreadsOption = 1;
-  problem->m_nOptions |= ProblemOption::AllSolutions;
-  const auto solve = [&](std::string& line) {
+// Register files crafted with the program's own writer: the seal holds, the
+// records lie. A solve that read a loaded record proves its answer again
+// without the file before it shows it; an honest solve is left alone.
+namespace {
+
+constexpr const char* CRAFTED_FEN = "7k/8/3KR3/8/8/8/8/8 w - - 0 1";  // mate in 6: Kd7, Ke7, Re7, Rf6
+const std::vector<std::string> CRAFTED_KEYS{"D6D7", "D6E7", "E6E7", "E6F6"};
+
+class LoadedRegister : public ::testing::Test {
+ protected:
+  ~LoadedRegister() override {
+    g_bClearRegisterOnStartSolving = m_bClearOnStart;
+    g_shLichessLevels = m_nLichessLevels;
+  }
+
+  void MakeProblem(int threads, bool bEveryKey) {
+    m_pProblem = MakeFenProblem(CRAFTED_FEN, 6, bEveryKey ? SOLVE_ALL_SOLUTIONS : SOLVE_SINGLE_SOLUTION);
+    m_pProblem->m_nThreadsOption = int8_t(threads);
+    if (bEveryKey) m_pProblem->m_nOptions |= ProblemOption::AllSolutions;
+  }
+  std::vector<std::string> Solve() {
     TRunReport report;
     TSolveRequest request;
     request.pReport = &report;
     std::vector<std::string> keys;
-    for (const TMove& move : problem->SolveProblem(request))
+    for (const TMove& move : m_pProblem->SolveProblem(request))
       keys.push_back(Square2String(move.m_From) + Square2String(move.m_To));
     std::sort(keys.begin(), keys.end());
-    line = report.m_sLine;
+    m_sLine = report.m_sLine;
     return keys;
-  };
-  std::string line;
-  const std::vector<std::string> honest = solve(line);
-  EXPECT_EQ(honest, (std::vector<std::string>{"D6D7", "D6E7", "E6E7", "E6F6"}));
-  EXPECT_EQ(line.find(MARK), std::string::npos) << line;
+  }
+  bool IsMarked() const { return m_sLine.find("(rests on a register loaded from a file)") != std::string::npos; }
 
-  // The file claims that Black defends after each key.
-  {
-    TAggregatedTemporaryChessboardRegister& reg = problem->m_tempRegister;
-    reg.Resize(0x100, false);
-    for (const char* fen : {"7k/4R3/3K4/8/8/8/8/8 b - - 0 1", "7k/8/3K1R2/8/8/8/8/8 b - - 0 1",
-                            "7k/3K4/4R3/8/8/8/8/8 b - - 0 1", "7k/4K3/4R3/8/8/8/8/8 b - - 0 1"}) {
-      const TOwnedChessboard after = TOwnedChessboard::FromFEN(fen, 10);
-      for (uint16_t plies = 2; plies <= 10; plies += 2) reg.InsertLoadedRecords(plies, after->m_Board, false);
+  // Every legal first move of White, the position after it (Black to move)
+  // and the positions after each black reply (White to move).
+  struct TFirstMove {
+    std::string m_sText;
+    TFigureCode m_aAfter[64];
+    std::vector<std::array<TFigureCode, 64>> m_vAfterReplies;
+    bool IsKey() const { return std::find(CRAFTED_KEYS.begin(), CRAFTED_KEYS.end(), m_sText) != CRAFTED_KEYS.end(); }
+  };
+  static std::vector<TFirstMove> FirstMoves() {
+    TOwnedChessboard root = FENPosition(CRAFTED_FEN, 11);
+    std::vector<TFirstMove> firstMoves;
+    TMove moves[MAX_SIDE_MOVES], replies[MAX_SIDE_MOVES];
+    const int count = LegalMoves(*root, true, moves);
+    for (int i = 0; i < count; ++i) {
+      TFirstMove& first = firstMoves.emplace_back();
+      first.m_sText = Square2String(moves[i].m_From) + Square2String(moves[i].m_To);
+      TChessboard& after = PlyCopy(*root);
+      PlayMoveForTest(*root, moves[i], after);
+      std::copy(std::begin(after.m_Board), std::end(after.m_Board), first.m_aAfter);
+      const int replyCount = LegalMoves(after, false, replies);
+      for (int j = 0; j < replyCount; ++j) {
+        TChessboard& afterReply = PlyCopy(after);
+        PlayMoveForTest(after, replies[j], afterReply);
+        std::copy(std::begin(afterReply.m_Board), std::end(afterReply.m_Board),
+                  first.m_vAfterReplies.emplace_back().begin());
+      }
+    }
+    return firstMoves;
+  }
+  // A file that gives its verdict for the positions after the keys (else
+  // after the other first moves) and after every black reply to them,
+  // written by the register's own save; loaded as the register the problem
+  // names, so that the run keeps it.
+  void LoadCrafted(bool bAfterKeys, bool bMate) {
+    TAggregatedTemporaryChessboardRegister& reg = m_pProblem->m_tempRegister;
+    reg.Resize(0x1000, false);
+    for (const TFirstMove& move : m_vFirstMoves) {
+      if (move.IsKey() != bAfterKeys) continue;
+      reg.InsertLoadedRecords(10, move.m_aAfter, bMate);
+      for (const auto& board : move.m_vAfterReplies) reg.InsertLoadedRecords(9, board.data(), bMate);
     }
     ASSERT_EQ(reg.SaveToFile("crafted.tmpReg", 11, 16, false, true), 1);
     reg.Clear(TEMPREG_CLEAR_ALL);
+    m_pProblem->m_wsTmpRegFile = "crafted.tmpReg";
+    ASSERT_TRUE(m_pProblem->LoadTmpRegFile("crafted.tmpReg", true));
   }
-  problem->m_wsTmpRegFile = "crafted.tmpReg";  // pinned: the run keeps what it loaded
-  ASSERT_TRUE(problem->LoadTmpRegFile("crafted.tmpReg", true));
-  const std::vector<std::string> crafted = solve(line);
-  // Whether or not the search here proves what the file denies, the answer
-  // read the file's word, and the line says so.
-  EXPECT_NE(line.find(MARK), std::string::npos) << line;
-  EXPECT_FALSE(crafted.empty());
 
-  // Unpinned, the register is cleared when the run starts: nothing of the file is left.
-  problem->m_wsTmpRegFile.clear();
-  EXPECT_EQ(solve(line), honest);
-  EXPECT_EQ(line.find(MARK), std::string::npos) << line;
-  g_bClearRegisterOnStartSolving = clearOnStart;
-  g_shLichessLevels = lichessLevels;
+  const uint8_t m_bClearOnStart = g_bClearRegisterOnStartSolving.exchange(0);
+  const int16_t m_nLichessLevels = g_shLichessLevels.exchange(-1);
+  const std::vector<TFirstMove> m_vFirstMoves = FirstMoves();
+  TTempWorkingDirectory m_Folder;
+  TRecordingHost m_Host{TMessageAnswer::Ok};
+  std::unique_ptr<TProblem> m_pProblem;
+  std::string m_sLine;
+};
+
+// The files give "No solution" (no mate after the keys) and 17 keys (mate
+// after the other first moves) to a search that takes their word.
+TEST_F(LoadedRegister, AnAnswerThatReadItIsProvenAgainWithoutIt) {
+  ASSERT_EQ(m_vFirstMoves.size(), 17u);
+  const struct {
+    int threads;
+    bool bEveryKey;
+  } runs[] = {{1, true}, {4, true}, {1, false}};
+  for (const auto& run : runs) {
+    for (const bool bDenyKeys : {true, false}) {
+      SCOPED_TRACE(std::to_string(run.threads) + " thread(s), " + (run.bEveryKey ? "every key" : "first key") +
+                   (bDenyKeys ? ", no mate after the keys" : ", mate after the other first moves"));
+      const auto expectTrueAnswer = [&](const std::vector<std::string>& keys) {
+        if (run.bEveryKey) {
+          EXPECT_EQ(keys, CRAFTED_KEYS) << m_sLine;
+        } else {
+          ASSERT_EQ(keys.size(), 1u) << m_sLine;
+          EXPECT_NE(std::find(CRAFTED_KEYS.begin(), CRAFTED_KEYS.end(), keys[0]), CRAFTED_KEYS.end()) << m_sLine;
+        }
+        EXPECT_FALSE(IsMarked()) << m_sLine;
+      };
+      MakeProblem(run.threads, run.bEveryKey);
+      if (bDenyKeys) expectTrueAnswer(Solve());  // an honest run first: nothing to prove again
+      LoadCrafted(bDenyKeys, !bDenyKeys);
+      expectTrueAnswer(Solve());
+    }
+  }
 }
+
+// With ProveAnswersOfLoadedRegister off the file's word stands, and the
+// result line says what the answer rests on.
+TEST_F(LoadedRegister, UnprovenTheAnswerSaysItRestsOnTheFile) {
+  const TScopedSetting unproven(g_bProveAnswersOfLoadedRegister, 0);
+  MakeProblem(1, true);
+  LoadCrafted(true, false);
+  EXPECT_TRUE(Solve().empty()) << m_sLine;
+  EXPECT_TRUE(IsMarked()) << m_sLine;
+}
+
+}  // namespace

@@ -43,6 +43,16 @@ TEST_F(BlackDefenceThread, TheOnlyLegalReplyIsPlayedWithoutSearch) {
   EXPECT_EQ(problem.m_nPlies, 3) << "the stipulation comes back";
 }
 
+// The counts an earlier run kept of the positions it analysed mean nothing
+// to this one: the run starts without them.
+TEST_F(BlackDefenceThread, TheRunStartsWithoutTheLastRunsCounts) {
+  TProblem& problem = ShowProblem(ROOK_MATE, 2);
+  PlayOnBoard({"a1a7"});
+  problem.RecordAnalysedCountForPosition(3, *problem.GetStartChessboard(), 1, 1, 42);
+  Run();
+  EXPECT_TRUE(problem.m_mapAnalysedCountStatistics.empty());
+}
+
 TEST_F(BlackDefenceThread, TheOnlyReplyThatPreventsAShortMateNeedsNoSearch) {
   // After the waiting move Ra2 every pawn move but h7-h6 allows Ra8 mate.
   TProblem& problem = ShowProblem("7k/5Kpp/8/7P/8/8/8/R7 w - - 0 1", 2);

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "board/record/line_rights.h"
 #include "board/record/owned_chessboard.h"
@@ -16,6 +18,7 @@
 #include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
 #include "registers/global/load_check.h"
+#include "search/current_line.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 
@@ -162,6 +165,42 @@ TEST_F(DisplayedPositionSearch, TheStipulationStaysTheUsersWhileTheSearchRuns) {
   EXPECT_EQ(seen, std::vector<std::string>{"#3"});
   EXPECT_EQ(GetStatusText().rfind("Ra1-h1", 0), 0u) << GetStatusText();
   EXPECT_EQ(problem.SearchPlies(), 5) << "the search's own plies are cleared";
+}
+
+// The search sets up each depth on a copy of the shown position: the board
+// the window paints meanwhile keeps its plies (seen from the nodes the
+// search reports, with 7 plies shown and the mate found at depth 3).
+struct TShownBoardSeen {
+  const TChessboard* m_pShown = nullptr;
+  bool m_bShownSearched = false;
+  std::vector<std::pair<uint16_t, uint16_t>> m_vPlies;  // the shown board's plies and root plies
+};
+TShownBoardSeen g_ShownBoardSeen;
+
+void NoteShownBoard(TChessboard* position, const char*, const TChessboard*) {
+  if (!position) return;
+  std::lock_guard shownLock(g_csShownChessboard);
+  TShownBoardSeen& seen = g_ShownBoardSeen;
+  seen.m_bShownSearched |= position == seen.m_pShown;
+  seen.m_vPlies.emplace_back(seen.m_pShown->m_nMoves, seen.m_pShown->m_nRootMoves);
+}
+
+TEST_F(DisplayedPositionSearch, TheShownBoardKeepsItsPliesWhileTheDepthsAreSearched) {
+  ShowProblem(ROOK_MATE, 5, SOLVE_ALL_SOLUTIONS);
+  PlayOnBoard({"g6f6", "h8g8"});
+  g_ShownBoardSeen = {.m_pShown = g_pCurrentChessboard.load(), .m_bShownSearched = false, .m_vPlies = {}};
+  SetCurrentLineCallback(NoteShownBoard);
+  Run();
+  SetCurrentLineCallback(nullptr);
+  const TShownBoardSeen& seen = g_ShownBoardSeen;
+  ASSERT_FALSE(seen.m_vPlies.empty());
+  EXPECT_FALSE(seen.m_bShownSearched);
+  for (const auto& [plies, rootPlies] : seen.m_vPlies) {
+    EXPECT_EQ(plies, 7);
+    EXPECT_EQ(rootPlies, 7);
+  }
+  EXPECT_EQ(GetStatusText().rfind("Ra1-h1 (#2)", 0), 0u) << GetStatusText();
+  EXPECT_EQ(seen.m_pShown->m_nRootMoves, 9) << "the stipulation's plies again";
 }
 
 // A mate shorter than the plies left is told with its length.

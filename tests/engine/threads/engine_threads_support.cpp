@@ -50,7 +50,6 @@ void EngineThreadTest::TearDown() {
   g_bShowWholeSolution = 0;
   g_bRegressionTestsPending = 0;
   g_bPromptHeuristicsBeforeStart = 0;
-  g_bTimeLimitHit = 0;
   SetStatusText("");
   SetEngineThreadClock(nullptr);
   SetCurrentHost(m_pPreviousHost);

@@ -32,7 +32,7 @@ class MainSolvingThread : public EngineThreadTest {
   }
   void Run() {
     SetCurrentProblemRunning(true);
-    EngineThreadProc();
+    EngineThreadProc(*m_pProblem);
   }
   std::string ProgramLog() const {
     std::ifstream file(g_wsProgramLogPath);
@@ -140,7 +140,7 @@ TEST_F(MainSolvingThread, AnUnfinishedRunSaysSoAndPlaysNothing) {
     std::filesystem::remove(g_wsProgramLogPath);
     m_Host.m_fnOnClockStop = [&](int32_t) {
       StopAsTheUserDoes(problem);
-      if (test.m_bTimeLimit) g_bTimeLimitHit = 1;
+      if (test.m_bTimeLimit) problem.m_bTimeLimitHit = 1;
       if (test.m_bInBackground) g_pCurrentProblem = nullptr;
     };
     SetStatusText("");
@@ -174,9 +174,32 @@ TEST_F(MainSolvingThread, AnUnfinishedRunSaysSoAndPlaysNothing) {
     if (!test.m_bInBackground) {
       EXPECT_EQ(g_bIsCurrentProblemRunningOrFinalizing, 0);
     }
-    g_bTimeLimitHit = 0;
   }
   g_nSolvingTimeLimitSeconds = savedLimit;
+}
+
+// Problems solved side by side keep their runs apart. A hybrid run that
+// goes on after the window has moved to another problem shows the start of
+// its brute-force phase on no board, and the time limit that ends the other
+// problem's run does not end this one.
+TEST_F(MainSolvingThread, ARunInTheBackgroundKeepsToItsOwnProblem) {
+  const std::unique_ptr<TProblem> other = MakeFenProblem(NO_MATE_IN_1, 1);
+  TProblem& problem = ShowProblem(DUAL_MATE_IN_2, 2, SOLVE_ALL_SOLUTIONS);
+  problem.m_nOptions |= ProblemOption::HybridBruteForce;
+  m_Host.m_fnOnClockStart = [&](int32_t) {
+    g_pCurrentProblem = other.get();
+    g_pCurrentChessboard = other->GetStartChessboard();
+  };
+  m_Host.m_fnOnClockStop = [&](int32_t) {
+    StopAsTheUserDoes(problem);
+    other->m_bTimeLimitHit = 1;  // as the other run's watchdog leaves it
+  };
+  Run();
+  EXPECT_EQ(g_pCurrentChessboard.load(), other->GetStartChessboard());
+  EXPECT_EQ(other->m_pCurrentChessboard, other->GetStartChessboard());
+  const std::vector<std::string> messages = m_Host.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Thread solving problem 1 has been stopped.: Stopped at ", 0), 0u) << messages[0];
 }
 
 // The user stops the run while it is set up, before its search begins: the

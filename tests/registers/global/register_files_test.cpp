@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <thread>
 
@@ -20,6 +22,16 @@ void WritePacked(TPrecalcFolder& folder, const std::string& type, const std::vec
   TPacker packer;
   ASSERT_TRUE(packer.Pack(values.size(), values.data(), true, 0, 0));
   ASSERT_TRUE(packer.SaveToFile(folder.Path() / "Precalc" / (type + ".precalc.packed.lzw"), true, 0));
+}
+
+// The values as the generator's LZ4 copy holds them, without the seal.
+std::vector<uint8_t> LZ4Copy(const std::vector<uint8_t>& values) {
+  uint8_t* packed = nullptr;
+  size_t length = 0;
+  EXPECT_TRUE(EncodeLZ4eBlock(values.data(), values.size(), packed, length));
+  std::vector<uint8_t> bytes(packed, packed + length);
+  std::free(packed);
+  return bytes;
 }
 
 }  // namespace
@@ -45,30 +57,135 @@ TEST(GlobalRegisterFiles, DefaultSettingsReadFromDiskOrPacked) {
   EXPECT_TRUE(host.m_Messages.empty());
 }
 
-TEST(GlobalRegisterFiles, BitFileNeedsItsDetails) {
+// The generator's two bits a position, a quarter of the value file, is its
+// work on the type it holds: only then is it read, with its ".details".
+TEST(GlobalRegisterFiles, BitFileIsReadOnlyForTheTypeBeingGenerated) {
   TPrecalcFolder folder;
+  TRecordingHost host;
   folder.Write("Q", "", std::vector<uint8_t>(Q_COUNT / 4, 0x0C));
-  TGlobalRegister missing(PositionTypeCodeOf("Q"));
-  EXPECT_FALSE(missing.LoadSubregister(false, false));
+  folder.WriteUnsealed("Q", ".details", ValueFile(Q_COUNT, 0, 0));
+  TGlobalRegister solved(PositionTypeCodeOf("Q"));
+  EXPECT_FALSE(solved.LoadSubregister(false, false));
+  EXPECT_FALSE(solved.m_pData || solved.m_pDetailsFile || solved.HasOpenDataFile());
+  ASSERT_EQ(host.m_Messages.size(), 1u);
+  EXPECT_NE(host.m_Messages[0].second.find("the generator's unfinished form of the data"), std::string::npos);
 
-  folder.Write("Q", ".details", ValueFile(Q_COUNT, 0, 0));
+  g_pGlobalRegisterContainer->HoldRegisters("Q", true);
   TGlobalRegister bits(PositionTypeCodeOf("Q"));
-  ASSERT_TRUE(bits.LoadSubregister(false, false));
+  const bool loaded = bits.LoadSubregister(true, false);
+  std::filesystem::remove(folder.Path() / "Precalc" / "Q.precalc.details");
+  TGlobalRegister missing(PositionTypeCodeOf("Q"));
+  const bool loadedWithoutDetails = missing.LoadSubregister(true, false);
+  g_pGlobalRegisterContainer->HoldRegisters("Q", false);
+  ASSERT_TRUE(loaded);
   EXPECT_TRUE(bits.m_bTwoBitStore);
   EXPECT_EQ(bits.ReadValueOfIndex(1), 3);
   EXPECT_EQ(bits.ReadValueOfIndex(0), 0);
+  EXPECT_FALSE(loadedWithoutDetails);
 }
 
-TEST(GlobalRegisterFiles, ShortFileWarnsAndStillLoads) {
+// A data file whose size fits no layout of its type is refused before its
+// seal is read (a seal that would fail too is not what the message names),
+// and the message says what the file is.
+TEST(GlobalRegisterFiles, DataFilesOfAWrongSizeAreRefusedBeforeTheirSeal) {
+  const std::vector<uint8_t> values = ValueFile(Q_COUNT, 0, 1);
+  const auto lz4 = [](const std::vector<uint8_t>& data) { return Sealed(LZ4Copy(data)); };
+  const auto cut = [](std::vector<uint8_t> bytes, size_t by) {
+    bytes.resize(bytes.size() - by);
+    return bytes;
+  };
+  const auto withDamagedSeal = [](std::vector<uint8_t> bytes) {
+    bytes = Sealed(bytes);
+    bytes[bytes.size() - 9] ^= 1;  // the checksum's last byte
+    return bytes;
+  };
+  struct TCase {
+    const char* m_sName;
+    const char* m_sSuffix;
+    std::vector<uint8_t> m_Bytes;
+    const char* m_sReason;
+  };
+  const TCase cases[] = {
+      {"empty", "", {}, "the file is empty"},
+      {"cut", "", cut(Sealed(values), 100), "the file is cut short: it holds 40876 bytes, the data take 40976"},
+      {"longer, its seal damaged", "", withDamagedSeal(ValueFile(Q_COUNT + 7, 0, 1)),
+       "the file is longer than the data of this type: it holds 40983 bytes, the data take 40976"},
+      {"the generator's bit file", "", Sealed(std::vector<uint8_t>(Q_COUNT / 4, 0)),
+       "the file is the generator's unfinished form of the data"},
+      {"LZ4 copy empty", ".lz4", {}, "the file is empty"},
+      {"LZ4 copy cut", ".lz4", cut(lz4(values), 20), "the file is cut short"},
+      {"LZ4 copy of more values", ".lz4", lz4(ValueFile(2 * Q_COUNT, 0, 1)),
+       "the file's container announces 81920 bytes of data, the data of this type take 40960"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.m_sName);
+    TPrecalcFolder folder;
+    TRecordingHost host;
+    g_bGlobalRegisterForceDiskAccess = 0;  // the LZ4 copy is read first then
+    const std::string path = folder.WriteUnsealed("Q", c.m_sSuffix, c.m_Bytes).string();
+    TGlobalRegister q(PositionTypeCodeOf("Q"));
+    EXPECT_FALSE(q.LoadSubregister(false, false));
+    EXPECT_FALSE(q.m_pData || q.GetPackedBuffer() || q.HasOpenDataFile());
+    ASSERT_EQ(host.m_Messages.size(), 1u);
+    const std::string& text = host.m_Messages[0].second;
+    EXPECT_EQ(text.rfind(path + ": " + c.m_sReason, 0), 0u) << text;
+    EXPECT_EQ(text.find("checksum"), std::string::npos) << text;
+  }
+}
+
+// A packed copy says in its header how many values it holds and how long
+// its image is; a file that fits neither its type nor its own header is not
+// read through.
+TEST(GlobalRegisterFiles, PackedCopiesOfAWrongSizeAreRefusedBeforeTheirSeal) {
+  const auto packed = [](uint64_t count) {
+    TPrecalcFolder scratch;
+    WritePacked(scratch, "Q", ValueFile(count, 0, 1));
+    return ReadFileBytes(scratch.Path() / "Precalc" / "Q.precalc.packed.lzw");
+  };
+  std::vector<uint8_t> grown = packed(Q_COUNT);
+  grown.insert(grown.end() - FILE_SEAL_BYTES, 3, 0);
+  std::vector<uint8_t> huge = packed(Q_COUNT);
+  WriteLE<uint64_t>(huge.data(), uint64_t(1) << 40);
+  const std::pair<std::vector<uint8_t>, const char*> cases[] = {
+      {packed(Q_COUNT + 1), "the file holds the values of 40961 positions, this type has 40960"},
+      {grown, "the file is longer than the data of this type"},
+      {huge, "the file's header announces a packed image larger than any of these data"},
+  };
+  for (const auto& [bytes, reason] : cases) {
+    SCOPED_TRACE(reason);
+    TPrecalcFolder folder;
+    TRecordingHost host;
+    const std::string path = folder.WriteUnsealed("Q", ".packed.lzw", bytes).string();
+    TGlobalRegister q(PositionTypeCodeOf("Q"));
+    EXPECT_FALSE(q.LoadSubregister(false, false));
+    EXPECT_FALSE(q.GetPackedBuffer());
+    ASSERT_EQ(host.m_Messages.size(), 1u);
+    EXPECT_EQ(host.m_Messages[0].second.rfind(path + ": " + reason, 0), 0u) << host.m_Messages[0].second;
+  }
+}
+
+// What stands at a data file's name but is no regular file (a folder, a
+// pipe) is passed over without blocking, the loader goes on with the other
+// files, and the user hears of it once.
+TEST(GlobalRegisterFiles, WhatIsNoRegularFileIsNamedOnceAndPassedOver) {
   TPrecalcFolder folder;
   TRecordingHost host;
-  folder.Write("Q", "", ValueFile(Q_COUNT - 1, 0, 1));
-  TGlobalRegister q(PositionTypeCodeOf("Q"));
-  ASSERT_TRUE(q.LoadSubregister(false, false));
-  ASSERT_EQ(host.m_Messages.size(), 1u);
-  EXPECT_NE(host.m_Messages[0].second.find("File size=40959\nExpected file size=40960"), std::string::npos);
-  EXPECT_EQ(q.ReadValueOfIndex(Q_COUNT - 2), 1);
-  EXPECT_EQ(q.ReadValueOfIndex(Q_COUNT - 1), REGISTER_VALUE_UNKNOWN);  // nothing past the end
+  g_bGlobalRegisterForceDiskAccess = 0;
+  const std::filesystem::path precalc = folder.Path() / "Precalc";
+  std::filesystem::create_directory(precalc / "Q.precalc.lz4");
+  ASSERT_EQ(mkfifo((precalc / "Q.precalc").c_str(), 0600), 0);
+  WritePacked(folder, "Q", ValueFile(Q_COUNT, 0, 2));
+  for (int load = 0; load < 2; ++load) {
+    TGlobalRegister q(PositionTypeCodeOf("Q"));
+    ASSERT_TRUE(q.LoadSubregister(false, false));
+    EXPECT_TRUE(q.IsPacked());
+    EXPECT_EQ(q.ReadValueOfIndex(7), 3);
+  }
+  ASSERT_EQ(host.m_Messages.size(), 2u);
+  for (const auto& [caption, text] : host.m_Messages)
+    EXPECT_NE(text.find("this is not a regular file (it is a folder, a pipe or a device); it was not used"),
+              std::string::npos)
+        << text;
 }
 
 TEST(GlobalRegisterFiles, FullLoadsFromTheValueFileAndTheLZ4Copy) {
@@ -87,11 +204,7 @@ TEST(GlobalRegisterFiles, FullLoadsFromTheValueFileAndTheLZ4Copy) {
     ASSERT_EQ(host.m_Messages.size(), 1u);  // not fully generated
     EXPECT_EQ(host.m_Messages[0].second, "Dane dla pozycji typu Q wyglądają na nie do końca wygenerowane.");
   }
-  uint8_t* packed = nullptr;
-  size_t length = 0;
-  ASSERT_TRUE(EncodeLZ4eBlock(values.data(), values.size(), packed, length));
-  folder.Write("R", ".lz4", std::vector<uint8_t>(packed, packed + length));
-  std::free(packed);
+  folder.Write("R", ".lz4", LZ4Copy(values));
   TGlobalRegister r(PositionTypeCodeOf("R"));
   ASSERT_TRUE(r.LoadSubregister(false, false));
   EXPECT_TRUE(r.IsPlainArray());
@@ -124,14 +237,7 @@ TEST(GlobalRegisterFiles, DamagedFilesInstallNothing) {
 // nothing of it is installed; the file as the program sealed it loads.
 TEST(GlobalRegisterFiles, DataFilesWhoseSealFailsAreRefused) {
   const std::vector<uint8_t> values = ValueFile(Q_COUNT, 0, 2), ones = ValueFile(Q_COUNT, 0, 1);
-  const auto lz4 = [](const std::vector<uint8_t>& data) {
-    uint8_t* packed = nullptr;
-    size_t length = 0;
-    EXPECT_TRUE(EncodeLZ4eBlock(data.data(), data.size(), packed, length));
-    std::vector<uint8_t> bytes(packed, packed + length);
-    std::free(packed);
-    return bytes;
-  };
+  const auto lz4 = LZ4Copy;
   const auto lzw = [](const std::vector<uint8_t>& data) {
     TPrecalcFolder scratch;
     WritePacked(scratch, "Q", data);

@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/record/owned_chessboard.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -108,5 +109,42 @@ TEST(OutsideLinksTest, ProgramFilesAreFoundBesideTheProgramOrInstalled) {
   // A folder of the name is no file.
   std::filesystem::create_directories(bin / "folder.txt");
   EXPECT_EQ(FindProgramFile(bin, "folder.txt", INSTALLED_HELP_FOLDER), std::nullopt);
+  std::filesystem::remove_all(root);
+}
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The samples the user opens are a copy in the start directory, made once
+// from the program's own: the installed file is never the one opened, and
+// a copy the user changed is never replaced.
+TEST(OutsideLinksTest, TheSamplesOpenedAreTheUsersCopyOfTheProgramsOwn) {
+  const std::filesystem::path root = MakeTestFolder("user_samples");
+  const std::filesystem::path bin = root / "prefix" / "bin", data = root / "prefix" / INSTALLED_DATA_FOLDER,
+                              start = root / "start";
+  for (const auto& folder : {bin, data, start}) std::filesystem::create_directories(folder);
+  std::ofstream(data / SAMPLE_PROBLEMS_NAME) << "installed";
+  std::string error;
+
+  const auto copy = UserSampleProblemFile(start, bin, error);
+  ASSERT_EQ(copy, start / SAMPLE_PROBLEMS_NAME) << error;
+  EXPECT_EQ(ReadText(*copy), "installed");
+  std::ofstream(*copy) << "edited";
+  EXPECT_EQ(UserSampleProblemFile(start, bin, error), copy);
+  EXPECT_EQ(ReadText(*copy), "edited") << "the user's copy stays";
+  EXPECT_EQ(ReadText(data / SAMPLE_PROBLEMS_NAME), "installed");
+
+  // Without a file of the program's the start directory's name is opened
+  // (and said to be missing); a copy that cannot be made says why.
+  EXPECT_EQ(UserSampleProblemFile(start / "other", root / "nowhere", error), start / "other" / SAMPLE_PROBLEMS_NAME);
+  EXPECT_EQ(UserSampleProblemFile(start / "missing folder", bin, error), std::nullopt);
+  EXPECT_NE(error.find((data / SAMPLE_PROBLEMS_NAME).string()), std::string::npos) << error;
+  EXPECT_NE(error.find((start / "missing folder" / SAMPLE_PROBLEMS_NAME).string()), std::string::npos) << error;
   std::filesystem::remove_all(root);
 }
