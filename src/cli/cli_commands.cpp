@@ -115,9 +115,12 @@ int RunSolve(const TCliCommand& command, TCliTally& tally, std::FILE* err, const
     SolveOne(found->second, command, tally, err, pbInterrupt);
     return CliExitCode(tally);
   }
+  // A problem the stop left unsolved is interrupted as the one it cut.
   for (auto& [id, entry] : problems) {
-    if (IsInterrupted(pbInterrupt)) break;
-    SolveOne(entry, command, tally, err, pbInterrupt);
+    if (IsInterrupted(pbInterrupt))
+      ++tally.m_nInterrupted;
+    else
+      SolveOne(entry, command, tally, err, pbInterrupt);
   }
   return CliExitCode(tally);
 }

@@ -4,7 +4,8 @@
 // each result line on standard output as the driver writes it. regress: the
 // regression test over the file, each problem also mirrored. Both end with
 // "N passed, N failed" when any problem was judged, followed by
-// ", N interrupted" when the user stopped runs, which count neither way.
+// ", N interrupted" when the user stopped runs, which count neither way: the
+// run the stop cut and every problem it left unsolved.
 //
 // The caller has read the settings; the command's options take precedence
 // over them and over the problems' own thread counts for this run.

@@ -2,12 +2,15 @@
 // standard error, result lines to standard output; every question of the
 // engine gets its default answer.
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <variant>
 
 #include "app/file_utils.h"
@@ -31,7 +34,17 @@ void OnInterrupt(int) { g_bInterrupted = true; }
 // run the same way: the search stops, the results so far are reported and
 // the program exits with 1. A signal the caller chose to ignore (nohup, a
 // background job of a shell) stays ignored.
+//
+// The signals are blocked in the threads the program starts and taken by a
+// thread of their own that waits for them. A handler runs on whichever
+// thread the system picks, and under the thread sanitizer only once that
+// thread calls into the sanitizer's runtime, which a search thread may not
+// do for a long time; the waiting thread takes each signal at once in every
+// build. The handler stays for a thread that runs with the signals open.
 void StopOnSignals() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  bool bAnyTaken = false;
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction current {};
     if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
@@ -40,6 +53,19 @@ void StopOnSignals() {
     stop.sa_flags = SA_RESTART;  // reads and writes under way go on
     sigemptyset(&stop.sa_mask);
     sigaction(signal, &stop, nullptr);
+    sigaddset(&stops, signal);
+    bAnyTaken = true;
+  }
+  if (!bAnyTaken || pthread_sigmask(SIG_BLOCK, &stops, nullptr) != 0) return;
+  try {
+    std::thread([stops] {
+      for (;;) {
+        int signal = 0;
+        if (sigwait(&stops, &signal) == 0) g_bInterrupted = true;
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);  // the handler takes them
   }
 }
 

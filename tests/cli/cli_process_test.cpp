@@ -144,13 +144,16 @@ TEST_F(CliProcess, ATimeLimitHitIsAFailure) {
   EXPECT_TRUE(slow.m_sOut.ends_with("0 passed, 1 failed\n"));
 }
 
+// The problems after the one the stop cut are never solved: they count as
+// interrupted too.
 TEST_F(CliProcess, AStoppedRunIsInterruptedNotPassedNorFailed) {
-  WriteFile("slow.cp", SLOW_MATE);
+  WriteFile("slow.cp", std::string(SLOW_MATE) + "2 #1\n{\nFEN: 7k/8/6K1/8/8/8/8/6R1\nAnswer: g1-h1\n}\n");
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     const TCliResult stopped = RunAndSignalWhileSolving({"solve", "slow.cp", "--threads", "1"}, signal);
     EXPECT_EQ(stopped.m_nStatus, 1) << signal;
     EXPECT_TRUE(Contains(stopped.m_sOut, "[SnglSolution,  1thrd(s)] Test #1 M0 interrupted (")) << stopped.m_sOut;
-    EXPECT_TRUE(stopped.m_sOut.ends_with("\n0 passed, 0 failed, 1 interrupted\n")) << stopped.m_sOut;
+    EXPECT_FALSE(Contains(stopped.m_sOut, "Test #2")) << stopped.m_sOut;
+    EXPECT_TRUE(stopped.m_sOut.ends_with("\n0 passed, 0 failed, 2 interrupted\n")) << stopped.m_sOut;
     EXPECT_TRUE(stopped.m_sErr.ends_with("Interrupted.\n")) << signal;
   }
 
@@ -158,7 +161,7 @@ TEST_F(CliProcess, AStoppedRunIsInterruptedNotPassedNorFailed) {
   const TCliResult regress =
       RunAndSignalWhileSolving({"regress", "slow.cp", "--threads", "8", "--levels", "2"}, SIGINT);
   EXPECT_EQ(regress.m_nStatus, 1);
-  EXPECT_TRUE(regress.m_sOut.ends_with("\n0 passed, 0 failed, 1 interrupted\n")) << regress.m_sOut;
+  EXPECT_TRUE(regress.m_sOut.ends_with("\n0 passed, 0 failed, 2 interrupted\n")) << regress.m_sOut;
   const std::string log = ReadFile("RegressionTest_8_0_0__1004.log");
   EXPECT_TRUE(Contains(log, "[SnglSolution,  8^2thrd(s)] Test #1 M0 interrupted (")) << log;
   EXPECT_FALSE(Contains(log, " ok ") || Contains(log, "M1")) << log;

@@ -67,8 +67,10 @@ void JoinRootQueries(std::vector<uint64_t>& tickets) {
 uint64_t QueryOnlineTablebaseAtRoot(TProblem& problem, TChessboard& root, uint16_t plies, bool bWithWindow,
                                     const TClock& clock, std::vector<uint64_t>* pTickets) {
   if (CountMen(root) > MAX_MEN_FOR_ONLINE_QUERY || plies < MIN_PLIES_FOR_ONLINE_QUERY) return 0;
+  // Loading the precalculated data is the run's own work: only the wait for
+  // the server is left out of the solving time.
+  if (root.MarkGlobalRegisterPosition()) return 0;
   const uint64_t start = clock.NowMs();
-  if (root.MarkGlobalRegisterPosition()) return clock.NowMs() - start;
   LoadLichessCacheFile(bWithWindow, root, g_bWarningOnLichessDataRepetition.load() != 0);
   int16_t before;
   {

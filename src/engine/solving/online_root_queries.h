@@ -28,7 +28,8 @@ void RemovePendingPositionsByKeyPrefix(std::string_view key);
 
 // Asks the online tablebase about the root of at most seven men with 15
 // plies or more that no precalculated data cover, and waits for the answer.
-// Returns the milliseconds spent, which the solving time leaves out. The
+// Returns the milliseconds spent on the query, which the solving time leaves
+// out (0 when precalculated data cover the root: their load counts). The
 // ticket of the query's thread goes to pTickets, for the run to join it at
 // its end (JoinRootQueries); without them the program joins it.
 uint64_t QueryOnlineTablebaseAtRoot(TProblem& problem, TChessboard& root, uint16_t plies, bool bWithWindow,

@@ -385,9 +385,13 @@ void RunRegressionTests(TProblemCollection& problems, const TRegressionOptions& 
   std::unique_ptr<TProblemUse> shownUse;
   do {
     for (auto& [id, entry] : problems) {
-      if (!IsPending()) break;
       // The window's scratch problem takes the largest id; the test leaves it alone.
       if (id == MAX_PROBLEM_ID) continue;
+      // A problem the stop left untested is interrupted as the run it cut.
+      if (!IsPending()) {
+        ++tally.m_nInterrupted;
+        continue;
+      }
       auto use = std::make_unique<TProblemUse>(entry);  // each problem rests again after its test
       TestProblem(**use, options, tally, solver, shownUse);
       if (options.m_bWithWindow) shownUse = std::move(use);

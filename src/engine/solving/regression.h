@@ -32,7 +32,7 @@ struct TRegressionTally {
   int m_nPassed = 0;
   int m_nFailed = 0;       // failed result lines and failed checks
   int m_nErrors = 0;       // runs that ended with an error
-  int m_nInterrupted = 0;  // runs the user stopped: neither passed nor failed
+  int m_nInterrupted = 0;  // runs the user stopped, and problems the stop left untested
 };
 
 // Solves the problem as the request says; the console runs the solving

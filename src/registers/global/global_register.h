@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -361,8 +362,9 @@ class TGlobalRegisterContainer {
 
  private:
   TGlobalRegister* FindCounted(const TRegisterKey& key, bool& found);
+  // stop: the load's stop test (load_check.h), empty when nothing stops it.
   TGlobalRegister* Load(const TChessboard& position, const TRegisterKey& key, const TSquareList64& fixed,
-                        bool bFullLoad);
+                        bool bFullLoad, const std::function<bool()>& stop);
   bool QuotaRoom(uint64_t bytes, const TRegisterKey& key, int64_t& room);
   void FreeOrRetire(TGlobalRegister* reg);
   void ShowQuotaRefusal();

@@ -42,6 +42,9 @@ namespace {
 // makers judge them as the generator does.
 constexpr uint16_t CHECK_PLIES = 13;
 constexpr uint64_t CHECK_GRAIN = 4096;
+// The stop test is asked between pieces of this many positions (about 5 ms
+// of one core).
+constexpr uint64_t STOP_LOOK_INDEXES = 256;
 
 // No index at all: the check found no fault.
 constexpr uint64_t NO_FAULT = UINT64_MAX;
@@ -63,7 +66,15 @@ using TNamedFile = std::pair<std::string, TDataFileIdentity>;
 std::mutex g_RefusedMutex;
 std::set<TNamedFile> g_Refused, g_Told;
 
+thread_local const TLoadStopTest* t_pLoadStop = nullptr;
+
 }  // namespace
+
+const TLoadStopTest* CurrentLoadStopTest() { return t_pLoadStop; }
+
+TLoadStopScope::TLoadStopScope(const TLoadStopTest* stop) : m_pOuter(t_pLoadStop) { t_pLoadStop = stop; }
+
+TLoadStopScope::~TLoadStopScope() { t_pLoadStop = m_pOuter; }
 
 TDataFileIdentity DataFileIdentityOf(const struct stat& status) {
   return {int64_t(status.st_dev), int64_t(status.st_ino), int64_t(status.st_size), Nanoseconds(status.st_mtim),
@@ -132,7 +143,7 @@ void TGlobalRegister::NoteUncheckedRead() const {
   NoteRunRestsOn(RESTS_ON_UNCHECKED_DATA);
 }
 
-TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexes) {
+TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexes, const TLoadStopTest& stop) {
   TRegisterValueCheck result;
   if (reg.IsCustom() || reg.m_bTwoBitStore || reg.IsBeingGenerated()) return result;
   if (!reg.HasOpenDataFile() && !reg.m_pData && !reg.GetPackedBuffer()) return result;
@@ -192,10 +203,18 @@ TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexe
   };
   const int cores = int(std::max<uint64_t>(1, GetProcessorCount(false, true)));
   tbb::task_arena arena(cores);
-  arena.execute([&] {
-    tbb::parallel_for(tbb::blocked_range<uint64_t>(0, count, CHECK_GRAIN),
-                      [&](const tbb::blocked_range<uint64_t>& range) { checkRange(range.begin(), range.end()); });
-  });
+  std::atomic<bool> stopped{false};
+  const auto isStopped = [&] {
+    if (!stopped.load(std::memory_order_relaxed) && stop && stop()) stopped = true;
+    return stopped.load(std::memory_order_relaxed);
+  };
+  // The loads of successors' data that a worker starts obey the same stop.
+  const auto checkPieces = [&](const tbb::blocked_range<uint64_t>& range) {
+    const TLoadStopScope scope(stop ? &stop : nullptr);
+    for (uint64_t first = range.begin(); first < range.end() && !isStopped(); first += STOP_LOOK_INDEXES)
+      checkRange(first, std::min(range.end(), first + STOP_LOOK_INDEXES));
+  };
+  arena.execute([&] { tbb::parallel_for(tbb::blocked_range<uint64_t>(0, count, CHECK_GRAIN), checkPieces); });
   const uint64_t faultIndex = fault.load();
   if (faultIndex != NO_FAULT) {
     result.m_Verdict = TRegisterValueCheck::Disagrees;
@@ -211,6 +230,10 @@ TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexe
         result.m_nComputed = 0;
       }
     }
+    return result;
+  }
+  if (stopped.load()) {
+    result.m_Verdict = TRegisterValueCheck::Stopped;
     return result;
   }
   result.m_Verdict = missing.load() ? TRegisterValueCheck::NotChecked : TRegisterValueCheck::Agrees;

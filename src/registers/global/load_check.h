@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TGlobalRegister;
@@ -28,6 +29,7 @@ struct TRegisterValueCheck {
     NotChecked,  // too large, still generated, custom, or a successor's data are missing
     Agrees,      // every stored value agrees with its successors
     Disagrees,   // the first fault found is described below
+    Stopped,     // the run that needs the register was stopped: nothing was decided
   };
   TVerdict m_Verdict = NotChecked;
   uint64_t m_nIndex = 0;
@@ -36,10 +38,33 @@ struct TRegisterValueCheck {
   std::string m_sFEN;
 };
 
+// A load takes seconds for large data; a run stopped meanwhile must not wait
+// for it. The stop test of a load says whether the run that needs the
+// register was stopped; a load it stops keeps nothing, and the next run that
+// needs the register loads it again.
+using TLoadStopTest = std::function<bool()>;
+
+// The stop test of the load under way on this thread, for the loads it
+// starts in turn (the successors' data its check reads): the container sets
+// it for a load, the check for each of its workers. Null when none is set.
+const TLoadStopTest* CurrentLoadStopTest();
+class TLoadStopScope {
+ public:
+  explicit TLoadStopScope(const TLoadStopTest* stop);
+  ~TLoadStopScope();
+  TLoadStopScope(const TLoadStopScope&) = delete;
+  TLoadStopScope& operator=(const TLoadStopScope&) = delete;
+
+ private:
+  const TLoadStopTest* m_pOuter;
+};
+
 // Checks every value of a loaded standard register of at most maxIndexes
 // positions; the successors of other material are looked up (and loaded,
-// checked in turn) in the process's container.
-TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexes = LOAD_CHECK_MAX_INDEXES);
+// checked in turn) in the process's container. Ends as Stopped soon after
+// stop (when given) says so.
+TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexes = LOAD_CHECK_MAX_INDEXES,
+                                        const TLoadStopTest& stop = {});
 
 // What changes with any write of a data file (register.m_aLoadedFileIdentity):
 // from its status, or from its path (zeros when it cannot be read).

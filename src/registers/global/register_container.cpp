@@ -58,6 +58,17 @@ bool AsksFullLoad(const TChessboard& position) {
   return data && data->m_bFullLoadRequested && data->m_nFullLoadRequests;
 }
 
+// A load for a solving run ends when the user or the time limit stops the
+// run; a load for the successors' data of a check obeys the stop of the load
+// that checks. The tools' loads run to their end.
+TLoadStopTest StopTestOfLoad(const TChessboard& position, TRegisterLookup lookup) {
+  if (lookup == TRegisterLookup::Tools) return {};
+  if (const TProblem* problem = position.m_pProblem)
+    return [problem] { return problem->m_bRunActive.load() && problem->m_bStopRequested.load(); };
+  if (const TLoadStopTest* outer = CurrentLoadStopTest()) return *outer;
+  return {};
+}
+
 }  // namespace
 
 TGlobalRegisterContainer* g_pGlobalRegisterContainer = g_pOwnedContainer.get();
@@ -133,6 +144,7 @@ TGlobalRegister* TGlobalRegisterContainer::GetRegisterOfPosition(const TChessboa
   if (lookup == TRegisterLookup::Search && !DepthGateAllows(position)) return nullptr;
   const int men = CountFiguresBesidesKings(position.m_aFigureCounts) + 2;
   const bool fullLoad = lookup != TRegisterLookup::Tools && AsksFullLoad(position);
+  const TLoadStopTest stop = StopTestOfLoad(position, lookup);
   for (;;) {
     reg = FindCounted(key, found);
     if (found) return reg;
@@ -154,10 +166,11 @@ TGlobalRegister* TGlobalRegisterContainer::GetRegisterOfPosition(const TChessboa
     }
     load.unlock();
     if (loadedMeanwhile) continue;
+    if (stop && stop()) return nullptr;
     m_Clock.Sleep(1);
     if (position.m_pProblem && position.m_pProblem->IsStoppedForAllConfirmed()) return nullptr;
   }
-  return Load(position, key, fixed, fullLoad);
+  return Load(position, key, fixed, fullLoad, stop);
 }
 
 namespace {
@@ -168,29 +181,38 @@ namespace {
 // refused for the process while it is unchanged. The key is pending and
 // no lock is held: the successors' registers are looked up, and loaded, as
 // usual. The tools that verify or repair data load without the check, and
-// so does the generator its own type's levels (the type it holds).
-bool PassesValueCheck(TGlobalRegister& reg, bool bHeldType) {
-  if (g_nRawRegisterLoads.load() != 0 || bHeldType) return true;
+// so does the generator its own type's levels (the type it holds). A check
+// that a stop ended decides nothing about the data.
+enum class TValueCheckEnd : uint8_t { Passed, Refused, Stopped };
+
+TValueCheckEnd PassValueCheck(TGlobalRegister& reg, bool bHeldType, const TLoadStopTest& stop) {
+  if (g_nRawRegisterLoads.load() != 0 || bHeldType) return TValueCheckEnd::Passed;
   if (WereValuesChecked(reg.m_aLoadedFileIdentity)) {
     reg.m_bValuesChecked = 1;
-    return true;
+    return TValueCheckEnd::Passed;
   }
-  const TRegisterValueCheck check = CheckRegisterValues(reg, g_nLoadCheckMaxIndexes.load());
-  if (check.m_Verdict == TRegisterValueCheck::Disagrees)
-    return RefuseDataFile(reg.m_sLoadedFrom, reg.m_aLoadedFileIdentity, RegisterValueFaultText(reg.m_sLoadedFrom, check));
+  const TRegisterValueCheck check = CheckRegisterValues(reg, g_nLoadCheckMaxIndexes.load(), stop);
+  if (check.m_Verdict == TRegisterValueCheck::Stopped) return TValueCheckEnd::Stopped;
+  if (check.m_Verdict == TRegisterValueCheck::Disagrees) {
+    RefuseDataFile(reg.m_sLoadedFrom, reg.m_aLoadedFileIdentity, RegisterValueFaultText(reg.m_sLoadedFrom, check));
+    return TValueCheckEnd::Refused;
+  }
   reg.m_bValuesChecked = check.m_Verdict == TRegisterValueCheck::Agrees;
   if (reg.m_bValuesChecked) RememberValuesChecked(reg.m_aLoadedFileIdentity);
-  return true;
+  return TValueCheckEnd::Passed;
 }
 
 }  // namespace
 
-// Entered with the load lock held and the key pending; leaves both.
+// Entered with the load lock held and the key pending; leaves both. A load
+// that a stop ended leaves no entry: the type is loaded again when next asked.
 TGlobalRegister* TGlobalRegisterContainer::Load(const TChessboard& position, const TRegisterKey& key,
-                                                const TSquareList64& fixed, bool bFullLoad) {
+                                                const TSquareList64& fixed, bool bFullLoad,
+                                                const TLoadStopTest& stop) {
   m_nLoadsStarted.fetch_add(1, std::memory_order_relaxed);
   TGlobalRegister* reg = nullptr;
-  bool loaded = false, loadLockHeld = true;
+  bool loaded = false, loadLockHeld = true, stopped = false;
+  const TLoadStopScope scope(stop ? &stop : nullptr);
   try {
     reg = fixed.m_nCount ? new TGlobalRegister(key.first, position, FixedSquareSet(fixed))
                          : new TGlobalRegister(key.first);
@@ -201,7 +223,12 @@ TGlobalRegister* TGlobalRegisterContainer::Load(const TChessboard& position, con
     }
     m_csLoad.unlock();
     loadLockHeld = false;
-    loaded = reg->LoadSubregister(IsHeld(), bFullLoad) && PassesValueCheck(*reg, IsHeldType(reg->m_Type));
+    if (reg->LoadSubregister(IsHeld(), bFullLoad)) {
+      const TValueCheckEnd end = stop && stop() ? TValueCheckEnd::Stopped
+                                                : PassValueCheck(*reg, IsHeldType(reg->m_Type), stop);
+      loaded = end == TValueCheckEnd::Passed;
+      stopped = end == TValueCheckEnd::Stopped;
+    }
   } catch (...) {
     // A type whose register cannot be built or loaded counts as without data.
     if (loadLockHeld) m_csLoad.unlock();
@@ -218,7 +245,7 @@ TGlobalRegister* TGlobalRegisterContainer::Load(const TChessboard& position, con
   }
   std::lock_guard map(m_csMap);
   std::lock_guard pending(m_csPending);
-  m_mapRegisters[key] = reg;
+  if (!stopped) m_mapRegisters[key] = reg;
   m_mapPendingLoads.erase(key);
   return reg;
 }

@@ -180,7 +180,7 @@ uint8_t TChessboard::FindMateAtDepthBlackToMove(uint16_t depth) {
   TSearchData& data = *m_pSearchData;
   data.m_ashPlyValue[m_nMoves] = 0;
   const bool bSingle = m_pParent && (m_pParent->m_wFlags2 & F2_PASS_ROOT_MARK) && !(m_wFlags2 & F2_PASS_ROOT_MARK);
-  if (HasProblem(*this) && data.m_nSchedulerState != 0 && !WaitWhileSuspendedByScheduler(*this))
+  if (HasProblem(*this) && !WaitWhileSuspendedByScheduler(*this))
     return STEP_MATE_NOT_EXCLUDED;
 
   TMove replies[SIDE_MOVE_LIST_SIZE];

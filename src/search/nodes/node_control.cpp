@@ -8,6 +8,7 @@
 #include "platform/thread.h"
 #include "problems/problem.h"
 #include "search/threads/level_spawner.h"
+#include "search/threads/scheduler.h"
 
 namespace {
 
@@ -83,9 +84,14 @@ void RestoreStateAfterRedirectBelow(const TChessboard& node) {
 
 bool WaitWhileSuspendedByScheduler(const TChessboard& node) {
   const TSearchData& searchData = *node.m_pSearchData;
+  if (searchData.m_nSchedulerState > 1) return false;
+  TScheduler::PassSuspensionPoint(searchData.m_nSchedulerState == 1);
+  // A job resumed while it is still marked suspended gives the thread back
+  // again: the node that runs it is on this very thread, so sleeping here
+  // would keep it from ever lifting the mark.
   while (searchData.m_nSchedulerState != 0) {
     if (searchData.m_nSchedulerState > 1 || IsStopMeantForThread(node)) return false;
-    SleepMs(SUSPENSION_SLEEP_MS);
+    if (!TScheduler::PassSuspensionPoint(true)) SleepMs(SUSPENSION_SLEEP_MS);
   }
   return true;
 }
@@ -104,9 +110,8 @@ namespace {
 // carries out the list operation of a redirect at the node's depth.
 template <class TCarryOut>
 TOwnMoveLoopControl ControlLoop(TChessboard& node, TCarryOut carryOut) {
-  const TSearchData& data = *node.m_pSearchData;
   for (;;) {
-    if (data.m_nSchedulerState != 0 && !WaitWhileSuspendedByScheduler(node)) return TOwnMoveLoopControl::Stop;
+    if (!WaitWhileSuspendedByScheduler(node)) return TOwnMoveLoopControl::Stop;
     switch (PollSolvingState(node, SUSPENSION_SLEEP_MS)) {
       case TNodeControl::Search: return TOwnMoveLoopControl::Search;
       case TNodeControl::Stop: return TOwnMoveLoopControl::Stop;

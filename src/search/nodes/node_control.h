@@ -40,8 +40,9 @@ bool RestoreStateAfterRedirect(const TChessboard& node);
 // and the write are made under the spin flag.
 void RestoreStateAfterRedirectBelow(const TChessboard& node);
 
-// The scheduler's suspension point of a black-to-move job: waits while the
-// job is suspended; false when it was cancelled or stopped.
+// The scheduler's suspension point of a black-to-move job: a job whose
+// slice is used up gives its thread back to the node that runs it, and goes
+// on here when resumed; false when it was cancelled or stopped.
 bool WaitWhileSuspendedByScheduler(const TChessboard& node);
 
 // The look of a search with its own move loop (the forced-mate searches)

@@ -1,5 +1,5 @@
 // The scheduler of black-to-move jobs: creating and ending a scheduler,
-// handing out and cancelling its jobs, the work of a job's pooled thread,
+// handing out and cancelling its jobs, the work of a job on its job thread,
 // the suspension and resumption of jobs, and the process-wide state of all
 // schedulers.
 
@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr uint32_t SWEEP_RETRY_MS = 1;
-constexpr uint32_t SUSPENDED_RETRY_MS = 10;
 constexpr int ADD_CHILD_TRIES = 100;
 
 bool IsWithinSchedulerLevels(uint16_t rootPlies, uint16_t nodeMoves, int levels, int schedulerLevels) {
@@ -58,10 +56,16 @@ TScheduler::TScheduler(TChessboard& node, TScheduler* parent, uint8_t leadCount,
       m_bWithinSchedulerLevels(deepLeadCount || IsWithinSchedulerLevels(m_nRootPlies, m_nNodeMoves,
                                                                         m_nMultithreadingLevels, m_nSchedulerLevels)),
       m_nLevel(SchedulerLevelOf(m_nRootPlies, m_nMultithreadingLevels, m_nNodeMoves)),
-      m_TickRings(TSchedulerTickRings::Fresh(services.m_pClock->NowMs())) {}
+      m_TickRings(TSchedulerTickRings::Fresh(services.m_pClock->NowMs())) {
+  for (int slot = 0; slot < SLOTS; ++slot) {
+    m_aSlots[slot].m_pScheduler = this;
+    m_aSlots[slot].m_nIndex = uint8_t(slot);
+  }
+}
 
-// Jobs are cancelled and waited for before anything they use goes: their
-// records, the events they set, and this scheduler as their parent's child.
+// Jobs are cancelled and run to their end before anything they use goes:
+// their records, their job threads, and this scheduler as their parent's
+// child.
 TScheduler::~TScheduler() {
   m_bStop = true;
   {
@@ -71,12 +75,11 @@ TScheduler::~TScheduler() {
     if (entry != node.m_mapSchedulerJobs.end() && entry->second == this) node.m_mapSchedulerJobs.erase(entry);
   }
   if (m_pParent) m_pParent->RemoveChild(*this);
-  while (m_bSweeping) YieldThread();
   CancelJobs();
   TSearchData* shown = NodeThread().m_bChained ? nullptr : &NodeThread();
   const TSchedulerDisplayHook hook = g_pfnSchedulerDisplayHook.load();
   for (TSlot& slot : m_aSlots) {
-    if (slot.m_hThread) m_Services.m_pPool->CloseIfExited(slot.m_hThread);
+    m_Services.m_pPool->ParkThread(std::move(slot.m_pThread));
     if (slot.m_pJobRecord && hook) hook(&JobThread(slot), shown);
     NodeThread().m_bWonStop |= slot.m_bWonStop.load();
   }
@@ -170,8 +173,8 @@ bool TScheduler::SubmitJob(TChessboard& position, uint8_t slot, uint8_t moveCoun
   // The job's copy is taken from the position's slot of the ply stack.
   if (&position != &caller.m_pPlyStack[position.m_nMoves + 1] || !caller.m_pOwnerChessboard) return false;
   RetireSlot(slot);
-  std::unique_lock lock(g_csScheduler);
-  if (!WaitUntilSubmissionAllowed(lock)) return false;
+  std::lock_guard lock(g_csScheduler);
+  if (!IsSubmissionAllowed()) return false;
   CountDiscoveredCheck(position, slot);
   TSlot& s = m_aSlots[slot];
   TOwnedChessboard record = MakeJobRecord(*caller.m_pOwnerChessboard);
@@ -187,23 +190,13 @@ bool TScheduler::SubmitJob(TChessboard& position, uint8_t slot, uint8_t moveCoun
   return StartJob(slot, SearchThreadStackBytes(m_nRootPlies));
 }
 
-// Under g_csScheduler: waits while a sweep runs or while the node's thread
-// or the whole scheduler is suspended; false when submitting must stop.
-bool TScheduler::WaitUntilSubmissionAllowed(std::unique_lock<TRecursiveCriticalSection>& lock) {
-  for (;;) {
-    if (m_bStop) return false;
-    uint32_t sleepMs = 0;
-    if (m_bSweeping) {
-      sleepMs = SWEEP_RETRY_MS;
-    } else if (NodeThread().m_nSchedulerState != 0 || m_bSuspended) {
-      if (IsThreadStopRequested(NodeThread())) return false;
-      sleepMs = SUSPENDED_RETRY_MS;
-    }
-    if (!sleepMs) return true;
-    lock.unlock();
-    SleepMs(sleepMs);
-    lock.lock();
-  }
+// Under g_csScheduler. The node submits only while it runs, and it runs only
+// while its scheduler and its own thread do: no sweep is under way and
+// nothing is suspended, so there is nothing to wait for. Submitting ends
+// with a stop, a cancellation or the scheduler's end.
+bool TScheduler::IsSubmissionAllowed() const {
+  return !m_bStop && !m_bSweeping && !m_bSuspended && NodeThread().m_nSchedulerState == 0 &&
+         !IsThreadStopRequested(NodeThread());
 }
 
 // The slots from 0 whose moves give discovered or double check form a lead
@@ -218,27 +211,19 @@ void TScheduler::CountDiscoveredCheck(const TChessboard& position, uint8_t slot)
     ++m_nLeadingDiscoveredChecks;
 }
 
+// The job starts when the node first waits for it, on the node's thread.
 bool TScheduler::StartJob(uint8_t slot, size_t stackBytes) {
   TSlot& s = m_aSlots[slot];
-  if (!s.m_pJobDone) {
-    s.m_pJobDone.reset(new (std::nothrow) TEvent(TEvent::TReset::Manual));
-    if (!s.m_pJobDone) return false;
-  }
-  s.m_pJobDone->Reset();
+  std::unique_ptr<TSchedulerThread> thread = m_Services.m_pPool->AcquireThread(stackBytes);
+  if (!thread) return false;
+  thread->Arm(&TScheduler::RunJobThread, &s);
+  s.m_pThread = std::move(thread);
   m_nRunningJobs.fetch_add(1);
   g_nSchedulerJobsRunning.fetch_add(1);
   s.m_bNotStarted = 0;
   // A cancellation whose scan passed the slot while it was not started yet
   // still reaches the job: it starts cancelled.
   if (m_bStop) CancelSlotJob(s);
-  const TSchedulerThreadHandle thread = m_Services.m_pPool->AcquireThread(*this, slot, stackBytes, JobPriority(slot));
-  if (!thread) {
-    s.m_bNotStarted = 1;
-    m_nRunningJobs.fetch_sub(1);
-    g_nSchedulerJobsRunning.fetch_sub(1);
-    return false;
-  }
-  s.m_hThread = thread;
   return true;
 }
 
@@ -246,12 +231,10 @@ void TScheduler::RetireSlot(uint8_t slot) {
   TSlot& s = m_aSlots[slot];
   if (s.m_bNotStarted) return;
   CancelSlotJob(s);
-  s.m_pJobDone->Wait(WAIT_INFINITE);
-  m_Services.m_pPool->CloseIfExited(s.m_hThread);
+  RunToEnd(slot);
   NodeThread().m_bWonStop |= s.m_bWonStop.load();
   std::lock_guard slots(m_csSlots);
   s.m_bNotStarted = 1;
-  s.m_hThread = 0;
   s.m_bSuspended = 0;
   s.m_bFinished = 0;
   s.m_bJobEnded = 0;
@@ -264,14 +247,6 @@ void TScheduler::RetireSlot(uint8_t slot) {
   uint8_t mate = uint8_t(slot + 1);
   m_nMateSlot.compare_exchange_strong(mate, 0);
   m_setOutstandingSlots.erase(slot);
-}
-
-// The first job of a node whose enclosing jobs all run gets the problem's
-// priority; the others run two steps lower.
-int TScheduler::JobPriority(uint8_t slot) const {
-  const int priority = m_pNodeChessboard->m_pProblem->m_nThreadPriority;
-  if (slot == 0 && AreAncestorsRunning()) return priority;
-  return LowerThreadPriority(LowerThreadPriority(priority));
 }
 
 // Cancellation.
@@ -304,12 +279,13 @@ void TScheduler::CancelSlotJob(TSlot& s) {
   schedulers.erase(MapKey());
 }
 
-// Returns once every job that was handed to a thread has left it. A job
-// started after the scan was cancelled as it started.
+// Returns once every job that was started has ended: each cancelled job
+// runs on to its next black-node entry and leaves from there. A job started
+// after the scan was cancelled as it started.
 void TScheduler::CancelJobs() {
   MarkJobsCancelled();
-  for (TSlot& s : m_aSlots)
-    if (!s.m_bNotStarted && s.m_pJobDone) s.m_pJobDone->Wait(WAIT_INFINITE);
+  for (int slot = 0; slot < SLOTS; ++slot)
+    if (!m_aSlots[slot].m_bNotStarted) RunToEnd(uint8_t(slot));
 }
 
 // The jobs of a scheduler: the home record of a job and the work its
@@ -332,6 +308,11 @@ TOwnedChessboard TScheduler::MakeJobRecord(const TChessboard& home) const {
   job.m_pChainParentPlyStack = home.m_pSearchData->m_pPlyStack;
   job.m_pRootChessboard = home.m_pSearchData->m_pRootChessboard;
   return record;
+}
+
+void TScheduler::RunJobThread(void* slot) {
+  const TSlot& s = *static_cast<const TSlot*>(slot);
+  s.m_pScheduler->RunJob(s.m_nIndex);
 }
 
 // The search's outcome goes to the slot unless a redirect settled the slot
@@ -365,7 +346,6 @@ void TScheduler::RunJob(uint8_t slot) {
     g_nSchedulerJobsRunning.fetch_sub(1);
     s.m_bJobEnded.store(1, std::memory_order_release);
   }
-  s.m_pJobDone->Set();
 }
 
 // Suspension and resumption of a scheduler's jobs. At most one slot of a
@@ -457,19 +437,6 @@ void TScheduler::SuspendRunningSlots() {
     if (IsRunning(uint8_t(slot))) SetSlotSuspended(uint8_t(slot), true, false);
 }
 
-// Each enclosing scheduler runs its first live slot below its move count.
-bool TScheduler::AreAncestorsRunning() const {
-  for (const TScheduler* ancestor = m_pParent; ancestor; ancestor = ancestor->m_pParent) {
-    const int count = ancestor->m_nMoveCount;
-    for (int slot = 0; slot < count && slot < SLOTS; ++slot) {
-      if (!ancestor->IsLive(uint8_t(slot))) continue;
-      if (ancestor->m_aSlots[slot].m_bSuspended) return false;
-      break;
-    }
-  }
-  return true;
-}
-
 // Process-wide state of the schedulers.
 
 TRecursiveCriticalSection g_csScheduler{4000};
@@ -487,26 +454,6 @@ uint32_t SchedulerJobCap(uint64_t budgetBytes, uint16_t rootPlies) {
 
 uint32_t MaxSchedulerJobs(uint16_t rootPlies) {
   return SchedulerJobCap(uint64_t(g_nSchedulerMemoryBudgetMB.load(std::memory_order_relaxed)) << 20, rootPlies);
-}
-
-int LowerThreadPriority(int priority) {
-  switch (priority) {
-    case THREAD_PRIORITY_TIME_CRITICAL:
-      return THREAD_PRIORITY_HIGHEST;
-    case THREAD_PRIORITY_HIGHEST:
-      return THREAD_PRIORITY_ABOVE_NORMAL;
-    case THREAD_PRIORITY_ABOVE_NORMAL:
-      return THREAD_PRIORITY_NORMAL;
-    case THREAD_PRIORITY_NORMAL:
-      return THREAD_PRIORITY_BELOW_NORMAL;
-    case THREAD_PRIORITY_BELOW_NORMAL:
-      return THREAD_PRIORITY_LOWEST;
-    case THREAD_PRIORITY_LOWEST:
-    case THREAD_PRIORITY_IDLE:
-      return THREAD_PRIORITY_IDLE;
-    default:
-      return priority;
-  }
 }
 
 // A thread's map of the schedulers its white nodes run, by the nodes' plies

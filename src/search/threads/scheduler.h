@@ -3,14 +3,17 @@
 //
 // A white node high in the tree need not search its moves one after the
 // other. With a scheduler it hands the black-to-move position after each
-// move to a job: the black node run in a pooled thread on a clone of the
-// node thread's search data. The node waits for one job at a time for a
-// time slice; when the slice runs out the job is suspended (it sleeps at its
-// next black-node entry) and the node hands out its next move; once every
-// move is out it resumes the suspended jobs, cheapest first, until one mates
-// or all are decided. A move with a short mate is so found early even when
-// an earlier move leads into a long search. Only the order of the work
-// changes: each job's answer is the black node's own.
+// move to a job: the black node run on a job thread of its own (a fiber,
+// scheduler_pool.h) with a clone of the node thread's search data. The node
+// waits for one job at a time for a time slice, running the job on its own
+// system thread meanwhile; when the slice runs out the job gives the thread
+// back at its next black-node entry, stays suspended there, and the node
+// hands out its next move; once every move is out it resumes the suspended
+// jobs, cheapest first, until one mates or all are decided. A move with a
+// short mate is so found early even when an earlier move leads into a long
+// search. Only the order of the work changes: each job's answer is the
+// black node's own. A suspended job holds its stack and its search data, no
+// system thread.
 //
 // Schedulers nest: the search of a job has white nodes with schedulers of
 // their own, whose parent is the scheduler of the enclosing job. Suspending
@@ -18,13 +21,15 @@
 // thread's map of schedulers; suspending a whole scheduler also reaches its
 // children.
 //
-// Threads: the node's thread creates, submits, waits, chooses and destroys;
-// a job's thread ends its slot; the threads of enclosing and nested
-// schedulers suspend, resume and cancel. Lock order: g_csScheduler, a
-// scheduler's slot lock, a job thread's map lock (TryEnter when a slot lock
-// is held), the slot lock of a nested scheduler; the child set lock is held
-// while a child is suspended or resumed, so a child stays alive meanwhile.
-// No lock is held while the node waits for a job.
+// Threads: a scheduler, its jobs and the schedulers nested in them all run
+// on the system thread of the outermost node, one at a time: the node
+// creates, submits, waits, chooses and destroys, a job ends its slot, and the
+// nodes of enclosing and nested schedulers suspend, resume and cancel. The
+// locks order them against the schedulers of other threads. Lock order:
+// g_csScheduler, a scheduler's slot lock, a job thread's map lock (TryEnter
+// when a slot lock is held), the slot lock of a nested scheduler; the child
+// set lock is held while a child is suspended or resumed, so a child stays
+// alive meanwhile. No lock is held while the node runs a job.
 //
 // Besides the scheduler, this header holds its parts: the choice of the job
 // to wait for next, the running time of a scheduler, the time slices of the
@@ -101,14 +106,18 @@ class TSearchData;
 // a stand-in in tests). Its result byte goes to the node.
 using TJobSearch = int8_t (*)(TChessboard& position);
 
-// What a scheduler measures time with and takes its threads from.
+// What a scheduler measures time with and takes its job threads from. A
+// running job looks at its slice at every m_nLookEvery-th black-node entry.
 struct TSchedulerServices {
+  static constexpr uint32_t LOOK_EVERY = 256;
+
   const TClock* m_pClock;
   TSchedulerThreadPool* m_pPool;
+  uint32_t m_nLookEvery = LOOK_EVERY;
 };
 TSchedulerServices DefaultSchedulerServices();
 
-class TScheduler final : public TSchedulerJobRunner {
+class TScheduler final {
  public:
   static constexpr int SLOTS = 248;  // one per move of the node, as many as a shared move list holds
 
@@ -132,11 +141,12 @@ class TScheduler final : public TSchedulerJobRunner {
   bool SubmitJob(TChessboard& position, uint8_t slot, uint8_t moveCount, bool& capReached, TJobSearch search);
   // A stop, cancellation or redirect for the node, or the scheduler stopped.
   bool IsStopRequested() const;
-  // Waits up to the slot's time slice: the job's result, or RESULT_NO_VERDICT
-  // when the slice ran out and the job was suspended. An error that ended the job's
-  // search is thrown here, in the node's thread (scheduler_slices.cpp).
+  // Runs the slot's job up to its time slice: the job's result, or
+  // RESULT_NO_VERDICT when the slice ran out and the job was suspended. An
+  // error that ended the job's search is thrown here, in the node's thread
+  // (scheduler_slices.cpp).
   int8_t WaitForSlot(uint8_t slot);
-  // The ply bound the slot's job left (its position's plies), once finished
+  // The ply bound a finished slot's job left (its position's plies)
   // (scheduler_slices.cpp).
   uint16_t GetSlotPlyValue(uint8_t slot) const;
   // The slot to wait for next (scheduler_slices.cpp), or -1 to hand out the
@@ -157,15 +167,22 @@ class TScheduler final : public TSchedulerJobRunner {
   // Time charged to the slot, in units of 100 ms.
   uint32_t GetSlotCost(uint8_t slot) const { return m_aSlots[slot].m_nCost.load(std::memory_order_relaxed); }
 
-  void RunJob(uint8_t slot) override;
+  // The suspension point of a running job, at its black-node entries (and
+  // those of the searches with a move loop of their own): when the slice of
+  // the node that runs it, or of a node further out, is used up, or the job
+  // was suspended, the job gives the thread back to that node. True when it
+  // did and runs again now. Outside jobs it does nothing
+  // (scheduler_slices.cpp).
+  static bool PassSuspensionPoint(bool bSuspended);
 
  private:
   struct TSlot {
+    TScheduler* m_pScheduler = nullptr;
+    uint8_t m_nIndex = 0;
     TOwnedChessboard m_pJobRecord = nullptr;  // the job's home position, owning its search data
     TChessboard* m_pJobChessboard = nullptr;  // the job's copy of the position, in its own ply stack
     TJobSearch m_pfnSearch = nullptr;
-    TSchedulerThreadHandle m_hThread = 0;
-    std::unique_ptr<TEvent> m_pJobDone;  // set when the job's thread has left the job
+    std::unique_ptr<TSchedulerThread> m_pThread;  // from the submission to the job's end
     std::atomic<uint8_t> m_bNotStarted{1};
     std::atomic<uint8_t> m_bSuspended{0};
     std::atomic<uint8_t> m_bFinished{0};  // the result is valid (the job ended, or a redirect settled it)
@@ -197,13 +214,21 @@ class TScheduler final : public TSchedulerJobRunner {
   void RemoveChild(TScheduler& child);
 
   // Submission.
-  bool WaitUntilSubmissionAllowed(std::unique_lock<TRecursiveCriticalSection>& lock);
+  bool IsSubmissionAllowed() const;
   void CountDiscoveredCheck(const TChessboard& position, uint8_t slot);
   TOwnedChessboard MakeJobRecord(const TChessboard& home) const;
   bool StartJob(uint8_t slot, size_t stackBytes);
-  int JobPriority(uint8_t slot) const;
 
-  // Waiting (scheduler_slices.cpp).
+  // The job on its job thread.
+  static void RunJobThread(void* slot);
+  void RunJob(uint8_t slot);
+
+  // Waiting (scheduler_slices.cpp): the slot's job runs on the node's
+  // thread until it ends or a slice is used up.
+  struct TSlotWait;
+  bool RunSlot(uint8_t slot, uint64_t sliceMs);
+  void RunToEnd(uint8_t slot);
+  bool IsSliceUsedUp(TSlotWait& wait) const;
   void ResumeForWait(uint8_t slot);
   int ComputeTimeSlice(uint8_t slot) const;
   uint64_t GetRunningTimeSince(uint64_t t0, bool bTieSuspended) const;
@@ -219,7 +244,6 @@ class TScheduler final : public TSchedulerJobRunner {
   bool SetSlotSuspended(uint8_t slot, bool suspend, bool fromSweep);
   void SetSuspended(bool suspend);
   void SuspendRunningSlots();
-  bool AreAncestorsRunning() const;
   void SuspendNestedInJob(uint8_t slot, bool suspend);
   void SweepChildren(bool suspend);
 
@@ -254,6 +278,13 @@ class TScheduler final : public TSchedulerJobRunner {
   TSchedulerTickRings m_TickRings;          // under g_csScheduler
   std::set<uint8_t> m_setOutstandingSlots;  // the node's thread only
   std::array<TSlot, SLOTS> m_aSlots;
+
+  // The waits of the calling thread's nodes for jobs that run on it, the
+  // innermost first; the wait whose slice a job gave the thread back for;
+  // the black-node entries until a running job looks at the slices again.
+  static thread_local TSlotWait* t_pInnermostWait;
+  static thread_local TSlotWait* t_pSliceUsedUp;
+  static thread_local int32_t t_nLookCountdown;
 };
 
 // Time slices of the scheduler's jobs.
@@ -325,13 +356,11 @@ extern std::atomic<int32_t> g_nSchedulerJobsRunning;
 using TSchedulerDisplayHook = void (*)(TSearchData* job, TSearchData* instead);
 extern std::atomic<TSchedulerDisplayHook> g_pfnSchedulerDisplayHook;
 
-// Memory one job holds while it lives: its thread's stack, the search data
-// with its ply stack and its home position.
+// Memory one job holds while it lives: its job thread's stack, the search
+// data with its ply stack and its home position.
 size_t SchedulerJobBytes(uint16_t rootPlies);
 // How many jobs fit into the budget at once.
 uint32_t SchedulerJobCap(uint64_t budgetBytes, uint16_t rootPlies);
 // The cap for the scheduler memory budget of the settings.
 uint32_t MaxSchedulerJobs(uint16_t rootPlies);
 
-// One step down the scale of thread priorities (the lowest stays).
-int LowerThreadPriority(int priority);

@@ -1,95 +1,55 @@
 #pragma once
 // The threads that run the schedulers' jobs.
 //
-// Every job runs in a thread of its own with a deep stack. Starting such a
-// thread for each job would be slow, so a thread that has finished its job
-// parks in one process-wide pool and is handed the next job, the most
-// recently parked first. With the pool switched off, or with 512 threads
-// parked already, a thread ends after its job; its owner closes it later
-// through CloseIfExited.
+// A job is a deep recursive search that its scheduler suspends and resumes
+// many times. It runs as a thread of execution of its own: a fiber, with a
+// deep stack of its own, run on the system thread of the node that waits for
+// it (platform/fiber.h). A job that waits to go on holds its stack, never a
+// system thread, so the system threads of a run are those of its pass
+// threads and levels, however many jobs the schedulers keep.
 //
-// The pool owns the thread records. A thread is known to its scheduler by a
-// handle that is never reused.
+// Mapping a deep stack for each job would be slow, so the job thread of a
+// finished job parks in one process-wide pool and is handed the next job,
+// the most recently parked first. With the pool switched off, or with 512
+// threads parked already, a job thread is freed after its job.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
-#include "platform/sync.h"
-#include "platform/thread.h"
+#include "platform/fiber.h"
 
-using TSchedulerThreadHandle = uint64_t;  // 0: no thread
-
-// What a pooled thread runs: the job of one slot of a scheduler.
-class TSchedulerJobRunner {
- public:
-  // Never throws. Setting the slot's job-done event is its last access to
-  // the runner.
-  virtual void RunJob(uint8_t slot) = 0;
-
- protected:
-  ~TSchedulerJobRunner() = default;
-};
-
-struct TSchedulerThread {
-  TSchedulerJobRunner* m_pScheduler = nullptr;
-  uint8_t m_nSlot = 0;
-  std::atomic<uint8_t> m_bStop{0};
-  TSchedulerThreadHandle m_hThread = 0;
-  size_t m_nStackBytes = 0;
-  TEvent m_Wake{TEvent::TReset::Auto};  // set with the next job or the stop
-  std::unique_ptr<TThread> m_pThread;
-};
+// The thread of execution of one job.
+using TSchedulerThread = TFiber;
 
 class TSchedulerThreadPool {
  public:
   static constexpr size_t MAX_PARKED = 512;
-  // Failed thread starts are retried this many times, 1 ms apart.
-  static constexpr int START_TRIES = 100;
 
-  // enabled: the option that lets finished threads park.
+  // enabled: the option that lets finished job threads park.
   explicit TSchedulerThreadPool(const std::atomic<uint8_t>& enabled, size_t maxParked = MAX_PARKED);
-  // Waits for the threads that still run a job, then ends them all.
-  ~TSchedulerThreadPool();
   TSchedulerThreadPool(const TSchedulerThreadPool&) = delete;
   TSchedulerThreadPool& operator=(const TSchedulerThreadPool&) = delete;
 
-  // Hands the job to a parked thread whose stack is large enough, or to a
-  // new one, which takes the priority before it runs the job; the thread's
-  // handle, 0 when no thread could be started. The record is the pool's:
-  // once the job is handed over the thread may end and be closed.
-  TSchedulerThreadHandle AcquireThread(TSchedulerJobRunner& scheduler, uint8_t slot, size_t stackBytes, int priority);
-  // Called by a thread after its job: the event to wait on for the next
-  // one, or null when the thread is to end.
-  TEvent* ParkThread(TSchedulerThread& thread);
-  // Joins and forgets the thread when it has ended; false while it runs or
-  // is parked, and for a handle the pool no longer knows.
-  bool CloseIfExited(TSchedulerThreadHandle handle);
-  // Ends every parked thread and every ended one not yet closed.
+  // A parked job thread whose stack is large enough, else a new one; null
+  // when the memory for one cannot be had.
+  std::unique_ptr<TSchedulerThread> AcquireThread(size_t stackBytes);
+  // A job thread whose job has ended: parked for the next job, or freed.
+  void ParkThread(std::unique_ptr<TSchedulerThread> thread);
+  // Frees every parked job thread.
   void Shutdown();
 
   size_t CountParked() const;
-  size_t CountLive() const;  // running a job or parked
 
  private:
-  TSchedulerThreadHandle StartThread(std::unique_ptr<TSchedulerThread> record, int priority);
-  bool RegisterLive(std::unique_ptr<TSchedulerThread>& record);
-  void CloseEndedThreads();
-  void ThreadBody(TSchedulerThread& thread);
-
   const std::atomic<uint8_t>& m_bEnabled;
   const size_t m_nMaxParked;
-  mutable std::mutex m_Mutex;              // guards everything below
-  std::deque<TSchedulerThread*> m_Parked;  // newest at the back
-  std::unordered_map<TSchedulerThreadHandle, std::unique_ptr<TSchedulerThread>> m_Live;
-  std::unordered_map<TSchedulerThreadHandle, std::unique_ptr<TSchedulerThread>> m_Ended;
-  TSchedulerThreadHandle m_nLastHandle = 0;
+  mutable std::mutex m_Mutex;                                // guards the parked threads
+  std::vector<std::unique_ptr<TSchedulerThread>> m_Parked;  // newest at the back
 };
 
-// The pool of the program (the option SchedulerThreadPool); it shuts down
-// when the program ends.
+// The pool of the program (the option SchedulerThreadPool).
 extern TSchedulerThreadPool g_SchedulerThreadPool;

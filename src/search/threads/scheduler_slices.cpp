@@ -1,6 +1,6 @@
 // The timing of a scheduler's jobs: the time slices by scheduler level, the
 // running time of a scheduler across its suspensions, the choice of the job
-// to resume, and the node's wait for a slot within its slice.
+// to resume, and the node's run of a slot's job within its slice.
 
 #include <algorithm>
 #include <mutex>
@@ -142,19 +142,41 @@ bool HaveLeadingSlotsUsedFirstSlice(std::span<const TLiveSlot> live, uint8_t run
   return cheapest->m_nCost >= 10 * firstJobSliceSeconds;
 }
 
-// The node's side of a scheduler: waiting for a slot within its time slice
-// and choosing the slot to wait for next.
+// The node's side of a scheduler: running a slot's job within its time
+// slice and choosing the slot to wait for next; the job's side: giving the
+// thread back when a slice is used up.
+//
+// The node runs the job on its own thread, switching to the job's thread of
+// execution, which switches back when the job ends or at a suspension point
+// once the slice is used up. Jobs nest: a job's search has nodes that run
+// jobs of their own, so the waits of one thread form a chain from the
+// outermost node to the job that runs. When the slice of a wait further out
+// runs out, every wait inside it gives the thread up in turn, its job staying
+// suspended where it stood, until the thread is back with the node whose
+// slice it was; resumed, the waits inside go on as before, their slices
+// counting only the time their schedulers ran.
 
 namespace {
 
-constexpr uint32_t SUSPENDED_SLEEP_MS = 10;
-// The job-done event is looked at this often, so that the slice follows the
-// scheduler's clock and its suspensions.
-constexpr uint32_t SLICE_POLL_MS = 10;
 // A slice counts as used up this close to its end.
 constexpr uint64_t SLICE_TOLERANCE_MS = 30;
+// The wait of a cancelled job, which runs to its end.
+constexpr uint64_t UNTIL_THE_END = UINT64_MAX;
 
 }  // namespace
+
+struct TScheduler::TSlotWait {
+  TScheduler* m_pScheduler;
+  uint8_t m_nSlot;
+  uint64_t m_nStartMs;
+  uint64_t m_nSliceMs;
+  uint64_t m_nNextLookMs;  // the slice cannot run out before this time
+  TSlotWait* m_pOuter = nullptr;
+};
+
+thread_local TScheduler::TSlotWait* TScheduler::t_pInnermostWait = nullptr;
+thread_local TScheduler::TSlotWait* TScheduler::t_pSliceUsedUp = nullptr;
+thread_local int32_t TScheduler::t_nLookCountdown = 0;
 
 int8_t TScheduler::WaitForSlot(uint8_t slot) {
   TSlot& s = m_aSlots[slot];
@@ -162,15 +184,9 @@ int8_t TScheduler::WaitForSlot(uint8_t slot) {
   m_setOutstandingSlots.insert(slot);
   ResumeForWait(slot);
   const int code = ComputeTimeSlice(slot);
-  const uint64_t sliceMs = SliceCodeMs(code);
-  const uint64_t t0 = Now();
-  while (!s.m_pJobDone->Wait(SLICE_POLL_MS)) {
-    if (m_bSuspended && !IsSlotStopRequested(slot)) continue;
-    const bool bTieSuspended = JobThread(s).m_nSchedulerState != 0;
-    if (GetRunningTimeSince(t0, bTieSuspended) + SLICE_TOLERANCE_MS < sliceMs) continue;
+  if (RunSlot(slot, SliceCodeMs(code)) && !s.m_bFinished.load(std::memory_order_acquire)) {
     SetSlotSuspended(slot, true, false);
     s.m_nCost += SliceCodeCost(code);
-    if (s.m_bFinished.load(std::memory_order_acquire)) break;
     if (IsAnySlotRunning()) SuspendRunningSlots();
     ApplyRedirect(slot);
     return RESULT_NO_VERDICT;
@@ -181,20 +197,66 @@ int8_t TScheduler::WaitForSlot(uint8_t slot) {
   return TakeResult(slot);
 }
 
-// Before its slice a suspended slot runs again, once the node may run and
-// no other slot does.
-void TScheduler::ResumeForWait(uint8_t slot) {
+// True when the slice was used up before the job ended.
+bool TScheduler::RunSlot(uint8_t slot, uint64_t sliceMs) {
+  TSlot& s = m_aSlots[slot];
+  const uint64_t start = Now();
+  TSlotWait wait{this, slot, start, sliceMs, start};
   for (;;) {
-    while ((m_bSuspended || NodeThread().m_nSchedulerState == 1) && !IsSlotStopRequested(slot))
-      SleepMs(SUSPENDED_SLEEP_MS);
-    if (!m_aSlots[slot].m_bSuspended) return;
-    if (IsAnySlotRunning()) SuspendRunningSlots();
-    std::lock_guard lock(g_csScheduler);
-    if ((!m_bSuspended && NodeThread().m_nSchedulerState != 1) || IsSlotStopRequested(slot)) {
-      SetSlotSuspended(slot, false, false);
-      return;
+    if (s.m_bJobEnded.load(std::memory_order_acquire)) break;
+    wait.m_pOuter = t_pInnermostWait;
+    t_pInnermostWait = &wait;
+    s.m_pThread->Resume();
+    t_pInnermostWait = wait.m_pOuter;
+    if (s.m_pThread->HasEnded()) break;
+    if (t_pSliceUsedUp == &wait || !TFiber::Current()) {
+      t_pSliceUsedUp = nullptr;
+      return true;
     }
+    // The slice of a wait further out is used up: the job this node runs in
+    // gives the thread up as well, and this wait goes on when it is resumed.
+    TFiber::Yield();
   }
+  m_Services.m_pPool->ParkThread(std::move(s.m_pThread));
+  return false;
+}
+
+void TScheduler::RunToEnd(uint8_t slot) {
+  while (m_aSlots[slot].m_pThread) RunSlot(slot, UNTIL_THE_END);
+}
+
+// The running time is looked at only once the slice could be over: until
+// then the job runs on without the lock of the tick rings.
+bool TScheduler::IsSliceUsedUp(TSlotWait& wait) const {
+  if (wait.m_nSliceMs == UNTIL_THE_END) return false;
+  const uint64_t now = Now();
+  if (now < wait.m_nNextLookMs) return false;
+  const uint64_t ran = GetRunningTimeSince(wait.m_nStartMs, false);
+  if (ran + SLICE_TOLERANCE_MS >= wait.m_nSliceMs) return true;
+  wait.m_nNextLookMs = now + (wait.m_nSliceMs - SLICE_TOLERANCE_MS - ran);
+  return false;
+}
+
+bool TScheduler::PassSuspensionPoint(bool bSuspended) {
+  TSlotWait* const innermost = t_pInnermostWait;
+  if (!innermost) return false;
+  if (!bSuspended && --t_nLookCountdown > 0) return false;
+  t_nLookCountdown = int32_t(innermost->m_pScheduler->m_Services.m_nLookEvery);
+  TSlotWait* usedUp = bSuspended ? innermost : nullptr;
+  for (TSlotWait* wait = innermost; wait; wait = wait->m_pOuter)
+    if (wait->m_pScheduler->IsSliceUsedUp(*wait)) usedUp = wait;
+  if (!usedUp) return false;
+  t_pSliceUsedUp = usedUp;
+  TFiber::Yield();
+  return true;
+}
+
+// Before its slice a suspended slot runs again, once no other slot does.
+// The node runs, so its scheduler and its thread do too.
+void TScheduler::ResumeForWait(uint8_t slot) {
+  if (!m_aSlots[slot].m_bSuspended) return;
+  if (IsAnySlotRunning()) SuspendRunningSlots();
+  SetSlotSuspended(slot, false, false);
 }
 
 // The result of a finished slot; an error of its search is thrown here.
@@ -206,9 +268,7 @@ int8_t TScheduler::TakeResult(uint8_t slot) {
 }
 
 uint16_t TScheduler::GetSlotPlyValue(uint8_t slot) const {
-  const TSlot& s = m_aSlots[slot];
-  while (!s.m_bFinished.load(std::memory_order_acquire)) YieldThread();
-  return s.m_nPlyValue.load(std::memory_order_acquire);
+  return m_aSlots[slot].m_nPlyValue.load(std::memory_order_acquire);
 }
 
 bool TScheduler::TakeAbandonedSlot(uint8_t slot) {
@@ -257,7 +317,7 @@ void TScheduler::ApplyRedirect(uint8_t slot) {
   problem.SetSolvingState(problem.m_nRedirectSavedState, problem.m_shRedirectSavedOwner);
   if (!bSettled) return;
   CancelSlotJob(s);
-  s.m_pJobDone->Wait(WAIT_INFINITE);
+  RunToEnd(slot);
 }
 
 int TScheduler::ChooseNextSlot(bool moreMoves) {

@@ -65,7 +65,7 @@ class NodeScheduler : public TSchedulerFixture {
 
   TSearchData& Data() { return *Node().m_pSearchData; }
 
-  void Begin() { ASSERT_EQ(m_Jobs.Begin(Node(), 0, {&m_Clock, &m_Pool}), TNodeScheduler::TStart::Active); }
+  void Begin() { ASSERT_EQ(m_Jobs.Begin(Node(), 0, m_Services), TNodeScheduler::TStart::Active); }
 
   // Submits the move and follows the steps as the white node does up to
   // the next move or a mate; the replies are collected.
@@ -81,11 +81,11 @@ class NodeScheduler : public TSchedulerFixture {
     return step.m_Kind;
   }
 
-  // The job's slice runs out, and the job is seen suspended.
+  // The job's slice runs out: it stays suspended.
   void RunOutFirstSlice(uint8_t index, uint8_t count) {
     ExpireSliceWhenStarted(index, 3000);
     EXPECT_EQ(Move(index, count), TJobStep::TKind::NextMove);
-    WaitFor([index] { return g_FakeJobs[index].m_bSawSuspension.load(); });
+    JoinHelpers();
   }
 
   TNodeScheduler m_Jobs;
@@ -128,23 +128,15 @@ TEST_F(NodeScheduler, RepliesOfFinishedJobsComeAtOnceAndMovesGoOut) {
   EXPECT_EQ(m_Replies, (std::vector<TReply>{{0, 0}, {1, -1}}));
 }
 
-TEST_F(NodeScheduler, AMateOfASuspendedJobIsReportedWhileAnotherSliceRunsOut) {
+TEST_F(NodeScheduler, AMateOfAResumedJobIsReportedOnceTheLastMoveIsOut) {
   Begin();
-  RunOutFirstSlice(0, 3);
-  // Slot 1 runs out its short slice, is chosen again, and meanwhile the
-  // suspended job 0 ends with a mate.
-  const TScheduler* scheduler = Data().m_mapSchedulerJobs.at(15);
-  ExpireSliceWhenStarted(1, 100);
-  When([scheduler] { return scheduler->GetSlotCost(1) == 1; },
-       [this] {
-         ReleaseFakeJob(0, 1);
-         WaitFor([] { return g_FakeJobs[0].m_bEnded.load(); });
-         m_Clock.JumpSoon(3000);
-       });
-  EXPECT_EQ(Move(1, 3), TJobStep::TKind::Reply);
-  EXPECT_EQ(m_Replies, (std::vector<TReply>{{0, 1}}));
-  m_Jobs.End();
-  EXPECT_TRUE(g_FakeJobs[1].m_bCancelled);
+  RunOutFirstSlice(0, 2);
+  ReleaseFakeJob(0, 1);  // it mates once it runs again
+  ReleaseFakeJob(1, 0);
+  EXPECT_EQ(Move(1, 2), TJobStep::TKind::NextMove);
+  EXPECT_EQ(Follow(m_Jobs.Drain()), TJobStep::TKind::Reply);
+  EXPECT_EQ(m_Replies, (std::vector<TReply>{{1, 0}, {0, 1}}));
+  EXPECT_EQ(g_FakeJobs[0].m_nResumptions, 1);
 }
 
 TEST_F(NodeScheduler, RepetitionReplyCarriesTheJobsPlyValueToTheNode) {

@@ -1,6 +1,8 @@
 #include "search/threads/scheduler_fakes_support.h"
 
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "board/record/search_data.h"
 #include "platform/thread.h"
@@ -15,9 +17,8 @@ void ResetFakeJobs() {
     job.m_nResult = 0;
     job.m_bThrows = false;
     job.m_nPlyValue = 0;
-    job.m_nExitDelayMs = 0;
     job.m_bStarted = false;
-    job.m_bSawSuspension = false;
+    job.m_nThreadId = 0;
     job.m_nResumptions = 0;
     job.m_bCancelled = false;
     job.m_bEnded = false;
@@ -33,18 +34,14 @@ int8_t RunFakeJob(TChessboard& position) {
   TFakeJob& job = g_FakeJobs[position.m_HeurParams];
   TSearchData& data = *position.m_pSearchData;
   job.m_bStarted = true;
-  bool bSuspended = false;
+  job.m_nThreadId = CurrentThreadId();
   while (!job.m_bReleased) {
     if (data.m_nSchedulerState >= 2 || IsStopMeantForThread(position)) {
       job.m_bCancelled = true;
-      SleepMs(job.m_nExitDelayMs);
       job.m_bEnded = true;
       return 0;
     }
-    const bool bNowSuspended = data.m_nSchedulerState == 1;
-    if (bNowSuspended) job.m_bSawSuspension = true;
-    if (bSuspended && !bNowSuspended) ++job.m_nResumptions;
-    bSuspended = bNowSuspended;
+    if (TScheduler::PassSuspensionPoint(data.m_nSchedulerState == 1)) ++job.m_nResumptions;
     SleepMs(1);
   }
   data.m_ashPlyValue[position.m_nMoves] = job.m_nPlyValue;
@@ -55,6 +52,13 @@ int8_t RunFakeJob(TChessboard& position) {
 
 void WaitFor(const std::function<bool()>& condition) {
   while (!condition()) SleepMs(1);
+}
+
+int CountProcessThreads() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("Threads:")) return std::stoi(line.substr(8));
+  return -1;
 }
 
 TSchedulerFixture::TSchedulerFixture() {

@@ -1,6 +1,8 @@
 #pragma once
-// Scripted scheduler jobs: a job runs until the test releases it, noting
-// what it went through; its slot is the submitted position's m_HeurParams.
+// Scripted scheduler jobs: a job runs until the test releases it, passing
+// its suspension point every millisecond and noting what it went through;
+// its slot is the submitted position's m_HeurParams. A job runs on the
+// thread that waits for it, so another thread releases it.
 
 #include <gtest/gtest.h>
 
@@ -21,11 +23,10 @@ struct TFakeJob {
   std::atomic<bool> m_bReleased{false};
   std::atomic<int8_t> m_nResult{0};
   std::atomic<bool> m_bThrows{false};
-  std::atomic<int16_t> m_nPlyValue{0};    // left in the job's ply value entry
-  std::atomic<int> m_nExitDelayMs{0};     // how long a cancelled job takes to leave
+  std::atomic<int16_t> m_nPlyValue{0};  // left in the job's ply value entry
   std::atomic<bool> m_bStarted{false};
-  std::atomic<bool> m_bSawSuspension{false};
-  std::atomic<int> m_nResumptions{0};     // suspended, then running again
+  std::atomic<uint32_t> m_nThreadId{0};  // the system thread it ran on
+  std::atomic<int> m_nResumptions{0};    // suspended, then running again
   std::atomic<bool> m_bCancelled{false};
   std::atomic<bool> m_bEnded{false};
 };
@@ -35,8 +36,8 @@ extern std::array<TFakeJob, TScheduler::SLOTS> g_FakeJobs;
 void ResetFakeJobs();
 // Releases the slot's job with the result.
 void ReleaseFakeJob(int slot, int8_t result);
-// The job search of the fakes: waits for its release, leaving with 0 when
-// cancelled or stopped; a released job ends even while suspended.
+// The job search of the fakes: runs until its release, leaving with 0 when
+// cancelled or stopped.
 int8_t RunFakeJob(TChessboard& position);
 
 // Polls until the condition holds.
@@ -63,9 +64,13 @@ class TJumpingClock final : public TClock {
   std::atomic<uint64_t> m_nJumpMs{0};
 };
 
+// The system threads of the process.
+int CountProcessThreads();
+
 // The scheduler tests' node: the deepest of four scheduler levels below one
-// plain level, with a thread pool of its own, a clock the test makes jump
-// and helper threads that act once a condition holds.
+// plain level, with a pool of job threads of its own, a clock the test makes
+// jump, jobs that look at their slices at every suspension point, and helper
+// threads that act once a condition holds.
 class TSchedulerFixture : public ::testing::Test {
  public:
   static constexpr uint16_t ROOT_PLIES = 23;
@@ -89,6 +94,7 @@ class TSchedulerFixture : public ::testing::Test {
   TJumpingClock m_Clock{100000};
   std::atomic<uint8_t> m_bPoolOn{1};
   TSchedulerThreadPool m_Pool{m_bPoolOn};
+  const TSchedulerServices m_Services{&m_Clock, &m_Pool, 1};
   TSearchProblem m_Problem{"4k3/8/8/8/8/8/8/4K2R w - - 0 1", ROOT_PLIES};
 
  private:

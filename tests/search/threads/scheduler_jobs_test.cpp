@@ -18,7 +18,6 @@ namespace {
 
 constexpr uint16_t NODE_PLIES = TSchedulerFixture::NODE_PLIES;
 
-TSchedulerServices g_TestServices{};
 TSchedulerServices g_NestedServices{};
 
 // A job that runs a scheduler of its own one full move further down, with
@@ -46,13 +45,10 @@ int8_t RunNestingJob(TChessboard& position) {
 
 class SchedulerJobs : public TSchedulerFixture {
  protected:
-  SchedulerJobs() {
-    g_TestServices = {&m_Clock, &m_Pool};
-    g_NestedServices = {&m_NestedClock, &m_Pool};
-  }
+  SchedulerJobs() { g_NestedServices = {&m_NestedClock, &m_Pool, 1}; }
 
   std::unique_ptr<TScheduler> Make(uint8_t leadCount = 0) {
-    return TScheduler::Create(Node(), nullptr, leadCount, std::nullopt, g_TestServices);
+    return TScheduler::Create(Node(), nullptr, leadCount, std::nullopt, m_Services);
   }
 
   bool Submit(TScheduler& scheduler, uint8_t slot, TJobSearch search = &RunFakeJob) {
@@ -60,18 +56,24 @@ class SchedulerJobs : public TSchedulerFixture {
     return scheduler.SubmitJob(Child(slot), slot, 8, bCapReached, search);
   }
 
+  // The slot's job runs until its first slice is used up.
+  void RunOutFirstSlice(TScheduler& scheduler, uint8_t slot) {
+    ASSERT_TRUE(Submit(scheduler, slot));
+    ExpireSliceWhenStarted(slot, 3000);
+    ASSERT_EQ(scheduler.WaitForSlot(slot), -2);
+    JoinHelpers();
+  }
+
   TManualClock m_NestedClock{100000};
 };
 
 }  // namespace
 
-TEST_F(SchedulerJobs, SliceOutSuspendsAndChargesTheJobUntilItIsChosenAgain) {
+TEST_F(SchedulerJobs, ASliceRunOutSuspendsTheJobWhereItStoodUntilItIsChosenAgain) {
   auto scheduler = Make();
-  ASSERT_TRUE(Submit(*scheduler, 0));
-  ExpireSliceWhenStarted(0, 3000);
-  EXPECT_EQ(scheduler->WaitForSlot(0), -2);
+  RunOutFirstSlice(*scheduler, 0);
   EXPECT_EQ(scheduler->GetSlotCost(0), 30u);
-  WaitFor([] { return g_FakeJobs[0].m_bSawSuspension.load(); });
+  EXPECT_EQ(scheduler->CountRunningJobs(), 1);     // suspended, not ended
   EXPECT_EQ(scheduler->ChooseNextSlot(true), -1);  // the first slice is used up: the next move goes out
 
   ReleaseFakeJob(1, -1);
@@ -80,25 +82,40 @@ TEST_F(SchedulerJobs, SliceOutSuspendsAndChargesTheJobUntilItIsChosenAgain) {
   EXPECT_EQ(scheduler->WaitForSlot(1), -1);
 
   g_FakeJobs[0].m_nPlyValue = 19;
-  ReleaseFakeJob(0, -3);  // ends although it is suspended
-  EXPECT_EQ(scheduler->GetSlotPlyValue(0), 19);
-  EXPECT_EQ(scheduler->ChooseNextSlot(true), 0);  // finished and still outstanding
+  ReleaseFakeJob(0, -3);
+  EXPECT_EQ(scheduler->ChooseNextSlot(false), 0);
   EXPECT_EQ(scheduler->WaitForSlot(0), -3);
+  EXPECT_EQ(g_FakeJobs[0].m_nResumptions, 1);  // it went on from its suspension point
+  EXPECT_EQ(scheduler->GetSlotPlyValue(0), 19);
   EXPECT_EQ(scheduler->ChooseNextSlot(false), -1);
   EXPECT_EQ(scheduler->CountRunningJobs(), 0);
   EXPECT_EQ(scheduler->GetMateSlot(), 0);
 }
 
-TEST_F(SchedulerJobs, SuspendedSlotIsResumedForItsNextWaitAndCanMate) {
+TEST_F(SchedulerJobs, AResumedJobCanMate) {
   auto scheduler = Make();
-  ASSERT_TRUE(Submit(*scheduler, 0));
-  ExpireSliceWhenStarted(0, 3000);
-  ASSERT_EQ(scheduler->WaitForSlot(0), -2);
-  WaitFor([] { return g_FakeJobs[0].m_bSawSuspension.load(); });
-  When([] { return g_FakeJobs[0].m_nResumptions.load() == 1; }, [] { ReleaseFakeJob(0, 1); });
-  EXPECT_EQ(scheduler->ChooseNextSlot(false), 0);
+  RunOutFirstSlice(*scheduler, 0);
+  ReleaseFakeJob(0, 1);
   EXPECT_EQ(scheduler->WaitForSlot(0), 1);
   EXPECT_EQ(scheduler->GetMateSlot(), 1);
+}
+
+// Each job runs on the node's thread and keeps only its stack while it is
+// suspended: the jobs of a long search add no system thread however many
+// there are.
+TEST_F(SchedulerJobs, SuspendedJobsHoldNoSystemThread) {
+  constexpr int JOBS = 64;
+  auto scheduler = Make();
+  // Counted once the first job is out: a sanitizer's runtime starts a
+  // thread of its own with the first helper thread.
+  RunOutFirstSlice(*scheduler, 0);
+  const int threads = CountProcessThreads();
+  for (uint8_t slot = 0; slot < JOBS; ++slot) {
+    if (slot > 0) RunOutFirstSlice(*scheduler, slot);
+    EXPECT_EQ(g_FakeJobs[slot].m_nThreadId, CurrentThreadId());
+  }
+  EXPECT_EQ(scheduler->CountRunningJobs(), JOBS);
+  EXPECT_EQ(CountProcessThreads(), threads);
 }
 
 TEST_F(SchedulerJobs, RedirectAtTheNodeSettlesTheSlotAsDoubtfulAndRestoresTheState) {
@@ -112,7 +129,7 @@ TEST_F(SchedulerJobs, RedirectAtTheNodeSettlesTheSlotAsDoubtfulAndRestoresTheSta
   ExpireSliceWhenStarted(0, 3000);
   EXPECT_EQ(scheduler->WaitForSlot(0), -2);
   EXPECT_EQ((problem.GetSolvingState()), (TSolvingState{SOLVING_PAUSE, 3}));
-  EXPECT_TRUE(g_FakeJobs[0].m_bEnded);  // cancelled and waited for: it no longer runs
+  EXPECT_TRUE(g_FakeJobs[0].m_bEnded);  // cancelled and run to its end: it counts no longer
   EXPECT_EQ(scheduler->CountRunningJobs(), 0);
   EXPECT_EQ(scheduler->ChooseNextSlot(false), 0);
   EXPECT_EQ(scheduler->WaitForSlot(0), -1);
@@ -121,10 +138,7 @@ TEST_F(SchedulerJobs, RedirectAtTheNodeSettlesTheSlotAsDoubtfulAndRestoresTheSta
 
 TEST_F(SchedulerJobs, ASlotSubmittedAgainRetiresItsOldJobFirst) {
   auto scheduler = Make();
-  ASSERT_TRUE(Submit(*scheduler, 0));
-  ExpireSliceWhenStarted(0, 3000);
-  ASSERT_EQ(scheduler->WaitForSlot(0), -2);
-  WaitFor([] { return g_FakeJobs[0].m_bSawSuspension.load(); });
+  RunOutFirstSlice(*scheduler, 0);
   // The slot's move now names another position, searched by fake job 1.
   ReleaseFakeJob(1, -1);
   TChessboard& other = Child(0);
@@ -137,23 +151,19 @@ TEST_F(SchedulerJobs, ASlotSubmittedAgainRetiresItsOldJobFirst) {
   EXPECT_EQ(scheduler->ChooseNextSlot(false), -1);
 }
 
-TEST_F(SchedulerJobs, DestructionCancelsSuspendedJobsAndWaitsForRunningOnes) {
+TEST_F(SchedulerJobs, DestructionEndsSuspendedAndUnstartedJobsAndParksTheirThreads) {
   const int32_t runningBefore = g_nSchedulerJobsRunning;
   {
     auto scheduler = Make();
-    ASSERT_TRUE(Submit(*scheduler, 0));
-    ExpireSliceWhenStarted(0, 3000);
-    ASSERT_EQ(scheduler->WaitForSlot(0), -2);
-    WaitFor([] { return g_FakeJobs[0].m_bSawSuspension.load(); });
-    g_FakeJobs[1].m_nExitDelayMs = 50;
-    ASSERT_TRUE(Submit(*scheduler, 1));
-    WaitFor([] { return g_FakeJobs[1].m_bStarted.load(); });
+    RunOutFirstSlice(*scheduler, 0);
+    ASSERT_TRUE(Submit(*scheduler, 1));  // handed out, never waited for
+    EXPECT_FALSE(g_FakeJobs[1].m_bStarted);
     EXPECT_EQ(scheduler->CountRunningJobs(), 2);
   }
-  EXPECT_TRUE(g_FakeJobs[0].m_bCancelled);
-  EXPECT_TRUE(g_FakeJobs[1].m_bCancelled);
-  EXPECT_TRUE(g_FakeJobs[1].m_bEnded);  // the destructor waited for it
+  EXPECT_TRUE(g_FakeJobs[0].m_bCancelled && g_FakeJobs[0].m_bEnded);  // it left from its suspension point
+  EXPECT_TRUE(g_FakeJobs[1].m_bCancelled && g_FakeJobs[1].m_bEnded);  // it started cancelled
   EXPECT_EQ(g_nSchedulerJobsRunning, runningBefore);
+  EXPECT_EQ(m_Pool.CountParked(), 2u);
 }
 
 TEST_F(SchedulerJobs, AJobsErrorIsThrownInTheNodeThreadNotReadAsPassedOver) {
@@ -192,6 +202,8 @@ TEST_F(SchedulerJobs, JobsCopyThePositionAndLinkToTheNodeThread) {
   EXPECT_TRUE(s_Chained);
 }
 
+// The outer slice runs out while the nested job runs: both jobs give the
+// thread up, and both go on where they stood when the outer one is resumed.
 TEST_F(SchedulerJobs, NestedSchedulerIsSuspendedAndResumedWithItsJob) {
   auto scheduler = Make();
   TSearchData& data = *Node().m_pSearchData;
@@ -199,8 +211,10 @@ TEST_F(SchedulerJobs, NestedSchedulerIsSuspendedAndResumedWithItsJob) {
   ASSERT_TRUE(Submit(*scheduler, 0, &RunNestingJob));
   ExpireSliceWhenStarted(100, 3000);
   EXPECT_EQ(scheduler->WaitForSlot(0), -2);
-  WaitFor([] { return g_FakeJobs[100].m_bSawSuspension.load(); });
-  When([] { return g_FakeJobs[100].m_nResumptions.load() == 1; }, [] { ReleaseFakeJob(100, 1); });
+  JoinHelpers();
+  EXPECT_EQ(g_FakeJobs[100].m_nResumptions, 0);
+  ReleaseFakeJob(100, 1);
   EXPECT_EQ(scheduler->WaitForSlot(0), 1);
+  EXPECT_EQ(g_FakeJobs[100].m_nResumptions, 1);
   data.m_mapSchedulerJobs.erase(NODE_PLIES);
 }

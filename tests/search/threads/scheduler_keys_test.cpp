@@ -3,13 +3,21 @@
 #include <atomic>
 
 #include "search/threads/pass_problem_support.h"
+#include "search/threads/scheduler_fakes_support.h"
 #include "search/threads/scheduler.h"
 
 namespace {
 
 std::atomic<int> g_nFinishedJobs{0};
+std::atomic<int> g_nMostThreads{0};
 
-void CountFinishedJob(TSearchData*, TSearchData*) { ++g_nFinishedJobs; }
+// The finished jobs, and the most system threads seen as each ended.
+void CountFinishedJob(TSearchData*, TSearchData*) {
+  ++g_nFinishedJobs;
+  const int threads = CountProcessThreads();
+  for (int most = g_nMostThreads; threads > most && !g_nMostThreads.compare_exchange_weak(most, threads);) {
+  }
+}
 
 // The public problems are too short for the scheduler band, which begins
 // at 15 plies left below the multithreading levels: a mate in ten of king,
@@ -26,7 +34,11 @@ TEST(SchedulerKeys, ADeepProblemGivesTheKeysOfOneThread) {
     const int levels = 1;
     for (int schedulerLevels : {2, 3}) {
       g_nFinishedJobs = 0;
+      g_nMostThreads = 0;
+      const int threads = CountProcessThreads();
       EXPECT_EQ(SolveKeysWithThreads(fen, moves, 8, levels, schedulerLevels), oneThread) << moves << schedulerLevels;
+      // The jobs run on the pass threads: no thread beyond those eight.
+      EXPECT_LE(g_nMostThreads.load(), threads + 8) << moves << schedulerLevels;
       if (moves >= 10) {
         EXPECT_GT(g_nFinishedJobs.load(), 0)
             << "no job in the mate in " << moves << " with " << schedulerLevels << " levels";

@@ -157,9 +157,3 @@ TEST(SchedulerCap, JobsFitTheBudgetWithTheirStacks) {
   EXPECT_GE(SchedulerJobBytes(15), SearchThreadStackBytes(15) + PLY_STACK_SIZE * sizeof(TChessboard));
   EXPECT_LT(SchedulerJobCap(budget, 600), cap);  // deeper problems take larger stacks
 }
-
-TEST(SchedulerPriority, EachStepDownTheScale) {
-  const int scale[] = {15, 2, 1, 0, -1, -2, -15, -15};
-  for (size_t i = 0; i + 1 < std::size(scale); ++i) EXPECT_EQ(LowerThreadPriority(scale[i]), scale[i + 1]);
-  EXPECT_EQ(LowerThreadPriority(7), 7);
-}
