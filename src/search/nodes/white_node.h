@@ -516,8 +516,8 @@ class TWhiteNodeSearch {
   // before this node looked (every thread that a redirect for all reaches
   // gives up, the first node at its depth puts the state back). Below the
   // redirect's depth the node gives up in turn, so that the mark travels up
-  // to the node that must search the move again; at or below it the node
-  // searches the move again itself, in its place in the list.
+  // to the node that must search the move again; at that depth or above it
+  // the node searches the move again itself, in its place in the list.
   std::optional<int8_t> TakeUpMoveOfRedirectServedElsewhere(uint8_t& index) {
     if (m_nMoves < m_Problem.m_shRedirectMoves) return RESULT_NO_VERDICT;
     m_bAbandoned = false;
