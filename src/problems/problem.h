@@ -420,6 +420,7 @@ class TProblem {
   std::atomic<uint8_t> m_bThreadChangeRequested{0};
   TSpinFlag m_spinSolvingState;  // guards every change of the solving state and the redirect fields
   std::atomic<uint8_t> m_bIdle{1};
+  std::atomic<uint32_t> m_nRedirectsIssued{0};
   std::atomic<uint8_t> m_nRedirectSavedState{0};
   std::atomic<int16_t> m_shRedirectSavedOwner{SOLVING_OWNER_ALL};
   std::atomic<int16_t> m_shRedirectMoves{0};
@@ -575,8 +576,14 @@ class TProblem {
   // Writes the state whatever it was; for callers that hold
   // m_spinSolvingState and have decided under it.
   void StoreSolvingStateLocked(uint8_t state, int16_t owner) {
+    if (state == SOLVING_REDIRECT) m_nRedirectsIssued.fetch_add(1, std::memory_order_relaxed);
     m_SolvingState.store(PackState(state, owner), std::memory_order_release);
   }
+  // How many redirects were issued so far. A search that reads it before a
+  // move and finds it changed when the move comes back without a verdict
+  // knows the move was given up for a redirect, even when another thread
+  // has carried that redirect out meanwhile.
+  uint32_t RedirectsIssued() const { return m_nRedirectsIssued.load(std::memory_order_relaxed); }
   // A stop addressed to one thread that no thread searching the problem
   // has: nobody will lift it, so nobody waits for it to be lifted.
   bool IsStopForNoThread(const TSolvingState& state) const {

@@ -317,9 +317,14 @@ class TBlackNodeSearch {
   // node gives up without a verdict; at or above it the replies are
   // reordered and the one abandoned below is searched again.
   std::optional<int8_t> ObeySolvingState() {
+    m_nRedirectsSeen = m_Problem.RedirectsIssued();
     const TNodeControl control = PollSolvingState(m_Node, black_node::PAUSE_SLEEP_MS);
     if (control == TNodeControl::Stop) return RESULT_NO_MATE;
-    if (control == TNodeControl::Search) return std::nullopt;
+    if (control == TNodeControl::Search) {
+      // Another thread carried out the redirect the reply was given up for.
+      if (std::exchange(m_bAbandoned, false) && m_nIndex > 0) --m_nIndex;
+      return std::nullopt;
+    }
     if (m_nMoves < m_Problem.m_shRedirectMoves) return RESULT_NO_VERDICT;
     const uint8_t operation = m_Problem.m_nRedirectParam;
     if (m_nIndex > 0 && (operation != 0 || m_bAbandoned)) {
@@ -459,13 +464,12 @@ class TBlackNodeSearch {
   }
 
   // A white answer given up for a redirect whose target is this node: the
-  // reply stays undecided and is searched again once the redirect is done.
+  // reply stays undecided and is searched again once the redirect is done,
+  // whether this node or another thread's carries it out. A redirect aimed
+  // above the node, or a verdict withheld for another reason, goes up.
   std::optional<int8_t> AbandonForRedirect(int8_t answer) {
-    const TSolvingState state = m_Problem.GetSolvingState();
-    const bool bForThisNode = state.m_nState == SOLVING_REDIRECT &&
-                              (state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == m_Data.m_shWorkerId) &&
-                              m_nMoves >= m_Problem.m_shRedirectMoves;
-    if (!bForThisNode) return answer;
+    const bool bGivenUp = m_Problem.RedirectsIssued() != m_nRedirectsSeen;
+    if (!bGivenUp || m_nMoves < m_Problem.m_shRedirectMoves) return answer;
     m_bAbandoned = true;
     return std::nullopt;
   }
@@ -670,6 +674,7 @@ class TBlackNodeSearch {
   bool m_bMoreBatches = false;
   bool m_bLegalReply = false;
   bool m_bAbandoned = false;  // the last reply was given up for a redirect
+  uint32_t m_nRedirectsSeen = 0;  // TProblem::RedirectsIssued() before the node last looked at its state
   [[no_unique_address]] TReport m_Report;
 };
 

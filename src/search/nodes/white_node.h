@@ -557,11 +557,16 @@ class TWhiteNodeSearch {
     uint8_t index = m_nFirst;
     while (index < m_nCount || m_bAbandoned) {
       if constexpr (bCountsProofs) m_Proof->StartMove();
+      m_nRedirectsSeen = m_Problem.RedirectsIssued();
       const TNodeControl control = PollSolvingState(m_Node, white_node::PAUSE_SLEEP_MS);
       if (m_pHelped && control != TNodeControl::Search) return GiveUpShare(index);
       if (control == TNodeControl::Stop) return RESULT_NO_MATE;
       if (control == TNodeControl::Redirect) {
         if (auto result = CarryOutRedirect(index)) return *result;
+        continue;
+      }
+      if (m_bAbandoned) {
+        if (auto result = TakeUpMoveOfRedirectServedElsewhere(index)) return *result;
         continue;
       }
       if (index >= m_nCount) break;
@@ -703,13 +708,27 @@ class TWhiteNodeSearch {
   // move the node holds.
   std::optional<int8_t> CarryOutRedirect(uint8_t& index) {
     if (m_nMoves < m_Problem.m_shRedirectMoves) return RESULT_NO_VERDICT;
-    if (std::exchange(m_bAbandoned, false) || m_Problem.m_nRedirectParam != 0) RetryAbandonedMove(index);
+    const uint8_t operation = m_Problem.m_nRedirectParam;
+    if (std::exchange(m_bAbandoned, false) || operation != 0) RetryAbandonedMove(index, operation);
     if (!RestoreStateAfterRedirect(m_Node)) return RESULT_NO_MATE;
     if (!m_SharedWalk) TakeRedirectStep(index);
     return std::nullopt;
   }
 
-  void RetryAbandonedMove(uint8_t& index) {
+  // The move was given up for a redirect that another thread carried out
+  // before this node looked (every thread that a redirect for all reaches
+  // gives up, the first node at its depth puts the state back). Below the
+  // redirect's depth the node gives up in turn, so that the mark travels up
+  // to the node that must search the move again; at that depth or above it
+  // the node searches the move again itself, in its place in the list.
+  std::optional<int8_t> TakeUpMoveOfRedirectServedElsewhere(uint8_t& index) {
+    if (m_nMoves < m_Problem.m_shRedirectMoves) return RESULT_NO_VERDICT;
+    m_bAbandoned = false;
+    RetryAbandonedMove(index, REDIRECT_GO_ON);
+    return std::nullopt;
+  }
+
+  void RetryAbandonedMove(uint8_t& index, uint8_t operation) {
     if (m_SharedWalk) {
       if (const auto last = m_SharedWalk->LastSearched()) m_Jobs.RetireMove(*last);
       index = m_SharedWalk->RetryLastAfter(index);
@@ -717,7 +736,7 @@ class TWhiteNodeSearch {
     }
     if (index == 0) return;
     m_Jobs.RetireMove(uint8_t(index - 1));
-    if (const uint8_t operation = m_Problem.m_nRedirectParam; operation != 0) {
+    if (operation != 0) {
       ApplyRedirectListOperation(m_aMoves, m_nCount, index - 1, operation);
       Publish();
     }
@@ -764,7 +783,9 @@ class TWhiteNodeSearch {
     const int8_t reply = AskBlackNode(child);
     // A helper's search that was stopped or cancelled answers nothing.
     if (m_pHelped && IsShareInterrupted()) return GiveUpShare(index);
-    m_bAbandoned = reply == RESULT_NO_VERDICT;
+    // A verdict withheld for another reason (a probe, a scheduler slice) is
+    // not searched again.
+    m_bAbandoned = reply == RESULT_NO_VERDICT && m_Problem.RedirectsIssued() != m_nRedirectsSeen;
     if constexpr (bLogMoves) {
       if (IsMate(reply)) child.LogSearchResult(RESULT_MATE);
     }
@@ -1040,6 +1061,7 @@ class TWhiteNodeSearch {
   bool m_bMoreFigures = false;
   bool m_bAppliedDLFU = false;
   bool m_bAbandoned = false;  // the last move was given up for a redirect
+  uint32_t m_nRedirectsSeen = 0;  // TProblem::RedirectsIssued() before the node last looked at its state
   bool m_bRetryMove = false;  // the scheduler asks for the same move again
   TNodeScheduler m_Jobs;
   std::unique_ptr<THelpedNode> m_pHelp;  // the node as its helpers share it, while they may

@@ -221,7 +221,7 @@ THandOffFacts GatherHandOffFacts(const TChessboard& node, uint8_t count, uint8_t
           .m_bBruteForceRun = problem.m_bBruteForceRun != 0,
           .m_bDeepPosition = (node.m_wFlags & F_DEEP_POSITION) != 0,
           .m_bNestedSearch = data.m_nProbeNesting != 0 || data.m_nScreenNesting != 0 ||
-                             data.m_nNodeAnalysisNesting != 0 ||
+                             data.m_nNodeAnalysisNesting != 0 || data.m_nQuickDeepeningNesting != 0 ||
                              data.m_shQueenPinTestDepth != -1,
           .m_bLogSuppressed = data.m_bLogSuppressed != 0,
           .m_bZugzwangTriangles = (node.m_SpecialHeuristics & SH_ZUGZWANGTRIANGLES) != 0,

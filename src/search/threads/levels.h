@@ -70,7 +70,9 @@ struct THandOffFacts {
   bool m_bAuxMateSearch = false;  // the mate search from the shown position
   bool m_bBruteForceRun = false;
   bool m_bDeepPosition = false;  // selection flag F_DEEP_POSITION
-  // Inside a probe, a screening, a node analysis or the queen-pin test.
+  // Inside a probe, a screening, a node analysis, a quick deepening or the
+  // queen-pin test. A worker would not inherit the deepening's start, so the
+  // splits below the levels are kept out of it as the levels are.
   bool m_bNestedSearch = false;
   bool m_bLogSuppressed = false;
   bool m_bZugzwangTriangles = false;

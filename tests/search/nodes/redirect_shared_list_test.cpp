@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,9 +45,18 @@ class SharedListRedirect : public ::testing::Test {
   // The searches of the worker's white moves in the order they reached a
   // node with hookPlies left, where the redirect is issued for the
   // worker's depth.
+  // Where the redirect is aimed and who carries it out: the worker's own
+  // node at its depth, or another thread before the worker looks, while the
+  // worker gives the search up.
+  struct TServing {
+    uint16_t m_nPliesBelowWorker = 0;
+    bool m_bElsewhere = false;
+  };
+
   template <class TSearch>
   std::vector<int> MovesSearched(const char* fen, const TMoves& moves, uint8_t passKind, uint16_t workerPlies,
-                                 uint16_t hookPlies, TRedirect redirect, int taken, TSearch search) {
+                                 uint16_t hookPlies, TRedirect redirect, int taken, TSearch search,
+                                 TServing serving = {}) {
     TSearchProblem problem(fen, uint16_t(workerPlies + 2), passKind);
     TChessboard& root = problem.Root();
     TSearchData& data = *root.m_pSearchData;
@@ -61,11 +73,12 @@ class SharedListRedirect : public ::testing::Test {
     TProblem& owner = problem.Problem();
     owner.m_nRedirectSavedState = SOLVING_RUN;
     owner.m_shRedirectSavedOwner = SOLVING_OWNER_ALL;
-    owner.m_shRedirectMoves = int16_t(workerPlies);
+    owner.m_shRedirectMoves = int16_t(workerPlies - serving.m_nPliesBelowWorker);
     owner.m_nRedirectParam = redirect.m_nOperation;
     owner.m_nRedirectAction = redirect.m_nAction;
     owner.m_RedirectMove = MakeMove(moves[4]);
     s_Hook = {&owner, &shared, hookPlies, taken, false, {}, {}};
+    TServedElsewhere elsewhere(data, owner, serving.m_bElsewhere);
     SetCurrentLineCallback(Hook);
     search(worker);
     SetCurrentLineCallback(nullptr);
@@ -74,6 +87,46 @@ class SharedListRedirect : public ::testing::Test {
   }
 
  private:
+  // The other thread is faked through the search log, which the nodes write
+  // between giving a move up and looking at the state again: at the first
+  // result without a verdict the redirect is carried out, as the first node
+  // of another thread at the redirect's depth would.
+  class TServedElsewhere {
+   public:
+    TServedElsewhere(TSearchData& data, TProblem& problem, bool bActive) : m_Data(data), m_pProblem(&problem) {
+      if (!bActive) return;
+      m_pFile = fopencookie(this, "w", {nullptr, &Write, nullptr, nullptr});
+      std::setvbuf(m_pFile, nullptr, _IONBF, 0);
+      m_nLogMoves = std::exchange(data.m_bLogMoves, uint8_t(1));
+      data.m_pLogFile = m_pFile;
+      data.m_nLogWorkerId = data.m_shWorkerId;
+    }
+    ~TServedElsewhere() {
+      if (!m_pFile) return;
+      m_Data.m_pLogFile = nullptr;
+      m_Data.m_bLogMoves = m_nLogMoves;
+      std::fclose(m_pFile);
+    }
+    TServedElsewhere(const TServedElsewhere&) = delete;
+    TServedElsewhere& operator=(const TServedElsewhere&) = delete;
+
+   private:
+    static ssize_t Write(void* cookie, const char* text, size_t size) {
+      TProblem& problem = *static_cast<TServedElsewhere*>(cookie)->m_pProblem;
+      if (std::string_view(text, size).find("result error") != std::string_view::npos) {
+        std::lock_guard lock(problem.m_spinSolvingState);
+        if (problem.GetSolvingState().m_nState == SOLVING_REDIRECT)
+          problem.StoreSolvingStateLocked(SOLVING_RUN, SOLVING_OWNER_ALL);
+      }
+      return ssize_t(size);
+    }
+
+    TSearchData& m_Data;
+    TProblem* m_pProblem;
+    FILE* m_pFile = nullptr;
+    uint8_t m_nLogMoves = 0;
+  };
+
   struct THook {
     TProblem* m_pProblem;
     TSharedMoveList* m_pShared;
@@ -152,6 +205,31 @@ TEST_F(SharedListRedirect, AWhiteNodeWorkerNeitherReordersNorStepsItsList) {
                   others.m_vExpected)
             << "operation " << int(operation) << ", action " << int(action) << ", taken " << others.m_nTaken;
       }
+}
+
+// Every thread a redirect for all reaches gives up what it searches; the
+// first node at the redirect's depth carries it out. A worker whose node
+// looks after that still searches what it gave up: its white node at the
+// redirect's depth plays the given-up move again (after the index it holds,
+// as above), a black node there plays the given-up reply again.
+TEST_F(SharedListRedirect, AMoveGivenUpForARedirectAnotherThreadCarriedOutIsSearchedAgain) {
+  const TMoves moves = {"a1a2", "a1b1", "a1b2", "h1h2", "h1h3"};
+  const auto search = [](TChessboard& worker) { worker.FindMate<0, 1, 1>(false); };
+  for (const TOthers& others : OTHERS) {
+    EXPECT_EQ(MovesSearched("8/8/8/4k3/8/8/8/K6R w - - 0 1", moves, 2, 11, 9, {0, 1}, others.m_nTaken, search,
+                            {.m_nPliesBelowWorker = 0, .m_bElsewhere = true}),
+              others.m_vExpected)
+        << "white node, taken " << others.m_nTaken;
+    // The black node's retry starts the move's replies again: the move
+    // shows twice in a row, and nothing else comes again.
+    std::vector<int> expected = {1, 1};
+    for (size_t i = 1; i < others.m_vExpected.size(); ++i)
+      if (others.m_vExpected[i] != 1) expected.push_back(others.m_vExpected[i]);
+    EXPECT_EQ(MovesSearched("8/8/8/4k3/8/8/8/K6R w - - 0 1", moves, 2, 11, 9, {0, 1}, others.m_nTaken, search,
+                            {.m_nPliesBelowWorker = 1, .m_bElsewhere = true}),
+              expected)
+        << "black node, taken " << others.m_nTaken;
+  }
 }
 
 }  // namespace
