@@ -422,8 +422,11 @@ bool EncodeLZ4BlockList(const uint8_t* input, size_t length, uint8_t*& output, s
   TEncodedBlocks blocks(count);
   TSignalStackArena stackedArena(int(std::clamp<uint64_t>(threadCount, 1, 4096)));
   tbb::task_arena& arena = stackedArena.Arena();
+  TParallelJoin join;
   arena.execute([&] {
+    const TParallelJoin::TWait wait(join);
     tbb::parallel_for(size_t(0), count, [&](size_t j) {
+      const TParallelJoin::TBody body(join);
       const size_t begin = j * blockLength;
       const size_t size = std::min(blockLength, length - begin);
       EncodeLZ4BlockVariant(input + begin, size, blocks[j].data, blocks[j].length, false);

@@ -9,6 +9,18 @@
 
 #include "platform/signal_stack.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define CORVANEL_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define CORVANEL_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef CORVANEL_THREAD_SANITIZER
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+
 class TSignalStackArena {
  public:
   explicit TSignalStackArena(int threads) : m_Arena(threads), m_Observer(m_Arena) { m_Observer.observe(true); }
@@ -27,4 +39,43 @@ class TSignalStackArena {
 
   tbb::task_arena m_Arena;
   TObserver m_Observer;
+};
+
+// The thread sanitizer does not see how oneTBB joins a parallel loop (the
+// library is built without it), so what a loop's bodies wrote on oneTBB's
+// threads looks unordered with what the waiting thread does after the loop.
+// Each body holds a TBody while it runs and the waiting thread a TWait around
+// the loop: on their way out, normal or by an exception, the bodies mark
+// their end and the waiting thread takes the marks. Nothing in other builds.
+class TParallelJoin {
+ public:
+  class TBody {
+   public:
+    explicit TBody(TParallelJoin& join) : m_Join(join) {}
+    ~TBody() { m_Join.MarkBodyEnd(); }
+    TBody(const TBody&) = delete;
+    TBody& operator=(const TBody&) = delete;
+
+   private:
+    TParallelJoin& m_Join;
+  };
+  class TWait {
+   public:
+    explicit TWait(TParallelJoin& join) : m_Join(join) {}
+    ~TWait() { m_Join.TakeBodyEnds(); }
+    TWait(const TWait&) = delete;
+    TWait& operator=(const TWait&) = delete;
+
+   private:
+    TParallelJoin& m_Join;
+  };
+
+ private:
+#ifdef CORVANEL_THREAD_SANITIZER
+  void MarkBodyEnd() { __tsan_release(this); }
+  void TakeBodyEnds() { __tsan_acquire(this); }
+#else
+  void MarkBodyEnd() {}
+  void TakeBodyEnds() {}
+#endif
 };

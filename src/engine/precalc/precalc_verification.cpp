@@ -308,8 +308,13 @@ std::string RunCheck(TPrecalcCheck& check, const TChessboard& displayed) {
     if (check.m_nCount == 1) {
       CheckPrecalculatedIndex(check, 0);
     } else if (check.m_nCount > 1) {
+      TParallelJoin join;
       arena.execute([&] {
-        tbb::parallel_for(uint64_t(0), check.m_nCount, [&](uint64_t index) { CheckPrecalculatedIndex(check, index); });
+        const TParallelJoin::TWait wait(join);
+        tbb::parallel_for(uint64_t(0), check.m_nCount, [&](uint64_t index) {
+          const TParallelJoin::TBody body(join);
+          CheckPrecalculatedIndex(check, index);
+        });
       });
     }
   } catch (const std::string& reason) {

@@ -26,6 +26,7 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/record/owned_chessboard.h"
+#include "platform/parallel_arena.h"
 #include "platform/system.h"
 #include "registers/global/global_register.h"
 #include "registers/global/position_types.h"
@@ -209,12 +210,17 @@ TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexe
     return stopped.load(std::memory_order_relaxed);
   };
   // The loads of successors' data that a worker starts obey the same stop.
+  TParallelJoin join;
   const auto checkPieces = [&](const tbb::blocked_range<uint64_t>& range) {
+    const TParallelJoin::TBody body(join);
     const TLoadStopScope scope(stop ? &stop : nullptr);
     for (uint64_t first = range.begin(); first < range.end() && !isStopped(); first += STOP_LOOK_INDEXES)
       checkRange(first, std::min(range.end(), first + STOP_LOOK_INDEXES));
   };
-  arena.execute([&] { tbb::parallel_for(tbb::blocked_range<uint64_t>(0, count, CHECK_GRAIN), checkPieces); });
+  arena.execute([&] {
+    const TParallelJoin::TWait wait(join);
+    tbb::parallel_for(tbb::blocked_range<uint64_t>(0, count, CHECK_GRAIN), checkPieces);
+  });
   const uint64_t faultIndex = fault.load();
   if (faultIndex != NO_FAULT) {
     result.m_Verdict = TRegisterValueCheck::Disagrees;
