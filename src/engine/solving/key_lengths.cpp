@@ -87,15 +87,22 @@ std::optional<bool> MatesWithin(TChessboard& root, const TMove& key, uint16_t mo
 }
 
 // The fewest moves in which the key mates, up to the root's; nothing when
-// that stays open.
+// that stays open. A key that mates within some moves mates within more, and
+// most keys need every move: one search a move short settles those, and only
+// a key that mates sooner is searched again from two moves up.
 std::optional<uint16_t> KeyLength(TChessboard& root, const TMove& key, uint16_t stipulated) {
   if (GetMateQualityAfterMove(root, key) != 0) return 1;
-  for (uint16_t moves = 2; moves < stipulated; ++moves) {
+  if (stipulated <= 2) return stipulated;
+  const uint16_t oneShort = uint16_t(stipulated - 1);
+  const std::optional<bool> matesOneShort = MatesWithin(root, key, oneShort);
+  if (!matesOneShort) return std::nullopt;
+  if (!*matesOneShort) return stipulated;
+  for (uint16_t moves = 2; moves < oneShort; ++moves) {
     const std::optional<bool> mates = MatesWithin(root, key, moves);
     if (!mates) return std::nullopt;
     if (*mates) return moves;
   }
-  return stipulated;
+  return oneShort;
 }
 
 }  // namespace
