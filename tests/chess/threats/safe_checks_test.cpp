@@ -64,8 +64,8 @@ TEST(SafeChecks, FigureChecksKeepOnlyThoseBlackCannotTake) {
     EXPECT_EQ(position->HasWhiteFigureSafeCheck(SquareOf(c.figure)), !c.safe.empty()) << c.fen;
     EXPECT_EQ(position->HasWhiteFigureSafeCheckEntry(SquareOf(c.figure)), !c.safe.empty()) << c.fen;
   }
-  // A queen between a rook and the king gives no discovered checks; only a
-  // position where the queen checks already with White to move has one.
+  // A queen between a rook and the king gives no discovered checks. Such a
+  // battery stands only where the queen checks already with White to move.
   TOwnedChessboard battery = IllegalFENPosition("4k3/8/8/8/4Q3/8/8/K3R3 w - -");
   EXPECT_EQ(FigureSafeChecks(*battery, "e4"), (Texts{"e4a4", "e4c6", "e4a8", "e4e5", "e4e6", "e4e7", "e4g6"}));
   EXPECT_TRUE(battery->HasWhiteFigureSafeCheck(SquareOf("e4")));
