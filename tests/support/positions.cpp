@@ -197,3 +197,9 @@ bool HasSameRecord(const TChessboard& first, const TChessboard& second) {
          first.m_pParent == second.m_pParent && same(first.m_abbCodeBit, second.m_abbCodeBit) &&
          first.m_bbOccupied == second.m_bbOccupied;
 }
+
+TOwnedChessboard IllegalFENPosition(const std::string& fen, uint16_t plies) {
+  TOwnedChessboard position = TOwnedChessboard::FromFEN(fen, plies);
+  if (!position) throw std::invalid_argument(fen);
+  return position;
+}

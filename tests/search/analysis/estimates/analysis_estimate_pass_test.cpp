@@ -258,7 +258,7 @@ TEST(EstimateOrdering, LargeTieAtTheTopIsRatedAgain) {
 }
 
 TEST(EstimateOrdering, FlatListAtTheRootGivesWay) {
-  TOwnedChessboard node = FENPosition("7k/8/8/8/8/8/8/R3K2R w - - 0 1", 15);
+  TOwnedChessboard node = FENPosition("6k1/8/8/8/8/8/8/R3K2R w - - 0 1", 15);
   ASSERT_EQ(node->m_nMoves, node->m_nRootMoves);
   TMove moves[64];
   const int count = LegalMoves(*node, true, moves);
@@ -278,7 +278,7 @@ TEST(EstimateOrdering, FlatListAtTheRootGivesWay) {
       EXPECT_FALSE(kept.has_value());
     }
     // Below the root the estimates stand.
-    TOwnedChessboard below = FENPosition("7k/8/8/8/8/8/8/R3K2R w - - 0 1", 15);
+    TOwnedChessboard below = FENPosition("6k1/8/8/8/8/8/8/R3K2R w - - 0 1", 15);
     below->m_nRootMoves = 17;
     EXPECT_EQ(deeper.Order(*below), count);
   }

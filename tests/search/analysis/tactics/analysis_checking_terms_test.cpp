@@ -41,9 +41,9 @@ TEST(AnalysisCheckingTerms, UnanswerableChecksOfTheAttackerList) {
     const char* move;
     bool unanswerable;
   } cases[] = {
-      {"4k3/8/8/8/8/8/4Q3/K7 w - -", "e2e7", false},          // the king takes the queen
-      {"4k3/8/3P4/8/8/8/4Q3/K7 w - -", "e2e7", true},        // the pawn covers it
-      {"2n1k3/8/3P4/8/8/8/4Q3/K7 w - -", "e2e7", false},     // the knight takes it
+      {"4k3/8/8/8/7Q/8/8/K7 w - -", "h4e7", false},          // the king takes the queen
+      {"4k3/8/3P4/8/7Q/8/8/K7 w - -", "h4e7", true},        // the pawn covers it
+      {"2n1k3/8/3P4/8/7Q/8/8/K7 w - -", "h4e7", false},     // the knight takes it
       {"4k3/8/8/4N3/8/8/8/4R2K w - -", "e5d7", false},       // uncovered, the knight beside the king unguarded
       {"4k3/8/2P5/4N3/8/8/8/4R2K w - -", "e5d7", true},
       {"4k3/8/8/4N3/8/8/8/4R2K w - -", "e5c4", true},        // uncovered check from afar
