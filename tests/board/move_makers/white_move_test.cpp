@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "board/record/search_data.h"
-#include "support/illegal_positions.h"
 #include "support/positions.h"
 
 TEST(WhiteMove, CheckerComesFromTheMoveAlone) {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "support/illegal_positions.h"
 #include "support/positions.h"
 
 // The square-level vocabulary on the cases that show each rule: attacks with

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "support/illegal_positions.h"
 #include "support/positions.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "support/illegal_positions.h"
 #include "support/positions.h"
 
 using Texts = std::vector<std::string>;
