@@ -329,8 +329,9 @@ TEST(CandidateEstimatePass, OutrightVerdicts) {
 }
 
 TEST(CandidateEstimatePass, KeyFigureOffItsLine) {
-  // The bishop on c3 holds the diagonal to the black king on h8.
-  const char* fen = "7k/8/8/8/8/2B5/8/K7 w - - 0 1";
+  // The bishop on c3 holds the diagonal to the black king on h8, up to the
+  // pawn g7 that shelters the king.
+  const char* fen = "7k/6p1/8/8/8/2B5/8/K7 w - - 0 1";
   for (bool bAtRoot : {true, false}) {
     TPassRun run(fen, {"c3d2", "c3e5", "a1b1"});
     run.m_Node->m_SpecialHeuristics |= SH_KEYWHITEFIGURE;

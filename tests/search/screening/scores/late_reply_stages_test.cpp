@@ -223,7 +223,7 @@ TEST(VacatedSquareBesideEdgeKing, TheLineJustInsideTheKings) {
       {"8/6k1/5n2/8/8/8/8/K7 b - - 0 1", "f6e4", SH_KEEPKINGWITHINEXTEDGE, -1},
       {"8/6k1/5n2/8/8/8/8/K7 b - - 0 1", "g7h6", SH_KEEPKINGWITHINEXTEDGE, 0},
       {"8/6k1/5n2/8/8/8/8/K7 b - - 0 1", "f6e4", SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE, 0},
-      {"7k/6b1/8/8/8/8/8/K7 b - - 0 1", "g7f8", 0, 0},
+      {"7k/6b1/8/8/8/8/8/1K6 b - - 0 1", "g7f8", 0, 0},
   };
   for (const TCase& c : cases) {
     TReplyFixture fixture(c.fen, c.reply);
