@@ -96,7 +96,7 @@ TEST(StoredPositionMoves, TriangleMoveToTheFront) {
   EXPECT_EQ(MoveTexts(moves, 5), (std::vector<std::string>{"a1d4", "h1g1", "a1b1", "a1a2", "h1h2"}));
 
   // Without a black rook the heuristic goes and the order stays.
-  TOwnedChessboard noRook = FENPosition("k7/8/8/8/8/8/8/Q6K w - -", 15);
+  TOwnedChessboard noRook = FENPosition("1k6/8/8/8/8/8/8/Q6K w - -", 15);
   noRook->m_SpecialHeuristics = SH_ZUGZWANGTRIANGLES;
   TMove kept[] = {MakeMove("h1g1"), MakeMove("a1d4")};
   noRook->MoveZugzwangTriangleMovesToFront(2, kept);

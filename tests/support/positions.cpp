@@ -28,9 +28,26 @@ std::string PlacementOfSquares(const char* squares) {
   return placement;
 }
 
+namespace {
+
+// The king of the colour stands where the other side attacks it.
+bool IsKingAttacked(const TChessboard& position, uint8_t colour) {
+  const auto king = std::find(std::begin(position.m_Board), std::end(position.m_Board), TFigureCode(colour | KING));
+  if (king == std::end(position.m_Board)) return false;
+  const int square = int(king - std::begin(position.m_Board));
+  const int file = FileOf(square), rank = RankOf(square);
+  return colour == WHITE ? position.IsSquareAttackedByBlack(file, rank) : position.IsSquareAttackedByWhite(file, rank);
+}
+
+}  // namespace
+
 TOwnedChessboard FENPosition(const std::string& fen, uint16_t plies) {
   TOwnedChessboard position = TOwnedChessboard::FromFEN(fen, plies);
   if (!position) throw std::invalid_argument(fen);
+  // The side that moved last cannot have left its king in check.
+  const bool bWhiteToMove = position->m_nMoves & 1;
+  if (IsKingAttacked(*position, bWhiteToMove ? BLACK : WHITE))
+    throw std::invalid_argument(fen + ": the side not to move is in check");
   return position;
 }
 
@@ -179,4 +196,10 @@ bool HasSameRecord(const TChessboard& first, const TChessboard& second) {
          first.m_bFigureListsValid == second.m_bFigureListsValid && same(first.m_LastMove, second.m_LastMove) &&
          first.m_pParent == second.m_pParent && same(first.m_abbCodeBit, second.m_abbCodeBit) &&
          first.m_bbOccupied == second.m_bbOccupied;
+}
+
+TOwnedChessboard IllegalFENPosition(const std::string& fen, uint16_t plies) {
+  TOwnedChessboard position = TOwnedChessboard::FromFEN(fen, plies);
+  if (!position) throw std::invalid_argument(fen);
+  return position;
 }

@@ -14,7 +14,7 @@
 // The position of the FEN text owning its search data, as the start position
 // of a search does. plies: plies left at the position; the side to move of
 // the FEN raises it by one when the parity differs. Throws on a text the
-// reader refuses.
+// reader refuses and on a position whose side not to move is in check.
 TOwnedChessboard FENPosition(const std::string& fen, uint16_t plies = 9);
 // The FEN placement of 64 figure letters, a1 first, '.' for an empty square.
 std::string PlacementOfSquares(const char* squares);
@@ -75,3 +75,8 @@ TPlayed Play(TChessboard& parent, const char* move);
 // move makers' variant forms (legal moves, no verdicts); the last position.
 // Throws std::invalid_argument with the move text when one is not made.
 TChessboard& PlayVariantLine(TChessboard& start, std::initializer_list<const char*> moves);
+
+// The position of a FEN text whose side not to move is in check, which
+// FENPosition refuses: for the few tests of what the program makes of a
+// position no game reaches. Throws on a text the reader refuses.
+TOwnedChessboard IllegalFENPosition(const std::string& fen, uint16_t plies = 9);

@@ -24,7 +24,7 @@ TEST(BlackMoveVerdicts, MaterialCutOffsAfterCaptures) {
       {"k7/P7/8/p7/8/8/8/1N2K3 b - -", "a8a7", MM_MADE},
       // King and knight against king and knight: the black knight may block
       // its own king (here Ng6# follows).
-      {"7k/5K1B/8/4N1n1/8/8/8/8 b - -", "g5h7", MM_MADE},
+      {"5K1k/7B/8/4N1n1/8/8/8/8 b - -", "g5h7", MM_MADE},
   };
   for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, 10);

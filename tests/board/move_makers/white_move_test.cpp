@@ -18,7 +18,9 @@ TEST(WhiteMove, CheckerComesFromTheMoveAlone) {
 }
 
 TEST(WhiteMove, RookMovingAwayAlongItsFileChecksOnce) {
-  TOwnedChessboard position = FENPosition("4k3/8/8/8/4R3/8/8/K7 w - -");
+  // The rook checks already with White to move: the line behind its old
+  // square leads back to the rook itself.
+  TOwnedChessboard position = IllegalFENPosition("4k3/8/8/8/4R3/8/8/K7 w - -");
   EXPECT_EQ(Play(*position, "e4e2").m_pChild->m_BlackKingChecker, SquareOf("e2"));
 }
 

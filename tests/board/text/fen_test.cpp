@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "board/record/line_rights.h"
 #include "board/record/search_data.h"
@@ -308,4 +309,25 @@ TEST(FenReader, MoveGenerationHonoursTheRightsOfTheText) {
   EXPECT_TRUE(has(MoveTexts(moves, board.GenerateWhitePawnMoves(4, 4, moves)), "e5d6"));
   ASSERT_TRUE(Read(board, "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1").m_bAccepted);
   EXPECT_FALSE(has(MoveTexts(moves, board.GenerateWhitePawnMoves(4, 4, moves)), "e5d6"));
+}
+
+TEST(FENPositionHelper, RefusesOnlyASideNotToMoveInCheck) {
+  // The rook e1 checks the king e8; the rook e8 checks the king e1.
+  struct {
+    const char* fen;
+    bool refused;
+  } const cases[] = {
+      {"4k3/8/8/8/8/8/8/K3R3 w - -", true},
+      {"4k3/8/8/8/8/8/8/K3R3 b - -", false},
+      {"K3r3/8/8/8/8/8/8/4k3 b - -", true},
+      {"K3r3/8/8/8/8/8/8/4k3 w - -", false},
+      {"8/8/8/3k4/2P5/8/8/K7 w - -", true},  // a pawn's attack
+  };
+  for (const auto& c : cases)
+    for (const uint16_t plies : {uint16_t(8), uint16_t(9)}) {
+      if (c.refused)
+        EXPECT_THROW(FENPosition(c.fen, plies), std::invalid_argument) << c.fen << " " << plies;
+      else
+        EXPECT_NO_THROW(FENPosition(c.fen, plies)) << c.fen << " " << plies;
+    }
 }

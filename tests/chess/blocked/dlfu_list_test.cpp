@@ -276,7 +276,7 @@ TEST(DLFUList, ReplyLetsAShutInFigureOut) {
   EXPECT_EQ(away.DoesMoveApproachBlockedDLFUFigure(Sq("b1"), Sq("h1")), 0);
   EXPECT_EQ(away.m_aDLFUSquares[1], Sq("h1")) << "the rook's entry follows it";
   // A listed rook with two free two-step ways is never reported.
-  TOwnedChessboard rook = FENPosition("4k3/8/8/8/8/8/8/r6K b - -", 9);
+  TOwnedChessboard rook = FENPosition("4k3/8/8/8/8/8/7K/r7 b - -", 9);
   ListSquares(*rook, {"a1"});
   EXPECT_FALSE(rook->CanDLFUFigureUnblock(0, Sq("a3")));
 }

@@ -33,7 +33,7 @@ TEST(FreeKingTests, PawnCountsAroundTheBlackKing) {
 
 TEST(FreeKingTests, RingSquaresCountWithTheKingLifted) {
   // The rook on the e-file reaches e8 behind the king only once it is lifted.
-  TOwnedChessboard position = FENPosition("8/8/4k3/8/8/8/8/K3R3 w - - 0 1", 5);
+  TOwnedChessboard position = FENPosition("8/8/4k3/8/8/8/8/K3R3 b - - 0 1", 5);
   const TChessboard before = PlainCopyOf(*position);
   EXPECT_EQ(position->CountFreeSquaresTwoFromBlackKingKingLifted(), 14);  // e4 and e8 held
   EXPECT_TRUE(HasSameRecord(before, *position));

@@ -36,7 +36,7 @@ TEST(KingSurroundTests, LinesCutByWhiteHeavyFigures) {
   EXPECT_FALSE(file->IsFileCutByWhiteHeavyFigure(5));
   EXPECT_FALSE(file->IsFileCutByWhiteHeavyFigure(-1));
   EXPECT_FALSE(file->IsFileCutByWhiteHeavyFigure(8));
-  TOwnedChessboard level = FENPosition("8/8/8/R3k3/8/8/3P4/7K w - -", 9);
+  TOwnedChessboard level = FENPosition("8/8/8/R3k3/8/8/3P4/7K b - -", 9);
   EXPECT_TRUE(level->IsFileCutByWhiteHeavyFigure(0)) << "the rook stands on the king's rank";
   TOwnedChessboard behind = FENPosition("8/8/8/4k3/8/3P4/8/3R3K w - -", 9);
   EXPECT_FALSE(behind->IsFileCutByWhiteHeavyFigure(3)) << "the pawn d3 is met first";

@@ -74,13 +74,13 @@ TEST(BlackKingFlights, EscapesAndInnerFlights) {
 }
 
 TEST(BlackKingZone, CountsAndControllers) {
-  TOwnedChessboard rook = FENPosition("8/8/8/4k3/8/8/8/K3R3 w - -", 9);
+  TOwnedChessboard rook = FENPosition("8/8/8/4k3/8/8/8/K3R3 b - -", 9);
   EXPECT_EQ(rook->CountKingZoneSquaresOnLinesOf(SquareOf("e5"), SquareOf("e1")), 2) << "e4 and the king's square";
-  TOwnedChessboard beside = FENPosition("8/8/8/3Rk3/8/8/8/K7 w - -", 9);
+  TOwnedChessboard beside = FENPosition("8/8/8/3Rk3/8/8/8/K7 b - -", 9);
   EXPECT_EQ(beside->CountKingZoneSquaresOnLinesOf(SquareOf("e5"), SquareOf("d5")), 2)
       << "its own square by the degenerate file step, the centre along the rank";
 
-  TOwnedChessboard controllers = FENPosition("8/8/8/4k3/8/2N3P1/8/K2QR3 w - -", 9);
+  TOwnedChessboard controllers = FENPosition("8/8/8/4k3/8/2N3P1/8/K2QR3 b - -", 9);
   TSquareSet figures;
   EXPECT_EQ(controllers->CollectWhiteFiguresControllingBlackKingZone(figures), 4) << "Qd1, Re1, Nc3 and Pg3";
   EXPECT_EQ(controllers->CollectWhiteFiguresControllingBlackKingZone(), 4);
@@ -110,7 +110,7 @@ TEST(BlackKingZone, SoleGuardsAndReach) {
   EXPECT_EQ(opposition->CollectBlackKingZoneSquaresGuardedOnlyBy(SquareOf("e4"), squares), 3);
   TOwnedChessboard below = FENPosition("8/8/4k3/4P3/8/8/8/K7 w - -", 9);
   EXPECT_EQ(below->CollectBlackKingZoneSquaresGuardedOnlyBy(SquareOf("e5"), squares), 2) << "d6 and f6";
-  TOwnedChessboard side = FENPosition("8/8/4k3/3P4/8/8/8/K7 w - -", 9);
+  TOwnedChessboard side = FENPosition("8/8/4k3/3P4/8/8/8/K7 b - -", 9);
   EXPECT_EQ(side->CollectBlackKingZoneSquaresGuardedOnlyBy(SquareOf("d5"), squares), 0)
       << "c6 is no zone square and e6 is the king's own file";
 
@@ -180,16 +180,16 @@ TEST(BlackKingZone, GuardsAfterAWhiteMove) {
   listed.AddUnique(TSquare(SquareOf("d2")));
   EXPECT_EQ(pawns->FindUnlistedWhitePawnAttacker(4, 2, listed), SquareOf("f2"));
 
-  // The king h8 with one free neighbour g8 that the rook a8 alone guards.
-  TOwnedChessboard sole = FENPosition("R6k/6pp/8/8/8/8/8/K7 w - -", 9);
+  // The king h8 with one free neighbour g8 that the bishop d5 alone guards.
+  TOwnedChessboard sole = FENPosition("7k/6pp/8/3B4/8/8/8/K7 w - -", 9);
   TSquareSet guards;
   EXPECT_TRUE(sole->CollectSoleGuardsOfBlackKingSquares(guards, MakeMove("a1b1")));
   ASSERT_EQ(guards.m_nCount, 1);
-  EXPECT_EQ(guards.m_aSquares[0], SquareOf("a8"));
+  EXPECT_EQ(guards.m_aSquares[0], SquareOf("d5"));
   // Two guards of g8, both listed already: false, the list unchanged.
-  TOwnedChessboard twice = FENPosition("R6k/4N1pp/8/8/8/8/8/K7 w - -", 9);
+  TOwnedChessboard twice = FENPosition("7k/4N1pp/8/3B4/8/8/8/K7 w - -", 9);
   TSquareSet both;
-  both.AddUnique(TSquare(SquareOf("a8")));
+  both.AddUnique(TSquare(SquareOf("d5")));
   both.AddUnique(TSquare(SquareOf("e7")));
   EXPECT_FALSE(twice->CollectSoleGuardsOfBlackKingSquares(both, MakeMove("a1b1")));
   EXPECT_EQ(both.m_nCount, 2);

@@ -53,7 +53,7 @@ TEST(SurroundResources, RecaptureInKindOfAFigureTakenNearTheKing) {
   const TCase cases[] = {
       {"4k3/8/3b4/4R3/8/Q7/8/4R2K b - - 0 1", "d6e5", true},   // a rook for a rook
       {"4k3/8/3b4/4R3/8/Q7/1B6/7K b - - 0 1", "d6e5", false},  // a bishop cannot take back in kind
-      {"4k3/8/3b4/4R3/8/8/8/4R2K w - - 0 1", nullptr, false}, // no black capture
+      {"4k3/8/3b4/4R3/8/8/8/4R2K b - - 0 1", nullptr, false}, // no black capture
   };
   for (const TCase& c : cases) {
     TOwnedChessboard start = FENPosition(c.fen, 6);

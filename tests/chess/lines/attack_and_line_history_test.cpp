@@ -31,7 +31,7 @@ TEST(PositionPredicates, CountsAndReaches) {
   EXPECT_EQ(position->FindLastWhitePawnSquare(), SquareOf("c7"));
   EXPECT_EQ(position->CountOrthogonalNeighboursNotOwn(SquareOf("a1")), 1);
   EXPECT_TRUE(FENPosition("4k3/8/8/8/8/1p6/2p5/N3K3 w - -")->AreAllKnightSquaresBlack(0, 0, false));
-  TOwnedChessboard kingOnC2 = FENPosition("8/8/8/8/8/1p6/2k5/N3K3 w - -");
+  TOwnedChessboard kingOnC2 = FENPosition("8/8/8/8/8/1p6/2k5/N3K3 b - -");
   EXPECT_FALSE(kingOnC2->AreAllKnightSquaresBlack(0, 0, false));
   EXPECT_TRUE(kingOnC2->AreAllKnightSquaresBlack(0, 0, true));
 

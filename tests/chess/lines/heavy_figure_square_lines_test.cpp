@@ -13,7 +13,7 @@ TEST(HeavyFigureLines, QueenBeforeRookAlongOpenLines) {
     int result;
   };
   const TCase cases[] = {
-      {"k7/8/8/8/8/8/8/Q2R3K w - - 0 1", "d4", 2},    // both bear on d4
+      {"1k6/8/8/8/8/8/8/Q2R3K w - - 0 1", "d4", 2},    // both bear on d4
       {"k7/8/8/8/8/8/8/3R3K w - - 0 1", "d8", 1},
       {"k7/8/8/3p4/8/8/8/3R3K w - - 0 1", "d8", 0},   // the pawn shuts the file
       {"k7/8/8/8/8/8/8/B6K w - - 0 1", "h8", 0},      // a bishop is no heavy figure
@@ -38,7 +38,7 @@ TEST(HeavyFigureLines, SoleQueenChecksAndHitsTheSquare) {
       {"4k3/8/8/2n5/r7/8/8/3Q3K w - - 0 1", "a4", false, false},   // the knight takes back
       {"4k3/8/8/8/7b/8/8/3Q3K w - - 0 1", "h4", true, true},       // Qa4+ and Qxh4
       {"4k3/8/8/6p1/7b/8/8/3Q3K w - - 0 1", "h4", true, false},    // the bishop is defended
-      {"4k3/8/8/8/7b/8/8/3QQ2K w - - 0 1", "h4", false, false},    // two queens
+      {"4k3/8/8/8/7b/8/8/3Q1Q1K w - - 0 1", "h4", false, false},    // two queens
       {"4k3/8/4b3/8/8/8/8/3Q3K w - - 0 1", "e6", false, false},    // no safe check sees e6
   };
   for (const TCase& c : cases) {

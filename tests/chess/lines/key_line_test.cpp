@@ -14,7 +14,7 @@ TEST(KeyLine, RookBehindAMarkingFigure) {
       {"4k3/4B3/4n3/8/8/8/8/K3R3 w - -", static_cast<TSquare>(SquareOf("e1"))},  // bishop before it
       {"4k3/8/4n3/8/4p3/8/8/K3R3 w - -", static_cast<TSquare>(SquareOf("e1"))},  // a black pawn after it
       {"4k3/4p3/4n3/8/8/8/8/K3R3 w - -", NO_SQUARE},                             // a black pawn before it
-      {"4k3/8/8/8/8/8/8/K3R3 w - -", NO_SQUARE},                                 // nothing marks the line
+      {"4k3/8/8/8/8/8/8/K3R3 b - -", NO_SQUARE},                                 // nothing marks the line
   };
   for (const auto& entry : cases) {
     TOwnedChessboard position = FENPosition(entry.m_szFen, 9);

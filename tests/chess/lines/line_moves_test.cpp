@@ -176,7 +176,7 @@ TEST(PinAwarePawns, AttackersAndMobility) {
     EXPECT_EQ(position->CountMobileWhitePawns(), c.mobile) << c.fen;
   }
   // Whatever stands on d3, the bishop behind it sees the king once it is empty.
-  for (const char* fen : {"8/7k/8/8/8/8/8/1B5K w - -", "8/7k/8/8/8/3p4/8/1B5K w - -"}) {
+  for (const char* fen : {"8/7k/8/8/8/3N4/8/1B5K w - -", "8/7k/8/8/8/3p4/8/1B5K w - -"}) {
     TOwnedChessboard position = FENPosition(fen);
     EXPECT_TRUE(position->IsSquareOnOpenLineFromWhiteSliderToBlackKing(SquareOf("d3"))) << fen;
   }

@@ -80,15 +80,15 @@ TEST(ChecksByPromotionOrDiscovery, Cases) {
   } cases[] = {
       {"8/4P3/3k4/8/8/8/8/K7 w - -", "e7e8n", true},    // the knight jumps onto a checking square
       {"8/4P3/6p1/7k/8/8/8/K7 w - -", "e7e8q", false},  // the pawn on g6 shuts the diagonal
-      {"4k3/8/8/8/4R3/8/8/K3Q3 w - -", "e4e6", false},  // along the line to the queen
-      {"4k3/8/8/8/4R3/8/8/K3Q3 w - -", "e4a4", true},
+      {"4k3/8/8/3p4/4P3/8/8/K3Q3 w - -", "e4e5", false},  // along the line to the queen
+      {"4k3/8/8/3p4/4P3/8/8/K3Q3 w - -", "e4d5", true},
       {"8/8/8/R2Pp2k/8/8/8/K7 w - e6", "d5e6", true},   // both pawns leave the rank
-      {"4k3/8/8/8/4R3/8/8/K3Q3 w - -", "a1a2", false},  // a king's step uncovers nothing
+      {"4k3/8/8/3p4/4P3/8/8/K3Q3 w - -", "a1a2", false},  // a king's step uncovers nothing
   };
   for (const Case& c : cases)
     EXPECT_EQ(FENPosition(c.fen, 9)->DoesWhiteMoveCheckByPromotionOrDiscovery(MakeMove(c.move)), c.check) << c.move;
   // Black's mirror without line pieces answers at once.
-  TOwnedChessboard black = FENPosition("k7/8/8/8/8/8/3p4/4K3 b - -", 10);
+  TOwnedChessboard black = FENPosition("k7/8/8/8/8/8/3p4/5K2 b - -", 10);
   EXPECT_TRUE(black->DoesBlackMoveCheckByPromotionOrDiscovery(MakeMove("d2d1q")));
   EXPECT_FALSE(black->DoesBlackMoveCheckByPromotionOrDiscovery(MakeMove("d2d1n")));
 }
@@ -117,17 +117,17 @@ TEST(MovedWhiteFigureAttack, FromTheTargetOrByDiscovery) {
   } cases[] = {
       {"7k/8/8/8/4R3/8/8/K7 w - -", "e4e6", "e1", true},   // the rook's old square is empty behind it
       {"7k/8/8/8/4R3/8/4P3/K7 w - -", "e4e6", "e1", false},
-      {"7k/6P1/8/8/8/8/8/K7 w - -", "g7g8n", "f6", true},  // the promoted knight jumps
-      {"7k/6P1/8/8/8/8/8/K7 w - -", "g7g8q", "f6", false},
-      {"7k/6P1/8/8/8/8/8/K7 w - -", "g7g8q", "g5", true},  // down the file the pawn left
+      {"k7/6P1/8/8/8/8/8/K7 w - -", "g7g8n", "f6", true},  // the promoted knight jumps
+      {"k7/6P1/8/8/8/8/8/K7 w - -", "g7g8q", "f6", false},
+      {"k7/6P1/8/8/8/8/8/K7 w - -", "g7g8q", "g5", true},  // down the file the pawn left
       {"7k/8/8/8/8/8/4P3/K7 w - -", "e2e4", "d5", true},
       {"7k/8/8/8/8/8/4P3/K7 w - -", "e2e4", "e5", false},
-      {"7k/8/8/8/8/8/8/4K2R w K -", "e1g1", "f7", true},  // the castled rook up its file
-      {"7k/8/8/8/8/8/8/4K2R w K -", "e1g1", "d1", true},  // and along the rank the king left
-      {"7k/8/8/8/8/8/8/4K2R w K -", "e1g1", "h2", false},
+      {"k7/8/8/8/8/8/8/4K2R w K -", "e1g1", "f7", true},  // the castled rook up its file
+      {"k7/8/8/8/8/8/8/4K2R w K -", "e1g1", "d1", true},  // and along the rank the king left
+      {"k7/8/8/8/8/8/8/4K2R w K -", "e1g1", "h2", false},
       {"7k/8/8/8/8/8/8/4K3 w - -", "e1d2", "d3", false},  // a king step does not count its own reach
       {"7k/8/8/8/8/2N5/8/B6K w - -", "c3b5", "f6", true},  // the knight uncovers the bishop
-      {"7k/8/8/8/8/2Q5/8/B6K w - -", "c3c8", "f6", false},  // a queen's discovery is not looked at
+      {"8/7k/8/8/8/2Q5/8/B6K w - -", "c3c8", "f6", false},  // a queen's discovery is not looked at
   };
   for (const auto& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, 9);

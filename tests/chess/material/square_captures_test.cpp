@@ -106,8 +106,9 @@ TEST(InPlaceProbeBookkeeping, CheckerFields) {
   EXPECT_EQ(inCheck->m_WhiteKingChecker, CHECKER_NONE);
 
   // e5xd6 exposes the king g2 only through d5, off the capturing pawn's lines:
-  // the gate is not asked and the checkers are set as for a legal move.
-  TOwnedChessboard start = FENPosition("b3k3/3p4/8/4P3/8/8/6K1/8 b - -");
+  // the gate is not asked and the checkers are set as for a legal move. Only
+  // a start with White in check and Black to move leads there.
+  TOwnedChessboard start = IllegalFENPosition("b3k3/3p4/8/4P3/8/8/6K1/8 b - -");
   TChessboard& exposing = PlayVariantLine(*start, {"d7d5"});
   exposing.PlayMoveInPlace(MakeMove("e5d6"));
   EXPECT_TRUE(exposing.IsSquareAttackedByBlack(6, 1));
@@ -128,7 +129,7 @@ TEST(SquareEmptiedAttacks, TheLineThroughTheEmptiedSquareIsOpen) {
 }
 
 TEST(SquareEmptiedAttacks, RaysAndCheapestAttackers) {
-  TOwnedChessboard position = FENPosition("4k3/8/8/8/Q2K3R/8/1B4P1/1N6 w - -");
+  TOwnedChessboard position = FENPosition("5k2/8/8/8/Q2K3R/8/1B4P1/1N6 w - -");
   EXPECT_FALSE(position->IsWhiteRookOrQueenFirstOnRay(7, 3, +1, 0)) << "off the board at once";
   EXPECT_TRUE(position->IsWhiteRookOrQueenFirstOnRay(1, 3, -1, 0)) << "the queen a4";
   EXPECT_FALSE(position->IsWhiteRookOrQueenFirstOnRay(5, 3, -1, 0)) << "the king d4 first";
@@ -223,8 +224,9 @@ TEST(MovesOntoSquare, EnPassant) {
             (Texts{"d5e6", "f5e6"}));
   EXPECT_EQ(CapturesOn<TCaptureSource::Legal>(afterDoubleStep, Sq("e5")), (Texts{"d5e6", "f5e6"}));
 
-  // The captured pawn d5 shields the king g2 from the bishop a8: the capture is illegal.
-  TOwnedChessboard shield = FENPosition("b3k3/3p4/8/4P3/8/8/6K1/8 b - -");
+  // The captured pawn d5 shields the king g2 from the bishop a8: the capture is
+  // illegal. Only a start with White in check and Black to move leads there.
+  TOwnedChessboard shield = IllegalFENPosition("b3k3/3p4/8/4P3/8/8/6K1/8 b - -");
   TChessboard& shielded = PlayVariantLine(*shield, {"d7d5"});
   EXPECT_TRUE(LegalMovesOnto(shielded, Sq("d6")).empty());
   EXPECT_EQ(PseudoLegalMovesOnto(shielded, Sq("d6")),
@@ -416,7 +418,7 @@ TEST(Exchanges, SingleHeavyFigureOfWhite) {
       {"4k3/8/8/8/8/2b5/8/4K2R w - -", false},        // the bishop does not reach h1
       {"6K1/8/8/8/8/8/1b6/k1R5 b - -", false},        // the rook checks
       {"8/8/8/8/8/2b5/3R4/4k2K b - -", false},        // next to the black king
-      {"3k4/8/8/8/8/2b5/1R6/4K3 b - -", true},        // the bishop takes the rook b2
+      {"3k4/8/8/8/8/2b5/1R6/5K2 b - -", true},        // the bishop takes the rook b2
       {"k7/pb6/R7/8/8/8/8/4K3 w - -", true},          // the bishop b7 takes the rook a6
       {"k7/pb6/R7/8/8/8/8/4K2B w - -", false},        // ... not while the bishop h1 pins it
   };
@@ -594,7 +596,7 @@ TEST(FigureGeometry, CoveredSquaresAndZoneReach) {
   EXPECT_EQ(std::vector<int>(set.m_aSquares, set.m_aSquares + set.m_nCount),
             (std::vector<int>{Sq("e4"), Sq("c3"), Sq("d6"), Sq("h8")}));
 
-  TOwnedChessboard zone = FENPosition("8/8/8/4k3/8/8/1B3N2/R3K3 w - -");
+  TOwnedChessboard zone = FENPosition("8/8/8/4k3/8/8/1B3N2/R3K3 b - -");
   EXPECT_TRUE(zone->DoesWhiteFigureReachBlackKingZone2(1, 1)) << "the bishop b2 reaches c3 and d4";
   EXPECT_FALSE(zone->DoesWhiteFigureReachBlackKingZone2(0, 0)) << "the rook a1 is two ranks and files away";
   EXPECT_TRUE(zone->DoesWhiteFigureReachBlackKingZone2(5, 1)) << "the knight f2 is a file and three ranks away";

@@ -71,7 +71,7 @@ TEST(BlackMobility, PawnsAndCountLimits) {
 
   // Three mobile officers: the counts stop at their limits and leave the
   // last square they counted.
-  TOwnedChessboard officers = FENPosition("k7/8/8/2n5/8/3b4/8/K6r b - -", 10);
+  TOwnedChessboard officers = FENPosition("k7/8/8/2n5/8/3b4/K7/7r b - -", 10);
   EXPECT_EQ(officers->CountMobileBlackOfficersUpToTwo(), 2);
   EXPECT_EQ(officers->m_pSearchData->m_sqLastMobileBlackFigure, SquareOf("d3"));
   EXPECT_EQ(officers->FindMobileBlackOfficer(), 1);
@@ -131,7 +131,7 @@ TEST(BlackEscapes, MateStalemateAndSingleEscape) {
 
 TEST(CheckChains, OnePlyIsNeverEnoughAndMatesByCheck) {
   // Mate in one by Qh8: with one ply the chains answer false.
-  TOwnedChessboard one = FENPosition("k7/8/1K6/8/8/8/8/7Q w - -", 1);
+  TOwnedChessboard one = FENPosition("k7/8/1K6/8/8/8/7Q/8 w - -", 1);
   EXPECT_TRUE(one->HasWhiteMateInOne());
   EXPECT_FALSE(one->HasForcedMateWithSingleDefences());
   EXPECT_FALSE(one->HasWhiteMateByChecksWithSingleReplies());

@@ -154,7 +154,7 @@ TEST(BlackFigureSafeMove, SameAnswerAtTheHorizon) {
     bool safe;
   };
   for (const TCase& c : {TCase{"7k/8/8/3n4/8/8/8/K2R4", "d5", true},  // the knight steps off the file
-                         TCase{"7k/8/8/8/8/8/1Q6/n1K5", "a1", false}}) {  // b3 and c2 guarded
+                         TCase{"6k1/8/8/8/8/8/1Q6/n1K5", "a1", false}}) {  // b3 and c2 guarded
     for (const auto& [side, plies] : {std::pair{" b - -", 0}, std::pair{" b - -", 2}, std::pair{" w - -", 1}}) {
       TOwnedChessboard position = FENPosition(std::string(c.board) + side, uint16_t(plies));
       EXPECT_EQ(position->HasBlackFigureSafeMove(SquareOf(c.square)), c.safe) << c.board << side << " " << plies;

@@ -52,8 +52,8 @@ TEST(BishopEndings, ClosedSquares) {
 TEST(BishopEndings, ReachesTheBoxAroundTheBlackKing) {
   const TBishopCase cases[] = {
       {"7k/8/5PBP/5PPP/8/8/8/K7 w - -", "g6", true, "inside the box whatever surrounds it"},
-      {"7k/8/8/8/3B4/8/8/K7 w - -", "d4", true, "one file beside the box"},
-      {"7k/8/8/8/8/8/8/B6K w - -", "a1", true, "a free diagonal into the box"},
+      {"7k/8/8/8/3B4/8/8/K7 b - -", "d4", true, "one file beside the box"},
+      {"7k/8/8/8/8/8/8/B6K b - -", "a1", true, "a free diagonal into the box"},
       {"7k/8/8/8/8/2P5/8/B6K w - -", "a1", false, "the only diagonal toward the box is blocked"},
       {"7k/B7/8/8/8/8/8/K7 w - -", "a7", false, "four files away on a rank of the box: no diagonal gets in"},
   };
@@ -67,7 +67,7 @@ TEST(BishopEndings, ReachesTheBoxAroundTheBlackKing) {
 
 TEST(BishopEndings, UsefulFirstStep) {
   const TBishopCase cases[] = {
-      {"8/8/8/4k3/8/2B5/8/K7 w - -", "c3", true, "d4 is next to the black king"},
+      {"8/8/8/4k3/8/2B5/8/K7 b - -", "c3", true, "d4 is next to the black king"},
       {"7k/8/8/8/8/3B4/8/K7 w - -", "d3", true, "c4 and e4 lie two lines from the edges"},
       {"7k/8/8/8/8/8/1P6/B6K w - -", "a1", false, "the only step is onto an own pawn"},
       {"7k/8/8/8/8/8/8/1B5K w - -", "b1", false, "both steps stay near the edge"},

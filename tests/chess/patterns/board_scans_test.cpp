@@ -64,7 +64,7 @@ TEST(BoardScans, QueenVersusRookPatternMatch) {
   pattern.m_Board[SquareOf("e5")] = EMPTY;
   pattern.m_Board[SquareOf("b2")] = WHITE_QUEEN;
   EXPECT_TRUE(position->MatchesQueenVersusRookPattern());
-  TOwnedChessboard noRook = FENPosition("7k/8/8/4Q3/8/8/8/K7 w - -");
+  TOwnedChessboard noRook = FENPosition("7k/8/8/4Q3/8/8/8/K7 b - -");
   EXPECT_FALSE(noRook->MatchesQueenVersusRookPattern()) << "no black rook";
 }
 

@@ -40,7 +40,7 @@ TEST(PawnEndgameRules, PawnsOutOfReachAndPawnsOnAFile) {
   EXPECT_FALSE(secondRank->AreWhitePawnsOutOfReach());
   TOwnedChessboard late = FENPosition("7k/8/8/8/8/8/P7/K7 w - -", 3);
   EXPECT_TRUE(late->AreWhitePawnsOutOfReach());
-  TOwnedChessboard blackPawns = FENPosition("4k3/8/8/8/8/8/3p4/4K3 b - -");
+  TOwnedChessboard blackPawns = FENPosition("4k3/8/8/8/8/8/3p4/5K2 b - -");
   EXPECT_TRUE(blackPawns->HasBlackPawnOnFile(3));
   EXPECT_FALSE(blackPawns->HasBlackPawnOnFile(4));
 }

@@ -27,7 +27,7 @@ TFFMBlock Applied(const char* fen, uint16_t advice) {
 
 // A lone queen against a king with no black figure near it starts with a
 // threat; a rook far off does not.
-constexpr const char* THREAT_START = "7k/8/8/8/8/8/8/Q3K3 w - -";
+constexpr const char* THREAT_START = "7k/8/8/8/8/8/8/1Q2K3 w - -";
 constexpr const char* PLAIN_START = "7k/8/8/8/8/8/8/R3K3 w - -";
 
 }  // namespace
@@ -110,9 +110,9 @@ TEST(ForcedMateAdvice, WalledInKingWithLongWayOutAgainstStuckQueen) {
 }
 
 TEST(ForcedMateAdvice, GradeOfMinorFiguresAlone) {
-  TOwnedChessboard three = FENPosition("7k/8/8/8/8/8/8/BBNK4 w - -", 21);
+  TOwnedChessboard three = FENPosition("6k1/8/8/8/8/8/8/BBNK4 w - -", 21);
   EXPECT_EQ(three->GradeForcedMateRelaxation(9, 20, 0), 2);
-  TOwnedChessboard two = FENPosition("7k/8/8/8/8/8/8/BN1K4 w - -", 21);
+  TOwnedChessboard two = FENPosition("6k1/8/8/8/8/8/8/BN1K4 w - -", 21);
   EXPECT_EQ(two->GradeForcedMateRelaxation(6, 15, 0), 4) << "5m/2 = 15 is not above b'";
   EXPECT_EQ(two->GradeForcedMateRelaxation(6, 14, 0), 2);
 }
@@ -185,12 +185,12 @@ TEST(ForcedMateBoardTests, BlackKingRegionWalksThroughWhiteFigures) {
   cut->CollectBlackKingRegion(cut->m_BlackKing.Square(), region);
   EXPECT_EQ(region.m_nCount, 11);
   EXPECT_FALSE(region.Contains(TSquare(SquareOf("a8"))));
-  // A white knight on c7 guards a8 and e8 but stands on a square the king
+  // A white knight on c6 guards a7, b8 and d8 but stands on a square the king
   // walks through.
-  TOwnedChessboard knight = FENPosition("k7/2N5/8/7R/8/8/8/4R2K w - -", 21);
+  TOwnedChessboard knight = FENPosition("k7/8/2N5/7R/8/8/8/4R2K w - -", 21);
   region = {};
   knight->CollectBlackKingRegion(knight->m_BlackKing.Square(), region);
-  EXPECT_TRUE(region.Contains(TSquare(SquareOf("c7"))));
+  EXPECT_TRUE(region.Contains(TSquare(SquareOf("c6"))));
 }
 
 TEST(ForcedMateBoardTests, ThreatStart) {

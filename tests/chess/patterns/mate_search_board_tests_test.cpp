@@ -43,7 +43,7 @@ TEST(PromotionSquareRelease, TheOnlyGuardLeavesItsLine) {
       {"r6k/2P5/3n4/8/8/8/K7/8 w - -", "d6f5", false}, // the rook a8 guards c8 too
       {"7k/2P5/b7/8/8/8/K7/8 w - -", "a6b5", true},    // b5 lies on no diagonal through c8
       {"2r4k/2P5/8/8/8/8/K7/8 w - -", "c8d8", false},  // an occupied square in front of the pawn
-      {"3k4/2P5/8/8/8/8/K7/8 w - -", "d8e8", false},   // king moves never count
+      {"8/2Pk4/8/8/8/8/K7/8 w - -", "d7e7", false},   // king moves never count
   };
   for (const auto& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen);
@@ -194,13 +194,13 @@ TEST(NearBlackKingWide, FiguresByTheirRules) {
 TEST(ZoneSquaresCoveredOnly, ByOneFigureAlone) {
   // The rook beside the centre on its rank: the centre itself, and along its
   // own file both ways a6 and a4.
-  TOwnedChessboard rook = FENPosition("8/8/8/Rk6/8/8/8/7K w - -");
+  TOwnedChessboard rook = FENPosition("8/8/8/Rk6/8/8/8/7K b - -");
   EXPECT_EQ(rook->CountZoneSquaresCoveredOnlyByWhiteFigure(SquareOf("b5"), SquareOf("a5")), 3);
   // A knight's jump next to the centre counts (a4), the centre never; a
   // square another white figure covers does not.
-  TOwnedChessboard knight = FENPosition("8/8/8/1k6/8/2N5/8/7K w - -");
+  TOwnedChessboard knight = FENPosition("8/8/8/1k6/8/2N5/8/7K b - -");
   EXPECT_EQ(knight->CountZoneSquaresCoveredOnlyByWhiteFigure(SquareOf("b5"), SquareOf("c3")), 1);
-  TOwnedChessboard covered = FENPosition("8/8/8/1k6/8/2N5/8/R6K w - -");
+  TOwnedChessboard covered = FENPosition("8/8/8/1k6/8/2N5/8/R6K b - -");
   EXPECT_EQ(covered->CountZoneSquaresCoveredOnlyByWhiteFigure(SquareOf("b5"), SquareOf("c3")), 0);
 }
 

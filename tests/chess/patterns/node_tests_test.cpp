@@ -13,7 +13,7 @@ TEST(NodeTests, InnerBoardLinesAndLongDiagonals) {
 }
 
 TEST(NodeTests, KingConfinementHeuristicsAndForcedMateLevel) {
-  TOwnedChessboard position = FENPosition("7k/8/8/8/8/8/8/K6R w - -", 9);
+  TOwnedChessboard position = FENPosition("7k/8/8/8/8/8/8/K5R1 w - -", 9);
   position->m_SpecialHeuristics = SH_ASSERTBLACKKINGSURROUNDED;
   EXPECT_FALSE(position->IsBlackKingConfinementHeuristicOn(false));
   EXPECT_TRUE(position->IsBlackKingConfinementHeuristicOn(true));
@@ -42,7 +42,7 @@ TEST(NodeTests, RookLineThroughOneFigure) {
       {"7k/8/p7/8/N7/8/8/R5K1 w - -", "a7", false},  // a second figure on a6
       {"7k/8/8/8/8/8/8/R5K1 w - -", "a2", true},     // right next to it
       {"7k/8/8/8/8/8/8/R5K1 w - -", "b2", false},    // no shared line
-      {"7k/8/8/8/8/8/8/Q5K1 w - -", "e5", false},    // queen diagonals do not count
+      {"6k1/8/8/8/8/8/8/Q5K1 w - -", "e5", false},    // queen diagonals do not count
   };
   for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, 9);

@@ -17,14 +17,14 @@ TEST(QueenBox, RecordOfTheQueenPinningARook) {
   EXPECT_EQ(record.m_aRookSquares[2], SquareOf("g8"));
 
   // Without a rook on the diagonal only the queen's own square is kept.
-  TOwnedChessboard free = FENPosition("7k/8/8/4Q3/8/8/8/K7 w - -");
+  TOwnedChessboard free = FENPosition("7k/8/8/4Q3/8/8/8/K7 b - -");
   free->ComputeQueenPinRecord(SquareOf("e5"));
   const TQueenRookPattern &freeRecord = free->m_pSearchData->m_QueenRookPattern;
   EXPECT_EQ(freeRecord.m_aQueenSquares[0], NO_SQUARE);
   EXPECT_EQ(freeRecord.m_aQueenSquares[3], SquareOf("e5"));
   // Off the king's diagonals there is no box at all.
-  TOwnedChessboard file = FENPosition("7k/6r1/8/7Q/8/8/8/K7 w - -");
-  file->ComputeQueenPinRecord(SquareOf("h5"));
+  TOwnedChessboard file = FENPosition("7k/6r1/8/5Q2/8/8/8/K7 w - -");
+  file->ComputeQueenPinRecord(SquareOf("f5"));
   EXPECT_EQ(file->m_pSearchData->m_QueenRookPattern.m_aQueenSquares[3], NO_SQUARE);
 }
 

@@ -44,7 +44,7 @@ TEST(SingleQueenMatePattern, GatesAndTheSwitch) {
   EXPECT_TRUE(position->IsSingleQueenMatePattern(0));
   TOwnedChessboard shallow = FENPosition(locked, 7);
   EXPECT_FALSE(shallow->IsSingleQueenMatePattern(0)) << "seven plies left";
-  TOwnedChessboard twoQueens = FENPosition("n6n/2p2p2/1pB2Pp1/1K4P1/8/3Q4/3Q3k/8 w - -", 9);
+  TOwnedChessboard twoQueens = FENPosition("n6n/2p2p2/1pB2Pp1/1K4P1/3Q4/3Q4/7k/8 w - -", 9);
   EXPECT_FALSE(twoQueens->IsSingleQueenMatePattern(0));
   TOwnedChessboard oneOfficer = FENPosition("n7/2p2p2/1pB2Pp1/1K4P1/8/3Q4/7k/8 w - -", 9);
   EXPECT_FALSE(oneOfficer->IsSingleQueenMatePattern(0)) << "one black officer";
@@ -72,7 +72,7 @@ TEST(SingleQueenMatePattern, SwitchStoresTheTargetSquares) {
   EXPECT_EQ(position->m_pSearchData->m_aSingleQueenMateSquares[3], SquareOf("d6"));
   EXPECT_EQ(position->m_pSearchData->m_chSingleQueenChooseTargets, 0);
   // In check the switch stays off and the mode is none.
-  TOwnedChessboard check = FENPosition("n6n/2p2p2/1pB2Pp1/1K4P1/8/3Q4/8/7k w - -", 9);
+  TOwnedChessboard check = FENPosition("n6n/2p2p2/1pB2Pp1/1K4P1/8/3Q4/8/7k b - -", 9);
   EXPECT_FALSE(check->TrySetSingleQueenMate());
   EXPECT_EQ(check->m_pSearchData->m_chSingleQueenChooseTargets, -1);
 }

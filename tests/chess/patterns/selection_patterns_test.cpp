@@ -30,7 +30,7 @@ TEST(SelectionPatterns, QueenLift) {
   EXPECT_TRUE(std::equal(before.m_Board.begin(), before.m_Board.end(), none->m_Board.begin()));
   EXPECT_EQ(none->m_aFigureCounts[FC_WHITE_QUEENS], 0);
 
-  TOwnedChessboard queen = FENPosition("7k/8/8/8/8/8/8/Q3K3 w - -", 21);
+  TOwnedChessboard queen = FENPosition("6k1/8/8/8/8/8/8/Q3K3 w - -", 21);
   {
     TChessboard::TLiftedWhiteQueen lifted(*queen);
     EXPECT_EQ(lifted.Square(), SquareOf("a1"));
@@ -75,7 +75,7 @@ TEST(EdgeHold, WhiteToMove) {
   // The king already on the edge holds without a move.
   EXPECT_TRUE(FENPosition("7k/8/8/8/8/8/8/K7 w - -", 21)->CanWhiteKeepBlackKingOnEdge(2, 0));
   // Taking a black knight with the queen left safe two steps from the king.
-  EXPECT_TRUE(FENPosition("8/8/8/3k1n2/8/5Q2/8/K7 w - -", 21)->CanWhiteKeepBlackKingOnEdge(2, 0));
+  EXPECT_TRUE(FENPosition("8/8/8/3k1n2/8/8/5Q2/K7 w - -", 21)->CanWhiteKeepBlackKingOnEdge(2, 0));
 }
 
 TEST(EdgeHold, BlackToMove) {

@@ -16,7 +16,7 @@ TEST(WhitePawnPromotesInTime, SeventhRankSquareRuleAndLoneBishop) {
       {"8/8/8/4P3/8/k7/8/K7 w - -", "e5", 5, true},     // king behind, three moves for three steps
       {"8/8/8/4P3/8/k7/8/K7 w - -", "e5", 3, false},    // two moves are not enough
       {"7k/8/p7/1P6/2B5/8/8/K1N5 w - -", "b5", 21, true},   // a6 on the bishop's colour
-      {"7k/8/p7/1P6/3B4/8/8/K1N5 w - -", "b5", 21, false},  // a6 off it
+      {"7k/8/p7/1P6/8/8/3B4/K1N5 w - -", "b5", 21, false},  // a6 off it
   };
   for (const auto& c : cases)
     EXPECT_EQ(FENPosition(c.fen, c.plies)->CanWhitePawnPromoteInTime(SquareOf(c.pawn)), c.inTime) << c.fen;

@@ -274,7 +274,7 @@ TEST(PawnRaces, BlackKingTempoInThePawnEnding) {
   } cases[] = {
       {"8/8/8/4k3/8/1P6/8/Kn6 w - -", 6},  // the king in the middle
       {"8/8/8/8/8/1P6/8/Kn5k w - -", 6},   // on the edge, far from the white king
-      {"8/8/8/8/k7/1P6/8/Kn6 w - -", 5},   // on the edge, three squares from it
+      {"8/8/8/8/8/1P6/8/Kn1k4 w - -", 5},   // on the edge, three squares from it
       {"8/8/8/4k3/8/1P6/8/K7 w - -", 5},   // no black officer
   };
   for (const Case& c : cases) {

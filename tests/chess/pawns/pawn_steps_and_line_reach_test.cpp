@@ -17,7 +17,7 @@ TEST(BlackPawnStep, WhatThePromotionKeeps) {
       {"4k3/8/8/7b/8/2N5/2Kp4/8 b - -", "d1", false, 0},  // knight and king against the bishop: 3 is not above 3
       {"4k3/8/8/8/8/2N5/3p4/K7 b - -", "d1", false, 0},   // the knight takes for nothing
       {"4k3/8/8/8/8/8/2Kp4/8 b - -", "d1", false, 0},     // the king takes, nothing defends
-      {"8/8/8/8/8/8/k2p3R/4K3 b - -", "d1", false, 0},    // pinned along the second rank
+      {"8/8/8/8/8/8/k2p3R/5K2 b - -", "d1", false, 0},    // pinned along the second rank
       {"2k5/8/8/8/8/8/3p4/2R3K1 b - -", "d1", false, 0},  // in check, and d1 is not the checker
       {"2k5/8/8/8/8/8/3p4/2R3K1 b - -", "c1", true, 8},   // taking the checker on c1
   };
@@ -82,13 +82,13 @@ TEST(WhiteTwoMoveReach, AlongTheTargetsFileOrRank) {
 
 TEST(SoleGuardOfBlackKingFlight, FirstFlightOnlyThisFigureHolds) {
   TSquareSet found;
-  TOwnedChessboard alone = FENPosition("R6k/6pp/8/8/8/8/8/K7 w - -");
+  TOwnedChessboard alone = FENPosition("R6k/6pp/8/8/8/8/8/K7 b - -");
   EXPECT_EQ(alone->FindBlackKingFlightGuardedOnlyBy(SquareOf("a8"), found), 1);
   ASSERT_EQ(found.m_nCount, 1);
   EXPECT_EQ(found.m_aSquares[0], SquareOf("g8"));
   EXPECT_TRUE(alone->IsSoleWhiteGuardOfBlackKingFlight(0, 7));
   // A second guard, or a black figure on the square, and it is no flight the rook alone holds.
-  EXPECT_EQ(FENPosition("R6k/4N1pp/8/8/8/8/8/K7 w - -")->FindBlackKingFlightGuardedOnlyBy(SquareOf("a8"), found), 0);
+  EXPECT_EQ(FENPosition("R6k/4N1pp/8/8/8/8/8/K7 b - -")->FindBlackKingFlightGuardedOnlyBy(SquareOf("a8"), found), 0);
   EXPECT_EQ(found.m_nCount, 0);
   EXPECT_FALSE(FENPosition("R5nk/6pp/8/8/8/8/8/K7 w - -")->IsSoleWhiteGuardOfBlackKingFlight(0, 7));
 }

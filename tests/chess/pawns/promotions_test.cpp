@@ -59,7 +59,7 @@ TEST(Promotions, BlackCheckingPromotions) {
   TOwnedChessboard covered = FENPosition("7k/1K6/8/8/8/8/1p6/7R b - -", 10);  // the rook h1 takes on b1
   EXPECT_FALSE(covered->CanBlackPawnPromoteWithSafeCheck(SquareOf("b2")));
   EXPECT_FALSE(covered->HasBlackPawnWithSafeCheckingPromotion());
-  TOwnedChessboard near = FENPosition("7k/8/8/8/8/8/1p6/2K5 b - -", 10);  // the king c1 takes on b1
+  TOwnedChessboard near = FENPosition("7k/8/8/8/8/8/Kp6/8 b - -", 10);  // the king a2 takes on b1
   EXPECT_FALSE(near->CanBlackPawnPromoteWithSafeCheck(SquareOf("b2")));
 }
 

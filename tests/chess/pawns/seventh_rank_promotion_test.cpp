@@ -14,7 +14,7 @@ TEST(SeventhRankPromotion, FirstPawnThatPromotesSafely) {
   } cases[] = {
       {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", nullptr, "no pawn on the 7th rank"},
       {"4k3/1P4P1/8/8/8/8/8/K7 w - - 0 1", "b7", "both pass: the first in square order"},
-      {"1k6/P7/8/8/8/8/8/R3K3 w - - 0 1", "a7", "the king guards a8, but the rook behind the pawn holds it"},
+      {"8/Pk6/8/8/8/8/8/R3K3 w - - 0 1", "a7", "the king guards a8, but the rook behind the pawn holds it"},
       {"r1r1k3/1P6/8/8/8/8/8/4K3 w - - 0 1", nullptr, "push and both captures land on guarded squares"},
       {"br5k/P1Pn4/8/8/8/8/8/6K1 w - - 0 1", "a7", "axb8 is covered by the c7 pawn against one knight"},
       {"br5k/P1Pn4/n7/8/8/8/8/6K1 w - - 0 1", nullptr, "two knights on b8 outnumber the covering pawn"},

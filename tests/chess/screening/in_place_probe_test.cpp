@@ -68,9 +68,9 @@ TEST(BlackKingFlightsWithShape, CoverOfTheKingsBox) {
     int pairFlag;  // -1: not written
     int lineFlag;
   } cases[] = {
-      {"8/8/8/8/R3k3/8/8/7K w - -", 6, -1, -1},          // the rook holds the rank on both sides
+      {"8/8/8/8/R3k3/8/8/7K b - -", 6, -1, -1},          // the rook holds the rank on both sides
       {"8/8/8/4k3/8/4N3/8/7K w - -", 6, -1, -1},         // the knight reaches d5 and f5 only
-      {"8/8/8/3Qk3/8/8/8/7K w - -", 8, -1, -1},          // a queen is not looked at
+      {"8/8/8/3Qk3/8/8/8/7K b - -", 8, -1, -1},          // a queen is not looked at
       {"8/8/3pp3/3pkp2/4pp2/8/8/7K w - -", 2, 1, -1},    // d4 and f6: opposite corners
       {"8/8/3ppp2/3pkp2/5p2/8/8/7K w - -", 2, 0, -1},    // d4 and e4 side by side
       {"8/8/8/3pkp2/3ppp2/8/8/7K w - -", 3, -1, 1},      // the whole rank above
@@ -85,9 +85,9 @@ TEST(BlackKingFlightsWithShape, CoverOfTheKingsBox) {
 }
 
 TEST(InPlaceCaptures, CheckersAfterTheMove) {
-  // The rook retreats along the file it checks on: one checker, not two, and
-  // the black rook may take it.
-  TOwnedChessboard retreat = FENPosition("4k3/8/8/8/4R3/8/r7/7K w - -");
+  // The rook retreats along the file it checks on, White to move with the
+  // king in check: one checker, not two, and the black rook may take it.
+  TOwnedChessboard retreat = IllegalFENPosition("4k3/8/8/8/4R3/8/r7/7K w - -");
   TChessboard saved;
   saved = *retreat;
   retreat->PlayMoveInPlace(MakeMove("e4e2"));

@@ -15,7 +15,7 @@ TEST(ScreeningGuards, WhiteGuardsASquareInOneMove) {
       {"8/1P5k/3p4/8/8/8/8/K7 w - - 0 1", "h2", false},
       // A rook already guarding along a clear file does not count; taking a
       // lone black blocker does.
-      {"k7/8/8/8/8/8/8/R6K w - - 0 1", "a5", false},
+      {"1k6/8/8/8/8/8/8/R6K w - - 0 1", "a5", false},
       {"k7/8/8/8/8/p7/8/R6K w - - 0 1", "a5", true},
       // Off the line the rook turns a corner.
       {"k7/8/8/8/8/8/8/1R5K w - - 0 1", "f2", true},

@@ -69,13 +69,13 @@ TEST(ScreeningMobilityTests, NearestBlockedBlackPawnOnlyWhileBlackIsStuck) {
 }
 
 TEST(ScreeningMobilityTests, LockedExceptWhiteQueenLeavesTheQueen) {
-  TOwnedChessboard position = FENPosition("k7/rb6/8/8/8/8/8/3Q3K b - - 0 1", 12);
+  TOwnedChessboard position = FENPosition("k7/rb6/8/8/8/8/8/3Q2K1 b - - 0 1", 12);
   const TChessboard before = PlainCopyOf(*position);
   for (int mode : {0, 1}) {
     EXPECT_FALSE(position->IsLockedExceptWhiteQueen(mode)) << "the black rook and bishop move";
     EXPECT_TRUE(HasSameRecord(*position, before));
   }
-  TOwnedChessboard shallow = FENPosition("k7/rb6/8/8/8/8/8/3Q3K b - - 0 1", 6);
+  TOwnedChessboard shallow = FENPosition("k7/rb6/8/8/8/8/8/3Q2K1 b - - 0 1", 6);
   EXPECT_FALSE(shallow->IsLockedExceptWhiteQueen(0)) << "fewer than 8 plies left";
 }
 

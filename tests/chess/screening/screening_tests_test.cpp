@@ -58,7 +58,7 @@ TEST(ScreeningTests, MaterialAndExposedFigures) {
   EXPECT_TRUE(single->CanWhiteCaptureBlackOfficerBesideBlackKing());
 
   // The knight leaves the line between the rook a4 and the queen h4.
-  TOwnedChessboard exposed = FENPosition("4k3/8/8/8/R3n2q/8/8/4K3 b - -");
+  TOwnedChessboard exposed = FENPosition("4k3/8/8/8/R3n2q/8/8/3K4 b - -");
   EXPECT_EQ(PlayVariantLine(*exposed, {"e4d6"}).FindBlackFigureExposedByLastMove(), SquareOf("h4"));
   TOwnedChessboard rookDefended = FENPosition("4k2r/8/8/8/R3n2r/8/8/4K3 b - -");
   EXPECT_EQ(PlayVariantLine(*rookDefended, {"e4d6"}).FindBlackFigureExposedByLastMove(), NO_SQUARE)

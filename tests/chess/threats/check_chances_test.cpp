@@ -8,16 +8,16 @@ TEST(CheckChances, QueenContactChecks) {
     const char* fen;
     bool contact;
   } cases[] = {
-      {"4k3/Q7/8/8/8/8/8/4R1K1 w - -", true},     // Qe7+ backed by the rook
-      {"4k1n1/Q7/8/8/8/8/8/4R1K1 w - -", false},  // ... but the knight g8 takes there
-      {"4k3/8/Q7/8/8/8/8/4R1K1 w - -", false},    // Qe6+ two squares away never counts
-      {"4k3/8/8/8/8/8/8/4R1K1 w - -", false},     // no queen
+      {"4k3/Q3p3/8/8/8/8/8/4R1K1 w - -", true},     // Qxe7+ backed by the rook
+      {"4k1n1/Q3p3/8/8/8/8/8/4R1K1 w - -", false},  // ... but the knight g8 takes there
+      {"4k3/8/Q6R/8/8/8/8/6K1 w - -", false},       // Qe6+ two squares away never counts
+      {"4k3/4p3/8/8/8/8/8/4R1K1 w - -", false},     // no queen
   };
   for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, 9);
     EXPECT_EQ(position->HasWhiteQueenSafeContactCheck(), c.contact) << c.fen;
   }
-  TOwnedChessboard queenless = FENPosition("4k3/8/8/8/8/8/8/4R1K1 w - -", 9);
+  TOwnedChessboard queenless = FENPosition("4k3/4p3/8/8/8/8/8/4R1K1 w - -", 9);
   EXPECT_EQ(queenless->FindWhiteQueenWinOfBlackFigure(), NO_SQUARE);
   EXPECT_FALSE(queenless->HasWhiteQueenSafeMove());
 }
@@ -39,9 +39,9 @@ TEST(CheckChances, QueenStepNextToTheBlackKing) {
     const char* fen;
     bool backed;
   } cases[] = {
-      {"4k3/Q7/8/8/8/8/8/4R1K1 w - -", true},     // e7, covered by the rook
-      {"4k3/Q1P5/8/8/8/8/8/4R1K1 w - -", false},  // the way along the rank is blocked
-      {"4k1n1/Q7/8/8/8/8/8/4R1K1 w - -", false},  // the knight guards e7
+      {"4k3/Q3p3/8/8/8/8/8/4R1K1 w - -", true},     // e7, covered by the rook
+      {"4k3/Q1P1p3/8/8/8/8/8/4R1K1 w - -", false},  // the way along the rank is blocked
+      {"4k1n1/Q3p3/8/8/8/8/8/4R1K1 w - -", false},  // the knight guards e7
       {"4k3/Q7/8/8/8/8/8/6K1 w - -", false},      // nothing behind the queen
   };
   for (const Case& c : cases) {
@@ -69,7 +69,7 @@ TEST(CheckChances, PawnChecks) {
 TEST(CheckChances, SurvivingAChaseOfChecks) {
   // One ply: the negation of the safe-check test.
   for (const char* fen :
-       {"4k3/Q7/8/8/8/8/8/4R1K1 w - -", "4k1n1/Q7/8/8/8/8/8/6K1 w - -", "8/8/8/5k2/8/6N1/4P3/4K3 w - -"}) {
+       {"4k3/Q3p3/8/8/8/8/8/4R1K1 w - -", "4k1n1/Q7/8/8/8/8/8/6K1 w - -", "8/8/8/5k2/8/2N5/4P3/4K3 w - -"}) {
     TOwnedChessboard position = FENPosition(fen, 9);
     EXPECT_EQ(position->CanBlackSurviveWhiteChecksForPlies(1), !position->HasWhiteSafeCheckEntry()) << fen;
   }

@@ -27,10 +27,10 @@ TEST(KingForks, TargetsAroundTheKingsStep) {
 }
 
 TEST(KingForks, BlackParriesADoubleThreat) {
-  // The king b4 hits the knight a5 and the bishop c5; the bishop steps to b6
+  // The king b4 hits the knight b5 and the bishop c4; the bishop steps to a6
   // and guards the knight where White cannot take it.
-  TOwnedChessboard position = FENPosition("7k/8/8/n1b5/1K6/8/8/8 b - -", 10);
-  const uint8_t targets[2] = {static_cast<uint8_t>(SquareOf("a5")), static_cast<uint8_t>(SquareOf("c5"))};
+  TOwnedChessboard position = FENPosition("7k/8/8/1n6/1Kb5/8/8/8 b - -", 10);
+  const uint8_t targets[2] = {static_cast<uint8_t>(SquareOf("b5")), static_cast<uint8_t>(SquareOf("c4"))};
   EXPECT_TRUE(position->CanBlackParryDoubleThreat(2, targets));
   EXPECT_FALSE(position->CanBlackParryDoubleThreat(1, targets)) << "a pair only";
   // Two promotion squares cannot both be held.

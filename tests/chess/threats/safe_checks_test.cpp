@@ -56,8 +56,6 @@ TEST(SafeChecks, FigureChecksKeepOnlyThoseBlackCannotTake) {
       {"8/8/8/5k2/8/2N5/4P3/4K3 w - -", "e2", {"e2e4"}},
       {"8/8/8/5k2/3p4/2N5/4P3/4K3 w - -", "e2", {}},
       {"8/8/8/5k2/5p2/2N5/4P3/4K3 w - -", "e2", {}},
-      // A queen between a rook and the king gives no discovered checks.
-      {"4k3/8/8/8/4Q3/8/8/K3R3 w - -", "e4", {"e4a4", "e4c6", "e4a8", "e4e5", "e4e6", "e4e7", "e4g6"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FigureSafeChecks(c.fen, c.figure), c.safe) << c.fen;
@@ -65,6 +63,12 @@ TEST(SafeChecks, FigureChecksKeepOnlyThoseBlackCannotTake) {
     EXPECT_EQ(position->HasWhiteFigureSafeCheck(SquareOf(c.figure)), !c.safe.empty()) << c.fen;
     EXPECT_EQ(position->HasWhiteFigureSafeCheckEntry(SquareOf(c.figure)), !c.safe.empty()) << c.fen;
   }
+  // A queen between a rook and the king gives no discovered checks. Such a
+  // battery stands only where the queen checks already with White to move.
+  TOwnedChessboard battery = IllegalFENPosition("4k3/8/8/8/4Q3/8/8/K3R3 w - -");
+  EXPECT_EQ(FigureSafeChecks(*battery, "e4"), (Texts{"e4a4", "e4c6", "e4a8", "e4e5", "e4e6", "e4e7", "e4g6"}));
+  EXPECT_TRUE(battery->HasWhiteFigureSafeCheck(SquareOf("e4")));
+  EXPECT_TRUE(battery->HasWhiteFigureSafeCheckEntry(SquareOf("e4")));
 }
 
 TEST(SafeChecks, WhiteKingStepsCountOnlyWhenTheyUncoverALine) {

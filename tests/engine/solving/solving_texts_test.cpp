@@ -28,7 +28,7 @@ TEST(SolutionsText, DoubleCheckAndMateQuality) {
   // Nd6 uncovers the rook: double check and mate.
   TOwnedChessboard doubleCheck = FENPosition("4k3/8/8/8/4N3/8/8/K3R3 w - - 0 1", 1);
   EXPECT_EQ(GetSolutionsText({MakeMove("e4f6")}, nullptr, &*doubleCheck, false), "Ne4-f6++");
-  TOwnedChessboard mate = FENPosition("7k/8/6KQ/8/8/8/8/8 w - - 0 1", 1);
+  TOwnedChessboard mate = FENPosition("7k/7P/6KQ/8/8/8/8/8 w - - 0 1", 1);
   const TMove key = MakeMove("h6g7");
   const uint8_t quality = GetMateQualityAfterMove(*mate, key);
   EXPECT_GE(quality, 1);

@@ -29,7 +29,7 @@ TEST(TestMatePossibleByMaterial, DecidesFromTheFigureCounts) {
       {"4k3/p7/8/8/8/8/8/2N3K1 w - - 0 1", 255},   // knight against a pawn
       {"6rk/7b/5K2/4N3/8/8/8/8 w - - 0 1", 1},     // knight, king on the edge: Nf7 mates
       {"8/5b2/8/4kr2/8/8/8/N5K1 w - - 0 1", 0},    // knight, king off the edge
-      {"4k3/8/8/8/8/8/8/NN2QRK1 w - - 0 1", 255},  // enough material
+      {"4k3/8/8/8/8/8/8/NN1Q1RK1 w - - 0 1", 255}, // enough material
       // The short test within three plies: bishop against pawn and rook, two
       // knights against a rook.
       {"k7/p1K5/8/8/8/8/4B2r/8 w - - 0 1", 1},     // Be2-f3 mates

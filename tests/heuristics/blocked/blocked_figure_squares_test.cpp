@@ -61,7 +61,7 @@ TEST(BlockedFigureSquares, KnightJumpAndHeavyLines) {
 
   EXPECT_TRUE(FENPosition("8/8/8/k7/8/8/8/2R1K3 w - -")->TestWhiteHeavyFigureLinesToBlackKing());
   EXPECT_FALSE(FENPosition("8/8/8/k7/8/2p5/8/2R1K3 w - -")->TestWhiteHeavyFigureLinesToBlackKing());
-  EXPECT_TRUE(FENPosition("8/8/8/k7/8/Q7/8/4K3 w - -")->TestWhiteHeavyFigureLinesToBlackKing())
-      << "the queen two ranks below on the king's file";
+  EXPECT_TRUE(FENPosition("8/8/8/k7/P7/Q7/8/4K3 w - -")->TestWhiteHeavyFigureLinesToBlackKing())
+      << "the queen two ranks below on the king's file, behind a pawn";
   EXPECT_FALSE(FENPosition("8/8/8/k7/8/8/8/4K2B w - -")->TestWhiteHeavyFigureLinesToBlackKing());
 }

@@ -31,7 +31,7 @@ TEST(KingNets, OneMoveGuardOfTheKingsNeighbourhood) {
     const char* figure;
     bool guards;
   } cases[] = {
-      {"7k/8/8/8/8/8/8/Q3K3 w - -", "a1", true},    // Qg1 or Qa7 attacks a neighbour from afar
+      {"7k/8/8/8/8/8/8/1Q2K3 w - -", "b1", true},   // Qg1 or Qb7 attacks a neighbour from afar
       {"7k/8/8/8/8/8/8/N3K3 w - -", "a1", false},   // the knight is too far
       {"8/8/8/3Pk3/8/8/8/4K3 w - -", "d5", false},  // a pawn level with the king never guards
       {"8/8/8/4k3/8/8/4P3/4K3 w - -", "e2", true},  // e3 attacks d4 and f4

@@ -7,7 +7,7 @@
 // from keeping the black king on the edge to asserting it surrounded.
 
 TEST(SelectionPredicates, EdgeHeuristicSwitchNeedsQueenAndBishop) {
-  TOwnedChessboard queens = FENPosition("7k/8/8/8/8/8/8/QQ2K3 w - -", 9);
+  TOwnedChessboard queens = FENPosition("7k/8/8/8/8/8/8/1QQ1K3 w - -", 9);
   queens->m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE;
   queens->m_pSearchData->m_bKeepKingStrict = 1;
   const uint32_t params = queens->m_HeurParams;
@@ -15,7 +15,7 @@ TEST(SelectionPredicates, EdgeHeuristicSwitchNeedsQueenAndBishop) {
   EXPECT_EQ(queens->m_SpecialHeuristics, SH_KEEPKINGONTHEEDGE);
   EXPECT_EQ(queens->m_HeurParams, params);
 
-  TOwnedChessboard pair = FENPosition("7k/8/8/8/8/8/8/QB2K3 w - -", 9);
+  TOwnedChessboard pair = FENPosition("7k/8/8/8/8/8/8/1QB1K3 w - -", 9);
   pair->m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE;
   pair->m_pSearchData->m_bKeepKingStrict = 0;
   EXPECT_FALSE(pair->SwitchEdgeHeuristicToKingSurrounded()) << "not strict";
@@ -39,10 +39,10 @@ TEST(SelectionPredicates, DynamicDLFUProbe) {
 }
 
 TEST(SelectionPredicates, BlackMateInOne) {
-  TOwnedChessboard backRank = FENPosition("4k3/8/8/8/8/8/5PPP/r5K1 b - -", 10);
+  TOwnedChessboard backRank = FENPosition("4k3/8/8/8/8/8/r4PPP/6K1 b - -", 10);
   EXPECT_TRUE(backRank->HasBlackMateInOne());
-  TOwnedChessboard none = FENPosition("4k3/8/8/8/8/8/5PPP/r5K1 b - -", 10);
-  TChessboard& escaped = PlayVariantLine(*none, {"a1a2"});
+  TOwnedChessboard none = FENPosition("4k3/8/8/8/8/8/r4PPP/6K1 b - -", 10);
+  TChessboard& escaped = PlayVariantLine(*none, {"a2a3"});
   EXPECT_FALSE(PlayVariantLine(escaped, {"g2g3"}).HasBlackMateInOne());
 }
 

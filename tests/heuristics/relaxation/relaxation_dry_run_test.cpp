@@ -56,7 +56,7 @@ constexpr TSpecialHeuristics SCRIPTED_WORD = SH_KEEPKINGONTHEEDGE | SH_FINDFORCE
 }  // namespace
 
 TEST(RelaxationDryRun, NothingToRelaxCountsNothing) {
-  TOwnedChessboard root = FENPosition("7k/8/8/8/8/8/8/Q3K3 w - -", 21);
+  TOwnedChessboard root = FENPosition("7k/8/8/8/8/8/8/1Q2K3 w - -", 21);
   root->m_SpecialHeuristics = SH_KEEPKINGONTHEEDGE;
   root->m_pSearchData->m_bRelaxationAllowed = 0;
   const TRootState before = StateOf(*root);
@@ -65,7 +65,7 @@ TEST(RelaxationDryRun, NothingToRelaxCountsNothing) {
 }
 
 TEST(RelaxationDryRun, CountsScriptedStepsAndKeepsTheRoot) {
-  TOwnedChessboard root = FENPosition("7k/8/8/8/8/8/8/Q3K3 w - -", 21);
+  TOwnedChessboard root = FENPosition("7k/8/8/8/8/8/8/1Q2K3 w - -", 21);
   root->m_SpecialHeuristics = SCRIPTED_WORD;
   root->m_pSearchData->m_bAllowExtEdgeSwitch = 1;
   TProblem problem;
@@ -91,7 +91,7 @@ TEST(RelaxationDryRun, CountsScriptedStepsAndKeepsTheRoot) {
 }
 
 TEST(RelaxationDryRun, ProblemSafeModeNeverChangesForOtherThreads) {
-  TOwnedChessboard root = FENPosition("7k/8/8/8/8/8/8/Q3K3 w - -", 21);
+  TOwnedChessboard root = FENPosition("7k/8/8/8/8/8/8/1Q2K3 w - -", 21);
   TProblem problem;
   problem.m_bSafeMode = 0;
   root->m_pProblem = &problem;

@@ -49,7 +49,7 @@ TEST(RelaxationPositionTests, BlackMobility) {
 }
 
 TEST(RelaxationPositionTests, WhiteForcesAgainstTheBlackKing) {
-  TOwnedChessboard near = FENPosition("7k/8/8/3N4/3Q4/8/P7/K6R w - -", 9);
+  TOwnedChessboard near = FENPosition("7k/8/8/3Q4/3N4/8/P7/K5R1 w - -", 9);
   EXPECT_EQ(near->CountWhiteFiguresNearBlackKing(), 2) << "knight and queen four squares away; rook, king, pawn not";
   EXPECT_FALSE(near->IsQueenAndKnightsAgainstEdgeKing()) << "rook and pawn besides";
 
@@ -65,22 +65,23 @@ TEST(RelaxationPositionTests, WhiteHeavyFiguresHoldingTheBlackKing) {
     const char* m_szFen;
     bool m_bAt, m_bNear, m_bRookBeside;
     const char* m_szWhy;
+    bool m_bBlackInCheck = false;
   };
   const TCase cases[] = {
-      {"4k3/4R3/8/8/8/8/8/K7 w - -", true, true, false, "beside the king on its file, White to move"},
+      {"4k3/4R3/8/8/8/8/8/K7 w - -", true, true, false, "beside the king on its file, White to move", true},
       {"4k3/4R3/8/8/8/8/8/K7 b - -", false, true, false, "the king takes the rook"},
       {"4k3/4R3/4K3/8/8/8/8/8 b - -", true, true, false, "the rook is covered"},
       {"4k3/8/8/8/8/8/8/K2R4 b - -", true, true, false, "the d-file open up to the eighth rank"},
       {"4k3/8/8/3p4/8/8/8/K2R4 b - -", false, false, false, "a pawn closes the d-file"},
       {"7k/7p/8/8/8/8/8/K5R1 w - -", true, true, true, "the g-file fenced, the king's other side closed"},
       {"7k/8/8/8/8/8/8/K5R1 w - -", true, true, false, "h7 is open besides"},
-      {"4k3/8/8/8/Q7/8/8/K7 w - -", false, true, false, "the queen reaches d7 along the diagonal"},
-      {"4k3/8/8/8/Q7/8/2P5/K7 w - -", false, true, false, "the pawn on c2 is off the queen's way"},
+      {"4k3/8/8/8/8/7Q/8/K7 w - -", false, true, false, "the queen reaches d7 along the diagonal"},
+      {"4k3/8/8/8/8/7Q/6P1/K7 w - -", false, true, false, "the pawn on g2 is off the queen's way"},
       {"4k3/8/2p5/8/Q7/8/8/K7 w - -", false, false, false, "a pawn on c6 stops the queen"},
       {"4k3/8/8/8/8/8/8/KNN5 w - -", false, false, false, "no rook or queen"},
   };
   for (const TCase& c : cases) {
-    TOwnedChessboard position = FENPosition(c.m_szFen, 9);
+    TOwnedChessboard position = c.m_bBlackInCheck ? IllegalFENPosition(c.m_szFen, 9) : FENPosition(c.m_szFen, 9);
     const TChessboard before = PlainCopyOf(*position);
     EXPECT_EQ(position->IsWhiteHeavyFigureAtBlackKing(), c.m_bAt) << c.m_szWhy;
     EXPECT_EQ(position->IsWhiteHeavyFigureNearBlackKing(), c.m_bNear) << c.m_szWhy;
@@ -135,7 +136,7 @@ TEST(RelaxationPositionTests, LeavingTheBlockedFiguresNet) {
 }
 
 TEST(RelaxationPositionTests, KeepingTheKingWithinTheExtendedEdge) {
-  EXPECT_TRUE(FENPosition("7k/8/8/8/8/8/8/K6Q w - -", 9)->CanKeepBlackKingWithinExtEdge()) << "no black queen";
+  EXPECT_TRUE(FENPosition("7k/8/8/8/8/8/8/K5Q1 w - -", 9)->CanKeepBlackKingWithinExtEdge()) << "no black queen";
   EXPECT_TRUE(FENPosition("7k/8/8/8/8/8/8/KBN5 w - -", 9)->CanKeepBlackKingWithinExtEdge()) << "a wide corner box";
   EXPECT_FALSE(FENPosition("8/8/8/4k3/8/8/8/KBN5 w - -", 9)->CanKeepBlackKingWithinExtEdge()) << "off the edge";
 }

@@ -23,7 +23,7 @@ TEST(SeaSnakeTests, BlackKingBetweenTwoAdvancedWhitePawns) {
       {"7k/8/6P1/8/8/8/8/K7 w - -", false, "the king on the h file"},
       {"4k3/r7/3P1P2/8/8/8/8/K7 w - -", false, "the black rook guards d7"},
       {"4k3/3p4/3P1P2/8/8/8/8/K7 w - -", false, "d7 is not empty"},
-      {"8/4k3/3P1P2/8/8/8/8/K7 w - -", false, "the king is off the eighth rank"},
+      {"8/8/3PkP2/8/8/8/8/K7 w - -", false, "the king is off the eighth rank"},
   };
   for (const Case& c : cases) EXPECT_EQ(FENPosition(c.fen)->IsBlackKingBetweenTwoAdvancedWhitePawns(), c.expected) << c.why;
 }

@@ -82,7 +82,7 @@ TEST(SeaSnakeConfinement, MatingNetFigures) {
     const char* net;
   } cases[] = {
       {"6k1/5ppp/8/8/8/8/8/R5K1 w - -", "a1"},  // the rook alone, named by its square before the mate
-      {"7k/7p/8/8/8/2B5/8/R5K1 w - -", "a1 c3"},  // the bishop alone holds g7, with the rook h8
+      {"7k/7p/7B/8/8/8/8/R5K1 w - -", "a1 h6"},  // the bishop alone holds g7, with the rook h8
       {"6k1/5ppp/8/8/1B6/8/8/R5K1 w - -", "a1"},  // f8 is held twice, by the rook among others
   };
   for (const Case& c : cases) {

@@ -15,7 +15,7 @@ TEST(SeaSnakeAnalysis, GatesGiveARecordWithoutPendulum) {
   } cases[] = {
       {"k7/p7/P7/8/8/8/5b2/4K3 w - -", 13, false, "fewer than 15 plies"},
       {"k7/p7/P7/8/8/8/8/4K2q w - -", 17, false, "the white king in check"},
-      {"k7/8/8/8/8/8/r7/4K2Q w - -", 17, false, "only queens and rooks"},
+      {"k7/8/8/8/8/8/r6Q/4K3 w - -", 17, false, "only queens and rooks"},
       {"k7/p7/P7/8/8/8/5b2/4K3 w - -", 17, true, "a brute-force run"},
   };
   for (const Case& c : cases) {

@@ -19,7 +19,7 @@ TEST(SeaSnakeWhiteFigures, BoxedIn) {
       {"7k/8/8/8/8/8/P7/R6K w - -", "a1", false, false, "b1 is free"},
       {"8/8/8/8/8/k7/2P5/1B5K w - -", "b1", true, true, "a2 is a trap: the black king would take the bishop"},
       {"7k/8/8/8/8/8/2P5/1B5K w - -", "b1", false, false, "a2 free and no black king beside it"},
-      {"7k/8/8/8/8/8/P7/QB5K w - -", "a1", false, false, "the queen's diagonal b2 is free"},
+      {"6k1/8/8/8/8/8/P7/QB5K w - -", "a1", false, false, "the queen's diagonal b2 is free"},
       {"7k/8/8/8/8/8/P7/7K w - -", "a2", false, false, "a pawn is never boxed in"},
   };
   for (const Case& c : cases) {
@@ -58,7 +58,7 @@ TEST(SeaSnakeWhiteFigures, SoleGuardSquaresAndFreePawns) {
       {"7k/8/4p3/8/4P3/8/8/7K w - -", "e4", false, false},  // a black pawn in front
       {"7k/8/8/8/4P3/8/8/7K w - -", "e4", true, false},
       {"7k/8/6P1/8/8/8/8/K7 w - -", "g6", false, true},  // the only guard of h7
-      {"7k/8/6P1/8/8/8/8/K6R w - -", "g6", true, false},  // the rook guards h7 too
+      {"7k/R7/6P1/8/8/8/8/K7 w - -", "g6", true, false},  // the rook guards h7 too
   };
   for (const Case& c : pawns) {
     bool soleGuard = true;

@@ -37,7 +37,7 @@ class GeneratorSearch : public ::testing::Test {
 
 TEST_F(GeneratorSearch, ShortestLevelsNeedNoStoredValue) {
   // Mate in one, answered without the store.
-  TOwnedChessboard mate = Position("k7/8/1K6/8/8/8/8/7Q w - - 0 1", 1);
+  TOwnedChessboard mate = Position("k7/8/1K6/8/8/8/7Q/8 w - - 0 1", 1);
   EXPECT_TRUE((mate->FindMateByGlobalRegister<M::NoPawns, S::Plain>(m_Reg, 1, 0)));
   TOwnedChessboard none = Position("k7/8/2K5/8/8/8/8/7Q w - - 0 1", 1);
   EXPECT_FALSE((none->FindMateByGlobalRegister<M::NoPawns, S::Plain>(m_Reg, 1, 0)));

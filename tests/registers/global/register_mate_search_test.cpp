@@ -23,9 +23,9 @@ class RegisterMateSearch : public ::testing::Test {
 };
 
 TEST_F(RegisterMateSearch, MateInOneNeedsNoRegisterAndOnePlyLeftThrows) {
-  TOwnedChessboard position = FENPosition("k7/8/1K6/8/8/8/8/7Q w - - 0 1", 1);
+  TOwnedChessboard position = FENPosition("k7/8/1K6/8/8/8/7Q/8 w - - 0 1", 1);
   EXPECT_TRUE(position->FindMateByGlobalRegister(1, {}, {}, nullptr));
-  TOwnedChessboard longer = FENPosition("k7/8/1K6/8/8/8/8/7Q w - - 0 1", 1);
+  TOwnedChessboard longer = FENPosition("k7/8/1K6/8/8/8/7Q/8 w - - 0 1", 1);
   EXPECT_THROW(longer->FindMateByGlobalRegister(2, {}, {}, nullptr), std::string);
   // With a register missing, the lookup names the type.
   TOwnedChessboard deeper = FENPosition("k7/8/2K5/8/8/8/8/7Q w - - 0 1", 3);

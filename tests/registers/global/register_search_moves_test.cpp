@@ -34,7 +34,7 @@ TEST(RegisterSearchMoves, CastlingAfterTheRookCornerWasLeftAndCameBack) {
 TEST(RegisterSearchMoves, MaterialVerdictsOfCaptures) {
   // Knight takes the last black figure: no mate left with plies to spare.
   for (const uint16_t plies : {9, 1}) {
-    TOwnedChessboard position = FENPosition("8/8/8/8/8/k7/3r4/1N5K w - - 0 1", plies);
+    TOwnedChessboard position = FENPosition("8/8/8/8/k7/8/3r4/1N5K w - - 0 1", plies);
     TMove capture = MoveOf("b1", "d2");
     EXPECT_EQ(position->CopyToNextPly().MakeWhiteMoveForRegisterSearch(capture), plies == 1);
   }

@@ -33,7 +33,7 @@ TEST(AnalysisPredicates, UnattackedSquareNearTwoSquares) {
 }
 
 TEST(AnalysisPredicates, KeyFigureAndForcedMateBitsSwitchedOff) {
-  TOwnedChessboard position = FENPosition("7k/8/8/8/8/8/8/K6Q w - - 0 1", 9);
+  TOwnedChessboard position = FENPosition("7k/8/8/8/8/8/8/K5Q1 w - - 0 1", 9);
   position->m_SpecialHeuristics = SH_KEYWHITEFIGURE | SH_FINDFORCEDMATE | SH_KEYLINE;
   position->m_HeurParams = position->ComputeHeurParams();
   position->SwitchOffKeyWhiteFigureAndFindForcedMate();

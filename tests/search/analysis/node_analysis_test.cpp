@@ -196,7 +196,7 @@ TEST(NodeAnalysisSetUp, QueenEndingMark) {
     int8_t m_nMark;
   } const cases[] = {
       {"7k/8/8/4K3/8/8/P7/Q7 w - -", 0},   // cornered, kings 3 apart, White has a pawn
-      {"8/8/8/4k3/8/8/8/Q2K4 w - -", 1},   // off the edge, nothing beside it
+      {"8/8/8/4k3/8/8/8/1Q1K4 w - -", 1},   // off the edge, nothing beside it
       {"7k/8/8/8/3K4/8/8/Q7 w - -", 1},    // kings 4 apart, no pawn near
       {"7k/8/8/4K3/8/8/8/QR6 w - -", 0},   // a rook beside the queen: no queen ending
   };
@@ -212,18 +212,18 @@ TEST(FirstPassChoice, MaterialAndTheBlackKingsRoom) {
     bool m_bEstimate;
     const char* m_szWhy;
   } const cases[] = {
-      {"k7/8/3K4/8/8/8/8/QB6 w - -", true, "queen and bishop, king on the edge, kings 3 apart"},
+      {"k7/8/3K4/8/8/8/8/1BQ5 w - -", true, "queen and bishop, king on the edge, kings 3 apart"},
       {"k7/8/8/8/8/5K2/8/7R w - -", false, "rook, king on the edge, kings 5 apart"},
-      {"k7/8/8/8/8/8/8/QRK5 w - -", true, "two heavy figures"},
-      {"8/8/8/p7/P7/8/6k1/4K2B w - -", false, "the bishop holds the promotion square"},
-      {"8/1p6/p7/8/P7/8/6k1/2B1K3 w - -", true, "rook's pawn blocked, bishop of the wrong colour"},
-      {"8/1p6/p7/8/P7/8/6k1/4KB2 w - -", false, "the same with a bishop of the promotion square's colour"},
+      {"k7/8/8/8/8/8/8/1QRK4 w - -", true, "two heavy figures"},
+      {"8/8/8/p7/P7/6k1/8/4K2B w - -", false, "the bishop holds the promotion square"},
+      {"8/1p6/p7/8/P7/6k1/8/2B1K3 w - -", true, "rook's pawn blocked, bishop of the wrong colour"},
+      {"8/1p6/p7/8/P7/6k1/8/4KB2 w - -", false, "the same with a bishop of the promotion square's colour"},
   };
   for (const auto& c : cases) {
     TOwnedChessboard position = FENPosition(c.m_szFen, 21);
     EXPECT_EQ(TakesEstimatePass(*position), c.m_bEstimate) << c.m_szWhy;
   }
-  TOwnedChessboard passing = FENPosition("k7/8/3K4/8/8/8/8/QB6 w - -", 21);
+  TOwnedChessboard passing = FENPosition("k7/8/3K4/8/8/8/8/1BQ5 w - -", 21);
   passing->m_OneColorPlayMode = 1;
   EXPECT_FALSE(TakesEstimatePass(*passing)) << "Black may pass";
 }
@@ -260,7 +260,7 @@ TEST(BlockedFigures, MostValuableListedFigure) {
 }
 
 TEST(BlockedFigures, SquaresToAvoidNeedDepthAndAQueen) {
-  for (auto [fen, plies] : {std::pair{"7k/8/8/8/8/8/8/Q3K3 w - -", 15}, {"7k/8/8/8/8/8/8/R3K3 w - -", 21}}) {
+  for (auto [fen, plies] : {std::pair{"7k/8/8/8/8/8/8/1Q2K3 w - -", 15}, {"7k/8/8/8/8/8/8/R3K3 w - -", 21}}) {
     TOwnedChessboard position = FENPosition(fen, uint16_t(plies));
     position->m_pSearchData->m_aQueenManoeuvreSquares.AddUnique(0);
     position->CollectSquaresAfterForcedBlackKingMove();

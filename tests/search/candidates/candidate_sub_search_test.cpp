@@ -87,8 +87,8 @@ int16_t SearchedDepth(const char* fen, const char* candidate, uint16_t plies) {
 // Taking a rook with four white queens on the board searches the replies to
 // the full depth; three queens are no reason for it.
 TEST(CandidateSubSearch, FourQueensTakingARookSearchDeeper) {
-  EXPECT_EQ(SearchedDepth("k7/8/1K6/8/8/8/QQQQ4/r7 w - - 0 1", "a2a1", 9), 7);
-  EXPECT_EQ(SearchedDepth("k7/8/1K6/8/8/8/QQQ5/r7 w - - 0 1", "a2a1", 9), 3);
+  EXPECT_EQ(SearchedDepth("k7/8/1K6/8/8/8/1QQQQ3/r7 w - - 0 1", "b2a1", 9), 7);
+  EXPECT_EQ(SearchedDepth("k7/8/1K6/8/8/8/1QQQ4/r7 w - - 0 1", "b2a1", 9), 3);
 }
 
 // With the cheap first round, exactly two escapes run the candidate again at
@@ -129,8 +129,9 @@ TEST(CandidateSubSearch, CountsTheRepliesThatEscapeTheShallowMate) {
   EXPECT_EQ(quiet.m_nLegalReplies, 1);  // Kg8, then Ra8 mates
   // The far white king: the pattern evaluator refutes at once in a pass
   // with special heuristics; the final pass searches both king moves.
-  TSearchProblem withHeuristics("7k/8/8/8/8/8/8/K6R w - - 0 1", 9, 1), finalPass("7k/8/8/8/8/8/8/K6R w - - 0 1", 9, 2);
-  TCandidateMoveAnalysis refuted(MakeMove("a1a2")), away(MakeMove("a1a2"));
+  // The rook's check Rh1+ leaves Black only king moves.
+  TSearchProblem withHeuristics("7k/8/8/8/8/8/8/K5R1 w - - 0 1", 9, 1), finalPass("7k/8/8/8/8/8/8/K5R1 w - - 0 1", 9, 2);
+  TCandidateMoveAnalysis refuted(MakeMove("g1h1")), away(MakeMove("g1h1"));
   EXPECT_EQ((withHeuristics.Root().SubSearchCandidateMove<0, 0>(refuted, false, false, false)),
             SUBSEARCH_REFUTED_BY_PATTERN);
   EXPECT_TRUE(refuted.m_bRefutedByPattern);

@@ -30,7 +30,7 @@ TEST(FixedDepthStep, BlackNodesEndByMateStalemateOrMateInOne) {
     uint8_t result;
   };
   const TCase cases[] = {
-      {"k7/8/1K6/8/8/8/8/7Q w - - 0 1", "h1h8", 1, STEP_MATE_NOT_EXCLUDED},
+      {"k7/8/1K6/8/8/8/7Q/8 w - - 0 1", "h2h8", 1, STEP_MATE_NOT_EXCLUDED},
       {"k7/8/1K6/8/8/8/8/2Q5 w - - 0 1", "c1c7", 1, STEP_NO_MATE},
       {"7k/8/6K1/8/8/8/8/R7 w - - 0 1", "a1a2", 1, STEP_MATE_NOT_EXCLUDED},
   };

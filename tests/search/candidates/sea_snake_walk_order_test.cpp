@@ -66,7 +66,7 @@ TEST(SeaSnakeWalkOrder, RouteMeasureAvoidsBarredAndAttackedSquares) {
       {"k7/8/8/8/8/8/7r/K7 w - -", "a1", "a3", "h2", KING_ROUTE_NONE},
       // White figures' squares are never entered: the rooks a3 and b3 and
       // the barred c3 send the king round over d3.
-      {"k7/8/8/8/8/RR6/8/K7 w - -", "a1", "a5", "c3", 6},
+      {"7k/8/8/8/8/RR6/8/K7 w - -", "a1", "a5", "c3", 6},
   };
   for (const Case& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen);
@@ -108,7 +108,7 @@ TEST(SeaSnakeWalkOrder, NearestAttackablePawnLooksNoFartherThanFiveSteps) {
 }
 
 TEST(SeaSnakeWalkOrder, TheSwingOfThePendulumCanKeepTheKingFromThePawn) {
-  // Black to move after the king came to e4 beside the pawn d5 (the queen
+  // Black to move after the king came to e5 beside the pawn d5 (the queen
   // c8 only gives White the material to mate).
   struct Case {
     const char* fen;
@@ -118,10 +118,10 @@ TEST(SeaSnakeWalkOrder, TheSwingOfThePendulumCanKeepTheKingFromThePawn) {
     bool takes;
     const char* why;
   } cases[] = {
-      {"2Q5/8/8/3p4/4K3/8/8/k6n b - -", "h1", "g3", BLACK_KNIGHT, true, "the knight on g3 cannot reach d5"},
-      {"b1Q5/8/8/3p4/4K3/8/8/k7 b - -", "a8", "b7", BLACK_BISHOP, false, "the bishop on b7 guards d5"},
-      {"2Q5/8/8/3p4/4K3/8/8/k6r b - -", "h1", "h2", BLACK_ROOK, false, "after Kxd5 the rook checks from h5 or d2"},
-      {"2Q5/8/8/3p4/4K3/8/8/k6n b - -", "a8", "b7", BLACK_BISHOP, true, "no pendulum figure on the board"},
+      {"2Q5/8/8/3pK3/8/8/8/k6n b - -", "h1", "g3", BLACK_KNIGHT, true, "the knight on g3 cannot reach d5"},
+      {"b1Q5/8/8/3pK3/8/8/8/k7 b - -", "a8", "b7", BLACK_BISHOP, false, "the bishop on b7 guards d5"},
+      {"2Q5/8/8/3pK3/8/8/8/k6r b - -", "h1", "h2", BLACK_ROOK, false, "after Kxd5 the rook checks from h5 or d2"},
+      {"2Q5/8/8/3pK3/8/8/8/k6n b - -", "a8", "b7", BLACK_BISHOP, true, "no pendulum figure on the board"},
   };
   for (const Case& c : cases) {
     TSearchProblem problem(c.fen, 20);

@@ -65,11 +65,11 @@ TEST(EdgeRuleTests, WhiteOccupiesOrWinsASquare) {
     bool bWins;
   };
   const TCase cases[] = {
-      {"7k/8/8/8/8/8/8/K6R w - - 0 1", "d1", true},      // the rook moves there
-      {"7k/8/8/8/8/8/8/K6R w - - 0 1", "d4", false},     // nothing reaches it
+      {"6k1/8/8/8/8/8/8/K6R w - - 0 1", "d1", true},      // the rook moves there
+      {"6k1/8/8/8/8/8/8/K6R w - - 0 1", "d4", false},     // nothing reaches it
       {"7k/8/8/8/3p4/8/8/K2R4 w - - 0 1", "d4", true},   // the rook takes the pawn
       {"7k/8/8/8/3p4/4P3/8/K7 w - - 0 1", "d4", false},  // only a pawn takes it
-      {"7k/8/8/8/3p4/8/8/K6R w - - 0 1", "h1", false},   // a white figure stands there
+      {"6k1/8/8/8/3p4/8/8/K6R w - - 0 1", "h1", false},   // a white figure stands there
       {"4r2k/8/8/8/3p4/8/8/3RK3 w - - 0 1", "d4", false},  // in check from e8: only the king may act
   };
   for (const TCase& c : cases) {

@@ -33,7 +33,7 @@ TEST(ThreeMovesToMateCounts, WideZoneRingAndMobileFigures) {
   TOwnedChessboard high = FENPosition("8/8/3P4/8/3k4/8/8/7K w - - 0 1", 5);
   EXPECT_EQ(high->CountWhitePawnsInWideZoneOfBlackKing(), 0);
   // The rook's file through the lifted king reaches the ring behind it.
-  TOwnedChessboard ring = FENPosition("8/8/8/3k4/8/8/8/3R3K w - - 0 1", 5);
+  TOwnedChessboard ring = FENPosition("8/8/8/3k4/8/8/8/3R3K b - - 0 1", 5);
   EXPECT_EQ(ring->CountFreeSquaresTwoFromBlackKingKingLifted(), 14);
   TOwnedChessboard corner = FENPosition("7k/8/8/8/8/8/8/K7 w - - 0 1", 5);
   EXPECT_EQ(corner->CountFreeSquaresTwoFromBlackKingKingLifted(), 5);
@@ -182,7 +182,7 @@ TEST(SaveQueenOrRook, DeadlineCheckAlongTheLine) {
   // 3 the line is judged afresh.
   const TCase cases[] = {{5, PATTERN_DOUBTFUL, true}, {7, PATTERN_UNDECIDED, true}, {3, PATTERN_UNDECIDED, false}};
   for (const TCase& c : cases) {
-    TOwnedChessboard start = FENPosition("4k3/8/P7/8/8/8/7r/7K b - - 0 1", uint16_t(c.plies + 1));
+    TOwnedChessboard start = FENPosition("4k3/8/P7/8/8/8/2r5/7K b - - 0 1", uint16_t(c.plies + 1));
     start->m_pSearchData->m_bSaveQueenRookDefer = 1;
     start->m_pSearchData->m_nSaveQueenRookDeferUntil = 7;
     TChessboard& after = AfterBlackMove(start, "e8d8", 21, SH_SAVEQUEENROOK);

@@ -64,7 +64,7 @@ TEST_F(UnblockedFigureRules, WhiteWithPawnsAloneIsDoubtfulWhateverTheList) {
       {"7k/8/4P3/8/8/8/8/K7 w - - 0 1", false, PATTERN_UNDECIDED}, // on the sixth: the list decides
       {"7k/8/8/4P3/8/8/8/K5n1 w - - 0 1", false, PATTERN_DOUBTFUL},  // on the fifth while a knight moves
       {"7k/5Kpp/8/4P3/8/8/8/8 w - - 0 1", false, PATTERN_UNDECIDED},  // on the fifth, nothing but pawns can move
-      {"7k/8/8/8/8/8/8/K6R w - - 0 1", false, PATTERN_UNDECIDED},    // an officer
+      {"7k/8/8/8/8/8/8/K5R1 w - - 0 1", false, PATTERN_UNDECIDED},    // an officer
       // Bishops holding the pawns and a king with one flight: the block ends.
       {"7k/5K2/8/8/8/8/8/8 w - - 0 1", true, PATTERN_UNDECIDED},
       {"7k/5K2/8/8/8/8/8/8 w - - 0 1", false, PATTERN_DOUBTFUL},
@@ -164,8 +164,8 @@ TEST_F(UnblockedFigureRules, LenientMinorFigure) {
       {"7k/3p1K2/8/8/8/8/8/nn4B1 b - - 0 1", "d7", "d7d5", false, 0, PATTERN_DOUBTFUL, false},
       // A bishop to the edge is tolerated before the en-prise test; with the
       // sweeping rook the rook's attack marks it.
-      {"k7/8/8/4K3/8/2b5/8/7R b - - 0 1", "c3", "c3a1", false, 0, PATTERN_UNDECIDED, false},
-      {"k7/8/8/4K3/8/2b5/8/7R b - - 0 1", "c3", "c3a1", false, SH_SWEEPINGWHITEROOK, PATTERN_UNDECIDED, true},
+      {"k7/8/8/8/4K3/2b5/8/7R b - - 0 1", "c3", "c3a1", false, 0, PATTERN_UNDECIDED, false},
+      {"k7/8/8/8/4K3/2b5/8/7R b - - 0 1", "c3", "c3a1", false, SH_SWEEPINGWHITEROOK, PATTERN_UNDECIDED, true},
   };
   for (const TCase& c : cases) {
     TOwnedChessboard start = Start(c.fen, {c.listed}, true);
@@ -193,7 +193,7 @@ TEST_F(UnblockedFigureRules, BlockedHeavyFiguresLetTheFigureGoForTheSiblings) {
 TEST_F(UnblockedFigureRules, HomeIsWhereTheFigureWasListed) {
   // The rook was listed on e7 after coming from e8: one step from e7 it is
   // still at home, although two steps from where it started.
-  TOwnedChessboard start = Start("4k3/4r3/8/8/8/8/8/R3K3 b - - 0 1", {"e7"}, true);
+  TOwnedChessboard start = Start("4k3/4r3/8/8/8/8/8/R2K4 b - - 0 1", {"e7"}, true);
   start->m_pSearchData->m_aDLFUOriginSquares[0] = TSquare(SquareOf("e8"));
   TChessboard& after = After(start, {"e7e6"});
   ASSERT_EQ(after.m_aDLFUSquares[0], SquareOf("e6"));
@@ -245,12 +245,12 @@ TEST(UnblockedFigureServices, UndefendedSquareWithWinningPawn) {
     const char* square;
     bool bWinning;
   } const cases[] = {
-      {"k7/8/7P/8/8/8/8/R3K3 w - - 0 1", "a4", true},
-      {"k7/8/7P/8/8/8/8/R3K3 w - - 0 1", "b4", false},    // White does not attack it
-      {"k7/8/7P/1n6/8/8/8/R3K3 w - - 0 1", "a3", false},  // the knight guards it
+      {"1k6/8/7P/8/8/8/8/R3K3 w - - 0 1", "a4", true},
+      {"1k6/8/7P/8/8/8/8/R3K3 w - - 0 1", "b4", false},    // White does not attack it
+      {"1k6/8/7P/1n6/8/8/8/R3K3 w - - 0 1", "a3", false},  // the knight guards it
       {"k7/8/7P/8/8/8/8/4K3 w - - 0 1", "e2", false},     // White without an officer
       {"k7/n7/7P/8/8/8/8/R3K1n1 w - - 0 1", "a4", false}, // Black with two officers
-      {"k7/8/8/8/7P/8/8/R3K3 w - - 0 1", "a4", false},    // the pawn needs more plies than are left
+      {"1k6/8/8/8/7P/8/8/R3K3 w - - 0 1", "a4", false},    // the pawn needs more plies than are left
   };
   for (const TCase& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, 5);

@@ -85,19 +85,19 @@ TEST_F(WhiteMoveCutsTest, DoubleCheckIsNeverCutByTheSurroundRule) {
 // Black's king e5 in the open against White's queen: a quiet queen move that
 // leaves it all its flights is cut, one that takes flights away is not.
 TEST_F(WhiteMoveCutsTest, SurroundRuleCutsMovesThatLeaveTheKingItsFlights) {
-  const char* fen = "8/8/8/4k3/8/8/8/Q6K w - - 0 1";
+  const char* fen = "8/8/8/4k3/8/8/8/1Q5K w - - 0 1";
   SetUpPosition(fen, SH_ASSERTBLACKKINGSURROUNDED);
-  EXPECT_TRUE(IsCut("a1a2"));
+  EXPECT_TRUE(IsCut("b1a2"));
   EXPECT_EQ(Data().m_nDoubtfulReason, int32_t(SH_ASSERTBLACKKINGSURROUNDED));
-  EXPECT_FALSE(IsCut("a1d1"));
+  EXPECT_FALSE(IsCut("b1d1"));
   SetUpPosition(fen, SH_ASSERTBLACKKINGSURROUNDED, 2);
-  EXPECT_FALSE(IsCut("a1a2"));
+  EXPECT_FALSE(IsCut("b1a2"));
 }
 
 TEST_F(WhiteMoveCutsTest, StrictSurroundRuleCutsEveryMoveLeavingThreeFlights) {
-  SetUpPosition("8/8/8/4k3/8/8/8/Q6K w - - 0 1", SH_ASSERTBLACKKINGSURROUNDED);
+  SetUpPosition("8/8/8/4k3/8/8/8/1Q5K w - - 0 1", SH_ASSERTBLACKKINGSURROUNDED);
   Data().m_bAssertBKSStrict = 1;
-  EXPECT_TRUE(IsCut("a1d1"));
+  EXPECT_TRUE(IsCut("b1d1"));
   // The cornered king has no flight left.
   SetUpPosition("7k/6pp/8/8/8/8/8/Q6K w - - 0 1", SH_ASSERTBLACKKINGSURROUNDED);
   Data().m_bAssertBKSStrict = 1;

@@ -258,7 +258,7 @@ TEST(EstimateOrdering, LargeTieAtTheTopIsRatedAgain) {
 }
 
 TEST(EstimateOrdering, FlatListAtTheRootGivesWay) {
-  TOwnedChessboard node = FENPosition("7k/8/8/8/8/8/8/R3K2R w - - 0 1", 15);
+  TOwnedChessboard node = FENPosition("6k1/8/8/8/8/8/8/R3K2R w - - 0 1", 15);
   ASSERT_EQ(node->m_nMoves, node->m_nRootMoves);
   TMove moves[64];
   const int count = LegalMoves(*node, true, moves);
@@ -278,7 +278,7 @@ TEST(EstimateOrdering, FlatListAtTheRootGivesWay) {
       EXPECT_FALSE(kept.has_value());
     }
     // Below the root the estimates stand.
-    TOwnedChessboard below = FENPosition("7k/8/8/8/8/8/8/R3K2R w - - 0 1", 15);
+    TOwnedChessboard below = FENPosition("6k1/8/8/8/8/8/8/R3K2R w - - 0 1", 15);
     below->m_nRootMoves = 17;
     EXPECT_EQ(deeper.Order(*below), count);
   }
@@ -329,8 +329,9 @@ TEST(CandidateEstimatePass, OutrightVerdicts) {
 }
 
 TEST(CandidateEstimatePass, KeyFigureOffItsLine) {
-  // The bishop on c3 holds the diagonal to the black king on h8.
-  const char* fen = "7k/8/8/8/8/2B5/8/K7 w - - 0 1";
+  // The bishop on c3 holds the diagonal to the black king on h8, up to the
+  // pawn g7 that shelters the king.
+  const char* fen = "7k/6p1/8/8/8/2B5/8/K7 w - - 0 1";
   for (bool bAtRoot : {true, false}) {
     TPassRun run(fen, {"c3d2", "c3e5", "a1b1"});
     run.m_Node->m_SpecialHeuristics |= SH_KEYWHITEFIGURE;

@@ -48,7 +48,7 @@ TEST(BlackKingLineTests, SquarePairAlignedOnOneRankOrFile) {
   } cases[] = {
       {"8/8/8/8/4k3/8/8/K7 w - - 0 1", "a4", "h4", true},
       {"8/8/8/8/2P1k3/8/8/K7 w - - 0 1", "a4", "h4", false},
-      {"8/8/8/8/4k3/8/8/K3R3 w - - 0 1", "e1", "e8", true},
+      {"8/8/8/8/4k3/8/8/K3R3 b - - 0 1", "e1", "e8", true},
       {"8/8/2P5/3P4/4k3/8/8/K7 w - - 0 1", "d5", "c6", false},
   };
   for (const auto& c : cases)
@@ -63,7 +63,7 @@ TEST(BlackKingLineTests, BishopLineToTheKing) {
     bool blocked;
     const char* why;
   } cases[] = {
-      {"6k1/8/8/8/8/8/B7/K7 w - - 0 1", "a2", false, "a2-f7 is open"},
+      {"6k1/8/8/8/8/8/B7/K7 b - - 0 1", "a2", false, "a2-f7 is open"},
       {"6k1/8/8/3p4/8/8/B7/K7 w - - 0 1", "a2", true, "the pawn on d5 closes it"},
       {"6k1/8/8/8/8/8/8/B6K w - - 0 1", "a1", false, "the long diagonal reaches g7"},
       {"6k1/8/8/8/8/8/8/6BK w - - 0 1", "g1", true, "no diagonal of g1 comes near g8"},

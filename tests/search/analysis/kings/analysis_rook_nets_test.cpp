@@ -71,8 +71,8 @@ TEST(AnalysisRookNets, TwoRooksNetAgainstALoneMinorInTheCorner) {
 }
 
 TEST(AnalysisRookNets, MinorReachOfTheEdgeLines) {
-  EXPECT_EQ(FENPosition("7k/8/8/8/8/8/8/B6K w - - 0 1", 15)->RateWhiteMinorReachOfEdgeLines(0, 0), 2);
-  EXPECT_EQ(FENPosition("7k/8/8/8/8/8/8/B6K w - - 0 1", 15)->RateWhiteMinorReachOfEdgeLines(7, 0), 1);  // h8 is taken
+  EXPECT_EQ(FENPosition("7k/8/8/8/8/8/8/B6K b - - 0 1", 15)->RateWhiteMinorReachOfEdgeLines(0, 0), 2);
+  EXPECT_EQ(FENPosition("7k/8/8/8/8/8/8/B6K b - - 0 1", 15)->RateWhiteMinorReachOfEdgeLines(7, 0), 1);  // h8 is taken
   EXPECT_EQ(FENPosition("7k/8/8/8/3N4/8/8/7K w - - 0 1", 15)->RateWhiteMinorReachOfEdgeLines(0, 7), 0);
   EXPECT_EQ(FENPosition("7k/8/8/8/3N4/8/8/7K w - - 0 1", 15)->RateWhiteMinorReachOfEdgeLines(1, 5), 2);
 }
@@ -86,7 +86,7 @@ TEST(AnalysisRookNets, LinePiecesAndRoutes) {
   TOwnedChessboard rook = FENPosition("7k/8/8/8/8/8/8/R6K w - - 0 1", 15);
   EXPECT_TRUE(rook->CanWhiteRookReachSquareSafely(SquareOf("a1"), 4, 4, 2));
   EXPECT_FALSE(rook->CanWhiteRookReachSquareSafely(SquareOf("a1"), 4, 4, 1));
-  TOwnedChessboard bishop = FENPosition("7k/8/8/8/8/8/8/B6K w - - 0 1", 15);
+  TOwnedChessboard bishop = FENPosition("7k/8/8/8/8/8/8/B6K b - - 0 1", 15);
   EXPECT_TRUE(bishop->CanWhiteBishopReachSquareSafely(SquareOf("a1"), 2, 4, 2));  // by b2 or d4
   EXPECT_FALSE(bishop->CanWhiteBishopReachSquareSafely(SquareOf("a1"), 1, 0, 2));  // b1 is light
 }

@@ -83,7 +83,7 @@ TEST(LiftProbes, TheBlackBishopsDistanceToItsKingsZone) {
 }
 
 TEST(QueenManoeuvre, TheTargetReachedOrBlackWithoutRepliesSucceeds) {
-  TSearchProblem problem("7k/8/8/8/8/8/8/Q6K w - - 0 1", 9);
+  TSearchProblem problem("7k/8/8/8/8/8/Q7/7K w - - 0 1", 9);
   TChessboard& root = problem.Root();
   std::vector<TMoveLineNode> nodes;
   EXPECT_TRUE(root.SearchQueenManoeuvre(1, nodes, root.m_Board, true));

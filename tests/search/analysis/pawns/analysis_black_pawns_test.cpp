@@ -41,7 +41,7 @@ TEST(AnalysisBlackPawns, PromotionsStillCoveredAfterAWhiteMove) {
 
 TEST(AnalysisBlackPawns, UnstoppableAdvancedBlackPawn) {
   EXPECT_EQ(FENPosition("K7/8/8/8/8/8/2p5/7k w - - 0 1", 9)->FindUnstoppableAdvancedBlackPawn(), SquareOf("c2"));
-  EXPECT_EQ(FENPosition("K7/8/8/8/8/8/2p5/2Q4k w - - 0 1", 9)->FindUnstoppableAdvancedBlackPawn(), NO_SQUARE);
+  EXPECT_EQ(FENPosition("K7/8/8/8/8/8/2p4k/2Q5 w - - 0 1", 9)->FindUnstoppableAdvancedBlackPawn(), NO_SQUARE);
   EXPECT_EQ(FENPosition("8/8/8/8/8/8/2p5/K6k w - - 0 1", 9)->FindUnstoppableAdvancedBlackPawn(), NO_SQUARE);
   EXPECT_EQ(FENPosition("K7/8/8/8/8/2p5/1P6/7k w - - 0 1", 9)->FindUnstoppableAdvancedBlackPawn(), NO_SQUARE);
 }

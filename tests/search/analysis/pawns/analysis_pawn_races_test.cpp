@@ -64,12 +64,12 @@ TEST(AnalysisPawnRaces, OtherWhitePawnMoves) {
 }
 
 TEST(AnalysisPawnRaces, PromotionSquareHeldBySingleGuard) {
-  TOwnedChessboard single = FENPosition("3k4/2P5/8/8/8/8/8/K7 w - - 0 1", 15);
+  TOwnedChessboard single = FENPosition("6b1/2Pk2P1/8/8/8/8/8/K7 w - - 0 1", 15);
   EXPECT_EQ(single->IsPromotionSquareHeldBySingleBlackGuard(SquareOf("c8")), 1);
   // A white rook behind the pawn guards c8 through the pawn's square.
-  TOwnedChessboard rook = FENPosition("3k4/2P5/8/8/8/8/8/K1R5 w - - 0 1", 15);
+  TOwnedChessboard rook = FENPosition("8/2Pk4/8/8/8/8/8/K1R5 w - - 0 1", 15);
   EXPECT_EQ(rook->IsPromotionSquareHeldBySingleBlackGuard(SquareOf("c8")), 0);
-  EXPECT_EQ(single->IsPromotionSquareHeldBySingleBlackGuard(SquareOf("d8")), 0);  // not empty
+  EXPECT_EQ(single->IsPromotionSquareHeldBySingleBlackGuard(SquareOf("g8")), 0);  // not empty
 }
 
 TEST(AnalysisPawnRaces, PawnsAboveARankAndBelowOnAFile) {

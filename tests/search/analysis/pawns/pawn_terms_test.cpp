@@ -53,9 +53,9 @@ TEST(PawnTerms, TheLeadWhitePawnIsTheLeastBlockedOnTheMostAdvancedRank) {
 TEST(PawnTerms, AWhitePawnOnTheSeventhRunsUnlessTheBlackKingIsClose) {
   const TBoolCase cases[] = {
       {"8/P7/8/8/8/8/8/K6k w - - 0 1", true},
-      {"1k6/P7/8/8/8/8/8/K7 w - - 0 1", false},   // beside the promotion square, pawn undefended
-      {"1k6/P7/1K6/8/8/8/8/8 w - - 0 1", false},   // the pawn defended, but nothing guards a8
-      {"1k6/P1N5/1K6/8/8/8/8/8 w - - 0 1", true},  // the knight guards a8 and the king guards the knight
+      {"8/Pk6/8/8/8/8/8/K7 w - - 0 1", false},      // beside the promotion square, pawn undefended
+      {"8/Pk6/8/1N6/8/8/8/K7 w - - 0 1", false},    // the pawn defended, but nothing guards a8
+      {"8/PkN5/3K4/1N6/8/8/8/8 w - - 0 1", true},  // the knight guards a8 and the king guards the knight
       {"8/P1k5/8/8/8/8/8/K7 w - - 0 1", true},    // two away, not beside the pawn
       {"8/P7/1k6/8/8/8/8/K7 w - - 0 1", false},   // two away and beside the undefended pawn
   };

@@ -144,8 +144,8 @@ TEST(MainAnalysisPredicates, DiagonalRoomAndPawnBands) {
 }
 
 TEST(MainAnalysisPredicates, UnattackedNeighboursOfTheBlackKingAwayFromTheEdge) {
-  // Black king h8: its only inner neighbour is g7, which the queen on c3 attacks.
-  TOwnedChessboard covered = FENPosition("7k/8/8/8/8/2Q5/8/K7 w - -", 9);
+  // Black king h8: its only inner neighbour is g7, which the queen on g1 attacks.
+  TOwnedChessboard covered = FENPosition("7k/8/8/8/8/8/8/K5Q1 w - -", 9);
   EXPECT_FALSE(covered->HasUnattackedBlackKingNeighbourOffEdge());
   TOwnedChessboard open = FENPosition("7k/8/8/8/8/8/8/K7 w - -", 9);
   EXPECT_TRUE(open->HasUnattackedBlackKingNeighbourOffEdge());

@@ -122,6 +122,6 @@ TEST(AnalysisCheckers, BlackRepliesThatHoldASquare) {
   TOwnedChessboard trapped = FENPosition("n6k/8/3Q4/8/8/8/8/7K b - - 0 1", 8);
   EXPECT_FALSE(trapped->TestBlackRepliesForSquare(SquareOf("a8")));
   // An empty square a black reply comes to attack.
-  TOwnedChessboard attacks = FENPosition("7k/8/8/8/8/8/r7/K7 b - - 0 1", 8);
+  TOwnedChessboard attacks = FENPosition("7k/8/8/8/8/8/r7/7K b - - 0 1", 8);
   EXPECT_TRUE(attacks->TestBlackRepliesForSquare(SquareOf("e4")));
 }

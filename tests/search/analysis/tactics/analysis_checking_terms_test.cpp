@@ -41,9 +41,9 @@ TEST(AnalysisCheckingTerms, UnanswerableChecksOfTheAttackerList) {
     const char* move;
     bool unanswerable;
   } cases[] = {
-      {"4k3/8/8/8/8/8/4Q3/K7 w - -", "e2e7", false},          // the king takes the queen
-      {"4k3/8/3P4/8/8/8/4Q3/K7 w - -", "e2e7", true},        // the pawn covers it
-      {"2n1k3/8/3P4/8/8/8/4Q3/K7 w - -", "e2e7", false},     // the knight takes it
+      {"4k3/8/8/8/7Q/8/8/K7 w - -", "h4e7", false},          // the king takes the queen
+      {"4k3/8/3P4/8/7Q/8/8/K7 w - -", "h4e7", true},        // the pawn covers it
+      {"2n1k3/8/3P4/8/7Q/8/8/K7 w - -", "h4e7", false},     // the knight takes it
       {"4k3/8/8/4N3/8/8/8/4R2K w - -", "e5d7", false},       // uncovered, the knight beside the king unguarded
       {"4k3/8/2P5/4N3/8/8/8/4R2K w - -", "e5d7", true},
       {"4k3/8/8/4N3/8/8/8/4R2K w - -", "e5c4", true},        // uncovered check from afar
@@ -61,14 +61,15 @@ TEST(AnalysisCheckingTerms, UnanswerableChecksOfTheAttackerList) {
 }
 
 TEST(AnalysisCheckingTerms, ChecksNotMetByCaptureListedWithoutRepeats) {
-  // Along the e-file: Qe7+ is taken by the king and Qe6+ by either pawn;
-  // Qe5+, Qe4+ and Qe3+ stand. The diagonals are closed by the pawns.
-  TOwnedChessboard position = FENPosition("4k3/3p1p2/8/8/8/8/4Q3/K7 w - -");
+  // From c4: Qe6+ is taken by either pawn and Qxf7+ by the king; Qe4+ and
+  // Qe2+ along the e-file and Qc8+ along the back rank stand. The other
+  // lines to the king are closed by the pawns.
+  TOwnedChessboard position = FENPosition("4k3/3p1p2/8/8/2Q5/8/8/K7 w - -");
   TMove checks[MAX_SIDE_MOVES];
   const uint8_t count = position->ListWhiteChecksNotMetByCapture(checks);
   std::vector<std::string> texts = MoveTexts(checks, count);
   std::sort(texts.begin(), texts.end());
-  EXPECT_EQ(texts, (std::vector<std::string>{"e2e3", "e2e4", "e2e5"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"c4c8", "c4e2", "c4e4"}));
   // The pawn's double step checks; the pawn beside it takes en passant, the
   // king cannot (c3 covers d4). Two files away the pawn cannot.
   TOwnedChessboard enPassant = FENPosition("8/8/8/4k3/4p3/2P5/3P4/7K w - -");

@@ -14,7 +14,7 @@ struct TGeometryCase {
 const TGeometryCase GEOMETRY_CASES[] = {
     {"one rook pinned beside the king", "7k/6r1/8/8/8/8/8/Q4K2 w - - 0 1", true},
     {"two rooks, the nearer beside the king", "7k/6r1/8/8/8/2r5/8/Q4K2 w - - 0 1", true},
-    {"the queen beside the king", "7k/6Q1/8/8/8/8/8/5K2 w - - 0 1", false},
+    {"the queen beside the king", "7k/6Q1/8/8/8/8/8/5K2 b - - 0 1", false},
     {"the rook not beside the king", "7k/8/5r2/8/8/8/8/Q4K2 w - - 0 1", false},
     {"a knight between", "7k/6r1/8/8/3n4/8/8/Q4K2 w - - 0 1", false},
     {"no common diagonal", "7k/6r1/8/8/8/8/8/1Q3K2 w - - 0 1", false},
@@ -69,7 +69,7 @@ TEST(QueenPinQuickTest, TheThreatSearchReachesAThirdOfThePliesInEveryKind) {
   EXPECT_EQ(DeepestThreatDepthTried<NODE_KIND_DEFENCE_REPORT>(NO_THREAT, 21), 8);
   EXPECT_EQ(DeepestThreatDepthTried<NODE_KIND_DEFENCE_PROOF>(NO_THREAT, 21), 8);
   // A queen beside the king never starts it.
-  EXPECT_EQ(DeepestThreatDepthTried<NODE_KIND_DEFENCE_REPORT>("7k/6Q1/8/8/8/8/8/5K2 w - - 0 1", 21), 0);
+  EXPECT_EQ(DeepestThreatDepthTried<NODE_KIND_DEFENCE_REPORT>("7k/6Q1/8/8/8/8/8/5K2 b - - 0 1", 21), 0);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(BlackBishopDistanceMap, SquaresBesideTheWhiteKing) {
   struct Case {
     const char* fen;
     int a1;
-  } cases[] = {{"7k/8/8/8/8/K7/8/2b5 b - -", 3}, {"8/8/8/8/8/K7/8/1kb5 b - -", 2}};
+  } cases[] = {{"7k/8/8/8/8/K7/8/2b5 w - -", 3}, {"8/8/8/8/8/K7/8/1kb5 w - -", 2}};
   for (const auto& c : cases) {
     TOwnedChessboard position = FENPosition(c.fen, 10);
     int8_t distances[64];

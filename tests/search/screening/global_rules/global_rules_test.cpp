@@ -205,7 +205,7 @@ TEST(FreeKingRule, JudgesByMaterialDistanceAndPawnRuns) {
       {"8/8/2k5/8/8/8/6K1/7N w - - 0 1", true, "three moves and four to cover"},
       {"k7/8/8/8/8/8/8/N6K w - - 0 1", false, "a king in the corner is never judged on the edge"},
       {"8/8/P3k3/8/7B/8/8/7K w - - 0 1", true, "a pawn two moves from promotion comes too late"},
-      {"8/3Pk3/8/8/7B/8/8/7K w - - 0 1", false, "the pawn queens with the king left two flights"},
+      {"8/3Pk3/8/8/8/8/8/4B2K w - - 0 1", false, "the pawn queens with the king left two flights"},
       // The queen's pawn on h2 has no safe advance near the king on a5: the
       // queen alone cannot mate there in three moves.
       {"6nn/8/8/k7/8/7Q/7P/7K w - - 0 1", true, "the queen's pawn is far from the king"},

@@ -120,7 +120,7 @@ TEST(LeadWhitePawnStage, CapturesAndControlOfThePawnsPath) {
       {"7k/rP6/2K5/8/8/8/7P/8 b - - 0 1", "a7b7", false, {-5, 0}, "a 7th-rank pawn taken from the side"},
       {"k3n3/8/8/8/3P4/8/8/7K b - - 0 1", "e8d6", false, {0, -2}, "a knight closing in on d5"},
       {"k3n3/8/7R/8/3P4/8/8/7K b - - 0 1", "e8d6", false, {0, 0}, "the knight hangs to the rook"},
-      {"k7/7r/8/8/3P4/8/8/7K b - - 0 1", "h7h5", false, {0, -8}, "a rook newly holding d5"},
+      {"k7/7r/8/8/3P4/8/8/6K1 b - - 0 1", "h7h5", false, {0, -8}, "a rook newly holding d5"},
       {"8/5k2/8/8/3P4/8/8/7K b - - 0 1", "f7e6", false, {0, -9}, "the king steps beside d5 and holds it"},
       {"k5r1/8/8/8/3P4/8/8/7K b - - 0 1", "g8g7", false, {0, 0}, "a quiet reply elsewhere"},
   };
@@ -135,7 +135,7 @@ TEST(LeadWhitePawnStage, CapturesAndControlOfThePawnsPath) {
 // in front held as before (here by neither): 4 on the minor score.
 TEST(LeadWhitePawnStage, AnAttackOnThePawnGivenUp) {
   const TStageCase cases[] = {
-      {"k7/8/8/8/3P3r/8/8/7K b - - 0 1", "h4h3", false, {0, 4}, "the rook leaves the fourth rank"},
+      {"k7/8/8/8/3P3r/8/8/6K1 b - - 0 1", "h4h3", false, {0, 4}, "the rook leaves the fourth rank"},
       {"k7/8/5b2/8/3P4/8/8/7K b - - 0 1", "f6g5", false, {0, 4}, "the bishop leaves the diagonal"},
   };
   ExpectCases(std::begin(cases), std::end(cases), ScoreLeadWhitePawn, [](TReplyFixture& f) {
@@ -217,13 +217,13 @@ TEST(VacatedSquareBesideEdgeKing, TheLineJustInsideTheKings) {
     TSpecialHeuristics word;
     int major;
   } cases[] = {
-      {"7k/6b1/6n1/8/8/8/8/K7 b - - 0 1", "g7f8", SH_KEEPKINGONTHEEDGE, -1},
-      {"7k/6b1/6n1/8/8/8/8/K7 b - - 0 1", "g6e5", SH_KEEPKINGONTHEEDGE, 0},
+      {"7k/6b1/6n1/8/8/8/8/1K6 b - - 0 1", "g7f8", SH_KEEPKINGONTHEEDGE, -1},
+      {"7k/6b1/6n1/8/8/8/8/1K6 b - - 0 1", "g6e5", SH_KEEPKINGONTHEEDGE, 0},
       {"7k/8/8/8/8/8/8/K7 b - - 0 1", "h8g8", SH_KEEPKINGONTHEEDGE, 0},
       {"8/6k1/5n2/8/8/8/8/K7 b - - 0 1", "f6e4", SH_KEEPKINGWITHINEXTEDGE, -1},
       {"8/6k1/5n2/8/8/8/8/K7 b - - 0 1", "g7h6", SH_KEEPKINGWITHINEXTEDGE, 0},
       {"8/6k1/5n2/8/8/8/8/K7 b - - 0 1", "f6e4", SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE, 0},
-      {"7k/6b1/8/8/8/8/8/K7 b - - 0 1", "g7f8", 0, 0},
+      {"7k/6b1/8/8/8/8/8/1K6 b - - 0 1", "g7f8", 0, 0},
   };
   for (const TCase& c : cases) {
     TReplyFixture fixture(c.fen, c.reply);

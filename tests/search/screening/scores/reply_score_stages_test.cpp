@@ -563,12 +563,12 @@ TEST(OfficerReplyScores, QueenNearTheHorizonOnlyCountsItsLines) {
   EXPECT_EQ(reply.nScoreMajor, 0) << "no exchange test near the horizon";
 }
 
-// The queen's reach around the kings: Qd4-b6 keeps f2 beside the white
+// The queen's reach around the kings: Qd4-b6 keeps g1 beside the white
 // king and newly covers the squares around its own king, which count only
 // when White has three line figures to use them. The counts before the
 // reply are kept per origin square for the next reply from it.
 TEST(OfficerReplyScores, QueenZoneCoverageAroundBothKings) {
-  TReplyFixture fixture("k7/8/8/8/3q4/8/8/6K1 b - - 0 1", "d4b6");
+  TReplyFixture fixture("k7/8/8/8/3q4/8/7K/8 b - - 0 1", "d4b6");
   TScreenedReply reply = fixture.Reply();
   TScreeningState state = fixture.State();
   fixture.Values().nWhiteLineFigures = 2;
@@ -1079,9 +1079,9 @@ TEST(BishopReplyScores, AHangingBishopForfeitsTheKeyDiagonal) {
     int major;
     const char* why;
   } const cases[] = {
-      {"7K/8/8/8/8/8/1b5k/2R5 b - - 0 1", 8, 0, "the rook takes on c3 unanswered"},
-      {"7K/8/8/8/8/8/1b1k4/2R5 b - - 0 1", 0, -3, "beside its king with one attacker: no penalty"},
-      {"7K/8/8/8/7P/8/1b5k/8 b - - 0 1", 0, -3, "safe on the key diagonal"},
+      {"8/7K/8/8/8/8/1b5k/2R5 b - - 0 1", 8, 0, "the rook takes on c3 unanswered"},
+      {"8/7K/8/8/8/8/1b1k4/2R5 b - - 0 1", 0, -3, "beside its king with one attacker: no penalty"},
+      {"8/7K/8/8/7P/8/1b5k/8 b - - 0 1", 0, -3, "safe on the key diagonal"},
   };
   TProblem problem;
   problem.m_shKeyDiagonal = (0 << 8) | 63;  // a1-h8
