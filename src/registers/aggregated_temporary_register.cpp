@@ -246,7 +246,15 @@ void TAggregatedTemporaryChessboardRegister::Clear(int8_t mode, bool bNoRepaint)
   if (mode >= 0) ComputeBucketCapacityHistogram(m_Map, histogram);
   if (mode <= 0)
     for (auto& [key, sub] : m_mapSubRegisters) ComputeBucketCapacityHistogram(sub->m_Map, histogram);
-  const uint64_t threshold = ComputeHistogramThreshold(histogram);
+  ClearLocked(mode, bNoRepaint, ComputeHistogramThreshold(histogram));
+}
+
+void TAggregatedTemporaryChessboardRegister::ClearKeepingStorage() {
+  TWriterLockGuard writer(m_Lock);
+  ClearLocked(TEMPREG_CLEAR_ALL, true, TRegisterSlot::KEEP_ALL_STORAGE);
+}
+
+void TAggregatedTemporaryChessboardRegister::ClearLocked(int8_t mode, bool bNoRepaint, uint64_t threshold) {
   if (mode >= 0) ClearWithRepaint(mode != 0, bNoRepaint, threshold);
   if (mode == TEMPREG_CLEAR_ALL) m_bLoadedFromFile = m_bLoadedRecordFound = 0;
   if (mode <= 0) {

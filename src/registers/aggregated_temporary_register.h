@@ -128,6 +128,11 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   // TEMPREG_CLEAR_ALL); mode <= 0: every sub-register, deleted. Use counts
   // stay.
   void Clear(int8_t mode, bool bNoRepaint = false);
+  // Empties the register as Clear(TEMPREG_CLEAR_ALL) does, but every bucket
+  // goes back to its pool with its storage: for the end of a run the process
+  // ends after, where handing the storage back bucket by bucket (and reading
+  // every bucket once more to choose which) is only time lost.
+  void ClearKeepingStorage();
   void Resize(uint32_t capacity, bool bKeep);
   // Exchanges every member but the locks and critical sections.
   void SwapContents(TAggregatedTemporaryChessboardRegister& other);
@@ -164,6 +169,9 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   // REGISTER_DOUBTFUL_NO_MATE when the setting's sub-register knows a no-mate.
   uint8_t LookupDoubtfulNoMate(uint16_t n, const TFigureCode* board, uint32_t hash, TSpecialHeuristics word,
                                uint32_t heurParams) const;
+  // Clear's work under the writer side of m_Lock; sorted buckets of at least
+  // `threshold` records release their storage.
+  void ClearLocked(int8_t mode, bool bNoRepaint, uint64_t threshold);
   bool IsStoppedForAllThreads() const;
   // The run's timed save of the register (temporary_register.cpp).
   void AutoSaveIfDue(uint64_t now);

@@ -30,7 +30,12 @@ constexpr uint32_t REPAINT_STRIDE = 1024;
 // that a record that finds no memory is dropped (the table is a cache).
 constexpr int UNDO_RETRY_BUDGET = 1000;
 
+// A clear reads the clock after every 64th slot, not after each.
+constexpr uint32_t CLOCK_STRIDE = 64;
+static_assert(REPAINT_STRIDE % CLOCK_STRIDE == 0, "every repaint slot is a clock slot");
+
 bool IsRepaintSlot(uint32_t index) { return index % REPAINT_STRIDE == REPAINT_STRIDE - 1; }
+bool IsClockSlot(uint32_t index) { return index % CLOCK_STRIDE == CLOCK_STRIDE - 1; }
 
 // Keeps the window alive during a long walk over the slots.
 class TPeriodicRepaint {
@@ -128,12 +133,18 @@ void TRegisterCombinedMap::Clear(bool bKeepArray, std::atomic<uint32_t>* pCounte
                                  std::atomic<uint32_t>* pCounter2, bool bNoRepaint, uint64_t threshold,
                                  const TClock& clock) {
   if (!m_pSlots) return;
+  // The freed records are counted only for a window that shows them: the
+  // count reads every bucket once more, which a console's clear of millions
+  // of buckets cannot afford.
+  const bool bCountsForWindow = !bNoRepaint && (pCounter1 || pCounter2) && CurrentHost().HasMainWindow();
   uint64_t start = clock.NowMs();
+  uint64_t now = start;
   uint32_t freedSinceRepaint = 0;
   for (uint32_t i = 0; i < m_nCapacity; ++i) {
-    freedSinceRepaint += uint32_t(m_pSlots[i].CountRecords());
-    uint64_t now = clock.NowMs();
+    if (bCountsForWindow) freedSinceRepaint += uint32_t(m_pSlots[i].CountRecords());
     m_pSlots[i].Free(now - start < STORAGE_RELEASE_BUDGET_MS ? threshold : TRegisterSlot::KEEP_ALL_STORAGE);
+    if (!IsClockSlot(i)) continue;
+    now = clock.NowMs();
     if (bNoRepaint || !IsRepaintSlot(i) || !CurrentHost().HasMainWindow() || now - start < REPAINT_PERIOD_MS) continue;
     start = now;
     if (pCounter1) pCounter1->fetch_sub(freedSinceRepaint);

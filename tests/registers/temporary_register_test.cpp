@@ -155,6 +155,26 @@ TEST_F(TemporaryRegisterTest, ClearModes) {
   EXPECT_EQ(Lookup(5), REGISTER_UNKNOWN);  // no slot array: nothing known
 }
 
+// The clear at the end of a stopped console run leaves nothing a next run
+// could read: no record, no sub-register, no mark of a loaded file; the
+// register fills again after the next Resize.
+TEST_F(TemporaryRegisterTest, ClearKeepingStorageEmptiesTheRegisterForTheNextRun) {
+  for (int i = 1; i <= 3000; ++i) m_Register.Insert(5, PositionOf(TestBoard(i)), true);  // sorted buckets
+  m_Register.InsertNoMateIntoSubregister(7, TestBoard(2).data(), WORD, PARAMS);
+  m_Register.m_bLoadedFromFile = 1;
+  m_Register.ClearKeepingStorage();
+  EXPECT_EQ(m_Register.GetCount(), 0u);
+  EXPECT_EQ(m_Register.GetDoubtfulCount(), 0u);
+  EXPECT_TRUE(m_Register.m_mapSubRegisters.empty());
+  EXPECT_EQ(m_Register.m_bLoadedFromFile.load(), 0);
+  m_Register.Resize(0x400, false);
+  EXPECT_EQ(m_Register.m_Map.CountRecords(), 0u);
+  EXPECT_EQ(Lookup(5), REGISTER_UNKNOWN);
+  m_Register.Insert(5, PositionOf(m_P), true);
+  EXPECT_EQ(m_Register.GetCount(), 1u);
+  EXPECT_EQ(Lookup(5), 1);
+}
+
 TEST_F(TemporaryRegisterTest, SwapExchangesTheRecordsOnly) {
   TAggregatedTemporaryChessboardRegister local;
   local.Resize(0x40, false);

@@ -137,6 +137,10 @@ void FillReport(const TSolveRun& run) {
   report->m_bTimeLimitHit = run.m_bTimeLimitHit.load() != 0;
 }
 
+bool IsConsoleStopped(const TSolveRun& run) {
+  return run.m_Request.pbInterrupt && run.m_Request.pbInterrupt->load();
+}
+
 }  // namespace
 
 std::vector<TMove> FinishSolvingRun(TSolveRun& run) {
@@ -161,7 +165,12 @@ std::vector<TMove> FinishSolvingRun(TSolveRun& run) {
     WriteResultLine(run, root);
   }
   if (!run.m_Request.bWithWindow) {
-    problem.m_tempRegister.Clear(TEMPREG_CLEAR_ALL);
+    // After a stop the console starts no further run and ends: the register
+    // is emptied at once, its storage left to the pools and the process's end.
+    if (IsConsoleStopped(run))
+      problem.m_tempRegister.ClearKeepingStorage();
+    else
+      problem.m_tempRegister.Clear(TEMPREG_CLEAR_ALL);
     if (g_pGlobalRegisterContainer) g_pGlobalRegisterContainer->ReleaseRegisters(false);
   }
   MoveAutoSaveTmpRegToBackup(true);
