@@ -48,34 +48,28 @@ class TSignalStackArena {
 // the loop: on their way out, normal or by an exception, the bodies mark
 // their end and the waiting thread takes the marks. Nothing in other builds.
 class TParallelJoin {
- public:
-  class TBody {
+  enum class TSide { Body, Wait };
+
+  template <TSide Side>
+  class TScope {
    public:
-    explicit TBody(TParallelJoin& join) : m_Join(join) {}
-    ~TBody() { m_Join.MarkBodyEnd(); }
-    TBody(const TBody&) = delete;
-    TBody& operator=(const TBody&) = delete;
-
-   private:
-    TParallelJoin& m_Join;
-  };
-  class TWait {
-   public:
-    explicit TWait(TParallelJoin& join) : m_Join(join) {}
-    ~TWait() { m_Join.TakeBodyEnds(); }
-    TWait(const TWait&) = delete;
-    TWait& operator=(const TWait&) = delete;
-
-   private:
-    TParallelJoin& m_Join;
-  };
-
- private:
+    explicit TScope(TParallelJoin& join) : m_Join(join) {}
+    ~TScope() {
 #ifdef CORVANEL_THREAD_SANITIZER
-  void MarkBodyEnd() { __tsan_release(this); }
-  void TakeBodyEnds() { __tsan_acquire(this); }
-#else
-  void MarkBodyEnd() {}
-  void TakeBodyEnds() {}
+      if constexpr (Side == TSide::Body)
+        __tsan_release(&m_Join);
+      else
+        __tsan_acquire(&m_Join);
 #endif
+    }
+    TScope(const TScope&) = delete;
+    TScope& operator=(const TScope&) = delete;
+
+   private:
+    [[maybe_unused]] TParallelJoin& m_Join;
+  };
+
+ public:
+  using TBody = TScope<TSide::Body>;
+  using TWait = TScope<TSide::Wait>;
 };

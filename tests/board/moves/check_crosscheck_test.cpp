@@ -80,6 +80,19 @@ std::set<TMoveKey> CheckingBlackMovesByGeometry(TChessboard& position) {
   return checks;
 }
 
+// Plays a random move of the position on its next ply and steps there;
+// false at the end of the line (no move, or one not made).
+bool PlayRandomMove(TChessboard*& position, std::mt19937& random) {
+  const std::vector<TMove> moves = MadeMoves(*position);
+  if (moves.empty()) return false;
+  TMove move = moves[random() % moves.size()];
+  TChessboard& child = PlyCopy(*position);
+  const bool white = position->m_nMoves & 1;
+  const bool made = white ? child.MakeWhiteMove_Ctl(move) != MM_NOTMADE : child.MakeBlackMove_Ctl(move, false);
+  if (made) position = &child;
+  return made;
+}
+
 }  // namespace
 
 TEST(CheckCrossCheck, MateInOneAndCheckingMovesAgreeWithTryingEveryMove) {
@@ -99,14 +112,7 @@ TEST(CheckCrossCheck, MateInOneAndCheckingMovesAgreeWithTryingEveryMove) {
           ++whitePositions;
           mates += expected.m_bMate;
         }
-        std::vector<TMove> moves = MadeMoves(*position);
-        if (moves.empty()) break;
-        TMove move = moves[random() % moves.size()];
-        TChessboard& child = PlyCopy(*position);
-        const bool white = position->m_nMoves & 1;
-        const bool made = white ? child.MakeWhiteMove_Ctl(move) != MM_NOTMADE : child.MakeBlackMove_Ctl(move, false);
-        if (!made) break;
-        position = &child;
+        if (!PlayRandomMove(position, random)) break;
       }
     }
   }
@@ -148,14 +154,7 @@ TEST(CheckCrossCheck, MateInOneAgreesWhateverCheckMatedLast) {
           ++positions;
           mates += expected;
         }
-        std::vector<TMove> moves = MadeMoves(*position);
-        if (moves.empty()) break;
-        TMove move = moves[random() % moves.size()];
-        TChessboard& child = PlyCopy(*position);
-        const bool white = position->m_nMoves & 1;
-        const bool made = white ? child.MakeWhiteMove_Ctl(move) != MM_NOTMADE : child.MakeBlackMove_Ctl(move, false);
-        if (!made) break;
-        position = &child;
+        if (!PlayRandomMove(position, random)) break;
       }
     }
   }
