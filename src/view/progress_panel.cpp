@@ -15,16 +15,12 @@
 #include "problems/problem.h"
 #include "search/threads/worker_ids.h"
 #include "view/board_geometry.h"
+#include "view/shown_state.h"
 
-std::atomic<int16_t> g_nObservedThread{-1};
 namespace {
-std::atomic<int16_t> g_nObservedWorkerId{-1};
 // A selection of the observed thread shows its next report at once: the
 // last shown one lies this far back.
 constexpr uint64_t OBSERVED_THREAD_REPORT_DUE_MS = 3600;
-}  // namespace
-
-namespace {
 
 // Under g_csStatusText, as the status text it stands beside.
 TProgressPanel g_ProgressPanel;
@@ -143,16 +139,19 @@ void ResetProgressPanelReports() {
   std::lock_guard lock(g_csStatusText);
   g_Throttle = {};
   g_mapReportingThreads.clear();
-  g_nObservedThread = -1;
-  g_nObservedWorkerId = -1;
+  ShownState().m_nObservedThread = -1;
+  ShownState().m_nObservedWorkerId = -1;
 }
 
-int16_t ObservedWorkerId() { return g_nObservedThread.load() == -1 ? int16_t(-1) : g_nObservedWorkerId.load(); }
+int16_t ObservedWorkerId() {
+  const TShownState& state = ShownState();
+  return state.m_nObservedThread == -1 ? int16_t(-1) : state.m_nObservedWorkerId.Load();
+}
 
 void ObserveThread(int16_t thread) {
   std::lock_guard lock(g_csStatusText);
-  g_nObservedThread = thread;
-  g_nObservedWorkerId = -1;
+  ShownState().m_nObservedThread = thread;
+  ShownState().m_nObservedWorkerId = -1;
   g_Throttle.m_nLastShownMs = PanelClock().NowMs() - OBSERVED_THREAD_REPORT_DUE_MS;
   g_ProgressPanel.m_vLine.clear();
   g_nHoveredMove = -1;
@@ -206,10 +205,10 @@ void OnCurrentLine(TChessboard* position, const char*, const TChessboard* plySta
   const TSearchData* searchData = position->m_pSearchData;
   const void* key = searchData ? static_cast<const void*>(searchData->m_pPlyStack) : plyStack;
   const int16_t number = ThreadNumber(key, *position);
-  const int16_t observed = g_nObservedThread.load();
+  const int16_t observed = ShownState().m_nObservedThread.Load();
   if (observed != -1) {
     if (number != observed) return;
-    g_nObservedWorkerId = searchData ? int16_t(searchData->m_shWorkerId) : int16_t(0);
+    ShownState().m_nObservedWorkerId = searchData ? int16_t(searchData->m_shWorkerId) : int16_t(0);
   }
   const bool bBelowRoot = position->m_pParent != nullptr;
   if (!g_Throttle.Accept(PanelClock().NowMs(), observed != -1, bBelowRoot)) return;

@@ -71,8 +71,6 @@ void SetProgressPanelClock(const TClock* clock);
 void ResetProgressPanelReports();
 // Empties the current line the panel shows (a variant replayed on the board).
 void ClearProgressPanelLine();
-// The thread the panel observes (1..n), -1 for all.
-extern std::atomic<int16_t> g_nObservedThread;
 // The worker id of the observed thread as it last reported; -1 until it
 // has, and while every thread is observed. A pause of one thread pauses it.
 int16_t ObservedWorkerId();

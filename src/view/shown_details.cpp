@@ -8,8 +8,8 @@
 #include "online/lichess_cache.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
+#include "view/shown_state.h"
 
-TShownDetails g_ShownDetails;
 std::atomic<uint64_t> g_nTablebaseAnswers{0};
 
 namespace {
@@ -61,19 +61,21 @@ void PrepareShownDetails() {
     }
     TakeTablebaseAnswer(*shown, details);
   }
-  g_ShownDetails = std::move(details);
+  ShownState().m_ShownDetails = std::move(details);
 }
 
 void RefreshShownTablebaseDetails() {
   std::lock_guard shownLock(g_csShownChessboard);
   const TChessboard* shown = g_pCurrentChessboard.load();
-  if (!g_ShownDetails.IsFor(shown)) return;
-  TakeTablebaseAnswer(*shown, g_ShownDetails);
+  TShownDetails& prepared = ShownState().m_ShownDetails;
+  if (!prepared.IsFor(shown)) return;
+  TakeTablebaseAnswer(*shown, prepared);
 }
 
 bool AreShownDetailsStale(const TChessboard* shown) {
-  if (!shown) return g_ShownDetails.m_pBoard != nullptr;
-  return !g_ShownDetails.IsFor(shown) || (!g_ShownDetails.m_bSearchData && shown->m_pSearchData) ||
-         g_ShownDetails.m_nRunStateChanges != g_nRunStateChanges.load() ||
-         g_ShownDetails.m_nTablebaseAnswers != g_nTablebaseAnswers.load();
+  const TShownDetails& prepared = ShownState().m_ShownDetails;
+  if (!shown) return prepared.m_pBoard != nullptr;
+  return !prepared.IsFor(shown) || (!prepared.m_bSearchData && shown->m_pSearchData) ||
+         prepared.m_nRunStateChanges != g_nRunStateChanges.load() ||
+         prepared.m_nTablebaseAnswers != g_nTablebaseAnswers.load();
 }

@@ -35,8 +35,6 @@ struct TShownDetails {
   bool IsFor(const TChessboard* board) const;
 };
 
-// The prepared entries; read and written under g_csShownChessboard.
-extern TShownDetails g_ShownDetails;
 // Raised by every answer of the online tablebase about the shown position's
 // queries, from any thread and under any lock: entries that read the cache
 // before it are taken again.

@@ -11,6 +11,7 @@
 #include "view/command_table.h"
 #include "view/dialogs/search_result.h"
 #include "view/progress_panel.h"
+#include "view/shown_state.h"
 #include "view/view_state.h"
 
 TItemState TUiState::Item(uint16_t id) const {
@@ -122,7 +123,7 @@ TUiStateInput CollectUiStateInput(int priorityItem, int historyIndex, int histor
   in.m_nAnimating = g_bVariantAnimationPending;
   const TSolvingState solving = problem->GetSolvingState();
   in.m_bPaused = solving.m_nState == SOLVING_PAUSE && solving.m_shOwner == SOLVING_OWNER_ALL;
-  in.m_bPeeking = g_nObservedThread != -1;
+  in.m_bPeeking = ShownState().m_nObservedThread != -1;
   in.m_nPliesLeft = shown->m_nMoves;
   in.m_nRootPlies = shown->m_nRootMoves;
   in.m_bAtStart = shown == problem->GetStartChessboard();

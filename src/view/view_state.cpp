@@ -21,13 +21,6 @@
 // Unset (a default iterator) until a problem is first shown.
 TProblemCollection::iterator g_itCurrentProblem{};
 std::atomic<bool> g_bPlayMode{false};
-uint8_t g_nSelectedSquare = NO_SQUARE_SELECTED;
-uint8_t g_nDragFromSquare = NO_SQUARE_SELECTED;
-uint8_t g_nDragOverSquare = NO_SQUARE_SELECTED;
-TFigureCode g_nFigureInHand = EMPTY;
-std::atomic<bool> g_bBoardFlipped{false};
-uint8_t g_nRightPanelMode = 0;
-std::atomic<bool> g_bShowRemainingMoves{false};
 bool g_bNewProblem = false;
 std::atomic<bool> g_bAnimatingMove{false};
 std::atomic<bool> g_bWindowReady{false};

@@ -1,10 +1,10 @@
 #pragma once
 // What the main window shows and how: the current problem of the open file,
-// the displayed position, the play or position-setting mode, the flipped
-// view, the tab of the right panel, and the snapshot of the current problem
-// against which its edits are detected. SetCurrentChessboard is the one door
-// through which the displayed position changes; the engine threads reach it
-// through the host, which runs it on the window's thread.
+// the displayed position, the play or position-setting mode, and the
+// snapshot of the current problem against which its edits are detected
+// (what it shows beside them is in shown_state.h). SetCurrentChessboard is
+// the one door through which the displayed position changes; the engine
+// threads reach it through the host, which runs it on the window's thread.
 
 #include <atomic>
 #include <cstdint>
@@ -17,24 +17,17 @@
 #include "problems/files/problem_file.h"
 #include "problems/variants/sort_indications.h"
 #include "problems/variants/variant.h"
+#include "view/shown_state.h"
 
 class TChessboard;
 
 // The id of a scratch problem: never written, skipped by navigation.
 constexpr int32_t SCRATCH_PROBLEM_ID = 2147483647;
-constexpr uint8_t NO_SQUARE_SELECTED = 255;
 
 // The current problem's place in the open file; its end (or a default
 // iterator before the first problem is shown) when there is none.
 extern TProblemCollection::iterator g_itCurrentProblem;
 extern std::atomic<bool> g_bPlayMode;  // false: the start position is being set up
-extern uint8_t g_nSelectedSquare;
-extern uint8_t g_nDragFromSquare;
-extern uint8_t g_nDragOverSquare;
-extern TFigureCode g_nFigureInHand;
-extern std::atomic<bool> g_bBoardFlipped;
-extern uint8_t g_nRightPanelMode;  // 0 the moves made so far, 1 the position details
-extern std::atomic<bool> g_bShowRemainingMoves;  // the current line numbered by the moves left
 extern bool g_bNewProblem;
 extern std::atomic<bool> g_bAnimatingMove;
 extern std::atomic<bool> g_bWindowReady;
@@ -92,7 +85,7 @@ void StepBackDisplayedPosition(bool bClearStatus, bool bNoOnlineQuery);
 // The figure palette: the column of the figure in hand (255 none), and the
 // figure kind of a column. Both throw their message for a value the palette
 // cannot produce.
-uint8_t PieceToColumn(TFigureCode figure = g_nFigureInHand);
+uint8_t PieceToColumn(TFigureCode figure = ShownState().m_nFigureInHand);
 uint8_t ColumnToPiece(uint8_t column);
 
 // The solving driver rebuilt the problem's start position: a shown problem

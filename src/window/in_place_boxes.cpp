@@ -19,6 +19,7 @@
 #include "engine/status_texts.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
+#include "view/shown_state.h"
 #include "view/variant_animation.h"
 #include "view/variant_commands.h"
 #include "view/view_state.h"
@@ -262,9 +263,9 @@ void MainWindow::UpdateRemainingMovesBox(bool bShown) {
                                     REMAINING_MOVES_BOX.right - REMAINING_MOVES_BOX.left + 1,
                                     REMAINING_MOVES_BOX.bottom - REMAINING_MOVES_BOX.top + 1));
     m_pRemainingMovesBox->setStyleSheet("QCheckBox::indicator { width: 8px; height: 8px; }");
-    m_pRemainingMovesBox->setChecked(g_bShowRemainingMoves);
+    m_pRemainingMovesBox->setChecked(ShownState().m_bShowRemainingMoves);
     connect(m_pRemainingMovesBox, &QCheckBox::toggled, this, [this](bool bChecked) {
-      g_bShowRemainingMoves = bChecked;
+      ShownState().m_bShowRemainingMoves = bChecked;
       const TRect panel = m_pBoard->ProgressPanelArea();
       m_pBoard->UpdateLayoutArea(QRect(QPoint(panel.left, panel.top), QPoint(panel.right, panel.bottom)));
     });

@@ -21,6 +21,7 @@
 #include "problems/problem.h"
 #include "registers/register_map.h"
 #include "view/progress_panel.h"
+#include "view/shown_state.h"
 #include "view/startup_checks.h"
 #include "view/variant_animation.h"
 #include "view/view_state.h"
@@ -165,7 +166,7 @@ void MainWindow::ConnectMouse() {
     // its edge.
     if (OnProgressPanelHover(at.x(), at.y())) m_pBoard->update();
     if (RectContainsPoint(m_pBoard->ProgressPanelArea(), at.x(), at.y())) return;
-    if (g_nSelectedSquare == NO_SQUARE_SELECTED) return;
+    if (ShownState().m_nSelectedSquare == NO_SQUARE_SELECTED) return;
     OnMouseMove(at.x(), at.y());
     m_pBoard->update();
   });

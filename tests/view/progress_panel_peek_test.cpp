@@ -12,6 +12,7 @@
 #include "problems/problem.h"
 #include "view/progress_panel.h"
 #include "view/shown_problem_support.h"
+#include "view/shown_state.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(PanelPeekTest, WithLevelsTheDeepestLevelsWorkersKeepTheirPlaces) {
   ObserveThread(1);
   EXPECT_TRUE(Shows(early));
   ResetProgressPanelReports();
-  EXPECT_EQ(g_nObservedThread, -1) << "a new run observes every thread";
+  EXPECT_EQ(ShownState().m_nObservedThread, -1) << "a new run observes every thread";
   Problem().m_nMultithreadingLevels = 0;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
+#include "view/shown_state.h"
 #include "view/variant_commands.h"
 #include "view/view_state.h"
 #include "window/board/board_input.h"
@@ -290,9 +291,9 @@ TEST_F(EditorsTest, TheRemainingMovesBoxShowsWhileTheEngineWorks) {
   m_pWindow->RefreshMenuAndToolbarState();
   EXPECT_TRUE(box->isVisible());
   box->click();
-  EXPECT_TRUE(g_bShowRemainingMoves);
+  EXPECT_TRUE(ShownState().m_bShowRemainingMoves);
   box->click();
-  EXPECT_FALSE(g_bShowRemainingMoves);
+  EXPECT_FALSE(ShownState().m_bShowRemainingMoves);
   g_bRegressionTestsPending = 0;
   m_pWindow->RefreshMenuAndToolbarState();
   EXPECT_FALSE(box->isVisible());

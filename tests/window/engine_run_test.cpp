@@ -14,6 +14,7 @@
 #include "registers/register_map.h"
 #include "support/positions.h"
 #include "view/progress_panel.h"
+#include "view/shown_state.h"
 #include "view/view_state.h"
 #include "window/board/board_view.h"
 #include "window/main_window.h"
@@ -119,20 +120,20 @@ TEST_F(EngineRunTest, ThePeekIconChoosesTheThreadThePanelFollows) {
   const QPoint upper((peek.left + peek.right) / 2, peek.top + 2), lower((peek.left + peek.right) / 2, peek.bottom - 2);
   // How many threads there are to observe changes as the run's pass threads
   // end: the steps that do not depend on it.
-  ASSERT_EQ(g_nObservedThread, -1);
+  ASSERT_EQ(ShownState().m_nObservedThread, -1);
   QTest::mouseClick(&Board(), Qt::LeftButton, {}, upper);
-  EXPECT_EQ(g_nObservedThread, 1);
+  EXPECT_EQ(ShownState().m_nObservedThread, 1);
   QTest::mouseClick(&Board(), Qt::LeftButton, {}, lower);
-  EXPECT_EQ(g_nObservedThread, -1);
+  EXPECT_EQ(ShownState().m_nObservedThread, -1);
   QTest::mouseClick(&Board(), Qt::LeftButton, {}, lower);
-  EXPECT_GE(g_nObservedThread, 1) << "down from all goes to the last thread";
+  EXPECT_GE(ShownState().m_nObservedThread, 1) << "down from all goes to the last thread";
   EXPECT_TRUE(IsCurrentProblemRunning()) << "the click only chose the thread";
 
   StopSolving();
   ASSERT_TRUE(WaitUntilIdle());
   QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
   ASSERT_TRUE(WaitFor([] { return IsCurrentProblemRunning() || g_bEngineThreadProcRunning; }));
-  ASSERT_TRUE(WaitFor([] { return g_nObservedThread == -1; })) << "the new run observes every thread";
+  ASSERT_TRUE(WaitFor([] { return ShownState().m_nObservedThread == -1; })) << "the new run observes every thread";
 }
 
 // Black's defence after a solve whose panel followed one thread: the
@@ -144,10 +145,10 @@ TEST_F(EngineRunTest, ADefenceRunAfterAPeekedSolveFollowsEveryThread) {
   ASSERT_TRUE(StartPeekableSolve());
   const TRect peek = Board().ThreadPeekArea();
   QTest::mouseClick(&Board(), Qt::LeftButton, {}, QPoint((peek.left + peek.right) / 2, peek.top + 2));
-  ASSERT_EQ(g_nObservedThread, 1);
+  ASSERT_EQ(ShownState().m_nObservedThread, 1);
   StopSolving();
   ASSERT_TRUE(WaitUntilIdle());
-  ASSERT_EQ(g_nObservedThread, 1) << "the stopped solve's choice stands until a run starts";
+  ASSERT_EQ(ShownState().m_nObservedThread, 1) << "the stopped solve's choice stands until a run starts";
 
   TChessboard& shown = *g_pCurrentChessboard.load();
   TChessboard& next = shown.CopyToNextPly();
@@ -157,7 +158,7 @@ TEST_F(EngineRunTest, ADefenceRunAfterAPeekedSolveFollowsEveryThread) {
   m_pWindow->RefreshMenuAndToolbarState();  // as after the user's move
   QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
   ASSERT_GT(EngineThreadProc_BlackMoves_pending, 0) << "Black's defence runs";
-  EXPECT_TRUE(WaitFor([] { return g_nObservedThread == -1; })) << "the defence run follows every thread";
+  EXPECT_TRUE(WaitFor([] { return ShownState().m_nObservedThread == -1; })) << "the defence run follows every thread";
   StopSolving();
   EXPECT_TRUE(WaitUntilIdle());
 }

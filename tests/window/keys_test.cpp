@@ -19,6 +19,7 @@
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
 #include "view/command_table.h"
+#include "view/shown_state.h"
 #include "view/view_state.h"
 #include "window/board/board_input.h"
 #include "window/board/board_view.h"
@@ -167,18 +168,18 @@ TEST_F(KeysTest, AFigureDroppedOffTheBoardGoesWhereverItLands) {
     Shown().SetSquare(TSquare(from), WHITE_ROOK);
     Drag(At(from), drop.m_At);
     EXPECT_EQ(Shown().m_Board[from], EMPTY);
-    EXPECT_EQ(g_nSelectedSquare, NO_SQUARE_SELECTED);
-    EXPECT_EQ(g_nDragOverSquare, NO_SQUARE_SELECTED);
+    EXPECT_EQ(ShownState().m_nSelectedSquare, NO_SQUARE_SELECTED);
+    EXPECT_EQ(ShownState().m_nDragOverSquare, NO_SQUARE_SELECTED);
     EXPECT_EQ(Board().IsProgressPanelEnlarged(), bEnlarged);
     EXPECT_EQ(m_pWindow->ProblemListBox(), nullptr);
     EXPECT_EQ(m_pWindow->DescriptionEditor(), nullptr);
-    EXPECT_EQ(g_nFigureInHand, EMPTY);
+    EXPECT_EQ(ShownState().m_nFigureInHand, EMPTY);
   }
   // In play a move dropped on the panel is no move and leaves the panel.
   m_pWindow->OnCommand(Cmd::ToggleSettingMode);
   Drag(At(MakeSquare(4, 0)), Centre(Board().ProgressPanelArea()));
   EXPECT_EQ(Shown().m_nMoves, 3);
-  EXPECT_EQ(g_nSelectedSquare, NO_SQUARE_SELECTED);
+  EXPECT_EQ(ShownState().m_nSelectedSquare, NO_SQUARE_SELECTED);
   EXPECT_EQ(Board().IsProgressPanelEnlarged(), bEnlarged);
 }
 

@@ -28,6 +28,7 @@
 #include "registers/aggregated_temporary_register.h"
 #include "registers/temporary_register.h"
 #include "support/positions.h"
+#include "view/shown_state.h"
 #include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/application.h"
@@ -127,9 +128,9 @@ TEST_F(WindowTest, BoardTilesFollowTheViewDirection) {
   QImage image = Grab();
   EXPECT_EQ(image.copy(0, 380, 50, 50), Tile(WHITE_ROOK, a1));
   EXPECT_EQ(image.copy(350, 30, 50, 50), Tile(BLACK_KNIGHT, h8));
-  g_bBoardFlipped = true;
+  ShownState().m_bBoardFlipped = true;
   image = Grab();
-  g_bBoardFlipped = false;
+  ShownState().m_bBoardFlipped = false;
   EXPECT_EQ(image.copy(350, 30, 50, 50), Tile(WHITE_ROOK, a1));
   EXPECT_EQ(image.copy(0, 380, 50, 50), Tile(BLACK_KNIGHT, h8));
 }

@@ -18,6 +18,7 @@
 #include "registers/global/global_register.h"
 #include "support/tablebase_answers.h"
 #include "view/shown_details.h"
+#include "view/shown_state.h"
 #include "view/view_state.h"
 #include "window/board/board_view.h"
 #include "window/main_window.h"
@@ -53,7 +54,7 @@ class MoveListPaintTest : public StartedWindowTest {
   }
   ~MoveListPaintTest() override {
     g_pGlobalRegisterContainer = m_pPrevious;
-    g_nRightPanelMode = 0;
+    ShownState().m_nRightPanelMode = 0;
     ClearLichessCache();
   }
   void SetUp() override {
@@ -116,13 +117,13 @@ TEST_F(MoveListPaintTest, TheRegisterIsLookedUpWhereTheShownPositionChangesNever
   QCoreApplication::processEvents();
   EXPECT_EQ(m_LoadClock.m_nWaits, 3);
   std::lock_guard shownLock(g_csShownChessboard);
-  EXPECT_TRUE(g_ShownDetails.IsFor(&start));
+  EXPECT_TRUE(ShownState().m_ShownDetails.IsFor(&start));
 }
 
 TEST_F(MoveListPaintTest, TheTablebaseAnswerIsTakenWhenItArrives) {
-  g_nRightPanelMode = 1;
+  ShownState().m_nRightPanelMode = 1;
   Board().repaint();
-  EXPECT_EQ(g_nRightPanelMode, 0);  // nothing known: no tabs
+  EXPECT_EQ(ShownState().m_nRightPanelMode, 0);  // nothing known: no tabs
 
   const std::string key = LichessKeyOf(Shown(), 64);
   std::istringstream records(EncodeLichessRecord(key, ReadLichessAnswer(FittingAnswerText(key))));
@@ -130,14 +131,14 @@ TEST_F(MoveListPaintTest, TheTablebaseAnswerIsTakenWhenItArrives) {
   OnOnlineTablebaseAnswer(key, LICHESS_QUERY_STORED);
   {
     std::lock_guard shownLock(g_csShownChessboard);
-    ASSERT_TRUE(g_ShownDetails.IsFor(&Shown()));
-    EXPECT_TRUE(g_ShownDetails.m_vRegisterEntries.empty());
+    ASSERT_TRUE(ShownState().m_ShownDetails.IsFor(&Shown()));
+    EXPECT_TRUE(ShownState().m_ShownDetails.m_vRegisterEntries.empty());
     std::vector<std::string> texts;
-    for (const TDetailEntry& entry : g_ShownDetails.m_vTablebaseEntries) texts.push_back(entry.m_sText);
+    for (const TDetailEntry& entry : ShownState().m_ShownDetails.m_vTablebaseEntries) texts.push_back(entry.m_sText);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), "#1");  // Qb8 mates
   }
-  g_nRightPanelMode = 1;
+  ShownState().m_nRightPanelMode = 1;
   Board().repaint();
-  EXPECT_EQ(g_nRightPanelMode, 1);  // the tabs are shown, the details tab stays chosen
+  EXPECT_EQ(ShownState().m_nRightPanelMode, 1);  // the tabs are shown, the details tab stays chosen
 }

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "view/progress_panel.h"
+#include "view/shown_state.h"
 #include "view/view_state.h"
 #include "window/board/board_input.h"
 #include "window/board/board_view.h"
@@ -250,7 +251,7 @@ TEST_F(PanelHoverTest, PositionsSetUpByHandShowTheirMenOnTheStatusLine) {
   ASSERT_FALSE(g_bPlayMode);
   QTest::mousePress(&Board(), Qt::RightButton, {}, At(A1));  // the rook goes
   EXPECT_EQ(GetStatusText(), "1+1");
-  g_nFigureInHand = WHITE_QUEEN;
+  ShownState().m_nFigureInHand = WHITE_QUEEN;
   QTest::mouseClick(&Board(), Qt::LeftButton, {}, At(H1));  // a queen from the hand
   EXPECT_EQ(GetStatusText(), "2+1");
   Drag(H1, H7);

@@ -11,6 +11,7 @@
 #include "support/test_folder.h"
 #include "view/board_geometry.h"
 #include "view/dialogs/search_result.h"
+#include "view/shown_state.h"
 #include "view/view_state.h"
 #include "window/commands/navigation.h"
 #include "window/qt_translations.h"
@@ -41,10 +42,6 @@ void ResetOpenFile() {
   g_ProblemFile.Close();
   g_ProblemFile.m_wsPath.clear();
   g_bWindowReady = false;
-  // The position-setting gestures of the window that is gone: nothing in
-  // hand, nothing selected or dragged.
-  g_nFigureInHand = EMPTY;
-  g_nSelectedSquare = g_nDragFromSquare = g_nDragOverSquare = NO_SQUARE_SELECTED;
 }
 
 void ResetSessionState() {
@@ -56,7 +53,9 @@ void ResetSessionState() {
   g_dqUndoHistory.clear();
   g_dqRedoHistory.clear();
   g_mapRedoMoves.clear();
-  g_bBoardFlipped = false;
+  // What the window showed and the gestures on it: a fresh window's board,
+  // unflipped, with nothing in hand, selected or dragged.
+  ShownState() = {};
 }
 
 bool WaitFor(const std::function<bool()>& done) {
@@ -85,6 +84,6 @@ bool StartedWindowTest::Shows(const std::string& text) const {
 }
 
 QPoint StartedWindowTest::At(int square) {
-  const TPoint origin = SquareOrigin(square, g_bBoardFlipped);
+  const TPoint origin = SquareOrigin(square, ShownState().m_bBoardFlipped);
   return QPoint(origin.x + 25, origin.y + 25);
 }

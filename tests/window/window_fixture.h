@@ -114,15 +114,16 @@ class TWindowTestFolder {
   std::filesystem::path m_Previous;
 };
 
-// Forgets the open file, the shown problem and the figure in hand and the
-// selection of the position setting, so that every test starts without them.
+// Forgets the open file and the shown problem, so that every test starts
+// without them.
 void ResetOpenFile();
 
 // Forgets what a session of the window keeps beside the open file: the
 // history of visited problems, the last Find's result, the undo and redo
-// lists, the flipped board, and Qt's catalogue of a language the settings
-// did not choose. Every test folder starts and ends with it, so that no test
-// sees what another left.
+// lists, the window's shown state (the flipped board, the figure in hand,
+// the selection, the panel's tab) and Qt's catalogue of a language the
+// settings did not choose. Every test folder starts and ends with it, so
+// that no test sees what another left.
 void ResetSessionState();
 
 // Runs the events until the condition holds; false after ten seconds.

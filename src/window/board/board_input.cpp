@@ -15,6 +15,7 @@
 #include "view/board_geometry.h"
 #include "view/command_table.h"
 #include "view/progress_panel.h"
+#include "view/shown_state.h"
 #include "view/startup_checks.h"
 #include "view/variant_commands.h"
 #include "view/view_state.h"
@@ -24,9 +25,6 @@
 #include "window/commands/navigation.h"
 #include "window/dialogs/prompts.h"
 #include "window/main_window.h"
-
-bool g_bDragTargetIllegal = false;
-bool g_bPromotionChoicePending = false;
 
 namespace {
 
@@ -48,7 +46,6 @@ const TRect DETAILS_TAB = SetRectLTRB(527, 37, 623, 77);
 constexpr int START_BUTTON_STOP_PART = 17;
 
 uint8_t g_nBoardClickDepth = 0;
-bool g_bPressOnBoard = false;  // the last left or middle press fell on the board
 std::set<const TVariant*> g_setCycledVariants;
 // The branch marker clicked last: its cell and the listed move there, and
 // how many variants branched; repeated clicks on it cycle through them.
@@ -74,11 +71,15 @@ bool IsSettingStartPosition() {
 }
 
 void ClearSelection() {
-  g_nSelectedSquare = g_nDragFromSquare = g_nDragOverSquare = NO_SQUARE_SELECTED;
-  g_bPromotionChoicePending = false;
+  TShownState& state = ShownState();
+  state.m_nSelectedSquare = state.m_nDragFromSquare = state.m_nDragOverSquare = NO_SQUARE_SELECTED;
+  state.m_bPromotionChoicePending = false;
 }
 
-void Select(int square) { g_nSelectedSquare = g_nDragFromSquare = uint8_t(square); }
+void Select(int square) {
+  TShownState& state = ShownState();
+  state.m_nSelectedSquare = state.m_nDragFromSquare = uint8_t(square);
+}
 
 // The move from the source to the target; a pawn reaching its last rank
 // promotes to the figure of the quarter of the square clicked, read from
@@ -140,8 +141,9 @@ void PlayMoveOnBoard(TChessboard& shown, TMove move) {
 // A release on the board in the position-setting mode: a figure moved,
 // taken into the hand, put down, or dragged off the board.
 void EditStartPosition(int x, int y) {
+  TShownState& state = ShownState();
   TChessboard* start = StartBoard();
-  const std::optional<int> square = SquareAtPoint(x, y, g_bBoardFlipped);
+  const std::optional<int> square = SquareAtPoint(x, y, state.m_bBoardFlipped);
   bool bPushed = false;
   auto edit = [&] {
     if (!bPushed) PushUndoSnapshot(*start, true);
@@ -152,30 +154,30 @@ void EditStartPosition(int x, int y) {
     ShowPositionStatusLine(*start);
     CurrentHost().RefreshCommands();
   };
-  if (square && g_nSelectedSquare != NO_SQUARE_SELECTED && *square != g_nSelectedSquare) {
+  if (square && state.m_nSelectedSquare != NO_SQUARE_SELECTED && *square != state.m_nSelectedSquare) {
     edit();
-    start->SetSquare(TSquare(*square), start->m_Board[g_nSelectedSquare]);
-    start->SetSquare(g_nSelectedSquare, EMPTY);
+    start->SetSquare(TSquare(*square), start->m_Board[state.m_nSelectedSquare]);
+    start->SetSquare(state.m_nSelectedSquare, EMPTY);
     ClearSelection();
     finish();
     return;
   }
-  if (square && g_nSelectedSquare != NO_SQUARE_SELECTED) ClearSelection();  // released where it was picked up
-  if (square && g_nSelectedSquare == NO_SQUARE_SELECTED) {
+  if (square && state.m_nSelectedSquare != NO_SQUARE_SELECTED) ClearSelection();  // released where it was picked up
+  if (square && state.m_nSelectedSquare == NO_SQUARE_SELECTED) {
     const TFigureCode there = start->m_Board[*square];
-    if (there != EMPTY && g_nFigureInHand == EMPTY) {
+    if (there != EMPTY && state.m_nFigureInHand == EMPTY) {
       edit();
-      g_nFigureInHand = there;
-    } else if (there == EMPTY && g_nFigureInHand != EMPTY) {
+      state.m_nFigureInHand = there;
+    } else if (there == EMPTY && state.m_nFigureInHand != EMPTY) {
       edit();
-      start->SetSquare(TSquare(*square), g_nFigureInHand);
+      start->SetSquare(TSquare(*square), state.m_nFigureInHand);
       finish();
     }
   }
-  if (g_nSelectedSquare != NO_SQUARE_SELECTED) {
+  if (state.m_nSelectedSquare != NO_SQUARE_SELECTED) {
     // Dragged off the board: the figure goes.
     edit();
-    start->SetSquare(g_nSelectedSquare, EMPTY);
+    start->SetSquare(state.m_nSelectedSquare, EMPTY);
     finish();
   }
   ClearSelection();
@@ -250,21 +252,25 @@ bool IsMoveInputActive() {
   return g_bPlayMode || g_pCurrentChessboard.load() != start;
 }
 
-void OnButtonPress(int x, int y) { g_bPressOnBoard = SquareAtPoint(x, y, g_bBoardFlipped).has_value(); }
+void OnButtonPress(int x, int y) {
+  TShownState& state = ShownState();
+  state.m_bPressOnBoard = SquareAtPoint(x, y, state.m_bBoardFlipped).has_value();
+}
 
-bool DidPressStartOnBoard() { return g_bPressOnBoard; }
+bool DidPressStartOnBoard() { return ShownState().m_bPressOnBoard; }
 
 void OnLeftButtonDown(int x, int y) {
+  TShownState& state = ShownState();
   if (!g_bWindowReady || g_bAnimatingMove) return;
   const TChessboard* shown = g_pCurrentChessboard.load();
   if (!shown) return;
-  const std::optional<int> square = SquareAtPoint(x, y, g_bBoardFlipped);
+  const std::optional<int> square = SquareAtPoint(x, y, state.m_bBoardFlipped);
   const bool bIdle = !IsCurrentProblemRunning();
   if (IsSettingStartPosition()) {
     if (square && bIdle && shown->m_Board[*square] != EMPTY) Select(*square);
     if (Hits(PALETTE, x, y) && bIdle) {
       const uint8_t column = uint8_t(std::min((x - 430) / 32, 6));
-      g_nFigureInHand = TFigureCode(ColumnToPiece(column) | (y < 58 ? WHITE : BLACK));
+      state.m_nFigureInHand = TFigureCode(ColumnToPiece(column) | (y < 58 ? WHITE : BLACK));
     }
     return;
   }
@@ -276,31 +282,32 @@ void OnLeftButtonDown(int x, int y) {
 }
 
 void OnMouseMove(int x, int y) {
-  if (g_nSelectedSquare == NO_SQUARE_SELECTED) return;
-  if (g_nDragFromSquare == NO_SQUARE_SELECTED) {
+  TShownState& state = ShownState();
+  if (state.m_nSelectedSquare == NO_SQUARE_SELECTED) return;
+  if (state.m_nDragFromSquare == NO_SQUARE_SELECTED) {
     ClearSelection();
     return;
   }
-  const std::optional<int> square = SquareAtPoint(x, y, g_bBoardFlipped);
+  const std::optional<int> square = SquareAtPoint(x, y, state.m_bBoardFlipped);
   if (!square) {
-    g_nDragOverSquare = NO_SQUARE_SELECTED;
-    g_bPromotionChoicePending = false;
+    state.m_nDragOverSquare = NO_SQUARE_SELECTED;
+    state.m_bPromotionChoicePending = false;
     return;
   }
-  if (*square == g_nDragOverSquare) return;
-  g_bPromotionChoicePending = false;
-  g_nDragOverSquare = uint8_t(*square);
-  g_bDragTargetIllegal = false;
+  if (*square == state.m_nDragOverSquare) return;
+  state.m_bPromotionChoicePending = false;
+  state.m_nDragOverSquare = uint8_t(*square);
+  state.m_bDragTargetIllegal = false;
   TChessboard* shown = g_pCurrentChessboard.load();
-  if (!shown || IsSettingStartPosition() || *square == g_nDragFromSquare) return;
+  if (!shown || IsSettingStartPosition() || *square == state.m_nDragFromSquare) return;
   try {
-    const TMove move = MoveTo(*shown, g_nDragFromSquare, *square, x, y, false);
+    const TMove move = MoveTo(*shown, state.m_nDragFromSquare, *square, x, y, false);
     // The trial plays into the next ply slot, which the shown position does not use.
     const bool bLegal = shown->PlayMoveIfGenerated(move);
-    g_bDragTargetIllegal = !bLegal;
-    g_bPromotionChoicePending = bLegal && move.m_Promotion != 0;
+    state.m_bDragTargetIllegal = !bLegal;
+    state.m_bPromotionChoicePending = bLegal && move.m_Promotion != 0;
   } catch (...) {
-    g_bDragTargetIllegal = true;
+    state.m_bDragTargetIllegal = true;
   }
 }
 
@@ -337,7 +344,7 @@ void ClickBranchMarker(const BoardView::TPaintedBranchMarker& marker, TProblem& 
 bool OnMoveListClick(MainWindow& window, int x, int y) {
   TProblem* problem = CurrentProblem();
   TChessboard* shown = g_pCurrentChessboard.load();
-  if (!problem || !shown || g_nRightPanelMode != 0 || !IsEngineIdle()) return false;
+  if (!problem || !shown || ShownState().m_nRightPanelMode != 0 || !IsEngineIdle()) return false;
   const BoardView& board = window.Board();
   if (const BoardView::TPaintedBranchMarker* marker = board.BranchMarkerAt(x, y)) {
     ClickBranchMarker(*marker, *problem, marker->m_nCell - board.MoveListLayout().m_nOffset);
@@ -375,7 +382,8 @@ void OnMoveListRightPress(MainWindow& window, int x, int y) {
     window.PopupContextMenu(TMenu::VariantContext, at);
     return;
   }
-  const std::optional<size_t> ply = g_nRightPanelMode == 0 ? window.Board().MoveListPlyAt(x, y) : std::nullopt;
+  const bool bMovesTab = ShownState().m_nRightPanelMode == 0;
+  const std::optional<size_t> ply = bMovesTab ? window.Board().MoveListPlyAt(x, y) : std::nullopt;
   if (!ply) return;
   window.OpenCommentMenu(FindCommentableMove(*problem, shown, *ply), at);
 }
@@ -386,7 +394,7 @@ void PeekAtThread(MainWindow& window, bool bUp) {
   TProblem* problem = CurrentProblem();
   if (!problem) return;
   const int count = ObservableThreadCount(ObservableThreadsOf(*problem));
-  ObserveThread(NextObservedThread(g_nObservedThread, count, bUp));
+  ObserveThread(NextObservedThread(ShownState().m_nObservedThread, count, bUp));
   CurrentHost().RefreshCommands();
   window.Board().update();
 }
@@ -410,14 +418,14 @@ void OnRightButtonDown(MainWindow& window, int x, int y, TMouseKeys keys) {
   }
   if (bStart) {
     if (IsCurrentProblemRunning() || g_bVariantAnimationPending || g_bShowWholeSolution) {
-      PauseSolving(keys.m_bCtrl && g_nObservedThread != -1);
+      PauseSolving(keys.m_bCtrl && ShownState().m_nObservedThread != -1);
     } else {
       if (keys.m_bCtrl) g_bPromptHeuristicsBeforeStart = 1;
       StartSolving(true, 0);
     }
     return;
   }
-  const std::optional<int> square = SquareAtPoint(x, y, g_bBoardFlipped);
+  const std::optional<int> square = SquareAtPoint(x, y, ShownState().m_bBoardFlipped);
   if (square && IsSettingStartPosition() && !IsCurrentProblemRunning()) {
     TChessboard* start = StartBoard();
     if (start->m_Board[*square] == EMPTY) return;
@@ -449,6 +457,7 @@ void OnRightButtonDown(MainWindow& window, int x, int y, TMouseKeys keys) {
 }
 
 void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKeys keys) {
+  TShownState& state = ShownState();
   if (!g_bWindowReady) return;
   // A click while a box of an earlier click is open is ignored.
   if (g_nBoardClickDepth != 0) return;
@@ -456,9 +465,9 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
   struct TDepth {
     ~TDepth() { --g_nBoardClickDepth; }
   } depth;
-  g_bDragTargetIllegal = false;
-  const bool bOnBoard = SquareAtPoint(x, y, g_bBoardFlipped).has_value();
-  if (std::exchange(g_bPressOnBoard, false) && !bOnBoard && g_nSelectedSquare == NO_SQUARE_SELECTED) {
+  state.m_bDragTargetIllegal = false;
+  const bool bOnBoard = SquareAtPoint(x, y, state.m_bBoardFlipped).has_value();
+  if (std::exchange(state.m_bPressOnBoard, false) && !bOnBoard && state.m_nSelectedSquare == NO_SQUARE_SELECTED) {
     g_bUseStoredResults = false;
     return;
   }
@@ -474,7 +483,7 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
   }
   // A drag that ends off the board is only a drop, whatever it lands on:
   // in the setting mode the figure goes, otherwise the move is not made.
-  if (g_nSelectedSquare != NO_SQUARE_SELECTED && !bOnBoard) {
+  if (state.m_nSelectedSquare != NO_SQUARE_SELECTED && !bOnBoard) {
     if (IsSettingStartPosition() && !IsCurrentProblemRunning()) EditStartPosition(x, y);
     ClearSelection();
     return;
@@ -498,11 +507,11 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
     window.OpenDescriptionEditor();
     return;
   }
-  const std::optional<int> square = SquareAtPoint(x, y, g_bBoardFlipped);
+  const std::optional<int> square = SquareAtPoint(x, y, state.m_bBoardFlipped);
   TChessboard* shown = g_pCurrentChessboard.load();
-  if (IsMoveInputActive() && g_nSelectedSquare != NO_SQUARE_SELECTED) {
-    if (square && *square != g_nSelectedSquare && shown)
-      PlayMoveOnBoard(*shown, MoveTo(*shown, g_nSelectedSquare, *square, x, y, true));
+  if (IsMoveInputActive() && state.m_nSelectedSquare != NO_SQUARE_SELECTED) {
+    if (square && *square != state.m_nSelectedSquare && shown)
+      PlayMoveOnBoard(*shown, MoveTo(*shown, state.m_nSelectedSquare, *square, x, y, true));
     ClearSelection();
     return;
   }
@@ -515,8 +524,8 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
     window.OnCommand(Cmd::Options);
     return;
   }
-  if (Hits(MOVES_TAB, x, y)) g_nRightPanelMode = 0;
-  if (Hits(DETAILS_TAB, x, y)) g_nRightPanelMode = 1;
+  if (Hits(MOVES_TAB, x, y)) state.m_nRightPanelMode = 0;
+  if (Hits(DETAILS_TAB, x, y)) state.m_nRightPanelMode = 1;
   if (Hits(HAND_TOOL, x, y)) {
     TogglePositionSettingMode();
     return;
@@ -539,10 +548,10 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
   const TRect arrows = window.Board().StipulationArrowsArea();
   if (Hits(arrows, x, y) && ChangeStipulation(y <= (arrows.bottom - arrows.top) / 2 ? 1 : -1)) return;
   if (IsSettingStartPosition() && !IsCurrentProblemRunning()) {
-    if (square || g_nSelectedSquare != NO_SQUARE_SELECTED) EditStartPosition(x, y);
+    if (square || state.m_nSelectedSquare != NO_SQUARE_SELECTED) EditStartPosition(x, y);
     if (Hits(PALETTE, x, y)) {
       const uint8_t column = uint8_t(std::min((x - 430) / 32, 6));
-      g_nFigureInHand = TFigureCode(ColumnToPiece(column) | (y < 58 ? WHITE : BLACK));
+      state.m_nFigureInHand = TFigureCode(ColumnToPiece(column) | (y < 58 ? WHITE : BLACK));
     }
   }
   ClearSelection();

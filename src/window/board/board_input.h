@@ -13,11 +13,6 @@
 class MainWindow;
 class TVariant;
 
-// The drag's target is no legal move; it is a legal promotion, whose
-// choice the paint pass shows.
-extern bool g_bDragTargetIllegal;
-extern bool g_bPromotionChoicePending;
-
 struct TMouseKeys {
   bool m_bCtrl = false;
   bool m_bShift = false;

@@ -21,6 +21,7 @@
 #include "view/position_details.h"
 #include "view/progress_panel.h"
 #include "view/shown_details.h"
+#include "view/shown_state.h"
 #include "view/startup_checks.h"
 #include "view/view_state.h"
 #include "window/board/board_input.h"
@@ -394,7 +395,8 @@ static void PaintPromotionChoice(QPainter& painter, const TPoint& origin, const 
 }
 
 void BoardView::PaintBoard(QPainter& painter, const TChessboard* shown, const TPaintCopy& copy, bool bPreparing) {
-  const bool bFlipped = g_bBoardFlipped;
+  const TShownState& state = ShownState();
+  const bool bFlipped = state.m_bBoardFlipped;
   // While a move of the progress panel's line is hovered, the board shows
   // the position after it.
   const TMovePreview& preview = copy.m_Preview;
@@ -405,16 +407,16 @@ void BoardView::PaintBoard(QPainter& painter, const TChessboard* shown, const TP
                                          : shown || bPreparing           ? m_aPaintedSquares[square]
                                                                          : EMPTY);
     painter.drawPixmap(origin.x, origin.y, FigurePicture(code, SquareColour(square)));
-    const bool bMarked = square == g_nDragFromSquare || square == g_nDragOverSquare ||
+    const bool bMarked = square == state.m_nDragFromSquare || square == state.m_nDragOverSquare ||
                          (g_bHighlightMove && square == g_nHighlightedSquare);
     if (bMarked) {
-      const QColor frameColour = !g_bPlayMode          ? QColor(0xFF, 0x80, 0x80)
-                                 : g_bDragTargetIllegal ? QColor(0xE0, 0x20, 0x20)
-                                                        : QColor(0x22, 0xCC, 0x22);
+      const QColor frameColour = !g_bPlayMode                 ? QColor(0xFF, 0x80, 0x80)
+                                 : state.m_bDragTargetIllegal ? QColor(0xE0, 0x20, 0x20)
+                                                              : QColor(0x22, 0xCC, 0x22);
       painter.setPen(QPen(frameColour, 1));
       for (int frame = 0; frame < 3; ++frame)
         painter.drawRect(origin.x + frame, origin.y + frame, 49 - 2 * frame, 49 - 2 * frame);
-      if (square == g_nDragOverSquare && g_bPromotionChoicePending) PaintPromotionChoice(painter, origin, shown);
+      if (square == state.m_nDragOverSquare && state.m_bPromotionChoicePending) PaintPromotionChoice(painter, origin, shown);
     }
   }
   painter.drawPixmap(0, 430, BoardPicture(bFlipped ? Picture::FILES_STRIP_FLIPPED : Picture::FILES_STRIP));
@@ -438,11 +440,12 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
   painter.drawPixmap(0, 463, BoardPicture(start));
   // A running search changes the counters of the position it starts from:
   // the tabs keep what the last look before the run found.
-  if (!bRunning) m_bTablebaseTabs = g_bPlayMode && g_ShownDetails.IsFor(shown) && g_ShownDetails.m_bTablebaseAnswer;
+  const TShownDetails& details = ShownState().m_ShownDetails;
+  if (!bRunning) m_bTablebaseTabs = g_bPlayMode && details.IsFor(shown) && details.m_bTablebaseAnswer;
   if (m_bTablebaseTabs) {
     PaintTabs(painter);
   } else {
-    g_nRightPanelMode = 0;
+    ShownState().m_nRightPanelMode = 0;
     painter.drawPixmap(430, 30, BoardPicture(g_bPlayMode ? PALETTE : PALETTE_SETTING));
   }
   if (bRunning && problem) {
@@ -485,7 +488,7 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
     // The thread the progress panel peeks at: "A" for all.
     painter.drawPixmap(610, 480, BoardPicture(THREAD_PEEK));
     m_rcThreadPeek = SetRectLTRB(610, 477, 640, 497);
-    const int16_t observed = g_nObservedThread;
+    const int16_t observed = ShownState().m_nObservedThread;
     painter.setFont(SmallFont());
     painter.setPen(ToQColor(DARK_TEXT));
     painter.drawText(QRect(620, 477, 20, 20), Qt::AlignLeft | Qt::AlignVCenter,
@@ -500,7 +503,7 @@ void BoardView::PaintTabs(QPainter& painter) {
                              SelectLangText("Szczegóły pozycji", "Position details", "Деталі позиції")};
   painter.setFont(SmallFont());
   for (int tab = 0; tab < 2; ++tab) {
-    const bool bSelected = tab == g_nRightPanelMode;
+    const bool bSelected = tab == ShownState().m_nRightPanelMode;
     painter.setPen(bSelected ? ToQColor(TAB_SELECTED_FRAME) : ToQColor(TAB_FRAME));
     const QRect& box = tabs[tab];
     if (bSelected) {
@@ -538,9 +541,10 @@ void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard*
   // Precalculated data of the shown position's type annotate its moves;
   // without them the details tab shows the online tablebase's answer. Both
   // were prepared with the shown position (the paint holds its lock).
-  const bool bPrepared = g_ShownDetails.IsFor(shown);
-  const std::vector<TDetailEntry>* prepared = bPrepared ? &g_ShownDetails.m_vRegisterEntries : nullptr;
-  if (prepared && prepared->empty() && g_nRightPanelMode == 1) prepared = &g_ShownDetails.m_vTablebaseEntries;
+  const TShownDetails& details = ShownState().m_ShownDetails;
+  const bool bPrepared = details.IsFor(shown);
+  const std::vector<TDetailEntry>* prepared = bPrepared ? &details.m_vRegisterEntries : nullptr;
+  if (prepared && prepared->empty() && ShownState().m_nRightPanelMode == 1) prepared = &details.m_vTablebaseEntries;
   if (prepared && !prepared->empty()) {
     const std::vector<TDetailEntry>& entries = *prepared;
     painter.setFont(SmallFont());
@@ -698,11 +702,12 @@ void BoardView::PaintProgressPanel(QPainter& painter, const QRect& area, const T
     for (const TPanelHeuristic& heuristic : panel.m_vHeuristicItems)
       if (!flow.Add(QString::fromStdString(heuristic.m_sText), FromRgb(heuristic.m_nRgb))) return;
   const int hovered = copy.m_Preview.m_nIndex;
+  const bool bRemainingMoves = ShownState().m_bShowRemainingMoves;
   for (size_t i = 0; i < panel.m_vLine.size(); ++i) {
     const TCurrentLineEntry& entry = panel.m_vLine[i];
     QString text = QString::fromStdString(entry.m_sText);
     if (i % 2 == 0)
-      text = QString::number(g_bShowRemainingMoves ? (entry.m_nPliesLeft + 1) / 2 : (entry.m_nDepth + 1) / 2) + "." + text;
+      text = QString::number(bRemainingMoves ? (entry.m_nPliesLeft + 1) / 2 : (entry.m_nDepth + 1) / 2) + "." + text;
     if (!flow.Add(text, Qt::black, 5, int(i) == hovered ? ToQColor(HOVER_YELLOW) : QColor())) return;
     layout.m_vMoves.push_back(FromQRect(flow.LastBox()));
   }

@@ -24,6 +24,7 @@
 #include "platform/thread.h"
 #include "problems/problem.h"
 #include "view/exchange/outside_links.h"
+#include "view/shown_state.h"
 #include "view/view_state.h"
 #include "window/board/board_view.h"
 #include "window/commands/edit_commands.h"
@@ -333,7 +334,7 @@ void MainWindow::AddWindowCommands() {
   on({Cmd::SelectProblemNumber}, [this] { OpenProblemSelectionCombo(false); });
   on({Cmd::SelectProblemFromList}, [this] { OpenProblemSelectionCombo(true); });
   // View
-  on({Cmd::FlipBoard}, [] { g_bBoardFlipped = !g_bBoardFlipped; });
+  on({Cmd::FlipBoard}, [] { ShownState().m_bBoardFlipped = !ShownState().m_bBoardFlipped; });
   on({Cmd::EnlargePanel}, [this] { UpdateMainWindowHeight(true); });
   // Advanced
   on({Cmd::SkipRootMove}, [] { RedirectSolving(WHOLE_STIPULATION_LEVEL, SOLVING_OWNER_ALL, REDIRECT_GO_ON, 1); });

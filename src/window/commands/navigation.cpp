@@ -13,6 +13,7 @@
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
 #include "registers/global/global_register.h"
+#include "view/shown_state.h"
 #include "view/variant_commands.h"
 #include "view/view_state.h"
 #include "window/board/board_input.h"
@@ -113,7 +114,7 @@ void ShowEntry(TProblemCollection::iterator entry, bool bRecordVisit) {
   ShowProblem(entry);
   if (bRecordVisit) PushVisitedProblem(entry->first);
   g_dqUndoHistory.clear();
-  g_nRightPanelMode = 0;
+  ShownState().m_nRightPanelMode = 0;
   ResetVariantCycle();
   g_bIsCurrentProblemRunningOrFinalizing = IsCurrentProblemRunning();
   SetStatusText("");

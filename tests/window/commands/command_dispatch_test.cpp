@@ -25,6 +25,7 @@
 #include "problems/undo_snapshots.h"
 #include "view/dialogs/search_result.h"
 #include "view/progress_panel.h"
+#include "view/shown_state.h"
 #include "view/view_state.h"
 #include "window/board/board_input.h"
 #include "window/board/board_view.h"
@@ -78,7 +79,7 @@ class CommandTest : public StartedWindowTest {
   }
   ~CommandTest() override {
     g_nLanguageId = 1;
-    g_bBoardFlipped = false;
+    ShownState().m_bBoardFlipped = false;
     ClearVisitHistory();
   }
   void Open(const std::string& text, const std::string& settings = "") {
@@ -270,9 +271,9 @@ TEST_F(CommandTest, QtsOwnTextsFollowTheChosenLanguage) {
 
 TEST_F(CommandTest, TheFlippedBoardIsReadAsItIsDrawn) {
   Open("UTF-8\n" + Problem(1, "#2", "4k3/8/8/8/8/8/8/4K2R", "corner"));
-  g_bBoardFlipped = true;
+  ShownState().m_bBoardFlipped = true;
   QTest::mousePress(&Board(), Qt::LeftButton, {}, QPoint(10, 40));
-  EXPECT_EQ(g_nSelectedSquare, H1);
+  EXPECT_EQ(ShownState().m_nSelectedSquare, H1);
   QTest::mouseRelease(&Board(), Qt::LeftButton, {}, QPoint(10, 40));
 }
 
@@ -289,7 +290,7 @@ TEST_F(CommandTest, APawnPromotesToTheFigureOfTheQuarterClicked) {
   m_pWindow->OnCommand(Cmd::ToggleSettingMode);
   for (const TCase& c : cases) {
     ReturnToStartPosition(true, true);
-    g_bBoardFlipped = c.m_bFlipped;
+    ShownState().m_bBoardFlipped = c.m_bFlipped;
     const TPoint corner = SquareOrigin(E8, c.m_bFlipped);
     Drag(At(E7), QPoint(corner.x, corner.y) + c.m_Offset);
     EXPECT_EQ(Shown().m_Board[E8], c.m_Promoted) << c.m_Offset.x() << "," << c.m_Offset.y() << " " << c.m_bFlipped;
@@ -301,11 +302,11 @@ TEST_F(CommandTest, TheDragMarksLegalPromotionsAndIllegalTargets) {
   m_pWindow->OnCommand(Cmd::ToggleSettingMode);
   QTest::mousePress(&Board(), Qt::LeftButton, {}, At(E7));
   OnMouseMove(At(E8).x(), At(E8).y());
-  EXPECT_FALSE(g_bDragTargetIllegal);
-  EXPECT_TRUE(g_bPromotionChoicePending);
+  EXPECT_FALSE(ShownState().m_bDragTargetIllegal);
+  EXPECT_TRUE(ShownState().m_bPromotionChoicePending);
   OnMouseMove(At(D8).x(), At(D8).y());
-  EXPECT_TRUE(g_bDragTargetIllegal);
-  EXPECT_FALSE(g_bPromotionChoicePending);
+  EXPECT_TRUE(ShownState().m_bDragTargetIllegal);
+  EXPECT_FALSE(ShownState().m_bPromotionChoicePending);
   QTest::mouseRelease(&Board(), Qt::LeftButton, {}, At(D8));
   EXPECT_EQ(&Shown(), Current().GetStartChessboard());
 }
@@ -316,7 +317,7 @@ TEST_F(CommandTest, TheStartPositionIsEditedWithThePaletteAndByDragging) {
   Drag(At(MakeSquare(0, 0)), QPoint(500, 300));  // off the board
   EXPECT_EQ(Shown().m_Board[MakeSquare(0, 0)], EMPTY);
   Click(430 + 32 * 1 + 5, 40);  // the white queen of the palette
-  EXPECT_EQ(g_nFigureInHand, WHITE_QUEEN);
+  EXPECT_EQ(ShownState().m_nFigureInHand, WHITE_QUEEN);
   Click(At(MakeSquare(3, 3)).x(), At(MakeSquare(3, 3)).y());
   EXPECT_EQ(Shown().m_Board[MakeSquare(3, 3)], WHITE_QUEEN);
   Click(At(MakeSquare(3, 3)).x(), At(MakeSquare(3, 3)).y(), Qt::RightButton);
