@@ -230,6 +230,15 @@ constexpr int8_t VERIFY_HEURISTICS_YES = 1;
 constexpr int8_t VERIFY_HEURISTICS_NO = 0;
 constexpr int8_t VERIFY_HEURISTICS_PARTIALLY = -1;
 
+// One cell of the forced-mate search, the one template argument of its
+// instances (TChessboard::FindForcedMate and its multithreading level): the
+// level (0 to 9), the VerifyHeuristics mode, the log switch, the
+// register-probe switch, the queen-move cap and the depth form.
+struct TForcedMateCell {
+  int m_nLevel, m_nVerify, m_bLog, m_bProbe, m_bCap, m_nDepth;
+  constexpr bool operator==(const TForcedMateCell&) const = default;
+};
+
 enum class TThreatTest : uint8_t {
   MateInOne,
   MateOrMatingCheck,

@@ -133,7 +133,7 @@ bool HasForcedMateByChecks(TChessboard& position, uint16_t moves) {
   TSearchData& data = *position.m_pSearchData;
   const uint8_t listMode = data.m_nRootListMode;
   data.m_nRootListMode = 0;
-  const int8_t result = position.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 1, 1, 0>(moves);
+  const int8_t result = position.FindForcedMate<TForcedMateCell{0, VERIFY_HEURISTICS_NO, 0, 1, 1, 0}>(moves);
   data.m_nRootListMode = listMode;
   return IsMate(result);
 }

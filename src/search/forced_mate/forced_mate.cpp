@@ -36,9 +36,9 @@ constexpr uint16_t NO_DEPTH_LIMIT = 0x7fff;
 
 // Runs the cell's search on the worker's ply slot, without a forced-mate depth limit.
 struct TForcedMateSearchRunner {
-  template <int L, int V, int G, int P, int C, int D>
+  template <TForcedMateCell Cell>
   static int8_t Run(TLevelWorker& worker) {
-    return worker.m_pPlySlot->FindForcedMate<L, V, G, P, C, D>(NO_DEPTH_LIMIT);
+    return worker.m_pPlySlot->FindForcedMate<Cell>(NO_DEPTH_LIMIT);
   }
 };
 

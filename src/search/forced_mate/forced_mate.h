@@ -35,13 +35,6 @@ constexpr bool IsServedForcedMateLevel(int level, int bLogMoves, int bProbeTempR
   return IsServedForcedMateDepth(depth);
 }
 
-// One cell of the forced-mate search: the six template arguments of a
-// TChessboard::FindForcedMate instance.
-struct TForcedMateCell {
-  int m_nLevel, m_nVerify, m_bLog, m_bProbe, m_bCap, m_nDepth;
-  constexpr bool operator==(const TForcedMateCell&) const = default;
-};
-
 // The cells a node calls besides its spawner, which takes the node's own six
 // values. Its replies: the same cell, or for the heuristics fallback the
 // level-2 search of the form it names.
@@ -131,36 +124,32 @@ constexpr std::optional<TForcedMateProbe> ChooseForcedMateProbe(int form, uint16
 void StoreForcedMateVerdict(TChessboard& node, int8_t verdict, uint16_t plies, bool bAddProbeExtraMoves);
 
 // The multithreading level of the forced-mate search: its workers run the
-// forced-mate search with the spawning node's six template arguments.
+// forced-mate search of the spawning node's cell.
 //
 // Included only by the instance files in search/instances/.
-template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
-          int shLookForQuickerMateDepth>
+template <TForcedMateCell Cell>
 int8_t RunForcedMateLevel(TChessboard& node, uint8_t count, const TMove* moves,
                           const TLevelHooks<TLevelWorker>& hooks) {
   return RunLevel<TLevelWorker>(node, count, moves, false, hooks, [](TLevelWorker& worker) {
-    worker.FFMLevel = FFMLevel;
-    worker.VerifyHeuristics = VerifyHeuristics;
-    worker.bLogMoves = bLogMoves;
-    worker.bProbeTempReg = bProbeTempReg;
-    worker.bCapDepthAfterQueenMove = bCapDepthAfterQueenMove;
-    worker.m_shLookForQuickerMateDepth = shLookForQuickerMateDepth;
+    worker.FFMLevel = Cell.m_nLevel;
+    worker.VerifyHeuristics = Cell.m_nVerify;
+    worker.bLogMoves = Cell.m_bLog;
+    worker.bProbeTempReg = Cell.m_bProbe;
+    worker.bCapDepthAfterQueenMove = Cell.m_bCap;
+    worker.m_shLookForQuickerMateDepth = Cell.m_nDepth;
   });
 }
 
-// Arguments that no dispatcher serves would give a level of workers that
+// A cell that no dispatcher serves would give a level of workers that
 // search nothing: the level is refused and the node searches its moves
 // itself.
-template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
-          int shLookForQuickerMateDepth>
+template <TForcedMateCell Cell>
 int8_t TChessboard::RunFindMateMultithreadingLevelFFM(uint8_t count, const TMove* moves, int16_t) {
-  if constexpr (!IsServedForcedMateLevel(FFMLevel, bLogMoves, bProbeTempReg, bCapDepthAfterQueenMove,
-                                         shLookForQuickerMateDepth)) {
+  if constexpr (!IsServedForcedMateLevel(Cell.m_nLevel, Cell.m_bLog, Cell.m_bProbe, Cell.m_bCap, Cell.m_nDepth)) {
     return LEVEL_NOT_SET_UP;
   } else {
     const TLevelHooks<TLevelWorker> hooks{RouteForcedMateWorker};
-    return RunForcedMateLevel<FFMLevel, VerifyHeuristics, bLogMoves, bProbeTempReg, bCapDepthAfterQueenMove,
-                              shLookForQuickerMateDepth>(*this, count, moves, hooks);
+    return RunForcedMateLevel<Cell>(*this, count, moves, hooks);
   }
 }
 

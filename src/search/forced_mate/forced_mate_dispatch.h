@@ -4,10 +4,10 @@
 // cap and depth form, with no case per cell. It is written over a runner, a
 // class whose static member template
 //
-//   template <int L, int V, int G, int P, int C, int D>
+//   template <TForcedMateCell Cell>
 //   static int8_t Run(TLevelWorker& worker);
 //
-// is handed the six values of the cell the record reached. The live runner
+// is handed the cell the record reached. The live runner
 // (forced_mate.cpp) runs that cell's search on the worker's ply slot, and
 // RouteForcedMateWorker is the cascade over it; another runner sees which
 // cell a record reaches without compiling any search.
@@ -27,18 +27,18 @@ template <class TRunner, int L, int V, int G, int P, int C>
 int8_t DispatchByDepth(TLevelWorker& worker) {
   switch (worker.m_shLookForQuickerMateDepth) {
     case FFM_DEPTH_BY_POSITION:
-      return TRunner::template Run<L, V, G, P, C, FFM_DEPTH_BY_POSITION>(worker);
+      return TRunner::template Run<TForcedMateCell{L, V, G, P, C, FFM_DEPTH_BY_POSITION}>(worker);
     case FFM_DEPTH_DEEP_LEVELS:
-      return TRunner::template Run<L, V, G, P, C, FFM_DEPTH_DEEP_LEVELS>(worker);
+      return TRunner::template Run<TForcedMateCell{L, V, G, P, C, FFM_DEPTH_DEEP_LEVELS}>(worker);
     case FFM_DEPTH_QUICKER_MATE:
-      return TRunner::template Run<L, V, G, P, C, FFM_DEPTH_QUICKER_MATE>(worker);
+      return TRunner::template Run<TForcedMateCell{L, V, G, P, C, FFM_DEPTH_QUICKER_MATE}>(worker);
     case FFM_DEPTH_FALLBACK_DEEP_LEVELS:
       if constexpr (IsServedForcedMateLevel(L, G, P, C, FFM_DEPTH_FALLBACK_DEEP_LEVELS))
-        return TRunner::template Run<L, V, G, P, C, FFM_DEPTH_FALLBACK_DEEP_LEVELS>(worker);
+        return TRunner::template Run<TForcedMateCell{L, V, G, P, C, FFM_DEPTH_FALLBACK_DEEP_LEVELS}>(worker);
       ThrowNoImplementation("m_shLookForQuickerMateDepth");
     case FFM_DEPTH_FALLBACK_QUICKER_MATE:
       if constexpr (IsServedForcedMateLevel(L, G, P, C, FFM_DEPTH_FALLBACK_QUICKER_MATE))
-        return TRunner::template Run<L, V, G, P, C, FFM_DEPTH_FALLBACK_QUICKER_MATE>(worker);
+        return TRunner::template Run<TForcedMateCell{L, V, G, P, C, FFM_DEPTH_FALLBACK_QUICKER_MATE}>(worker);
       ThrowNoImplementation("m_shLookForQuickerMateDepth");
     default:
       ThrowNoImplementation("m_shLookForQuickerMateDepth");

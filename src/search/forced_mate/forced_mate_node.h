@@ -85,14 +85,17 @@ struct TLevelRestore {
   ~TLevelRestore() { m_Data.m_nFFMLevel = m_nLevel; }
 };
 
-template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
-          int Depth>
+template <TForcedMateCell Cell>
 class TForcedMateNode {
-  static constexpr TForcedMateCell CELL{FFMLevel, VerifyHeuristics, bLogMoves, bProbeTempReg, bCapDepthAfterQueenMove,
-                                        Depth};
-  static constexpr TForcedMateCell REPLY = ReplyCellOf(CELL);
-  static constexpr TForcedMateCell RETRY = LevelThreeRetryCellOf(CELL);
-  static constexpr TForcedMateCell SIDE = SideSearchCellOf(CELL);
+  static constexpr int FFMLevel = Cell.m_nLevel;
+  static constexpr int VerifyHeuristics = Cell.m_nVerify;
+  static constexpr int bLogMoves = Cell.m_bLog;
+  static constexpr int bProbeTempReg = Cell.m_bProbe;
+  static constexpr int bCapDepthAfterQueenMove = Cell.m_bCap;
+  static constexpr int Depth = Cell.m_nDepth;
+  static constexpr TForcedMateCell REPLY = ReplyCellOf(Cell);
+  static constexpr TForcedMateCell RETRY = LevelThreeRetryCellOf(Cell);
+  static constexpr TForcedMateCell SIDE = SideSearchCellOf(Cell);
   static constexpr bool bChecksOnly = FFMLevel == 0;
   static constexpr bool bHasLevelThreeFallback = FFMLevel <= 2;
   static constexpr bool bHasLevelTwoSideSearch = FFMLevel >= 7;
@@ -227,9 +230,7 @@ class TForcedMateNode {
     if (m_Node.m_nRootMoves - m_nPlies >= 3 && beforeCapture.IsFigureFromBlackPawnMove(captured))
       return RESULT_NO_MATE;
     if (!m_Data.m_bHeuristicsFallback) return RESULT_NO_MATE;
-    const int8_t result =
-        m_Node.FindForcedMate<SIDE.m_nLevel, SIDE.m_nVerify, SIDE.m_bLog, SIDE.m_bProbe, SIDE.m_bCap, SIDE.m_nDepth>(
-            m_nWhiteMoves);
+    const int8_t result = m_Node.FindForcedMate<SIDE>(m_nWhiteMoves);
     return IsMate(result) ? RESULT_MATE : result;
   }
 
@@ -304,9 +305,7 @@ class TForcedMateNode {
     int8_t level;
     {
       TThreadCountPause waiting(g_nMainThreadsRunning);
-      level = m_Node.RunFindMateMultithreadingLevelFFM<FFMLevel, VerifyHeuristics, bLogMoves, bProbeTempReg,
-                                                       bCapDepthAfterQueenMove, Depth>(m_nCount, m_aMoves,
-                                                                                      int16_t(m_nWhiteMoves));
+      level = m_Node.RunFindMateMultithreadingLevelFFM<Cell>(m_nCount, m_aMoves, int16_t(m_nWhiteMoves));
     }
     if (level == LEVEL_NOT_SET_UP) return std::nullopt;
     if (IsStopMeantForThread(m_Node)) return IsMate(level) ? RESULT_MATE : RESULT_NO_MATE;
@@ -421,17 +420,14 @@ class TForcedMateNode {
   // depth it names); below level 3, after White's captures came round in a
   // cycle, searched again at level 3.
   int8_t SearchReply(TChessboard& reply, uint16_t moves) {
-    int8_t result =
-        reply.FindForcedMate<REPLY.m_nLevel, REPLY.m_nVerify, REPLY.m_bLog, REPLY.m_bProbe, REPLY.m_bCap,
-                             REPLY.m_nDepth>(moves);
+    int8_t result = reply.FindForcedMate<REPLY>(moves);
     if constexpr (bHasLevelThreeFallback) {
       if (result == RESULT_NO_MATE && m_bRepetitionAfterCaptures) {
         const uint8_t savedLevel = m_Data.m_nFFMLevel;
         m_Data.m_nFFMLevel = 3;
         reply.m_HeurParams = reply.ComputeHeurParams();
         TLevelRestore restore{m_Data, savedLevel};
-        result = reply.FindForcedMate<RETRY.m_nLevel, RETRY.m_nVerify, RETRY.m_bLog, RETRY.m_bProbe, RETRY.m_bCap,
-                                      RETRY.m_nDepth>(moves);
+        result = reply.FindForcedMate<RETRY>(moves);
       }
     }
     return result;
@@ -440,19 +436,16 @@ class TForcedMateNode {
 
 }  // namespace forced_mate
 
-template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
-          int shLookForQuickerMateDepth>
+template <TForcedMateCell Cell>
 int8_t TChessboard::FindForcedMate(uint16_t nWhiteMoves) {
-  forced_mate::TForcedMateNode<FFMLevel, VerifyHeuristics, bLogMoves, bProbeTempReg, bCapDepthAfterQueenMove,
-                               shLookForQuickerMateDepth>
-      node(*this, nWhiteMoves);
+  forced_mate::TForcedMateNode<Cell> node(*this, nWhiteMoves);
   return node.Search();
 }
 
 // Every cell is instantiated once, in the instance files; a recursion or
 // fallback into another cell is not compiled again where it is called.
 #define FFM_EXTERN_CELL(L, V, G, P, C, D) \
-  extern template int8_t TChessboard::FindForcedMate<L, V, G, P, C, D>(uint16_t);
+  extern template int8_t TChessboard::FindForcedMate<TForcedMateCell{L, V, G, P, C, D}>(uint16_t);
 FFM_CELLS(FFM_EXTERN_CELL)
 FFM_EVALUATOR_CELLS(FFM_EXTERN_CELL)
 #undef FFM_EXTERN_CELL

@@ -35,7 +35,7 @@ constexpr int PRE_SEARCH_ORIGIN_TEST_PLIES = 2;
 // cap.
 template <int L, int V, int G, int D>
 int8_t SearchForcedMate(TChessboard& position, uint16_t nWhiteMoves) {
-  return position.FindForcedMate<L, V, G, 1, 0, D>(nWhiteMoves);
+  return position.FindForcedMate<TForcedMateCell{L, V, G, 1, 0, D}>(nWhiteMoves);
 }
 
 template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int Depth>

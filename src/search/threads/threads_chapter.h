@@ -24,17 +24,15 @@ int8_t RunFindMateMultithreadingLevel(uint8_t count, const TMove* moves, bool bP
 // The forced-mate search and its multithreading levels (template bodies:
 // search/forced_mate/)
 
-// The forced-mate search of one level of the forced-mate family: nMoves
+// The forced-mate search of one cell of the forced-mate family: nMoves
 // above 0x3fff searches without a forced-mate depth limit.
-template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
-          int shLookForQuickerMateDepth>
+template <TForcedMateCell Cell>
 int8_t FindForcedMate(uint16_t nMoves);
 // Spreads the moves of a forced-mate node over the workers of a level, each
 // running the same forced-mate search; the level's result, or 128 when the
 // level could not be set up or its search cannot run (the node then searches
 // the moves itself).
-template <int FFMLevel, int VerifyHeuristics, int bLogMoves, int bProbeTempReg, int bCapDepthAfterQueenMove,
-          int shLookForQuickerMateDepth>
+template <TForcedMateCell Cell>
 int8_t RunFindMateMultithreadingLevelFFM(uint8_t count, const TMove* moves, int16_t nMoves);
 // The forced-mate search's last quick probe (run without special
 // heuristics): a white rook or queen move onto a file or rank beside the

@@ -99,6 +99,24 @@ enum : int {
   Fallback = 1609,
   QuickerMate = 1626,
   SortIndications = 1255,
+  // The captions and the group box that no code reads.
+  ExtEdgeCaption = 1032,
+  MainDiagonalFigureLabel = 1092,
+  ZugzwangAfterLabel = 1372,
+  SeaSnakeApproachLabel = 1364,
+  SeaSnakeTurnBackLabel = 1368,
+  SeaSnakePendulumLabel = 1373,
+  SeaSnakePendulumDash = 1374,
+  SeaSnakeOnlyAfterLabel = 1369,
+  RelaxOnCapturesLabel = 1410,
+  RelaxOnCapturesOffNote = 1415,
+  DeferMovesLabel = 1430,
+  DeferMovesUnit = 1435,
+  QuickerMateLabel = 1625,
+  ForcedMateGroup = 1613,
+  VerifyLabel = 1619,
+  FFMRelaxationsLabel = 1630,
+  FFMRelaxationsUnit = 1632,
 };
 }
 

@@ -13,6 +13,8 @@
 // object name.
 namespace OptionsControl {
 enum : int {
+  Ok = 1,
+  Cancel = 2,
   Threads = 861,
   Levels = 866,
   QuickMode = 921,
@@ -49,6 +51,13 @@ enum : int {
   GlobalRulesNo = 240,
   GlobalRulesYes = 241,
   SaveSettings = 955,
+  // The captions inside the lines that no code reads.
+  ThreadsLevelsCaret = 865,
+  CustomSchedulerLabel = 971,
+  ThreadPoolLabel = 235,
+  AutoSaveEveryLabel = 227,
+  AutoSaveSizeLabel = 228,
+  AutoSaveMBLabel = 231,
 };
 }
 

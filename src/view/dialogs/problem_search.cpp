@@ -309,19 +309,20 @@ std::array<TCountRange, MEN_COUNT_KINDS> TSearchCriteria::DefaultCounts() {
 }
 
 const std::array<TCountRangeRule, MEN_COUNT_KINDS>& CountRangeRules() {
+  namespace C = FindDialogControl;
   static const std::array<TCountRangeRule, MEN_COUNT_KINDS> rules = {{
-      {{3, 64}, 754, 758, "pieces"},
-      {{2, 64}, 764, 768, "figures"},
-      {{2, 63}, 774, 778, "white pieces"},
-      {{1, 63}, 773, 777, "black pieces"},
-      {{1, 63}, 784, 788, "white figures"},
-      {{1, 63}, 783, 787, "black figures"},
-      {{0, 62}, 794, 798, "major figures"},
-      {{0, 62}, 802, 804, "white major figures"},
-      {{0, 62}, 793, 797, "black major figures"},
-      {{0, 62}, 807, 809, "pawns"},
-      {{0, 62}, 812, 814, "white pawns"},
-      {{0, 62}, 763, 767, "black pawns"},
+      {{3, 64}, C::PiecesFrom, C::PiecesTo, "pieces"},
+      {{2, 64}, C::FiguresFrom, C::FiguresTo, "figures"},
+      {{2, 63}, C::WhitePiecesFrom, C::WhitePiecesTo, "white pieces"},
+      {{1, 63}, C::BlackPiecesFrom, C::BlackPiecesTo, "black pieces"},
+      {{1, 63}, C::WhiteFiguresFrom, C::WhiteFiguresTo, "white figures"},
+      {{1, 63}, C::BlackFiguresFrom, C::BlackFiguresTo, "black figures"},
+      {{0, 62}, C::MajorFiguresFrom, C::MajorFiguresTo, "major figures"},
+      {{0, 62}, C::WhiteMajorFiguresFrom, C::WhiteMajorFiguresTo, "white major figures"},
+      {{0, 62}, C::BlackMajorFiguresFrom, C::BlackMajorFiguresTo, "black major figures"},
+      {{0, 62}, C::PawnsFrom, C::PawnsTo, "pawns"},
+      {{0, 62}, C::WhitePawnsFrom, C::WhitePawnsTo, "white pawns"},
+      {{0, 62}, C::BlackPawnsFrom, C::BlackPawnsTo, "black pawns"},
   }};
   return rules;
 }

@@ -38,6 +38,69 @@ struct TCountRange {
   bool operator==(const TCountRange&) const = default;
 };
 
+// The control ids of the Find dialog; each control carries its id as its
+// object name. A range is its caption and the edits of its two bounds; a
+// white/black split puts the black bounds on the white ones' line.
+namespace FindDialogControl {
+enum : int {
+  Ok = 1,
+  Stop = 2,
+  TextLabel = 720,
+  Text = 710,
+  CaseSensitive = 730,
+  RegularExpression = 735,
+  MovesLabel = 740,
+  MovesFrom = 744,
+  MovesTo = 748,
+  PiecesLabel = 750,
+  PiecesFrom = 754,
+  PiecesTo = 758,
+  PiecesSplitLabel = 770,
+  WhitePiecesFrom = 774,
+  WhitePiecesTo = 778,
+  BlackPiecesFrom = 773,
+  BlackPiecesTo = 777,
+  FiguresLabel = 760,
+  FiguresFrom = 764,
+  FiguresTo = 768,
+  FiguresSplitLabel = 780,
+  WhiteFiguresFrom = 784,
+  WhiteFiguresTo = 788,
+  BlackFiguresFrom = 783,
+  BlackFiguresTo = 787,
+  MajorFiguresLabel = 790,
+  MajorFiguresFrom = 794,
+  MajorFiguresTo = 798,
+  MajorFiguresSplitLabel = 800,
+  WhiteMajorFiguresFrom = 802,
+  WhiteMajorFiguresTo = 804,
+  BlackMajorFiguresFrom = 793,
+  BlackMajorFiguresTo = 797,
+  PawnsLabel = 805,
+  PawnsFrom = 807,
+  PawnsTo = 809,
+  PawnsSplitLabel = 810,
+  WhitePawnsFrom = 812,
+  WhitePawnsTo = 814,
+  BlackPawnsFrom = 763,
+  BlackPawnsTo = 767,
+  BlackKingOnEdge = 815,
+  UnsolvedOnly = 816,
+  Reset = 817,
+  FenLabel = 820,
+  FenFilter = 825,
+  TagsLabel = 830,
+  FirstTag = 835,
+  SecondTag = 836,
+  HeuristicsLabel = 840,
+  IncludeRelaxedLabel = 841,
+  IncludeRelaxed = 842,
+  Heuristics = 845,
+  Progress = 850,
+  ForcedSafeMode = 855,
+};
+}
+
 // A count range's default, which is also its limits, its dialog controls
 // and the message of a range that breaks them.
 struct TCountRangeRule {

@@ -53,10 +53,12 @@ enum : uint8_t {
 };
 }
 
+// A table names the fields a row sets (designated initialisers); a field
+// left out keeps the default below.
 struct TDialogRow {
-  int m_nId;  // the control's object name; 0 for a control no code names
+  int m_nId = 0;  // the control's object name; 0 for a control no code names
   TDialogKind m_Kind;
-  TLangText m_Text;  // none, or one in every language; "%1" stands for the builder's argument
+  TLangText m_Text{};  // none, or one in every language; "%1" stands for the builder's argument
   int m_nLine = 0;
   int m_nColumn = 0;  // in a grid section
   // An edit's width in characters (0: as wide as the line gives it), a

@@ -31,25 +31,7 @@ namespace {
 // take in its flat form recurses per character of a description.
 constexpr size_t SEARCH_STACK_BYTES = size_t(64) << 20;
 
-namespace Id {
-enum : int {
-  Text = 710,
-  CaseSensitive = 730,
-  RegularExpression = 735,
-  MovesFrom = 744,
-  MovesTo = 748,
-  BlackKingOnEdge = 815,
-  UnsolvedOnly = 816,
-  Reset = 817,
-  FenFilter = 825,
-  FirstTag = 835,
-  SecondTag = 836,
-  IncludeRelaxed = 842,
-  Heuristics = 845,
-  Progress = 850,
-  ForcedSafeMode = 855,
-};
-}
+namespace Id = FindDialogControl;
 
 // The integer a range field holds: empty gives the default, else the
 // leading integer (0 when there is none).
@@ -96,9 +78,9 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
   m_pTags[1] = findChild<QComboBox*>(QString::number(Id::SecondTag));
   m_pHeuristics = findChild<QComboBox*>(QString::number(Id::Heuristics));
   m_pProgress = findChild<QLabel*>(QString::number(Id::Progress));
-  m_pOk = findChild<QPushButton*>("1");
+  m_pOk = findChild<QPushButton*>(QString::number(Id::Ok));
   connect(m_pOk, &QPushButton::clicked, this, &FindDialog::OnOk);
-  connect(findChild<QPushButton*>("2"), &QPushButton::clicked, this, &FindDialog::OnStop);
+  connect(findChild<QPushButton*>(QString::number(Id::Stop)), &QPushButton::clicked, this, &FindDialog::OnStop);
   connect(findChild<QPushButton*>(QString::number(Id::Reset)), &QPushButton::clicked, this, &FindDialog::Reset);
 
   Fill();

@@ -101,21 +101,21 @@ struct TFanOutNode {
 
 template <int L, int V = VERIFY_HEURISTICS_NO>
 int8_t Search(TChessboard& node) {
-  return node.FindForcedMate<L, V, 0, 1, 0, 9>(UNBOUNDED);
+  return node.FindForcedMate<TForcedMateCell{L, V, 0, 1, 0, 9}>(UNBOUNDED);
 }
 
 // A level-0 cell that no solve enters: without the register probe (P 0) or
 // with the queen-move cap (C 1).
 template <int V, int P, int C>
 int8_t LevelZero(TChessboard& node) {
-  return node.FindForcedMate<0, V, 0, P, C, FFM_DEPTH_BY_POSITION>(UNBOUNDED);
+  return node.FindForcedMate<TForcedMateCell{0, V, 0, P, C, FFM_DEPTH_BY_POSITION}>(UNBOUNDED);
 }
 
 // The heuristics fallback of the deep levels' roots, whose replies go to the
 // level-2 searches of the depth it names.
 template <int D, int V>
 int8_t SearchFallback(TChessboard& node) {
-  return node.FindForcedMate<2, V, 0, 1, 0, D>(0x7fff);
+  return node.FindForcedMate<TForcedMateCell{2, V, 0, 1, 0, D}>(0x7fff);
 }
 
 bool IsMateWithin(const char* fen, uint16_t plies) {
@@ -324,24 +324,25 @@ TEST(ForcedMateFanOut, AWorkerWalksTheSharedListAsItWasHandedOut) {
   using TSearch = int8_t (*)(TChessboard&);
   const TSearch searches[] = {
       [](TChessboard& node) {
-        return node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 1, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+        return node.FindForcedMate<TForcedMateCell{0, VERIFY_HEURISTICS_NO, 0, 1, 0, FFM_DEPTH_QUICKER_MATE}>(0x7fff);
       },
       [](TChessboard& node) {
-        return node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 0, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+        return node.FindForcedMate<TForcedMateCell{0, VERIFY_HEURISTICS_NO, 0, 0, 0, FFM_DEPTH_QUICKER_MATE}>(0x7fff);
       },
       [](TChessboard& node) {
-        return node.FindForcedMate<0, VERIFY_HEURISTICS_NO, 0, 1, 1, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+        return node.FindForcedMate<TForcedMateCell{0, VERIFY_HEURISTICS_NO, 0, 1, 1, FFM_DEPTH_QUICKER_MATE}>(0x7fff);
       },
       // The live level-2 cells, whose workers the side search of the deep
       // levels spawns: they search every quiet move, none of which mates.
       [](TChessboard& node) {
-        return node.FindForcedMate<2, VERIFY_HEURISTICS_NO, 0, 1, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+        return node.FindForcedMate<TForcedMateCell{2, VERIFY_HEURISTICS_NO, 0, 1, 0, FFM_DEPTH_QUICKER_MATE}>(0x7fff);
       },
       [](TChessboard& node) {
-        return node.FindForcedMate<2, VERIFY_HEURISTICS_PARTIALLY, 0, 1, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+        return node.FindForcedMate<TForcedMateCell{2, VERIFY_HEURISTICS_PARTIALLY, 0, 1, 0, FFM_DEPTH_QUICKER_MATE}>(
+            0x7fff);
       },
       [](TChessboard& node) {
-        return node.FindForcedMate<2, VERIFY_HEURISTICS_YES, 0, 1, 0, FFM_DEPTH_QUICKER_MATE>(0x7fff);
+        return node.FindForcedMate<TForcedMateCell{2, VERIFY_HEURISTICS_YES, 0, 1, 0, FFM_DEPTH_QUICKER_MATE}>(0x7fff);
       },
   };
   for (const TSearch& search : searches) {
@@ -469,10 +470,11 @@ TEST(ForcedMateFanOut, TheWorkersOfANodeWithoutTheProbeReadNoRegister) {
     TMove moves[MAX_SIDE_MOVES];
     const uint8_t count = uint8_t(LegalMoves(fixture.m_Node, true, moves));
     const TLevelHooks<TLevelWorker> hooks{RouteForcedMateWorker};
-    const int8_t level = bProbe ? RunForcedMateLevel<0, VERIFY_HEURISTICS_NO, 0, 1, 0, FFM_DEPTH_BY_POSITION>(
-                                      fixture.m_Node, count, moves, hooks)
-                                : RunForcedMateLevel<0, VERIFY_HEURISTICS_NO, 0, 0, 0, FFM_DEPTH_BY_POSITION>(
-                                      fixture.m_Node, count, moves, hooks);
+    const int8_t level =
+        bProbe ? RunForcedMateLevel<TForcedMateCell{0, VERIFY_HEURISTICS_NO, 0, 1, 0, FFM_DEPTH_BY_POSITION}>(
+                     fixture.m_Node, count, moves, hooks)
+               : RunForcedMateLevel<TForcedMateCell{0, VERIFY_HEURISTICS_NO, 0, 0, 0, FFM_DEPTH_BY_POSITION}>(
+                     fixture.m_Node, count, moves, hooks);
     EXPECT_EQ(level, bProbe ? RESULT_MATE : RESULT_NO_MATE) << bProbe;
   }
 }

@@ -32,7 +32,7 @@ using TLevelSearch = int8_t (*)(TChessboard&, uint16_t);
 
 template <int L, int D>
 int8_t Search(TChessboard& position, uint16_t moves) {
-  return position.FindForcedMate<L, 0, 0, 1, 0, D>(moves);
+  return position.FindForcedMate<TForcedMateCell{L, 0, 0, 1, 0, D}>(moves);
 }
 
 TEST(ForcedMateLevels, AQuietMoveThatStalematesIsNoMateAtEveryLevelThatPlaysQuietMoves) {
@@ -260,7 +260,7 @@ class LevelTwoSideSearch : public ::testing::Test {
     data.m_pRootCandidates = &m_NoMove;
     data.m_nRootCandidates = 0;
     data.m_nRootListMode = 1;
-    const int8_t result = node.FindForcedMate<8, 0, 0, 1, 0, QUICKER>(3);
+    const int8_t result = node.FindForcedMate<TForcedMateCell{8, 0, 0, 1, 0, QUICKER}>(3);
     EXPECT_EQ(data.m_nFFMLevel, 8);
     EXPECT_EQ(data.m_nRootListMode, 0);
     return result;
@@ -299,7 +299,7 @@ TEST_F(LevelTwoSideSearch, SeesTheLevelOfTheNodeThroughout) {
     data.m_pRootCandidates = &m_NoMove;
     data.m_nRootCandidates = 0;
     data.m_nRootListMode = 1;
-    EXPECT_EQ((node.FindForcedMate<8, 0, 0, 1, 0, QUICKER>(UNBOUNDED)), 0);
+    EXPECT_EQ((node.FindForcedMate<TForcedMateCell{8, 0, 0, 1, 0, QUICKER}>(UNBOUNDED)), 0);
     EXPECT_EQ(data.m_nFFMLevel, 8);
     for (uint8_t level : g_LevelsSeen) EXPECT_EQ(level, 8);
     reports.push_back(g_LevelsSeen.size());

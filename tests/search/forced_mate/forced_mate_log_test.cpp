@@ -35,7 +35,7 @@ constexpr const char* KNIGHT_CHECKS = "8/8/8/4k3/8/8/8/K3N3 w - - 0 1";
 
 template <int L, int V, int G, int D = 9>
 int8_t Row(TChessboard& node, uint16_t moves) {
-  return node.FindForcedMate<L, V, G, 1, 0, D>(moves);
+  return node.FindForcedMate<TForcedMateCell{L, V, G, 1, 0, D}>(moves);
 }
 
 // Runs in a folder of its own: the search logs go to the current folder.

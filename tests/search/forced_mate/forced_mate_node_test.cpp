@@ -20,8 +20,12 @@ constexpr const char* MATE_IN_TWO = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";
 constexpr const char* MATE_IN_THREE = "8/8/R2K1k2/6r1/7R/Q7/8/8 w - - 0 1";
 constexpr uint16_t UNBOUNDED = 0x7ffe;
 
-int8_t Level0(TChessboard& position, uint16_t moves) { return position.FindForcedMate<0, 0, 0, 1, 0, 9>(moves); }
-int8_t Level3(TChessboard& position, uint16_t moves) { return position.FindForcedMate<3, 0, 0, 1, 0, 9>(moves); }
+int8_t Level0(TChessboard& position, uint16_t moves) {
+  return position.FindForcedMate<TForcedMateCell{0, 0, 0, 1, 0, 9}>(moves);
+}
+int8_t Level3(TChessboard& position, uint16_t moves) {
+  return position.FindForcedMate<TForcedMateCell{3, 0, 0, 1, 0, 9}>(moves);
+}
 
 TEST(ForcedMateSearch, ShallowEndingsAndTheCallContract) {
   struct TCase {
@@ -58,7 +62,7 @@ TEST(ForcedMateSearch, LevelZeroPursuesChecksOnlyAndHigherLevelsQuietMoves) {
   // of the other mate in three checks by discovery: level 0 finds that one.
   TSearchProblem quiet("R7/2P3K1/6P1/8/8/8/8/6k1 w - - 0 1", 5), discovered(MATE_IN_THREE, 5);
   EXPECT_EQ(Level0(quiet.Root(), 3), 0);
-  EXPECT_EQ((quiet.Root().FindForcedMate<6, 0, 0, 1, 0, 9>(3)), 1);
+  EXPECT_EQ((quiet.Root().FindForcedMate<TForcedMateCell{6, 0, 0, 1, 0, 9}>(3)), 1);
   EXPECT_EQ(Level0(discovered.Root(), 3), 1);
   EXPECT_EQ(Level3(discovered.Root(), 3), 1);
 }
@@ -68,7 +72,7 @@ TEST(ForcedMateSearch, LevelZeroPursuesChecksOnlyAndHigherLevelsQuietMoves) {
 // refuted, and the node, its heuristics and the strict edge flag left as found.
 template <int L, int V>
 int8_t Row(TChessboard& position, uint16_t moves) {
-  return position.FindForcedMate<L, V, 0, 1, 0, 9>(moves);
+  return position.FindForcedMate<TForcedMateCell{L, V, 0, 1, 0, 9}>(moves);
 }
 
 TEST(ForcedMateSearch, EveryModeKeepsTheNodesContract) {
@@ -110,8 +114,9 @@ TEST(ForcedMateSearch, EveryModeKeepsTheNodesContract) {
 
 TEST(ForcedMateSearch, StalematingQuietMoveIsNoMate) {
   TSearchProblem stalemate("k7/2K5/8/8/3B4/8/8/8 w - - 0 1", 5);
-  for (int8_t result : {Level3(stalemate.Root(), 3), stalemate.Root().FindForcedMate<4, 0, 0, 1, 0, 9>(3),
-                        stalemate.Root().FindForcedMate<5, 0, 0, 1, 0, 9>(3)})
+  for (int8_t result :
+       {Level3(stalemate.Root(), 3), stalemate.Root().FindForcedMate<TForcedMateCell{4, 0, 0, 1, 0, 9}>(3),
+        stalemate.Root().FindForcedMate<TForcedMateCell{5, 0, 0, 1, 0, 9}>(3)})
     EXPECT_EQ(result, 0);
 }
 
@@ -190,8 +195,10 @@ TEST(ForcedMateSearch, EveryClaimedMateHoldsOnRandomMiniatures) {
     ++compared;
     TChessboard& root = fivePlies->Root();
     const bool bMate = ReferenceWhiteMates(root);
-    const int8_t results[] = {Level0(root, 3), Level3(root, 3), root.FindForcedMate<4, 0, 0, 1, 0, 9>(3),
-                              root.FindForcedMate<5, 0, 0, 1, 0, 9>(3), root.FindForcedMate<6, 0, 0, 1, 0, 9>(3)};
+    const int8_t results[] = {Level0(root, 3), Level3(root, 3),
+                              root.FindForcedMate<TForcedMateCell{4, 0, 0, 1, 0, 9}>(3),
+                              root.FindForcedMate<TForcedMateCell{5, 0, 0, 1, 0, 9}>(3),
+                              root.FindForcedMate<TForcedMateCell{6, 0, 0, 1, 0, 9}>(3)};
     for (int8_t result : results) {
       EXPECT_TRUE(result == 0 || result == 1) << fen;
       if (result == 1) {

@@ -44,7 +44,7 @@ int8_t SearchAtLevel(TChessboard& position) {
   data.m_bHeuristicsFallback = L >= 7;
   position.m_pProblem->m_shLookForQuickerMateDepth = D == 0x7fff || D == -0x7fff ? QUICKER_MATE_PLIES : -1;
   position.m_HeurParams = position.ComputeHeurParams();
-  return position.FindForcedMate<L, V, 0, P, C, D>(UNBOUNDED);
+  return position.FindForcedMate<TForcedMateCell{L, V, 0, P, C, D}>(UNBOUNDED);
 }
 
 template <int V>

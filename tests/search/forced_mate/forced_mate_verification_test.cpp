@@ -56,9 +56,12 @@ TProbeHeuristics Choose(int8_t mode, TChessboard& node) {
 
 int8_t LevelThreeRow(int8_t mode, TChessboard& node, uint16_t moves) {
   switch (mode) {
-    case VERIFY_HEURISTICS_YES: return node.FindForcedMate<3, VERIFY_HEURISTICS_YES, 0, 1, 0, 9>(moves);
-    case VERIFY_HEURISTICS_NO: return node.FindForcedMate<3, VERIFY_HEURISTICS_NO, 0, 1, 0, 9>(moves);
-    default: return node.FindForcedMate<3, VERIFY_HEURISTICS_PARTIALLY, 0, 1, 0, 9>(moves);
+    case VERIFY_HEURISTICS_YES:
+      return node.FindForcedMate<TForcedMateCell{3, VERIFY_HEURISTICS_YES, 0, 1, 0, 9}>(moves);
+    case VERIFY_HEURISTICS_NO:
+      return node.FindForcedMate<TForcedMateCell{3, VERIFY_HEURISTICS_NO, 0, 1, 0, 9}>(moves);
+    default:
+      return node.FindForcedMate<TForcedMateCell{3, VERIFY_HEURISTICS_PARTIALLY, 0, 1, 0, 9}>(moves);
   }
 }
 

@@ -170,7 +170,7 @@ void SearchForcedMateOfLevelOne(TChessboard& worker) {
   worker.m_HeurParams = worker.ComputeHeurParams();
   worker.m_pSearchData->m_chVerifyHeuristics = 0;
   worker.m_pSearchData->m_nFFMLevel = 1;
-  worker.FindForcedMate<1, 0, 0, 1, 0, FFM_DEPTH_BY_POSITION>(FFM_DEPTH_QUICKER_MATE);
+  worker.FindForcedMate<TForcedMateCell{1, 0, 0, 1, 0, FFM_DEPTH_BY_POSITION}>(FFM_DEPTH_QUICKER_MATE);
 }
 
 void SearchMateInSeven(TChessboard& worker) { worker.FindMateInNMoves(7); }

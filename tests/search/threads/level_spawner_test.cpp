@@ -31,8 +31,8 @@ std::vector<TMove> SomeMoves(int count) {
 
 // A forced-mate level with the arguments of a level-2 search.
 int8_t RunForcedMate(TLevelFixture& fixture, const std::vector<TMove>& moves) {
-  return RunForcedMateLevel<2, -1, 0, 1, 0, 9>(fixture.m_Node, uint8_t(moves.size()), moves.data(),
-                                                 fixture.Hooks<TLevelWorker>());
+  return RunForcedMateLevel<TForcedMateCell{2, -1, 0, 1, 0, 9}>(fixture.m_Node, uint8_t(moves.size()), moves.data(),
+                                                                fixture.Hooks<TLevelWorker>());
 }
 
 int8_t RunPlain(TLevelFixture& fixture, const std::vector<TMove>& moves, bool bUseWorkerIdPool = false) {
@@ -259,7 +259,8 @@ TEST(LevelSpawner, AFailedThreadStartReleasesTheStartedWorkersUnsearched) {
     fixture.m_Data.m_ashPlyValue[12] = 9;
     const std::vector<TMove> moves = SomeMoves(4);
     const int64_t running = g_nMainThreadsRunning.load();
-    EXPECT_EQ((RunForcedMateLevel<2, -1, 0, 1, 0, 9>(fixture.m_Node, 4, moves.data(), hooks)), LEVEL_NOT_SET_UP)
+    EXPECT_EQ((RunForcedMateLevel<TForcedMateCell{2, -1, 0, 1, 0, 9}>(fixture.m_Node, 4, moves.data(), hooks)),
+              LEVEL_NOT_SET_UP)
         << failing;
     EXPECT_EQ(starts, failing + 1);  // nothing is started after the failure
     EXPECT_EQ(fixture.m_nSearches.load(), 0) << failing;
@@ -298,7 +299,8 @@ TEST(LevelSpawner, WorkerStacksGrowWithThePliesAtTheRoot) {
       return StartLevelThread(std::move(body), stackBytes);
     };
     const std::vector<TMove> moves = SomeMoves(2);
-    EXPECT_EQ((RunForcedMateLevel<2, -1, 0, 1, 0, -11>(fixture.m_Node, 2, moves.data(), hooks)), RESULT_NO_MATE);
+    EXPECT_EQ((RunForcedMateLevel<TForcedMateCell{2, -1, 0, 1, 0, -11}>(fixture.m_Node, 2, moves.data(), hooks)),
+              RESULT_NO_MATE);
     EXPECT_EQ(sizes, std::set<size_t>{SearchThreadStackBytes(rootPlies)}) << rootPlies;
     EXPECT_EQ(slots, std::set<ptrdiff_t>{rootPlies - 1}) << rootPlies;
   }
@@ -541,7 +543,8 @@ TEST(LevelSpawner, ACutOffWaitsWhileTheStoppedWorkersOwnLevelHandsTheStopDown) {
         return stopped(*worker.m_pPlySlot);
       };
       if (bPlain) return RunPlainLevel<0, 0>(node, 2, moves.data(), false, TLevelHooks<TPlainLevelWorker>{search});
-      return RunForcedMateLevel<2, -1, 0, 1, 0, 9>(node, 2, moves.data(), TLevelHooks<TLevelWorker>{search});
+      return RunForcedMateLevel<TForcedMateCell{2, -1, 0, 1, 0, 9}>(node, 2, moves.data(),
+                                                                    TLevelHooks<TLevelWorker>{search});
     };
     ScriptWorkers(fixture, {[&](TChessboard&) {
                               TSpinWait wait;
@@ -757,16 +760,17 @@ TEST(ForcedMateLevel, ArgumentsWithoutAnInstanceAreFailuresWithTheirMessages) {
   }
   const std::vector<TMove> moves = SomeMoves(4);
   const TLevelHooks<TLevelWorker> hooks{RouteForcedMateWorker};
-  EXPECT_THROW((RunForcedMateLevel<2, 0, 0, 1, 0, 10>(fixture.m_Node, 4, moves.data(), hooks)), std::runtime_error);
+  EXPECT_THROW((RunForcedMateLevel<TForcedMateCell{2, 0, 0, 1, 0, 10}>(fixture.m_Node, 4, moves.data(), hooks)),
+               std::runtime_error);
 }
 
 // Notes, in the worker's thread, the cell the dispatch handed it.
 struct TReachedCellSpy {
   static inline thread_local TForcedMateCell t_Reached{};
 
-  template <int L, int V, int G, int P, int C, int D>
+  template <TForcedMateCell Cell>
   static int8_t Run(TLevelWorker&) {
-    t_Reached = {L, V, G, P, C, D};
+    t_Reached = Cell;
     return RESULT_NO_MATE;
   }
 };
@@ -812,13 +816,17 @@ TEST(ForcedMateLevel, IsRefusedAtADepthNoDispatcherServes) {
   // The evaluator's depths spread over no level, nor do the fallback's
   // outside level 2 without the log, with the probe and without the cap.
   TChessboard& node = fixture.m_Node;
-  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<3, 0, 0, 1, 1, 0>(4, moves.data(), 0x7fff)), LEVEL_NOT_SET_UP);
-  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<3, 0, 0, 1, 0, 3>(4, moves.data(), 0x7fff)), LEVEL_NOT_SET_UP);
-  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<3, 0, 0, 1, 0, -11>(4, moves.data(), 0x7fff)), LEVEL_NOT_SET_UP);
-  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<2, 0, 1, 1, 0, -11>(4, moves.data(), 0x7fff)), LEVEL_NOT_SET_UP);
-  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<2, 1, 0, 0, 0, -0x7fff>(4, moves.data(), 0x7fff)),
+  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<TForcedMateCell{3, 0, 0, 1, 1, 0}>(4, moves.data(), 0x7fff)),
             LEVEL_NOT_SET_UP);
-  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<2, -1, 0, 1, 1, -0x7fff>(4, moves.data(), 0x7fff)),
+  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<TForcedMateCell{3, 0, 0, 1, 0, 3}>(4, moves.data(), 0x7fff)),
+            LEVEL_NOT_SET_UP);
+  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<TForcedMateCell{3, 0, 0, 1, 0, -11}>(4, moves.data(), 0x7fff)),
+            LEVEL_NOT_SET_UP);
+  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<TForcedMateCell{2, 0, 1, 1, 0, -11}>(4, moves.data(), 0x7fff)),
+            LEVEL_NOT_SET_UP);
+  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<TForcedMateCell{2, 1, 0, 0, 0, -0x7fff}>(4, moves.data(), 0x7fff)),
+            LEVEL_NOT_SET_UP);
+  EXPECT_EQ((node.RunFindMateMultithreadingLevelFFM<TForcedMateCell{2, -1, 0, 1, 1, -0x7fff}>(4, moves.data(), 0x7fff)),
             LEVEL_NOT_SET_UP);
   // A capped record of a served depth runs its cell like any other: here
   // on a mate in one.

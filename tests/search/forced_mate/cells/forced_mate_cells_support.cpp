@@ -19,7 +19,8 @@
 namespace {
 
 #define FFM_COUNT_CELL(L, V, G, P, C, D) +1
-#define FFM_CELL_ENTRY(L, V, G, P, C, D) {{L, V, G, P, C, D}, &TChessboard::FindForcedMate<L, V, G, P, C, D>},
+#define FFM_CELL_ENTRY(L, V, G, P, C, D) \
+  {{L, V, G, P, C, D}, &TChessboard::FindForcedMate<TForcedMateCell{L, V, G, P, C, D}>},
 const TForcedMateCellEntry CELLS[] = {FFM_CELLS(FFM_CELL_ENTRY)};
 constexpr size_t CELLS_OF_LEVEL = 0 FFM_CELLS_OF_LEVEL(FFM_COUNT_CELL, 0);
 #undef FFM_CELL_ENTRY

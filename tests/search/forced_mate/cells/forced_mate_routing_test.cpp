@@ -102,9 +102,9 @@ struct TRecordingRunner {
   static inline TForcedMateCell s_Reached{};
   static inline int s_nRuns = 0;
 
-  template <int L, int V, int G, int P, int C, int D>
+  template <TForcedMateCell Cell>
   static int8_t Run(TLevelWorker&) {
-    s_Reached = {L, V, G, P, C, D};
+    s_Reached = Cell;
     ++s_nRuns;
     return RESULT_MATE;
   }

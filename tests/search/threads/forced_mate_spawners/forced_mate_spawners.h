@@ -20,7 +20,7 @@ struct TForcedMateSpawnerRow {
 
 #define FFM_SPAWNER_LEVELS(X) X(0) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9)
 #define FFM_SPAWNER_ROW(L, V, G, P, C, D) \
-  TForcedMateSpawnerRow{{L, V, G, P, C, D}, &RunForcedMateLevel<L, V, G, P, C, D>},
+  TForcedMateSpawnerRow{{L, V, G, P, C, D}, &RunForcedMateLevel<TForcedMateCell{L, V, G, P, C, D}>},
 
 #define FFM_DECLARE_SPAWNERS_OF_LEVEL(L) std::span<const TForcedMateSpawnerRow> ForcedMateSpawnersOfLevel##L();
 FFM_SPAWNER_LEVELS(FFM_DECLARE_SPAWNERS_OF_LEVEL)
