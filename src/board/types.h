@@ -182,6 +182,14 @@ constexpr bool IsUnmarkedAttacker(uint8_t entry) { return !(entry & (ATTACKER_PI
 // attackers, or legal captures only.
 enum class TCaptureSource : uint8_t { PieceLists, RayScan, AttackerList, Legal };
 
+// The pass kinds (m_nPass of a position, the pass loop's state at the root):
+// the quick pass settles first moves from the register and shallow mate
+// tests; the passes under special heuristics may prune (a doubtful answer
+// stays open); the exact final pass searches without them and decides.
+constexpr uint8_t QUICK_PASS = 0;
+constexpr uint8_t HEURISTICS_PASS = 1;
+constexpr uint8_t EXACT_PASS = 2;
+
 // The threat tests of the forced-mate candidate lists, shallowest first:
 // after a black pass White mates in one; or has a mating check; or mates
 // within three plies; within five; by the shortcut searches below five or

@@ -27,7 +27,7 @@ namespace {
 // form with exceptions while White has at most one officer. Contradictions
 // there are reported, not repaired.
 bool IsExactContext(const TChessboard& position) {
-  if (position.m_nPass >= 2) return true;
+  if (position.m_nPass >= EXACT_PASS) return true;
   if (position.m_pProblem && position.m_pProblem->m_bSafeMode) return true;
   const TSearchData* data = position.m_pSearchData;
   if (!(position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !data || !data->m_bKeepKingStrict ||

@@ -361,7 +361,7 @@ uint32_t PanelHeuristicColour(uint32_t word, uint32_t bit, const TPanelHeuristic
 
 std::string PanelPassText(uint8_t pass, uint8_t letterIndex, uint32_t heuristics, bool bSafeModeShown) {
   std::string text = "Pass " + std::to_string(pass);
-  if (pass < 2 && letterIndex != 0) text += char('a' + letterIndex);
+  if (pass < EXACT_PASS && letterIndex != 0) text += char('a' + letterIndex);
   if (heuristics != 0) {
     char word[24];
     std::snprintf(word, sizeof word, " SH(%xh)", heuristics);

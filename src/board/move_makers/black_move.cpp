@@ -495,10 +495,10 @@ uint8_t JudgeBlackMove(TChessboard& position, bool bCaptured, bool bPromoted) {
     }
   }
   const TSearchData* data = position.m_pSearchData;
-  if (position.m_nMoves >= 10 && position.m_nPass == 1 && data && position.m_aFigureCounts[FC_WHITE_QUEENS] == 1 &&
-      !position.m_aFigureCounts[FC_WHITE_ROOKS] && !position.m_aFigureCounts[FC_WHITE_PAWNS] &&
-      (bCaptured || whiteCapturedLast || whitePromotion) && !data->m_nProbeNesting && !data->m_nQuickDeepeningNesting &&
-      !data->m_nNodeAnalysisNesting)
+  if (position.m_nMoves >= 10 && position.m_nPass == HEURISTICS_PASS && data &&
+      position.m_aFigureCounts[FC_WHITE_QUEENS] == 1 && !position.m_aFigureCounts[FC_WHITE_ROOKS] &&
+      !position.m_aFigureCounts[FC_WHITE_PAWNS] && (bCaptured || whiteCapturedLast || whitePromotion) &&
+      !data->m_nProbeNesting && !data->m_nQuickDeepeningNesting && !data->m_nNodeAnalysisNesting)
     TrySingleQueenMateStep(position, bCaptured);
   return MM_MADE;
 }

@@ -42,7 +42,7 @@ TChessboard::TChessboard(bool bWithSearchData) {
   m_nWhiteFiguresCaptured = 0;
   m_nBlackFiguresCaptured = 0;
   m_UnusedBits = 0;
-  m_nPass = 1;
+  m_nPass = HEURISTICS_PASS;
   m_WhiteKing = {-1, -1};
   m_BlackKing = {-1, -1};
   m_WhiteKingChecker = CHECKER_NONE;

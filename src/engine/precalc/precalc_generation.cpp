@@ -531,7 +531,7 @@ uint8_t TGenerationDriver::RunLevel(uint64_t& resolved, bool& allResolved) {
     boards.emplace_back();
     TChessboard& board = *boards.back();
     board.m_pProblem = &m_Problem;
-    board.m_nPass = 2;
+    board.m_nPass = EXACT_PASS;
     board.m_SpecialHeuristics = 0;
     workers.push_back(std::make_unique<TGenerationWorker>());
     TGenerationWorker& w = *workers.back();

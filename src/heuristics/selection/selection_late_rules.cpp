@@ -17,8 +17,6 @@
 
 namespace {
 
-// The pass kind of a root without special heuristics: the exact pass.
-constexpr uint8_t NO_HEURISTICS_PASS = 2;
 constexpr uint16_t SEA_SNAKE_ONE_MOVE_PLIES = 17;
 constexpr uint16_t SEA_SNAKE_TWO_MOVES_PLIES = 16;
 constexpr TSpecialHeuristics EDGE_RULES = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE;
@@ -238,7 +236,7 @@ void ApplyRegisterAndListRules(TChessboard& position, TSelectionTerms& t) {
   TProblem* pProblem = position.m_pProblem;
   if (pProblem) {
     const bool strictEdge = HasHeuristic(position, SH_KEEPKINGONTHEEDGE) && data.m_bKeepKingStrict && data.m_bKeepKingAllowExceptions;
-    if (position.m_nPass >= NO_HEURISTICS_PASS || pProblem->m_bSafeMode || (strictEdge && t.O <= 1))
+    if (position.m_nPass >= EXACT_PASS || pProblem->m_bSafeMode || (strictEdge && t.O <= 1))
       pProblem->m_tempRegister.RemoveDoubtful(0, 0);
     pProblem->InsertKeptPositionsIntoTempRegister(position);
   }
@@ -316,7 +314,7 @@ void CloseSelection(TChessboard& position) {
   if (pRun && pRun->m_nDriverByte > 0) {
     position.m_SpecialHeuristics = 0;
     position.m_HeurParams = 0;
-    position.m_nPass = NO_HEURISTICS_PASS;
+    position.m_nPass = EXACT_PASS;
   }
   position.m_HeurParams = position.ComputeHeurParams();
 }

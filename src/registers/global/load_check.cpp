@@ -155,7 +155,7 @@ TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexe
 
   tbb::enumerable_thread_specific<TOwnedChessboard> boards([&letters] {
     TOwnedChessboard board;
-    board->m_nPass = 2;
+    board->m_nPass = EXACT_PASS;
     board->m_SpecialHeuristics = 0;
     board->InitForGenerator(letters);
     return board;
