@@ -201,9 +201,9 @@ uint8_t TChessboard::MakeBlackMoveAs(TMove& move, bool bKnownLegal) {
   SetSquare(from, EMPTY);
 
   int castlingRook = -1;
-  if (kind == KING && from == 60 && std::abs(to - from) == 2) {
-    const int corner = to == 62 ? 63 : 56;
-    castlingRook = to == 62 ? 61 : 59;
+  if (kind == KING && from == SQ_E8 && std::abs(to - from) == 2) {
+    const int corner = to == SQ_G8 ? SQ_H8 : SQ_A8;
+    castlingRook = to == SQ_G8 ? SQ_F8 : SQ_D8;
     // The corner still holds what the parent had there.
     const TChessboard& parent = m_pParent ? *m_pParent : *this;
     if (parent.m_Board[corner] != OwnerChessboard().m_Board[corner] ||
@@ -320,7 +320,7 @@ bool IsMaterialCutOff(TChessboard& position, bool bCaptured, bool bWhiteCaptured
   if (bishops == 1) {
     if (neighbours == 0) return true;
     const int king = position.m_BlackKing.Square();
-    return !IsCornerSquare(king) && neighbours < 2 && king != 62 && king != 57;
+    return !IsCornerSquare(king) && neighbours < 2 && king != SQ_G8 && king != SQ_B8;
   }
   // One white knight. A lone black officer can block its own king's last
   // flight (W Kf7 Ne5, B Kh8 Nh7: Ng6#), so only a bare king or a lone pawn

@@ -507,7 +507,6 @@ namespace {
 using namespace ProblemOption;
 
 constexpr int MAX_PLAYED_PLIES = 255;
-constexpr TSquare E1 = 4, C1 = 2, G1 = 6;
 
 // "A1" .. "H8" in capitals; NO_SQUARE for anything else.
 TSquare SquareOf(std::string_view text) {
@@ -596,11 +595,11 @@ TMove ReadKeyCastling(const char*& cursor, std::string& lexeme) {
   lexeme = NextLexeme(cursor, true, false);
   if (lexeme != "0") throw "Invalid correct answer: " + lexeme;
   lexeme = NextLexeme(cursor, true, false);
-  if (lexeme != "-") return TMove{E1, G1, 0, 0};
+  if (lexeme != "-") return TMove{SQ_E1, SQ_G1, 0, 0};
   lexeme = NextIdentifier(cursor);
   if (lexeme != "0") throw "Invalid correct answer: " + lexeme;
   lexeme = NextLexeme(cursor, true, false);
-  return TMove{E1, C1, 0, 0};
+  return TMove{SQ_E1, SQ_C1, 0, 0};
 }
 
 // The answer or expected-moves section; returns the lexeme that ends it.
