@@ -253,8 +253,8 @@ class TLayoutText {
 
 std::optional<TSaveText> ComposeInLayout(const TProblemCollection& collection, const TProblemFileLayout& layout,
                                          bool bWithComments, bool bWriteAll) {
-  if (auto text = TLayoutText(collection, layout, bWithComments, bWriteAll, false).Compose()) return text;
-  return TLayoutText(collection, layout, bWithComments, true, true).Compose();
+  if (auto text = TLayoutText(collection, layout, bWithComments, bWriteAll, /*bToUtf8=*/false).Compose()) return text;
+  return TLayoutText(collection, layout, bWithComments, /*bWriteAll=*/true, /*bToUtf8=*/true).Compose();
 }
 
 // "UTF-8", an empty line and the entries in ascending id order.
