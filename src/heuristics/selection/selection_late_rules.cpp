@@ -85,7 +85,8 @@ void ApplyEdgeProbes(TChessboard& position, TSelectionTerms& t) {
   if (!HasHeuristic(position, SH_KEEPKINGONTHEEDGE)) return;
   const uint8_t strictExceptions = data.m_bKeepKingAllowExceptions ? 1 : 0;
   if (data.m_bKeepKingStrict == 1 &&
-      !position.ProbeKeepKingOnEdgeCached(true, strictExceptions, t.aEdgeProbe[strictExceptions], &t.memo, false)) {
+      !position.ProbeKeepKingOnEdgeCached(/*bStrict=*/true, strictExceptions, t.aEdgeProbe[strictExceptions], &t.memo,
+                                          /*bPromotedQueenRule=*/false)) {
     data.m_bKeepKingStrict = 0;
     if (t.E != 0) WordOf(position) &= ~SH_KEEPKINGONTHEEDGE;
   }
@@ -97,10 +98,12 @@ void ApplyEdgeProbes(TChessboard& position, TSelectionTerms& t) {
     bool holds = false;
     if (exceptions == 0 && position.IsCornerEscapeSquareFree()) {
       data.m_bEdgeInclCorner = 1;
-      holds = position.ProbeKeepKingOnEdge(false, false, false, &t.memo);
+      holds = position.ProbeKeepKingOnEdge(/*bStrict=*/false, /*bAllowExceptions=*/false, /*bPromotedQueenRule=*/false,
+                                           &t.memo);
     } else if (t.E == 0) {
       const bool pawnMove = position.HasBlackSecondRankPawnWithLegalMove();
-      holds = position.ProbeKeepKingOnEdgeCached(false, exceptions, looseProbe[exceptions], &t.memo, pawnMove);
+      holds =
+          position.ProbeKeepKingOnEdgeCached(/*bStrict=*/false, exceptions, looseProbe[exceptions], &t.memo, pawnMove);
     }
     if (holds) return;
     if (exceptions == 0) break;
