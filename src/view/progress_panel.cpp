@@ -178,7 +178,7 @@ TObservableThreads ObservableThreadsOf(TProblem& problem) {
           .m_bTwoWorkersOnDeeperLevels = problem.m_bTwoWorkersOnDeeperLevels != 0,
           .m_nRunningPassThreads = bPassThreads ? std::max(0, running) : 0,
           .m_nHighestPoolId = problem.m_WorkerIdPool.Highest(),
-          .m_nLogicalProcessors = int(GetProcessorCount(true, true))};
+          .m_nLogicalProcessors = int(GetProcessorCount(/*logical=*/true, /*useCache=*/true))};
 }
 
 int16_t NextObservedThread(int16_t current, int count, bool bUp) {
@@ -225,7 +225,9 @@ void OnCurrentLine(TChessboard* position, const char*, const TChessboard* plySta
                                           searchData->m_chVerifyHeuristics == VERIFY_HEURISTICS_PARTIALLY &&
                                               searchData->m_bFFMPreliminary != 0,
                                           searchData->m_bFFMCycleTwice != 0}
-                 : TPanelHeuristicsChoice{VERIFY_HEURISTICS_PARTIALLY, false, false};
+                 : TPanelHeuristicsChoice{.m_chVerifyHeuristics = VERIFY_HEURISTICS_PARTIALLY,
+                                          .m_bPreliminaryEdgePass = false,
+                                          .m_bCycleTwice = false};
   for (const uint32_t bit : CollectSpecialHeuristicBits(panel.m_nHeuristics))
     panel.m_vHeuristicItems.push_back({FormatSpecialHeuristicItem(TSpecialHeuristics(bit), *position),
                                        PanelHeuristicColour(panel.m_nHeuristics, bit, choice)});
