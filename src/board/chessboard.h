@@ -152,7 +152,7 @@ class TChessboard {
   uint8_t m_nWhiteFiguresCaptured : 2;  // white figures taken by Black on this line, 0..3
   uint8_t m_nBlackFiguresCaptured : 2;  // black figures taken by White on this line, 0..3
   uint8_t m_UnusedBits : 2;
-  uint8_t m_nPass;  // 1 while special heuristics may prune, 2 in the exact pass
+  uint8_t m_nPass;  // HEURISTICS_PASS while special heuristics may prune, EXACT_PASS in the exact pass
   TKingSquare m_WhiteKing;
   TKingSquare m_BlackKing;
   uint8_t m_WhiteKingChecker;

@@ -22,6 +22,10 @@ using TSquare = uint8_t;
 using TFigureCode = uint8_t;
 
 constexpr TSquare NO_SQUARE = 255;
+// The squares of the first and the last rank, where the kings castle and the
+// corners lie (a1 = 0, h1 = 7, a8 = 56).
+constexpr TSquare SQ_A1 = 0, SQ_B1 = 1, SQ_C1 = 2, SQ_D1 = 3, SQ_E1 = 4, SQ_F1 = 5, SQ_G1 = 6, SQ_H1 = 7;
+constexpr TSquare SQ_A8 = 56, SQ_B8 = 57, SQ_C8 = 58, SQ_D8 = 59, SQ_E8 = 60, SQ_F8 = 61, SQ_G8 = 62, SQ_H8 = 63;
 // The answer of the finders of a promoting white pawn when none promotes:
 // a1, where no white pawn of the seventh rank can stand.
 constexpr TSquare NO_PROMOTING_PAWN = 0;
@@ -181,6 +185,14 @@ constexpr bool IsUnmarkedAttacker(uint8_t entry) { return !(entry & (ATTACKER_PI
 // figure lists or along the rays (both unchecked), from the list of unpinned
 // attackers, or legal captures only.
 enum class TCaptureSource : uint8_t { PieceLists, RayScan, AttackerList, Legal };
+
+// The pass kinds (m_nPass of a position, the pass loop's state at the root):
+// the quick pass settles first moves from the register and shallow mate
+// tests; the passes under special heuristics may prune (a doubtful answer
+// stays open); the exact final pass searches without them and decides.
+constexpr uint8_t QUICK_PASS = 0;
+constexpr uint8_t HEURISTICS_PASS = 1;
+constexpr uint8_t EXACT_PASS = 2;
 
 // The threat tests of the forced-mate candidate lists, shallowest first:
 // after a black pass White mates in one; or has a mating check; or mates

@@ -457,12 +457,12 @@ bool EncodeLZ4BlockList(const uint8_t* input, size_t length, uint8_t*& output, s
 // One block and one thread per physical core.
 bool EncodeLZ4BlockListParallel(const uint8_t* input, size_t length, uint8_t*& output,
                                 size_t& outputSize) {
-  const uint64_t cores = GetProcessorCount(false, true);
+  const uint64_t cores = GetProcessorCount(/*logical=*/false, /*useCache=*/true);
   return EncodeLZ4BlockList(input, length, output, outputSize, cores, cores);
 }
 
 bool EncodeLZ4(const uint8_t* input, size_t length, uint8_t*& output, size_t& outputLength) {
-  if (length < PARALLEL_FROM || GetProcessorCount(false, true) == 1)
+  if (length < PARALLEL_FROM || GetProcessorCount(/*logical=*/false, /*useCache=*/true) == 1)
     return EncodeLZ4Block(input, length, output, outputLength);
   return EncodeLZ4BlockListParallel(input, length, output, outputLength);
 }

@@ -153,7 +153,7 @@ std::set<uint32_t> CollectSpecialHeuristicBits(uint32_t word) {
 }
 
 bool TChessboard::IsInQuickMode() const {
-  if (m_nPass >= 2 || (m_pProblem && m_pProblem->m_bSafeMode)) return false;
+  if (m_nPass >= EXACT_PASS || (m_pProblem && m_pProblem->m_bSafeMode)) return false;
   const TSearchData* data = m_pSearchData;
   const bool bEdgeAlmostStrict = (m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) && data && data->m_bKeepKingStrict &&
                                  data->m_bKeepKingAllowExceptions;

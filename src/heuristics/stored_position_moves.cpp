@@ -78,7 +78,7 @@ bool TChessboard::FindMoveTowardStoredPosition(const TChessboard& stored, const 
       TMove move = moves[i];
       if (child.MakeWhiteMove(move) != MM_MADE) continue;
       if ((bMatchFirst && child.MatchesStoredPositionUpToPawns(stored, pawns)) ||
-          child.CanReachStoredPositionWithin(plies, stored, pawns, false, false)) {
+          child.CanReachStoredPositionWithin(plies, stored, pawns, /*bChecksOnly=*/false, /*bQuickerMate=*/false)) {
         found = moves[i];
         return true;
       }

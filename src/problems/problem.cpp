@@ -25,7 +25,9 @@ namespace {
 constexpr int MAX_THREADS = 255;
 constexpr uint16_t NEW_PROBLEM_ROOT_PLIES = 5;
 
-int PhysicalCores() { return static_cast<int>(std::min<uint64_t>(GetProcessorCount(false, true), MAX_THREADS)); }
+int PhysicalCores() {
+  return static_cast<int>(std::min<uint64_t>(GetProcessorCount(/*logical=*/false, /*useCache=*/true), MAX_THREADS));
+}
 
 }  // namespace
 
@@ -340,7 +342,8 @@ uint8_t ChooseSolveMode(const TProblem& problem) {
   } else if (problem.m_nRequestedSolveMode != 0) {
     mode = problem.m_nRequestedSolveMode;
   } else {
-    const bool bMultithreaded = problem.m_nRequestedThreads > 1 || GetProcessorCount(false, true) > 1;
+    const bool bMultithreaded =
+        problem.m_nRequestedThreads > 1 || GetProcessorCount(/*logical=*/false, /*useCache=*/true) > 1;
     mode = bMultithreaded ? SOLVE_SINGLE_SOLUTION | SOLVE_MULTITHREADED : SOLVE_SINGLE_SOLUTION;
   }
   if (problem.m_nOptions & ProblemOption::AllSolutions) {
@@ -365,7 +368,7 @@ TChessboard* TProblem::PrepareForSolving(uint8_t forcedThreads) {
 
   int threads;
   if (m_pRunOverrides && m_pRunOverrides->m_nThreads == INT64_MAX) {
-    threads = static_cast<int>(std::min<uint64_t>(GetProcessorCount(true, true) / 2, 255));
+    threads = static_cast<int>(std::min<uint64_t>(GetProcessorCount(/*logical=*/true, /*useCache=*/true) / 2, 255));
   } else if (forcedThreads != 0) {
     threads = forcedThreads;
     m_nSolveMode |= SOLVE_MULTITHREADED;

@@ -172,7 +172,7 @@ uint32_t TAggregatedTemporaryChessboardRegister::RemoveDoubtful(TSpecialHeuristi
     } else if (TSubRegister* sub = FindSubRegister(key)) {
       removed = sub->GetCount();
       m_nSubRegisterElements.fetch_sub(removed);
-      sub->ClearUnderLock(true, nullptr, false, TRegisterSlot::KEEP_ALL_STORAGE);
+      sub->ClearUnderLock(/*bKeepArray=*/true, nullptr, /*bNoRepaint=*/false, TRegisterSlot::KEEP_ALL_STORAGE);
     }
   }
   WriteRegisterInfoLog("RemoveDoubtful complete.", int(word), int(heurParams));
@@ -258,7 +258,8 @@ void TAggregatedTemporaryChessboardRegister::ClearLocked(int8_t mode, bool bNoRe
   if (mode >= 0) ClearWithRepaint(mode != 0, bNoRepaint, threshold);
   if (mode == TEMPREG_CLEAR_ALL) m_bLoadedFromFile = m_bLoadedRecordFound = 0;
   if (mode <= 0) {
-    for (auto& [key, sub] : m_mapSubRegisters) sub->ClearUnderLock(false, &m_nSubRegisterElements, bNoRepaint, threshold);
+    for (auto& [key, sub] : m_mapSubRegisters)
+      sub->ClearUnderLock(/*bKeepArray=*/false, &m_nSubRegisterElements, bNoRepaint, threshold);
     m_nSubRegisterElements = 0;
     m_mapSubRegisters.clear();
   }

@@ -27,7 +27,7 @@ namespace {
 // form with exceptions while White has at most one officer. Contradictions
 // there are reported, not repaired.
 bool IsExactContext(const TChessboard& position) {
-  if (position.m_nPass >= 2) return true;
+  if (position.m_nPass >= EXACT_PASS) return true;
   if (position.m_pProblem && position.m_pProblem->m_bSafeMode) return true;
   const TSearchData* data = position.m_pSearchData;
   if (!(position.m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) || !data || !data->m_bKeepKingStrict ||
@@ -246,7 +246,7 @@ void TAggregatedTemporaryChessboardRegister::AutoSaveIfDue(uint64_t now) {
   if (now - m_pProblem->m_nLastAutoSaveTick <= uint64_t(minutes) * 60000) return;
   const std::string pending = GetAutoSavePendingPath();
   const std::string target = GetAutoSaveTmpRegPath();
-  if (SaveToFile(pending, m_pProblem->SearchPlies(), uint32_t(sizeMB), true, true) != 0) {
+  if (SaveToFile(pending, m_pProblem->SearchPlies(), uint32_t(sizeMB), /*bCompress=*/true, /*bQuiet=*/true) != 0) {
     MoveAutoSaveTmpRegToBackup(false);
     RenameFileWithRetry(pending, target, 10);
   }

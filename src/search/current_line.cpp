@@ -208,7 +208,7 @@ std::string MadeMoveText(const TChessboard& position) {
 }
 
 std::string PassText(const TChessboard& position) {
-  if (position.m_nPass != 1) return std::to_string(position.m_nPass);
+  if (position.m_nPass != HEURISTICS_PASS) return std::to_string(position.m_nPass);
   char head[64];
   std::snprintf(head, sizeof head, "1%c Heur=%d HeurParams=%d ", 'a' + position.m_pSearchData->m_nRelaxationStep,
                 int(position.m_SpecialHeuristics), int(position.m_HeurParams));

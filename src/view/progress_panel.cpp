@@ -177,7 +177,7 @@ TObservableThreads ObservableThreadsOf(TProblem& problem) {
           .m_bTwoWorkersOnDeeperLevels = problem.m_bTwoWorkersOnDeeperLevels != 0,
           .m_nRunningPassThreads = bPassThreads ? std::max(0, running) : 0,
           .m_nHighestPoolId = problem.m_WorkerIdPool.Highest(),
-          .m_nLogicalProcessors = int(GetProcessorCount(true, true))};
+          .m_nLogicalProcessors = int(GetProcessorCount(/*logical=*/true, /*useCache=*/true))};
 }
 
 int16_t NextObservedThread(int16_t current, int count, bool bUp) {
@@ -224,7 +224,9 @@ void OnCurrentLine(TChessboard* position, const char*, const TChessboard* plySta
                                           searchData->m_chVerifyHeuristics == VERIFY_HEURISTICS_PARTIALLY &&
                                               searchData->m_bFFMPreliminary != 0,
                                           searchData->m_bFFMCycleTwice != 0}
-                 : TPanelHeuristicsChoice{VERIFY_HEURISTICS_PARTIALLY, false, false};
+                 : TPanelHeuristicsChoice{.m_chVerifyHeuristics = VERIFY_HEURISTICS_PARTIALLY,
+                                          .m_bPreliminaryEdgePass = false,
+                                          .m_bCycleTwice = false};
   for (const uint32_t bit : CollectSpecialHeuristicBits(panel.m_nHeuristics))
     panel.m_vHeuristicItems.push_back({FormatSpecialHeuristicItem(TSpecialHeuristics(bit), *position),
                                        PanelHeuristicColour(panel.m_nHeuristics, bit, choice)});
@@ -360,7 +362,7 @@ uint32_t PanelHeuristicColour(uint32_t word, uint32_t bit, const TPanelHeuristic
 
 std::string PanelPassText(uint8_t pass, uint8_t letterIndex, uint32_t heuristics, bool bSafeModeShown) {
   std::string text = "Pass " + std::to_string(pass);
-  if (pass < 2 && letterIndex != 0) text += char('a' + letterIndex);
+  if (pass < EXACT_PASS && letterIndex != 0) text += char('a' + letterIndex);
   if (heuristics != 0) {
     char word[24];
     std::snprintf(word, sizeof word, " SH(%xh)", heuristics);

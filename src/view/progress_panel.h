@@ -40,7 +40,7 @@ struct TProgressPanel {
   bool m_bStatusMode = true;
   std::string m_sStatusText;
   std::string m_sProgressText;  // the problem's progress text
-  uint8_t m_nPass = 0;
+  uint8_t m_nPass = QUICK_PASS;
   uint8_t m_nPassLetter = 0;
   uint32_t m_nHeuristics = 0;
   // Each special heuristic of the word with its parameters, as the list

@@ -51,7 +51,8 @@ TThreadDefaults DefaultThreadsForPlies(uint16_t plies, uint64_t cores, TThreadDe
 TThreadSetting WindowThreadSetting(uint16_t plies) {
   const TThreadDefaults chosen{g_nEngineThreads.load(), g_nMultithreadingLevels.load()};
   const bool bOwn = g_bEngineThreadsOfUser.load();
-  const TThreadDefaults threads = bOwn ? chosen : DefaultThreadsForPlies(plies, GetProcessorCount(false, true), chosen);
+  const TThreadDefaults threads =
+      bOwn ? chosen : DefaultThreadsForPlies(plies, GetProcessorCount(/*logical=*/false, /*useCache=*/true), chosen);
   return {uint8_t(std::min<uint64_t>(threads.m_nThreadsPerLevel, 255)), threads.m_nLevels, bOwn};
 }
 

@@ -32,7 +32,7 @@ bool StartVariantAnimation(TProblem& problem, const TVariant& variant, const TCl
   std::vector<TChessboard*> line;
   for (TChessboard* at = g_pCurrentChessboard.load(); at && at != problem.GetStartChessboard(); at = at->m_pParent)
     line.insert(line.begin(), at);
-  SetCurrentChessboard(problem.GetStartChessboard(), false, true);
+  SetCurrentChessboard(problem.GetStartChessboard(), /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
   g_bStopAnimateVariant = 0;
   g_bVariantAnimationPending = ANIMATION_RUNNING;
   g_Resumed.Set();

@@ -61,7 +61,7 @@ std::string InvalidMoveText(const std::string& move) {
 void ReturnToStart(const TProblem& problem) {
   for (const TChessboard* shown = g_pCurrentChessboard.load(); shown && shown != problem.GetStartChessboard();
        shown = g_pCurrentChessboard.load()) {
-    StepBackDisplayedPosition(false, true);
+    StepBackDisplayedPosition(/*bClearStatus=*/false, /*bNoOnlineQuery=*/true);
     if (g_pCurrentChessboard.load() == shown) break;
   }
 }
@@ -153,7 +153,7 @@ bool CheckStoredVariant(TProblem& problem, const TVariant& variant, const TRepla
     reached = next;
     ++played;
   }
-  if (played > 0) SetCurrentChessboard(reached, false, true);
+  if (played > 0) SetCurrentChessboard(reached, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
   if (options.bReturnToStart) ReturnToStart(problem);
   CurrentHost().RefreshCommands();
   CurrentHost().RepaintMainWindow();

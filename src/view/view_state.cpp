@@ -24,7 +24,7 @@ std::atomic<bool> g_bPlayMode{false};
 bool g_bNewProblem = false;
 std::atomic<bool> g_bAnimatingMove{false};
 std::atomic<bool> g_bWindowReady{false};
-std::atomic<uint64_t> g_nEngineThreads{GetProcessorCount(false, true)};
+std::atomic<uint64_t> g_nEngineThreads{GetProcessorCount(/*logical=*/false, /*useCache=*/true)};
 std::atomic<bool> g_bEngineThreadsOfUser{false};
 uint64_t g_nProblemFileGeneration = 0;
 std::map<int32_t, std::vector<TMoveWithText>> g_mapRedoMoves;
@@ -71,7 +71,7 @@ void SetCurrentChessboard(TChessboard* board, bool bClearPreparing, bool bNoOnli
       if (!IsAnyProblemRunning()) ClearLichessCache();
       const TChessboard* start = problem->GetStartChessboard();
       if (g_shLichessLevels >= 0 && start && CountMen(*start) <= MAX_TABLEBASE_MEN)
-        LoadLichessCacheFile(true, *start, true);
+        LoadLichessCacheFile(/*bWithWindow=*/true, *start, /*bWarnDuplicates=*/true);
     }
     // A pinned register comes back with its problem.
     if (problem && !problem->m_wsTmpRegFile.empty())
@@ -90,7 +90,7 @@ void SetCurrentChessboard(TChessboard* board, bool bClearPreparing, bool bNoOnli
 void ShowProblem(TProblemCollection::iterator entry) {
   g_itCurrentProblem = entry;
   if (entry == g_ProblemFile.m_mapProblems.end()) {
-    SetCurrentChessboard(nullptr, false, true);
+    SetCurrentChessboard(nullptr, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
     return;
   }
   TProblem& problem = *entry->second;  // builds a problem at rest from its text
@@ -101,11 +101,11 @@ void ShowProblem(TProblemCollection::iterator entry) {
   // moves-only problem were read with it: it opens at its start.)
   TChessboard* current = problem.GetCurrentBoard();
   if (current && current != start && problem.m_nType != PROBLEM_MOVES_ONLY) {
-    SetCurrentChessboard(current, false, false);
+    SetCurrentChessboard(current, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/false);
     ResetCurrentProblemView(false);
     return;
   }
-  SetCurrentChessboard(start, false, false);
+  SetCurrentChessboard(start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/false);
   ResetCurrentProblemView(false);
   try {
     start->InitSearchAtStartPosition(start->m_nRootMoves, true, nullptr);
@@ -173,7 +173,7 @@ bool RevertCurrentProblemChanges() {
       if (it->first != SCRATCH_PROBLEM_ID) last = it;
     g_itCurrentProblem = last;
     if (last == problems.end()) {
-      SetCurrentChessboard(nullptr, false, true);
+      SetCurrentChessboard(nullptr, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
       return true;
     }
     ShowProblem(last);
@@ -188,7 +188,8 @@ bool RevertCurrentProblemChanges() {
   problem->m_sortIndications = snapshot.m_sortIndications;
   problem->m_wsTmpRegFile = snapshot.m_wsTmpRegFile;
   if (TChessboard* start = problem->GetStartChessboard()) {
-    if (g_pCurrentChessboard.load() != start) SetCurrentChessboard(start, false, true);
+    if (g_pCurrentChessboard.load() != start)
+      SetCurrentChessboard(start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
     start->SetSquares(snapshot.m_aSquares);
     const uint16_t plies = uint16_t(2 * (snapshot.m_nMoves % 32768) - 1);
     try {
@@ -216,9 +217,9 @@ void StepBackDisplayedPosition(bool bClearStatus, bool bNoOnlineQuery) {
   g_mapRedoMoves[problem->GetId()].push_back(shown->GetLastMoveWithText());
   if (played == 1) {
     g_bPlayMode = true;
-    SetCurrentChessboard(problem->GetStartChessboard(), false, bNoOnlineQuery);
+    SetCurrentChessboard(problem->GetStartChessboard(), /*bClearPreparing=*/false, bNoOnlineQuery);
   } else {
-    SetCurrentChessboard(shown->m_pParent, false, bNoOnlineQuery);
+    SetCurrentChessboard(shown->m_pParent, /*bClearPreparing=*/false, bNoOnlineQuery);
   }
   if (bClearStatus) SetStatusText("");
 }

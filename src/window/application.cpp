@@ -182,7 +182,8 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
   StartSortedBucketPoolPrefill();
   LoadOptions();
   InstallQtTranslations(g_nLanguageId);
-  const TThreadDefaults defaults = ApplyProcessorRule(GetProcessorCount(false, true), GetProcessorCount(true, true),
+  const TThreadDefaults defaults = ApplyProcessorRule(GetProcessorCount(/*logical=*/false, /*useCache=*/true),
+                                                      GetProcessorCount(/*logical=*/true, /*useCache=*/true),
                                                       {g_nEngineThreads, g_nMultithreadingLevels});
   g_nEngineThreads = defaults.m_nThreadsPerLevel;
   g_nMultithreadingLevels = defaults.m_nLevels;

@@ -248,7 +248,7 @@ void MainWindow::ShowBranchMenuItem(size_t index) {
     if (const std::optional<int> stop = shown ? BranchLabelStopPlies(item.m_sLabel, shown->m_nRootMoves) : std::nullopt)
       for (; shown && shown != problem->GetStartChessboard() && shown->m_nMoves < *stop;
            shown = g_pCurrentChessboard.load())
-        StepBackDisplayedPosition(false, true);
+        StepBackDisplayedPosition(/*bClearStatus=*/false, /*bNoOnlineQuery=*/true);
     SetStatusText(found->second.ToText({.nameMode = VARIANT_NAME_AS_STORED, .bNumbered = true}));
   } catch (...) {
     // A variant that cannot be shown leaves the board where it stopped.

@@ -196,7 +196,7 @@ void UiBridge::Redraw(TRedrawArea area) {
 }
 
 bool UiBridge::ShowPosition(TChessboard& position) {
-  return RunBlocking([&] { SetCurrentChessboard(&position, true, false); });
+  return RunBlocking([&] { SetCurrentChessboard(&position, /*bClearPreparing=*/true, /*bNoOnlineQuery=*/false); });
 }
 
 void UiBridge::NavigateToProblem(int32_t problemId) {
@@ -206,7 +206,7 @@ void UiBridge::NavigateToProblem(int32_t problemId) {
     ::NavigateToProblem(TNavigation::ById, problemId);
     const TProblem* shown = CurrentProblem();
     if (!shown || shown->GetId() != problemId) return;
-    ReturnToStartPosition(false, true);
+    ReturnToStartPosition(/*bClearStatus=*/false, /*bNoOnlineQuery=*/true);
     g_mapRedoMoves.erase(problemId);
   });
 }

@@ -201,9 +201,9 @@ uint8_t TChessboard::MakeBlackMoveAs(TMove& move, bool bKnownLegal) {
   SetSquare(from, EMPTY);
 
   int castlingRook = -1;
-  if (kind == KING && from == 60 && std::abs(to - from) == 2) {
-    const int corner = to == 62 ? 63 : 56;
-    castlingRook = to == 62 ? 61 : 59;
+  if (kind == KING && from == SQ_E8 && std::abs(to - from) == 2) {
+    const int corner = to == SQ_G8 ? SQ_H8 : SQ_A8;
+    castlingRook = to == SQ_G8 ? SQ_F8 : SQ_D8;
     // The corner still holds what the parent had there.
     const TChessboard& parent = m_pParent ? *m_pParent : *this;
     if (parent.m_Board[corner] != OwnerChessboard().m_Board[corner] ||
@@ -320,7 +320,7 @@ bool IsMaterialCutOff(TChessboard& position, bool bCaptured, bool bWhiteCaptured
   if (bishops == 1) {
     if (neighbours == 0) return true;
     const int king = position.m_BlackKing.Square();
-    return !IsCornerSquare(king) && neighbours < 2 && king != 62 && king != 57;
+    return !IsCornerSquare(king) && neighbours < 2 && king != SQ_G8 && king != SQ_B8;
   }
   // One white knight. A lone black officer can block its own king's last
   // flight (W Kf7 Ne5, B Kh8 Nh7: Ng6#), so only a bare king or a lone pawn
@@ -495,10 +495,10 @@ uint8_t JudgeBlackMove(TChessboard& position, bool bCaptured, bool bPromoted) {
     }
   }
   const TSearchData* data = position.m_pSearchData;
-  if (position.m_nMoves >= 10 && position.m_nPass == 1 && data && position.m_aFigureCounts[FC_WHITE_QUEENS] == 1 &&
-      !position.m_aFigureCounts[FC_WHITE_ROOKS] && !position.m_aFigureCounts[FC_WHITE_PAWNS] &&
-      (bCaptured || whiteCapturedLast || whitePromotion) && !data->m_nProbeNesting && !data->m_nQuickDeepeningNesting &&
-      !data->m_nNodeAnalysisNesting)
+  if (position.m_nMoves >= 10 && position.m_nPass == HEURISTICS_PASS && data &&
+      position.m_aFigureCounts[FC_WHITE_QUEENS] == 1 && !position.m_aFigureCounts[FC_WHITE_ROOKS] &&
+      !position.m_aFigureCounts[FC_WHITE_PAWNS] && (bCaptured || whiteCapturedLast || whitePromotion) &&
+      !data->m_nProbeNesting && !data->m_nQuickDeepeningNesting && !data->m_nNodeAnalysisNesting)
     TrySingleQueenMateStep(position, bCaptured);
   return MM_MADE;
 }

@@ -169,9 +169,9 @@ uint8_t TChessboard::MakeWhiteMoveAs(TMove& move) {
 
   int castlingRook = -1;
   if (kind == KING) {
-    if (from == 4 && std::abs(to - from) == 2) {
-      const int corner = to == 6 ? 7 : 0;
-      castlingRook = to == 6 ? 5 : 3;
+    if (from == SQ_E1 && std::abs(to - from) == 2) {
+      const int corner = to == SQ_G1 ? SQ_H1 : SQ_A1;
+      castlingRook = to == SQ_G1 ? SQ_F1 : SQ_D1;
       // The corner still holds what the parent had there.
       const TChessboard& parent = m_pParent ? *m_pParent : *this;
       if (parent.m_Board[corner] != OwnerChessboard().m_Board[corner] ||

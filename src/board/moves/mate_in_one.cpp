@@ -126,7 +126,7 @@ bool TChessboard::IsMateAfterWhiteMoveFileRank(int fromFile, int fromRank, int t
   return IsMateAfterWhiteMove(MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank), 0);
 }
 bool TChessboard::IsMateAfterWhiteMoveSquares(int from, int to) { return IsMateAfterWhiteMove(from, to, 0); }
-bool TChessboard::IsMateAfterWhiteCastling(int target) { return IsMateAfterWhiteMove(4, target, 0); }
+bool TChessboard::IsMateAfterWhiteCastling(int target) { return IsMateAfterWhiteMove(SQ_E1, target, 0); }
 
 namespace {
 
@@ -346,8 +346,8 @@ TBitboard TChessboard::TMateInOneWalk::CheckTargets(int square) {
 }
 
 bool TChessboard::TMateInOneWalk::IsMateAfter(int from, int to, uint8_t promotedKind) {
-  const bool judged = !IsEnPassantCapture(m_Position, from, to) && !(from == 4 && m_Position.m_Board[4] == WHITE_KING &&
-                                                                    std::abs(to - from) == 2);
+  const bool judged = !IsEnPassantCapture(m_Position, from, to) &&
+                      !(from == SQ_E1 && m_Position.m_Board[SQ_E1] == WHITE_KING && std::abs(to - from) == 2);
   if (judged && !Cover().MayCoverEveryFlight(from, to, promotedKind ? WHITE | promotedKind : m_Position.m_Board[from]))
     return false;
   return m_Position.IsMateAfterWhiteMove(from, to, promotedKind);
@@ -379,15 +379,17 @@ bool TChessboard::TMateInOneWalk::HasMateByLastMatingCheck() {
 bool TChessboard::TMateInOneWalk::HasMateByCastling() {
   TChessboard& position = m_Position;
   const int kingFile = position.m_BlackKing.m_File, king = position.m_BlackKing.Square();
-  if (position.m_Board[7] == WHITE_ROOK && position.m_Board[5] == EMPTY && position.m_Board[6] == EMPTY &&
-      position.HasCastlingRights(4, 7) && kingFile == 5 && position.IsPathEmpty(5, king) &&
-      !position.IsSquareAttackedByBlack(6, 0) && !position.IsSquareAttackedByBlack(5, 0) &&
-      position.IsMateAfterWhiteCastling(6))
+  const auto attacked = [&](TSquare square) {
+    return position.IsSquareAttackedByBlack(FileOf(square), RankOf(square));
+  };
+  if (position.m_Board[SQ_H1] == WHITE_ROOK && position.m_Board[SQ_F1] == EMPTY && position.m_Board[SQ_G1] == EMPTY &&
+      position.HasCastlingRights(SQ_E1, SQ_H1) && kingFile == FileOf(SQ_F1) && position.IsPathEmpty(SQ_F1, king) &&
+      !attacked(SQ_G1) && !attacked(SQ_F1) && position.IsMateAfterWhiteCastling(SQ_G1))
     return true;
-  return position.m_Board[0] == WHITE_ROOK && position.m_Board[1] == EMPTY && position.m_Board[2] == EMPTY &&
-         position.m_Board[3] == EMPTY && position.HasCastlingRights(4, 0) && kingFile == 3 &&
-         position.IsPathEmpty(3, king) && !position.IsSquareAttackedByBlack(3, 0) &&
-         !position.IsSquareAttackedByBlack(2, 0) && position.IsMateAfterWhiteCastling(2);
+  return position.m_Board[SQ_A1] == WHITE_ROOK && position.m_Board[SQ_B1] == EMPTY &&
+         position.m_Board[SQ_C1] == EMPTY && position.m_Board[SQ_D1] == EMPTY &&
+         position.HasCastlingRights(SQ_E1, SQ_A1) && kingFile == FileOf(SQ_D1) && position.IsPathEmpty(SQ_D1, king) &&
+         !attacked(SQ_D1) && !attacked(SQ_C1) && position.IsMateAfterWhiteCastling(SQ_C1);
 }
 
 bool TChessboard::TMateInOneWalk::HasMateByPawn(int square) {
@@ -506,7 +508,7 @@ bool TChessboard::TMateInOneWalk::HasMateByQueen(int square) {
 
 bool TChessboard::TMateInOneWalk::HasMateByDirectCheckOf(int square) {
   switch (m_Position.m_Board[square]) {
-    case WHITE_KING: return square == 4 && HasMateByCastling();
+    case WHITE_KING: return square == SQ_E1 && HasMateByCastling();
     case WHITE_PAWN: return HasMateByPawn(square);
     case WHITE_KNIGHT: return HasMateByKnight(square);
     case WHITE_BISHOP: return HasMateByBishop(square);

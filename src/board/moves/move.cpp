@@ -87,7 +87,7 @@ char* Move2String(const TMove& move, char* buffer, TFigureCode figure, bool bCap
 TMove String2Move(std::string_view text, bool bWhite) {
   if (text.empty()) throw ChessException("Empty string");
   std::string move = TrimBlanks(text);
-  const TSquare kingSquare = bWhite ? 4 : 60;
+  const TSquare kingSquare = bWhite ? SQ_E1 : SQ_E8;
   if (move == "0-0") return TMove{kingSquare, static_cast<TSquare>(kingSquare + 2), 0, 0};
   if (move == "0-0-0") return TMove{kingSquare, static_cast<TSquare>(kingSquare - 2), 0, 0};
 

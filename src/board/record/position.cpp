@@ -42,7 +42,7 @@ TChessboard::TChessboard(bool bWithSearchData) {
   m_nWhiteFiguresCaptured = 0;
   m_nBlackFiguresCaptured = 0;
   m_UnusedBits = 0;
-  m_nPass = 1;
+  m_nPass = HEURISTICS_PASS;
   m_WhiteKing = {-1, -1};
   m_BlackKing = {-1, -1};
   m_WhiteKingChecker = CHECKER_NONE;
@@ -251,16 +251,16 @@ bool RecalculateDerivedMembers(TChessboard& position, bool bResetHeuristics) {
 }  // namespace
 
 bool TChessboard::RecalculateFromSquares(bool bResetHeuristics) {
-  return RecalculateDerivedMembers<true, false>(*this, bResetHeuristics);
+  return RecalculateDerivedMembers</*bThrow=*/true, /*bInChain=*/false>(*this, bResetHeuristics);
 }
 bool TChessboard::TryRecalculateFromSquares(bool bResetHeuristics) {
-  return RecalculateDerivedMembers<false, false>(*this, bResetHeuristics);
+  return RecalculateDerivedMembers</*bThrow=*/false, /*bInChain=*/false>(*this, bResetHeuristics);
 }
 bool TChessboard::RecalculateFromSquaresInChain(bool bResetHeuristics) {
-  return RecalculateDerivedMembers<true, true>(*this, bResetHeuristics);
+  return RecalculateDerivedMembers</*bThrow=*/true, /*bInChain=*/true>(*this, bResetHeuristics);
 }
 bool TChessboard::TryRecalculateFromSquaresInChain(bool bResetHeuristics) {
-  return RecalculateDerivedMembers<false, true>(*this, bResetHeuristics);
+  return RecalculateDerivedMembers</*bThrow=*/false, /*bInChain=*/true>(*this, bResetHeuristics);
 }
 
 bool TChessboard::MakeWhitePassInPlace() {

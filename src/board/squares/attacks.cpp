@@ -152,23 +152,23 @@ TBitboard TChessboard::WhiteLineFiguresCounted(bool bDiagonal) const {
 }
 
 bool TChessboard::IsSquareAttackedByBlack(int file, int rank) const {
-  return IsSquareAttackedByVariant<BLACK, true, false>(*this, MakeSquare(file, rank));
+  return IsSquareAttackedByVariant<BLACK, /*bWithKing=*/true, /*bUseLists=*/false>(*this, MakeSquare(file, rank));
 }
 bool TChessboard::IsSquareAttackedByBlackExceptKing(int file, int rank) const {
-  return IsSquareAttackedByVariant<BLACK, false, false>(*this, MakeSquare(file, rank));
+  return IsSquareAttackedByVariant<BLACK, /*bWithKing=*/false, /*bUseLists=*/false>(*this, MakeSquare(file, rank));
 }
 bool TChessboard::IsSquareAttackedByWhite(int file, int rank) const {
-  return IsSquareAttackedByVariant<WHITE, true, true>(*this, MakeSquare(file, rank));
+  return IsSquareAttackedByVariant<WHITE, /*bWithKing=*/true, /*bUseLists=*/true>(*this, MakeSquare(file, rank));
 }
 bool TChessboard::IsSquareAttackedByWhiteByRays(int file, int rank) const {
-  return IsSquareAttackedByVariant<WHITE, true, false>(*this, MakeSquare(file, rank));
+  return IsSquareAttackedByVariant<WHITE, /*bWithKing=*/true, /*bUseLists=*/false>(*this, MakeSquare(file, rank));
 }
 
 bool TChessboard::IsSquareAttackedByWhiteExceptKing(int file, int rank) const {
-  return IsSquareAttackedByVariant<WHITE, false, true>(*this, MakeSquare(file, rank));
+  return IsSquareAttackedByVariant<WHITE, /*bWithKing=*/false, /*bUseLists=*/true>(*this, MakeSquare(file, rank));
 }
 bool TChessboard::IsSquareAttackedByWhiteExceptKingByRays(int file, int rank) const {
-  return IsSquareAttackedByVariant<WHITE, false, false>(*this, MakeSquare(file, rank));
+  return IsSquareAttackedByVariant<WHITE, /*bWithKing=*/false, /*bUseLists=*/false>(*this, MakeSquare(file, rank));
 }
 
 template <uint8_t Attacker>

@@ -80,7 +80,7 @@ void TChessboard::InstallDLFUListFromSearchData() {
 
 void TChessboard::SetDLFUList(int count, const TSquare* pSquares) {
   // A pass without special heuristics keeps no list at all.
-  if (m_nPass >= 2) return;
+  if (m_nPass >= EXACT_PASS) return;
   m_SpecialHeuristics |= SH_DONTLETFIGUREUNBLOCK;
   TSearchData& data = *m_pSearchData;
   data.m_nDLFUSquares = static_cast<uint8_t>(std::clamp(count, 0, kMaxListed));

@@ -382,19 +382,19 @@ uint8_t CountBlackKingFlightsInclUndefendedNeighbours(TChessboard& position, uin
 }  // namespace
 
 uint8_t TChessboard::CountBlackKingFlightSquaresInclUndefendedNeighbours(uint8_t limit, int8_t mode) {
-  return CountBlackKingFlightsInclUndefendedNeighbours<false, false>(*this, limit, mode);
+  return CountBlackKingFlightsInclUndefendedNeighbours</*bEdgeHalf=*/false, /*bSurround=*/false>(*this, limit, mode);
 }
 
 uint8_t TChessboard::CountBlackKingFlightSquaresInclUndefendedNeighboursEdgeHalf(uint8_t limit, int8_t mode) {
-  return CountBlackKingFlightsInclUndefendedNeighbours<true, false>(*this, limit, mode);
+  return CountBlackKingFlightsInclUndefendedNeighbours</*bEdgeHalf=*/true, /*bSurround=*/false>(*this, limit, mode);
 }
 
 uint8_t TChessboard::CountBlackKingSurroundFlightSquares(uint8_t limit, int8_t mode) {
-  return CountBlackKingFlightsInclUndefendedNeighbours<false, true>(*this, limit, mode);
+  return CountBlackKingFlightsInclUndefendedNeighbours</*bEdgeHalf=*/false, /*bSurround=*/true>(*this, limit, mode);
 }
 
 uint8_t TChessboard::CountBlackKingSurroundFlightSquaresEdgeHalf(uint8_t limit) {
-  return CountBlackKingFlightsInclUndefendedNeighbours<true, true>(*this, limit, -1);
+  return CountBlackKingFlightsInclUndefendedNeighbours</*bEdgeHalf=*/true, /*bSurround=*/true>(*this, limit, -1);
 }
 
 bool TChessboard::HasBlackKingInnerFlightSquare() {

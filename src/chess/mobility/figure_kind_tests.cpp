@@ -76,15 +76,18 @@ bool DoesPawnMoveMeetCheckByPinnedChecker(const TChessboard& position, int to) {
 }  // namespace
 
 bool TChessboard::IsWhitePawnMoveLegalAndSafe(int fromFile, int fromRank, int toFile, int toRank) {
-  return IsWhitePawnMoveSafeAs<true, false>(MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank));
+  return IsWhitePawnMoveSafeAs</*bOwnCheck=*/true, /*bChecking=*/false>(MakeSquare(fromFile, fromRank),
+                                                                        MakeSquare(toFile, toRank));
 }
 
 bool TChessboard::IsWhitePromotionSafeCheck(int fromFile, int fromRank, int toFile, int toRank) {
-  return IsWhitePawnMoveSafeAs<true, true>(MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank));
+  return IsWhitePawnMoveSafeAs</*bOwnCheck=*/true, /*bChecking=*/true>(MakeSquare(fromFile, fromRank),
+                                                                       MakeSquare(toFile, toRank));
 }
 
 bool TChessboard::IsWhitePromotionSafeCheckIgnoringOwnCheck(int fromFile, int fromRank, int toFile, int toRank) {
-  return IsWhitePawnMoveSafeAs<false, true>(MakeSquare(fromFile, fromRank), MakeSquare(toFile, toRank));
+  return IsWhitePawnMoveSafeAs</*bOwnCheck=*/false, /*bChecking=*/true>(MakeSquare(fromFile, fromRank),
+                                                                        MakeSquare(toFile, toRank));
 }
 
 template <bool bOwnCheck, bool bChecking>
@@ -142,11 +145,13 @@ bool TChessboard::FindWhiteFigureReachingSquare(int file, int rank, uint8_t& fig
       const bool sameLine = FileOf(square) == file || RankOf(square) == rank;
       return (straight && sameLine) || (diagonal && ShareDiagonal(square, target));
     };
-    if (m_aFigureCounts[FC_WHITE_QUEENS] && reaches(m_WhiteQueen, true, true)) return found(m_WhiteQueen);
+    if (m_aFigureCounts[FC_WHITE_QUEENS] && reaches(m_WhiteQueen, /*straight=*/true, /*diagonal=*/true))
+      return found(m_WhiteQueen);
     for (TSquare rook : m_aWhiteRooks)
-      if (m_aFigureCounts[FC_WHITE_ROOKS] && reaches(rook, true, false)) return found(rook);
+      if (m_aFigureCounts[FC_WHITE_ROOKS] && reaches(rook, /*straight=*/true, /*diagonal=*/false)) return found(rook);
     for (TSquare bishop : m_aWhiteBishops)
-      if (m_aFigureCounts[FC_WHITE_BISHOPS] && reaches(bishop, false, true)) return found(bishop);
+      if (m_aFigureCounts[FC_WHITE_BISHOPS] && reaches(bishop, /*straight=*/false, /*diagonal=*/true))
+        return found(bishop);
     return false;
   }
   for (const auto& step : g_abAttackScanDiagonals)

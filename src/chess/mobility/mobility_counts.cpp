@@ -25,11 +25,11 @@ enum class TBlackMoveTest {
 
 // The options of one count over Black's figures.
 struct TBlackMobilityCount {
-  bool (*m_pCounted)(TFigureCode);  // the figures examined
-  bool m_bPawnPushes;               // a pawn's pushes count as legal moves
-  uint8_t m_nLimit;                 // the count stops here
-  bool m_bRecordFigure;             // the last counted square goes to the search data
-  TSquareSet* m_pCollected;         // receives the counted squares (null: none)
+  bool (*m_pCounted)(TFigureCode);     // the figures examined
+  bool m_bPawnPushes = true;           // a pawn's pushes count as legal moves
+  uint8_t m_nLimit = 0xFF;             // the count stops here
+  bool m_bRecordFigure = false;        // the last counted square goes to the search data
+  TSquareSet* m_pCollected = nullptr;  // receives the counted squares (null: none)
   TBlackMoveTest m_Test = TBlackMoveTest::Legal;
 };
 
@@ -113,67 +113,77 @@ uint8_t TChessboard::GetCheckerBeforePass() const {
 }
 
 uint8_t TChessboard::CountMobileBlackFigures(bool bCountPawnPushes) {
-  return CountBlackFiguresWithLegalMove(*this, {AnyBlackFigure, bCountPawnPushes, 0xFF, false, nullptr});
+  return CountBlackFiguresWithLegalMove(*this, {.m_pCounted = AnyBlackFigure, .m_bPawnPushes = bCountPawnPushes});
 }
 
 uint8_t TChessboard::CountBlackFiguresWithLegalMoveAfterWhitePass() { return CountMobileBlackFigures(false); }
 
 uint8_t TChessboard::CollectBlackFiguresWithLegalMoveAfterWhitePass(TSquareSet* pSquares) {
-  return CountBlackFiguresWithLegalMove(*this, {AnyBlackFigure, false, 0xFF, false, pSquares});
+  return CountBlackFiguresWithLegalMove(
+      *this, {.m_pCounted = AnyBlackFigure, .m_bPawnPushes = false, .m_pCollected = pSquares});
 }
 
 uint8_t TChessboard::HasBlackNonPawnLegalMove() {
-  return CountBlackFiguresWithLegalMove(*this, {BlackNonPawn, true, 1, false, nullptr});
+  return CountBlackFiguresWithLegalMove(*this, {.m_pCounted = BlackNonPawn, .m_nLimit = 1});
 }
 
 uint8_t TChessboard::FindMobileBlackOfficer() {
-  return CountBlackFiguresWithLegalMove(*this, {IsBlackOfficer, true, 1, true, nullptr});
+  return CountBlackFiguresWithLegalMove(*this, {.m_pCounted = IsBlackOfficer, .m_nLimit = 1, .m_bRecordFigure = true});
 }
 
 uint8_t TChessboard::CountMobileBlackOfficersUpToTwo() {
-  return CountBlackFiguresWithLegalMove(*this, {IsBlackOfficer, true, 2, true, nullptr});
+  return CountBlackFiguresWithLegalMove(*this, {.m_pCounted = IsBlackOfficer, .m_nLimit = 2, .m_bRecordFigure = true});
 }
 
 uint8_t TChessboard::HasBlackNonKingLegalMove() {
-  return CountBlackFiguresWithLegalMove(*this, {BlackNonKing, true, 1, false, nullptr});
+  return CountBlackFiguresWithLegalMove(*this, {.m_pCounted = BlackNonKing, .m_nLimit = 1});
 }
 
 uint8_t TChessboard::HasBlackNonKingSafeMoveAfterWhitePass() {
-  return CountBlackFiguresWithLegalMove(*this, {BlackNonKing, true, 1, false, nullptr, TBlackMoveTest::Survives});
+  return CountBlackFiguresWithLegalMove(
+      *this, {.m_pCounted = BlackNonKing, .m_nLimit = 1, .m_Test = TBlackMoveTest::Survives});
 }
 
 uint8_t TChessboard::CountBlackFiguresWithSafeMoveAfterWhitePass(TSquareSet* pSquares) {
-  return CountBlackFiguresWithLegalMove(
-      *this, {AnyBlackFigure, false, 0xFF, false, pSquares, TBlackMoveTest::SurvivesPawnCaptures});
+  return CountBlackFiguresWithLegalMove(*this, {.m_pCounted = AnyBlackFigure,
+                                                .m_bPawnPushes = false,
+                                                .m_pCollected = pSquares,
+                                                .m_Test = TBlackMoveTest::SurvivesPawnCaptures});
 }
 
 uint8_t TChessboard::CountBlackFiguresWithSafeMoveAfterWhitePass2(TSquareSet* pSquares) {
   return CountBlackFiguresWithLegalMove(
-      *this, {AnyBlackFigure, true, 0xFF, false, pSquares, TBlackMoveTest::SurvivesNoExchange});
+      *this, {.m_pCounted = AnyBlackFigure, .m_pCollected = pSquares, .m_Test = TBlackMoveTest::SurvivesNoExchange});
 }
 
 uint8_t TChessboard::CountBlackOfficersWithSafeMoveAfterWhitePass() {
-  return CountBlackFiguresWithLegalMove(*this, {IsBlackOfficer, true, 127, false, nullptr, TBlackMoveTest::NoMateInOne});
+  return CountBlackFiguresWithLegalMove(
+      *this, {.m_pCounted = IsBlackOfficer, .m_nLimit = 127, .m_Test = TBlackMoveTest::NoMateInOne});
 }
 
 uint8_t TChessboard::HasBlackOfficerWithSafeMoveAfterWhitePass() {
-  return CountBlackFiguresWithLegalMove(*this, {IsBlackOfficer, true, 1, false, nullptr, TBlackMoveTest::NoMateInOne});
+  return CountBlackFiguresWithLegalMove(
+      *this, {.m_pCounted = IsBlackOfficer, .m_nLimit = 1, .m_Test = TBlackMoveTest::NoMateInOne});
 }
 
 uint8_t TChessboard::CollectFreeBlackFigures(TSquareSet& squares) {
-  return CountBlackFiguresWithLegalMove(*this, {AnyBlackFigure, true, 0xFF, false, &squares, TBlackMoveTest::NoMateInOne});
+  return CountBlackFiguresWithLegalMove(
+      *this, {.m_pCounted = AnyBlackFigure, .m_pCollected = &squares, .m_Test = TBlackMoveTest::NoMateInOne});
 }
 
 uint8_t TChessboard::CountFreeBlackFiguresUpToTwo() {
-  return CountBlackFiguresWithLegalMove(*this, {BlackNonPawn, true, 2, false, nullptr, TBlackMoveTest::NoMateInOne});
+  return CountBlackFiguresWithLegalMove(
+      *this, {.m_pCounted = BlackNonPawn, .m_nLimit = 2, .m_Test = TBlackMoveTest::NoMateInOne});
 }
 
 uint8_t TChessboard::CountFreeBlackFigures() {
-  return CountBlackFiguresWithLegalMove(*this, {BlackNonPawn, true, 127, false, nullptr, TBlackMoveTest::NoMateInOne});
+  return CountBlackFiguresWithLegalMove(
+      *this, {.m_pCounted = BlackNonPawn, .m_nLimit = 127, .m_Test = TBlackMoveTest::NoMateInOne});
 }
 
 uint8_t TChessboard::HasBlackOfficerEscapingQuickMate() {
-  return CountBlackFiguresWithLegalMove(*this, {IsBlackOfficer, true, 1, false, nullptr, TBlackMoveTest::NoShortMate});
+  return CountBlackFiguresWithLegalMove(
+      *this, {.m_pCounted = IsBlackOfficer, .m_nLimit = 1, .m_Test = TBlackMoveTest::NoShortMate});
 }
 
 uint8_t TChessboard::FindMobileBlackPawnOnLowerRanks() {

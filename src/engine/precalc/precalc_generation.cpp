@@ -407,7 +407,7 @@ uint8_t TGenerationDriver::SetUp() {
   m_Reg.m_bTwoBitStore = m_bTwoBit;
   m_Reg.m_nValueWidth = 1;
   m_nHighestLevel = m_bTwoBit ? TWO_BIT_HIGHEST_LEVEL : FINAL_LEVEL;
-  m_sDataFile = m_Reg.GetFileName(REGISTER_FILE_VALUES, false, false);
+  m_sDataFile = m_Reg.GetFileName(REGISTER_FILE_VALUES, /*bDetails=*/false, /*bPrecalcPath=*/false);
   const std::string pending = m_sDataFile + ".SAVE_PENDING";
   if (FileExists(pending)) {
     Inform(InformationCaption(), "The following file exists: " + pending +
@@ -427,7 +427,8 @@ uint8_t TGenerationDriver::SetUp() {
   if (!m_Reg.m_pData) return GENERATION_FAILED;
   m_Reg.m_nDataBytes = bytes;
   std::fill(m_Reg.m_pData, m_Reg.m_pData + bytes, m_bTwoBit ? 0 : WHITE_UNKNOWN);
-  if (m_bTwoBit && !m_Reg.OpenDetailsFileForUpdate(m_Reg.GetFileName(REGISTER_FILE_VALUES, true, false), m_nCount)) {
+  if (m_bTwoBit && !m_Reg.OpenDetailsFileForUpdate(
+                       m_Reg.GetFileName(REGISTER_FILE_VALUES, /*bDetails=*/true, /*bPrecalcPath=*/false), m_nCount)) {
     Inform(InformationCaption(), "Cannot create file (not enough disk space?)");
     return GENERATION_FAILED;
   }
@@ -439,8 +440,9 @@ uint8_t TGenerationDriver::SetUp() {
 // saved now: they are kept aside as ".BAK".
 bool TGenerationDriver::BackUpPackedCopies() const {
   for (const int kind : {REGISTER_FILE_LZ4, REGISTER_FILE_PACKED_LZW, REGISTER_FILE_PACKED_LZ4}) {
-    if (!BackupFileAsBak(m_Reg.GetFileName(kind, false, false), false)) {
-      Inform(ErrorCaption(), "Cannot open file to write: " + m_Reg.GetFileName(kind, false, false) + ".BAK");
+    if (!BackupFileAsBak(m_Reg.GetFileName(kind, /*bDetails=*/false, /*bPrecalcPath=*/false), false)) {
+      Inform(ErrorCaption(), "Cannot open file to write: " +
+                                 m_Reg.GetFileName(kind, /*bDetails=*/false, /*bPrecalcPath=*/false) + ".BAK");
       return false;
     }
   }
@@ -531,7 +533,7 @@ uint8_t TGenerationDriver::RunLevel(uint64_t& resolved, bool& allResolved) {
     boards.emplace_back();
     TChessboard& board = *boards.back();
     board.m_pProblem = &m_Problem;
-    board.m_nPass = 2;
+    board.m_nPass = EXACT_PASS;
     board.m_SpecialHeuristics = 0;
     workers.push_back(std::make_unique<TGenerationWorker>());
     TGenerationWorker& w = *workers.back();
@@ -634,11 +636,12 @@ uint8_t TGenerationDriver::SaveTwoBitLevel() {
   reg.m_pData[0] = uint8_t((reg.m_pData[0] & ~3) | (m_Reg.m_bCombinationIndex ? HEADER_COMBINATIONS : 0) |
                            (m_Reg.m_bPawnsOn48Squares ? HEADER_PAWNS_ON_48 : 0));
   const uint8_t iter[4] = {uint8_t(m_nLevel), uint8_t(m_nLevel >> 8), 0, 0};
-  const bool saved = WriteWholeFile(m_sDataFile, reg.m_pData, DataBytes(), TSealing::Sealed) &&
-                     WriteWholeFile(m_sDataFile + ".iter", iter, sizeof iter, TSealing::Plain) &&
-                     (reg.m_nValueWidth != 1 || (m_nLevel != 509 && m_nLevel != 510) ||
-                      WidenDetailsFile(reg, m_Reg.GetFileName(REGISTER_FILE_VALUES, true, false),
-                                       DetailsHeader(m_Reg, true)));
+  const bool saved =
+      WriteWholeFile(m_sDataFile, reg.m_pData, DataBytes(), TSealing::Sealed) &&
+      WriteWholeFile(m_sDataFile + ".iter", iter, sizeof iter, TSealing::Plain) &&
+      (reg.m_nValueWidth != 1 || (m_nLevel != 509 && m_nLevel != 510) ||
+       WidenDetailsFile(reg, m_Reg.GetFileName(REGISTER_FILE_VALUES, /*bDetails=*/true, /*bPrecalcPath=*/false),
+                        DetailsHeader(m_Reg, true)));
   if (!saved) {
     fs::remove(pending, error);
     return GENERATION_FAILED;
@@ -655,7 +658,7 @@ uint8_t TGenerationDriver::FinishTwoBit() {
   }
   GiveBackLookup();
   if (Container()) Container()->DropRegisterOfPosition(*m_pStart);
-  const std::string details = m_Reg.GetFileName(REGISTER_FILE_VALUES, true, false);
+  const std::string details = m_Reg.GetFileName(REGISTER_FILE_VALUES, /*bDetails=*/true, /*bPrecalcPath=*/false);
   // The values file, written in place level by level, is sealed once whole.
   if (!SealFile(details)) {
     Inform(ErrorCaption(), "Error writing to file: " + details);
@@ -715,15 +718,16 @@ uint8_t TGenerationDriver::Fail() {
     std::error_code error;
     fs::remove(m_sDataFile, error);
     fs::remove(m_sDataFile + ".iter", error);
-    if (m_bTwoBit) fs::remove(m_Reg.GetFileName(REGISTER_FILE_VALUES, true, false), error);
+    if (m_bTwoBit)
+      fs::remove(m_Reg.GetFileName(REGISTER_FILE_VALUES, /*bDetails=*/true, /*bPrecalcPath=*/false), error);
   }
   return GENERATION_FAILED;
 }
 
 // The final byte store: its LZ4e copy.
 uint8_t TGenerationDriver::Finish() {
-  const bool packed =
-      WritePackedLZ4eBlock(m_pLookup->m_pData, m_nCount, m_Reg.GetFileName(REGISTER_FILE_LZ4, false, false));
+  const bool packed = WritePackedLZ4eBlock(
+      m_pLookup->m_pData, m_nCount, m_Reg.GetFileName(REGISTER_FILE_LZ4, /*bDetails=*/false, /*bPrecalcPath=*/false));
   GiveBackLookup();
   if (Container()) Container()->DropRegisterOfPosition(*m_pStart);
   if (!packed) return GENERATION_FAILED;

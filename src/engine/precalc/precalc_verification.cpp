@@ -284,7 +284,7 @@ void ShrinkMemoryForTheRun(TProblem& problem) {
 // repaired file.
 void SetAsideStaleCopies(const TGlobalRegister& reg) {
   for (const int kind : {REGISTER_FILE_LZ4, REGISTER_FILE_PACKED_LZW, REGISTER_FILE_PACKED_LZ4}) {
-    const std::string copy = reg.GetFileName(kind, false, false);
+    const std::string copy = reg.GetFileName(kind, /*bDetails=*/false, /*bPrecalcPath=*/false);
     if (std::filesystem::exists(copy)) BackupFileAsBak(copy, false);
   }
 }
@@ -292,7 +292,7 @@ void SetAsideStaleCopies(const TGlobalRegister& reg) {
 // The parallel check over every index; a std::string thrown by the body
 // ends it and is returned.
 std::string RunCheck(TPrecalcCheck& check, const TChessboard& displayed) {
-  const int cores = int(std::max<uint64_t>(1, GetProcessorCount(false, true)));
+  const int cores = int(std::max<uint64_t>(1, GetProcessorCount(/*logical=*/false, /*useCache=*/true)));
   TSignalStackArena stackedArena(cores);
   tbb::task_arena& arena = stackedArena.Arena();
   check.m_vPool.clear();
@@ -366,7 +366,7 @@ TPrecalcVerifyResult VerifyAndFixPrecalculatedData(TProblem& problem, TChessboar
   check.m_pRegister = reg;
   check.m_nCount = reg->GetPositionCount();
   check.m_sLetters = PositionTypeLetters(reg->m_Type);
-  check.m_sDataName = reg->GetFileName(REGISTER_FILE_VALUES, false, false);
+  check.m_sDataName = reg->GetFileName(REGISTER_FILE_VALUES, /*bDetails=*/false, /*bPrecalcPath=*/false);
   const int header = ReadFirstByte(check.m_sDataName);
   check.m_bTwoByte = header != -1 && (header & HEADER_TWO_BYTES);
 

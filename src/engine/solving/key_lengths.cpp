@@ -79,7 +79,7 @@ std::optional<bool> MatesWithin(TChessboard& root, const TMove& key, uint16_t mo
   TMoveList found;
   found.m_bRefuseDuplicates = true;
   TChessboard::TSolvePositionOptions options;
-  options.nPassKind = 2;
+  options.nPassKind = EXACT_PASS;
   options.pOnlyFirstMove = &key;
   root.SolveProblemPosition<0>(plies, &found, options);
   if (problem.m_bStopRequested.load()) return std::nullopt;

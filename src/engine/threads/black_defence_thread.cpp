@@ -162,7 +162,7 @@ void TDefenceAnalysis::SetUp() {
     data->m_nRelaxationStep = 0;
     data->m_bRunFinalPass = 1;
   }
-  if (m_B.m_nPass == 0) m_B.m_nPass = 1;
+  if (m_B.m_nPass == QUICK_PASS) m_B.m_nPass = HEURISTICS_PASS;
   if (m_B.m_nMoves >= MIN_PLIES_FOR_PRE_ANALYSIS) m_nPreAnalysis = m_B.PreAnalyseDefences(m_vPreAnalysis, m_bThorough);
 
   TMove legal[256];
@@ -262,13 +262,13 @@ void TDefenceAnalysis::Search() {
   }
   if (bSearch && m_nSearch < 0) {
     const TSpecialHeuristics heuristics = m_B.m_SpecialHeuristics;
-    m_B.m_nPass = 2;
+    m_B.m_nPass = EXACT_PASS;
     m_B.m_SpecialHeuristics = 0;
     m_B.m_HeurParams = m_B.ComputeHeurParams();
     m_B.MarkGlobalRegisterPosition();
     m_nSearch = SearchOnce();
     if (m_nSearch == RESULT_REPETITION) m_nSearch = RESULT_NO_MATE;
-    m_B.m_nPass = 1;
+    m_B.m_nPass = HEURISTICS_PASS;
     m_B.m_SpecialHeuristics = heuristics;
     m_B.m_HeurParams = m_B.ComputeHeurParams();
   }
@@ -495,7 +495,7 @@ void TDefenceAnalysis::Run() {
   TLineRootKeeper lineRoot(m_B);
   SetUp();
   StoreRunStateUnlessStopped(m_Problem);
-  m_B.m_nPass = 1;
+  m_B.m_nPass = HEURISTICS_PASS;
   m_B.RecalculateFromSquaresInChain(false);
   if (m_nGlobal == REGISTER_LENGTH_UNKNOWN && IsRepetition(m_B)) {
     EndWithoutText();

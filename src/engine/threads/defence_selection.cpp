@@ -142,7 +142,7 @@ uint8_t TChessboard::PreAnalyseDefences(std::vector<TMoveWithText>& moves, bool 
       if (PlayBlack(*this, list[i], after) == MM_NOTMADE) return false;
       after->m_SpecialHeuristics = 0;
       after->m_HeurParams = 0;
-      after->m_nPass = 2;
+      after->m_nPass = EXACT_PASS;
       return HasMateByDeepening(*after, second);
     });
     if (resisting.empty()) return REGISTER_UNKNOWN;

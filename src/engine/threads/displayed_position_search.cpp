@@ -449,7 +449,7 @@ void TDisplayedPositionSearch::SearchWalk(const std::set<uint16_t>& depths) {
     saved = m_S;
     const TSearchState state = m_S.m_pSearchData->CopyConstructState();
     TChessboard::TSolvePositionOptions options;
-    options.nPassKind = depth == last && !m_S.m_SpecialHeuristics ? 2 : 1;
+    options.nPassKind = depth == last && !m_S.m_SpecialHeuristics ? EXACT_PASS : HEURISTICS_PASS;
     options.pClock = &EngineThreadClock();
     TMoveList found;
     found.m_bRefuseDuplicates = true;
@@ -527,7 +527,7 @@ void TDisplayedPositionSearch::PresentResult(uint64_t ms) {
   TEngineHost& host = CurrentHost();
   std::string threats;
   if (!m_Keys.empty() && m_Problem.m_nType == PROBLEM_DIRECTMATE) {
-    if (m_S.m_nPass > 2) m_S.m_nPass = 2;
+    if (m_S.m_nPass > EXACT_PASS) m_S.m_nPass = EXACT_PASS;
     TChessboard::TThreatMap map;
     if (m_S.CollectThreatsAfterKeyMove(m_Keys[0], map) > 0) GetThreatText(threats, map, true);
   }
@@ -580,7 +580,7 @@ void TDisplayedPositionSearch::Run() {
   GetFoundSoFarText(TMove{}, std::string(), m_Problem.GetId(), nullptr);
   const int16_t registerDepth =
       m_Problem.m_tempRegister.FindShortestMateDepth(m_nPlies, m_S.m_Board, m_S.m_SpecialHeuristics, m_S.m_HeurParams);
-  m_S.m_nPass = 1;
+  m_S.m_nPass = HEURISTICS_PASS;
   m_S.RecalculateFromSquaresInChain(false);
 
   const TSearchData& data = *m_S.m_pSearchData;

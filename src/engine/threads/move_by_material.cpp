@@ -136,7 +136,7 @@ int32_t TChessboard::EvaluateMoveByMaterial(const TMove& move) const {
 }
 
 void TChessboard::FindMoveByMaterial(TMoveList& moves) {
-  m_nPass = 2;
+  m_nPass = EXACT_PASS;
   const bool bWhite = m_nMoves % 2 == 1;
   TMove list[MOVE_LIST_SIZE];
   const int count = bWhite ? ListWhiteMoves(*this, list) : GenerateBlackMovesOrEvasions(list);

@@ -255,7 +255,7 @@ std::pair<TSpecialHeuristics, uint8_t> TChessboard::GetPositionHeuristics(bool b
   ReadyProblemForPreparation(problem);
   TMove moves[WHITE_MOVE_LIST_SIZE];
   const uint8_t count = static_cast<uint8_t>(ListWhiteMoves(*this, moves));
-  m_nPass = 1;
+  m_nPass = HEURISTICS_PASS;
   if (m_nMoves >= MIN_PLIES_FOR_HEURISTICS) {
     m_pSearchData->m_bRootPreparationOnly = 1;
     uint8_t keys = 0;

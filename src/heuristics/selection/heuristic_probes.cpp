@@ -312,7 +312,7 @@ bool TChessboard::ProbeKeepKingOnEdge(bool bStrict, bool bAllowExceptions, bool 
 }
 
 bool TChessboard::ProbeStrictKeepKingOnEdge(THeuristicProbeMemo* pMemo) {
-  TKeepKingStrictnessScope strictness(*m_pSearchData, true, true);
+  TKeepKingStrictnessScope strictness(*m_pSearchData, /*bStrict=*/true, /*bAllowExceptions=*/true);
   THeuristicsScope scope(*this, SH_KEEPKINGONTHEEDGE);
   TSafeModeScope safe(*this);
   return ProbeHeuristicsByShortSearch(pMemo, STRICT_EDGE_PROBE_DEPTH);

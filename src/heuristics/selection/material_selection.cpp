@@ -234,7 +234,8 @@ void ApplyKingsNearRule(TChessboard& position, TMaterialClass& cls, THeuristicPr
     TLiftedFigure king(position, TSquare(position.m_BlackKing.Square()));
     around = position.CountBlackFiguresInBlackKingBox();
   }
-  if (around == 0 || !position.ProbeKeepKingOnEdge(false, false, false, pMemo))
+  if (around == 0 ||
+      !position.ProbeKeepKingOnEdge(/*bStrict=*/false, /*bAllowExceptions=*/false, /*bPromotedQueenRule=*/false, pMemo))
     position.m_SpecialHeuristics |= SH_AREKINGSNEAR;
 }
 

@@ -35,7 +35,8 @@ void FixTheEdge(TChessboard& position, TSelectionTerms& t) {
 // The strict edge probe for the current exception setting, asked once.
 bool ProbeStrictEdge(TChessboard& position, TSelectionTerms& t) {
   const uint8_t exceptions = position.m_pSearchData->m_bKeepKingAllowExceptions ? 1 : 0;
-  return position.ProbeKeepKingOnEdgeCached(true, exceptions, t.aEdgeProbe[exceptions], &t.memo, false);
+  return position.ProbeKeepKingOnEdgeCached(/*bStrict=*/true, exceptions, t.aEdgeProbe[exceptions], &t.memo,
+                                            /*bPromotedQueenRule=*/false);
 }
 
 // Black figures within two files and ranks of the king, the king lifted.
@@ -98,7 +99,10 @@ void ApplyFlightPoorKingRule(TChessboard& position, TSelectionTerms& t) {
   }
   if (s + t.wN < 2) return;
   if (t.O + 2 * s <= 3 && t.wR + t.wQ == 0 && !position.HasWhiteSafeCheckOrSafeSelectedMove()) return;
-  auto confirmed = [&] { return !t.S || position.ProbeKeepKingOnEdge(true, false, false, &t.memo); };
+  auto confirmed = [&] {
+    return !t.S || position.ProbeKeepKingOnEdge(/*bStrict=*/true, /*bAllowExceptions=*/false,
+                                                /*bPromotedQueenRule=*/false, &t.memo);
+  };
   const bool net = s != 0 || V + A >= 11 ||
                    (guards.m_nCount >= 5 && n >= 2 && position.CollectWhiteLinePiecesGuardingBlackKingZone().m_nCount >= 4);
   if (net && confirmed()) FixTheEdge(position, t);
@@ -117,7 +121,8 @@ void ApplyPoorFlightsRule(TChessboard& position, TSelectionTerms& t) {
     WordOf(position) |= SH_KEEPKINGONTHEEDGE;
     data.m_bKeepKingStrict = 1;
     const uint8_t exceptions = data.m_bKeepKingAllowExceptions ? 1 : 0;
-    if (position.ProbeKeepKingOnEdgeCached(true, exceptions, t.aEdgeProbe[exceptions], &t.memo, false)) {
+    if (position.ProbeKeepKingOnEdgeCached(/*bStrict=*/true, exceptions, t.aEdgeProbe[exceptions], &t.memo,
+                                           /*bPromotedQueenRule=*/false)) {
       t.K = false;
       WordOf(position) &= ~SH_ASSERTBLACKKINGSURROUNDED;
     } else {

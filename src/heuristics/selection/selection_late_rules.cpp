@@ -17,8 +17,6 @@
 
 namespace {
 
-// The pass kind of a root without special heuristics: the exact pass.
-constexpr uint8_t NO_HEURISTICS_PASS = 2;
 constexpr uint16_t SEA_SNAKE_ONE_MOVE_PLIES = 17;
 constexpr uint16_t SEA_SNAKE_TWO_MOVES_PLIES = 16;
 constexpr TSpecialHeuristics EDGE_RULES = SH_KEEPKINGONTHEEDGE | SH_KEEPKINGWITHINEXTEDGE;
@@ -87,7 +85,8 @@ void ApplyEdgeProbes(TChessboard& position, TSelectionTerms& t) {
   if (!HasHeuristic(position, SH_KEEPKINGONTHEEDGE)) return;
   const uint8_t strictExceptions = data.m_bKeepKingAllowExceptions ? 1 : 0;
   if (data.m_bKeepKingStrict == 1 &&
-      !position.ProbeKeepKingOnEdgeCached(true, strictExceptions, t.aEdgeProbe[strictExceptions], &t.memo, false)) {
+      !position.ProbeKeepKingOnEdgeCached(/*bStrict=*/true, strictExceptions, t.aEdgeProbe[strictExceptions], &t.memo,
+                                          /*bPromotedQueenRule=*/false)) {
     data.m_bKeepKingStrict = 0;
     if (t.E != 0) WordOf(position) &= ~SH_KEEPKINGONTHEEDGE;
   }
@@ -99,10 +98,12 @@ void ApplyEdgeProbes(TChessboard& position, TSelectionTerms& t) {
     bool holds = false;
     if (exceptions == 0 && position.IsCornerEscapeSquareFree()) {
       data.m_bEdgeInclCorner = 1;
-      holds = position.ProbeKeepKingOnEdge(false, false, false, &t.memo);
+      holds = position.ProbeKeepKingOnEdge(/*bStrict=*/false, /*bAllowExceptions=*/false, /*bPromotedQueenRule=*/false,
+                                           &t.memo);
     } else if (t.E == 0) {
       const bool pawnMove = position.HasBlackSecondRankPawnWithLegalMove();
-      holds = position.ProbeKeepKingOnEdgeCached(false, exceptions, looseProbe[exceptions], &t.memo, pawnMove);
+      holds =
+          position.ProbeKeepKingOnEdgeCached(/*bStrict=*/false, exceptions, looseProbe[exceptions], &t.memo, pawnMove);
     }
     if (holds) return;
     if (exceptions == 0) break;
@@ -238,7 +239,7 @@ void ApplyRegisterAndListRules(TChessboard& position, TSelectionTerms& t) {
   TProblem* pProblem = position.m_pProblem;
   if (pProblem) {
     const bool strictEdge = HasHeuristic(position, SH_KEEPKINGONTHEEDGE) && data.m_bKeepKingStrict && data.m_bKeepKingAllowExceptions;
-    if (position.m_nPass >= NO_HEURISTICS_PASS || pProblem->m_bSafeMode || (strictEdge && t.O <= 1))
+    if (position.m_nPass >= EXACT_PASS || pProblem->m_bSafeMode || (strictEdge && t.O <= 1))
       pProblem->m_tempRegister.RemoveDoubtful(0, 0);
     pProblem->InsertKeptPositionsIntoTempRegister(position);
   }
@@ -316,7 +317,7 @@ void CloseSelection(TChessboard& position) {
   if (pRun && pRun->m_nDriverByte > 0) {
     position.m_SpecialHeuristics = 0;
     position.m_HeurParams = 0;
-    position.m_nPass = NO_HEURISTICS_PASS;
+    position.m_nPass = EXACT_PASS;
   }
   position.m_HeurParams = position.ComputeHeurParams();
 }

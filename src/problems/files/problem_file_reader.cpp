@@ -69,18 +69,18 @@ void ApplyDefaultOptions(TProblem& problem, const TDefaultOptionMap& defaults, i
 // first lexeme of the header options.
 std::string ReadStipulation(TProblem& problem, const char*& cursor, const TDefaultOptionMap& defaults) {
   const char* saved = cursor;
-  std::string lexeme = NextLexeme(cursor, true, false);
+  std::string lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   const bool bSelfmate = lexeme == "s";
   if (bSelfmate) {
     saved = cursor;
-    lexeme = NextLexeme(cursor, true, false);
+    lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   }
   if (lexeme != "#") {
     problem.m_nType = PROBLEM_MOVES_ONLY;
     SetPlies(problem, MOVES_ONLY_PLIES);
     // Read again with special lines, which may follow the identifier.
     cursor = saved;
-    return NextLexeme(cursor, true, true);
+    return NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true);
   }
   const std::string number = NextIdentifier(cursor);
   // The engine searches no more plies than its ply stack holds.
@@ -92,13 +92,13 @@ std::string ReadStipulation(TProblem& problem, const char*& cursor, const TDefau
   problem.m_nType = bSelfmate ? PROBLEM_SELFMATE : PROBLEM_DIRECTMATE;
   SetPlies(problem, static_cast<uint16_t>(2 * moves + extraPlies));
   ApplyDefaultOptions(problem, defaults, moves);
-  return NextLexeme(cursor, true, true);
+  return NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true);
 }
 
 const char* ParseEntry(TProblem& problem, const char* cursor, bool bUtf8, const TDefaultOptionMap& defaults) {
   std::string lexeme = ReadStipulation(problem, cursor, defaults);
   lexeme = ReadHeaderOptions(problem, cursor, lexeme);
-  lexeme = ReadProblemSpecialLines(problem, cursor, lexeme, bUtf8, false);
+  lexeme = ReadProblemSpecialLines(problem, cursor, lexeme, bUtf8, /*bTranslateVariantNames=*/false);
   if (lexeme != "{") throw std::string("Opening bracket expected.");
   ReadProblemBody(problem, cursor, bUtf8);
   return cursor;
@@ -157,7 +157,7 @@ bool IsUtf16(std::string_view text) {
 // the next lexeme is no clause.
 int ReadDefaultClause(const char*& cursor, TDefaultOptionMap& defaults) {
   const char* saved = cursor;
-  const std::string lexeme = NextLexeme(cursor, true, true);
+  const std::string lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true);
   if (!lexeme.starts_with("//!default")) {
     cursor = saved;
     return 0;
@@ -241,7 +241,7 @@ void ReadText(std::string_view text, TProblemCollection& collection, const std::
     TProblemEntry entry(std::string(text.substr(from, original(cursor) - from)), form, {layout->m_nRead, index});
     if (InsertProblem(collection, problem, std::move(entry), bQuiet) && !bQuiet) ShowDuplicateIdWarning(id);
     const char* peek = cursor;
-    if (NextLexeme(peek, false, false).empty()) break;
+    if (NextLexeme(peek, /*bFailAtEnd=*/false, /*bKeepSpecialLines=*/false).empty()) break;
   }
   keepBetween(begin + lines.m_sText.size());
   for (auto& [index, superseded] : layout->m_mapSuperseded)
@@ -275,19 +275,20 @@ const char* ParseProblem(TProblem& problem, const char* cursor, bool bUtf8, cons
 
 bool ParsePlayedMove(const char*& cursor, TMove& move, bool bWhiteToMove) {
   const char* saved = cursor;
-  const std::string lexeme = NextLexeme(cursor, true, false);
+  const std::string lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   if (lexeme != "0" && lexeme.size() != 2 && lexeme.size() != 3) {
     cursor = saved;
     return false;
   }
   const TSquare kingSquare = bWhiteToMove ? 4 : 60;
   if (lexeme == "0") {
-    if (NextLexeme(cursor, true, false) != "-") throw std::string("Hyphen expected.");
-    std::string zero = NextLexeme(cursor, true, false);
+    if (NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false) != "-")
+      throw std::string("Hyphen expected.");
+    std::string zero = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
     if (zero != "0") throw "Incorrect castling symbol: " + zero;
     const char* afterShort = cursor;
-    if (NextLexeme(cursor, true, false) == "-") {
-      zero = NextLexeme(cursor, true, false);
+    if (NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false) == "-") {
+      zero = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
       if (zero != "0") throw "Incorrect castling symbol: " + zero;
       move = TMove{kingSquare, static_cast<TSquare>(kingSquare - 2), 0, move.m_Priority};
     } else {
@@ -299,9 +300,9 @@ bool ParsePlayedMove(const char*& cursor, TMove& move, bool bWhiteToMove) {
   const std::string from = ToUpperAscii(lexeme.size() == 3 ? lexeme.substr(1) : lexeme);
   if (from[0] < 'A' || from[0] > 'H' || from[1] < '1' || from[1] > '8')
     throw "Invalid 'from' position: " + ToUpperAscii(lexeme);
-  const std::string separator = NextLexeme(cursor, true, false);
+  const std::string separator = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   if (separator != "-" && separator != ":") throw "Invalid lexem encountered: " + separator;
-  const std::string to = ToUpperAscii(NextLexeme(cursor, true, false));
+  const std::string to = ToUpperAscii(NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false));
   if ((to.size() != 2 && to.size() != 3) || to[0] < 'A' || to[0] > 'H' || to[1] < '1' || to[1] > '8')
     throw "Invalid 'to' position: " + to;
   move.m_From = static_cast<TSquare>(MakeSquare(from[0] - 'A', from[1] - '1'));
@@ -377,7 +378,7 @@ int64_t NumberArgument(std::string_view keyword, std::string_view argument, int6
 // THREADS t or t^l.
 void ReadThreads(TProblem& problem, const char*& cursor) {
   constexpr int64_t MAX_SIGNED_BYTE = std::numeric_limits<int8_t>::max();
-  const std::string argument = NextLexeme(cursor, true, false);
+  const std::string argument = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   const size_t caret = argument.find('^');
   problem.m_nThreadsOption =
       static_cast<int8_t>(NumberArgument("THREADS", argument.substr(0, caret), MAX_SIGNED_BYTE));
@@ -390,7 +391,7 @@ void ReadThreads(TProblem& problem, const char*& cursor) {
 // above 0; any other lexeme is left for the next option.
 void ReadGuiCheckCount(TProblem& problem, const char*& cursor, std::string_view keyword) {
   const char* saved = cursor;
-  const std::string argument = NextLexeme(cursor, true, false);
+  const std::string argument = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   const int64_t count = NumberArgument(keyword, argument, std::numeric_limits<uint16_t>::max());
   if (count > 0) {
     problem.m_shGuiCheckCount = static_cast<uint16_t>(count);
@@ -416,7 +417,7 @@ TMoveList ParseMoveList(std::string_view text) {
 // the brackets, the variant part always in Windows-1250.
 void ReadLookForBestDefencesAfter(TProblem& problem, const char*& cursor) {
   constexpr const char* PREFIX = "Unexpected lexem";
-  if (NextLexeme(cursor, true, false) != "(")
+  if (NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false) != "(")
     throw std::string(PREFIX) + " after LookForBestDefencesAfter (expected opening bracket)";
   const char* close = std::strchr(cursor, ')');
   if (!close) throw std::string(PREFIX) + "s after LookForBestDefencesAfter (closing bracket not found)";
@@ -437,11 +438,12 @@ void ReadLookForBestDefencesAfter(TProblem& problem, const char*& cursor) {
 void ReadSpecialHeuristicOption(TProblem& problem, const char*& cursor, const std::string& word) {
   const int bit = FindSpecialHeuristicByName(word);
   if (bit == -1) throw "Opening bracket expected { or unrecognized option encountered: " + word;
-  const std::string lexeme = NextLexeme(cursor, true, false);
+  const std::string lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   std::string& parameters = problem.m_mapProblemSpecialHeuristics[bit];
   if (lexeme == "(") {
     // The lexemes are joined without separators: "(2, 3)" keeps "2,3".
-    for (std::string part = NextLexeme(cursor, true, false); part != ")"; part = NextLexeme(cursor, true, false))
+    for (std::string part = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false); part != ")";
+         part = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false))
       parameters += part;
   } else if (EqualsIgnoreCase(lexeme, "OFF")) {
     parameters = "OFF";
@@ -468,18 +470,21 @@ void ReadOption(TProblem& problem, const char*& cursor, const std::string& word)
     problem.m_nOptions |= GuiCheckBestDefence;
     ReadGuiCheckCount(problem, cursor, word);
   } else if (word == "REQUIRES" || word == "ONLYIFAVAIL") {
-    problem.m_setRequires.insert(NextLexeme(cursor, true, false));
+    problem.m_setRequires.insert(NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false));
   } else if (word == "ALLSOLUTIONSREQUIRES") {
-    problem.m_setAllSolutionsRequires.insert(NextLexeme(cursor, true, false));
+    problem.m_setAllSolutionsRequires.insert(NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false));
   } else if (word == "SCHEDULERLEVELS") {
-    problem.m_shSchedulerLevelsOption = static_cast<int16_t>(
-        NumberArgument(word, NextLexeme(cursor, true, false), std::numeric_limits<int16_t>::max()));
+    problem.m_shSchedulerLevelsOption =
+        static_cast<int16_t>(NumberArgument(word, NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false),
+                                            std::numeric_limits<int16_t>::max()));
   } else if (word == "GLOBREGMB") {
-    problem.m_nGlobRegMB = static_cast<int32_t>(
-        NumberArgument(word, NextLexeme(cursor, true, false), std::numeric_limits<int32_t>::max()));
+    problem.m_nGlobRegMB =
+        static_cast<int32_t>(NumberArgument(word, NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false),
+                                            std::numeric_limits<int32_t>::max()));
   } else if (word == "LICHESSLEVELS") {
-    problem.m_shLichessLevels = static_cast<int16_t>(
-        NumberArgument(word, NextLexeme(cursor, true, false), std::numeric_limits<int16_t>::max()));
+    problem.m_shLichessLevels =
+        static_cast<int16_t>(NumberArgument(word, NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false),
+                                            std::numeric_limits<int16_t>::max()));
   } else if (word == "STOPRELAXHEURISTICSONFIRSTSOLUTION") {
     problem.m_bStopRelaxHeuristicsOnFirstSolution = 1;
   } else if (word == "LOOKFORBESTDEFENCESAFTER") {
@@ -496,7 +501,8 @@ bool EndsHeader(const std::string& lexeme) {
 }  // namespace
 
 std::string ReadHeaderOptions(TProblem& problem, const char*& cursor, std::string lexeme) {
-  for (; !EndsHeader(lexeme); lexeme = NextLexeme(cursor, true, true)) ReadOption(problem, cursor, ToUpperAscii(lexeme));
+  for (; !EndsHeader(lexeme); lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true))
+    ReadOption(problem, cursor, ToUpperAscii(lexeme));
   return lexeme;
 }
 
@@ -507,7 +513,6 @@ namespace {
 using namespace ProblemOption;
 
 constexpr int MAX_PLAYED_PLIES = 255;
-constexpr TSquare E1 = 4, C1 = 2, G1 = 6;
 
 // "A1" .. "H8" in capitals; NO_SQUARE for anything else.
 TSquare SquareOf(std::string_view text) {
@@ -517,7 +522,8 @@ TSquare SquareOf(std::string_view text) {
 
 // "D:" and the rest of the line, raw: braces and slashes belong to it.
 void ReadDescription(TProblem& problem, const char*& cursor, bool bUtf8) {
-  if (NextLexeme(cursor, true, false) != ":") throw std::string("Colon ':' expected after description identifier.");
+  if (NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false) != ":")
+    throw std::string("Colon ':' expected after description identifier.");
   const char* end = std::strchr(cursor, '\n');
   if (!end) end = cursor + std::strlen(cursor);
   problem.m_wsDescription = TrimBlanks(DecodeProblemText(std::string_view(cursor, end - cursor), bUtf8));
@@ -528,7 +534,8 @@ void ReadDescription(TProblem& problem, const char*& cursor, bool bUtf8) {
 // kept as the figure lists keep one, so that every position a file can hold
 // is written back in the one form the writer uses.
 std::string ReadFen(TChessboard& root, const char*& cursor) {
-  if (NextLexeme(cursor, true, false) != ":") throw std::string("Colon ':' expected after FEN identifier.");
+  if (NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false) != ":")
+    throw std::string("Colon ':' expected after FEN identifier.");
   const std::string word = NextToken(cursor);
   bool bCastlingDiffers, bEnPassantGiven;
   bool bRead = false;
@@ -539,7 +546,7 @@ std::string ReadFen(TChessboard& root, const char*& cursor) {
   } catch (const std::string&) {
   }
   if (!bRead) throw std::string("Improper FEN code");
-  return NextLexeme(cursor, true, false);
+  return NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
 }
 
 std::string ReadPosition(TChessboard& root, const char*& cursor, const std::string& keyword) {
@@ -558,7 +565,8 @@ std::string MoveText(const TChessboard& position, const TMove& move) {
 std::string ReadPlayedMoves(TProblem& problem, const char*& cursor) {
   if (problem.m_nType != PROBLEM_MOVES_ONLY)
     throw std::string("A Moves section belongs to a problem without stipulation.");
-  if (NextLexeme(cursor, true, false) != ":") throw std::string("Colon expected after Moves section start.");
+  if (NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false) != ":")
+    throw std::string("Colon expected after Moves section start.");
   problem.BuildSolvingBoard();  // the moves are played in its ply stack
   TChessboard* position = problem.m_pStartChessboard;
   position->SetInitialPosition();
@@ -572,7 +580,7 @@ std::string ReadPlayedMoves(TProblem& problem, const char*& cursor) {
     position = &position->m_pSearchData->m_pPlyStack[pliesLeft];
     problem.m_pCurrentChessboard = position;
   }
-  return NextLexeme(cursor, true, false);
+  return NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
 }
 
 // A key move "Kd1-h5", "d1:h5", "e7-e8Q" after its from element was read.
@@ -580,7 +588,7 @@ TMove ReadKeyMove(const char*& cursor, const std::string& fromElement) {
   const std::string fromSquare = fromElement.size() > 2 ? fromElement.substr(1) : fromElement;
   const TSquare from = fromSquare.size() == 2 ? SquareOf(fromSquare) : NO_SQUARE;
   if (from == NO_SQUARE) throw "Invalid correct answer ('from' element): " + fromElement;
-  const std::string separator = NextLexeme(cursor, true, false);
+  const std::string separator = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   if (separator != "-" && separator != ":") throw std::string("Hyphen expected to separate correct answer elements");
   const std::string toElement = ToUpperAscii(NextIdentifier(cursor));
   const TSquare to = toElement.size() <= 3 ? SquareOf(toElement) : NO_SQUARE;
@@ -592,15 +600,16 @@ TMove ReadKeyMove(const char*& cursor, const std::string& fromElement) {
 // White's castling "0-0" or "0-0-0" after its first "0"; leaves in lexeme the
 // lexeme after the castling.
 TMove ReadKeyCastling(const char*& cursor, std::string& lexeme) {
-  if (NextLexeme(cursor, true, false) != "-") throw std::string("Hyphen expected to separate correct answer elements");
-  lexeme = NextLexeme(cursor, true, false);
+  if (NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false) != "-")
+    throw std::string("Hyphen expected to separate correct answer elements");
+  lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   if (lexeme != "0") throw "Invalid correct answer: " + lexeme;
-  lexeme = NextLexeme(cursor, true, false);
-  if (lexeme != "-") return TMove{E1, G1, 0, 0};
+  lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
+  if (lexeme != "-") return TMove{SQ_E1, SQ_G1, 0, 0};
   lexeme = NextIdentifier(cursor);
   if (lexeme != "0") throw "Invalid correct answer: " + lexeme;
-  lexeme = NextLexeme(cursor, true, false);
-  return TMove{E1, C1, 0, 0};
+  lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
+  return TMove{SQ_E1, SQ_C1, 0, 0};
 }
 
 // The answer or expected-moves section; returns the lexeme that ends it.
@@ -616,13 +625,14 @@ std::string ReadAnswer(TProblem& problem, const char*& cursor, const std::string
   } else {
     return lexeme;
   }
-  if (NextLexeme(cursor, true, false) != ":") throw std::string("Colon expected after correct answer identifier.");
-  for (lexeme = NextLexeme(cursor, true, false); lexeme != "}";) {
-    if (lexeme == ",") lexeme = NextLexeme(cursor, true, false);
+  if (NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false) != ":")
+    throw std::string("Colon expected after correct answer identifier.");
+  for (lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false); lexeme != "}";) {
+    if (lexeme == ",") lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
     const std::string element = ToUpperAscii(lexeme);
     if (element.size() != 1) {
       moves->Add(ReadKeyMove(cursor, element));
-      lexeme = NextLexeme(cursor, true, false);
+      lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
       continue;
     }
     if (element != "0") throw "Invalid correct answer ('from' element): " + element;

@@ -92,12 +92,19 @@ struct TSaveText {
 // a Windows-1250 file; bToUtf8 then makes the file UTF-8, every entry written.
 class TLayoutText {
  public:
-  TLayoutText(const TProblemCollection& collection, const TProblemFileLayout& layout, bool bWithComments,
-              bool bWriteAll, bool bToUtf8)
+  // What the text holds: the entries' comments, every entry written anew,
+  // the whole file turned into UTF-8.
+  struct TOptions {
+    bool bWithComments = false;
+    bool bWriteAll = false;
+    bool bToUtf8 = false;
+  };
+
+  TLayoutText(const TProblemCollection& collection, const TProblemFileLayout& layout, const TOptions& options)
       : m_Layout(layout),
-        m_bWithComments(bWithComments),
-        m_bWriteAll(bWriteAll || bToUtf8),
-        m_bToUtf8(bToUtf8),
+        m_bWithComments(options.bWithComments),
+        m_bWriteAll(options.bWriteAll || options.bToUtf8),
+        m_bToUtf8(options.bToUtf8),
         m_Placed(layout.EntryCount()) {
     std::vector<std::pair<int32_t, const TProblemEntry*>> others;
     for (const auto& [id, entry] : collection) {
@@ -253,8 +260,10 @@ class TLayoutText {
 
 std::optional<TSaveText> ComposeInLayout(const TProblemCollection& collection, const TProblemFileLayout& layout,
                                          bool bWithComments, bool bWriteAll) {
-  if (auto text = TLayoutText(collection, layout, bWithComments, bWriteAll, false).Compose()) return text;
-  return TLayoutText(collection, layout, bWithComments, true, true).Compose();
+  if (auto text = TLayoutText(collection, layout, {.bWithComments = bWithComments, .bWriteAll = bWriteAll}).Compose())
+    return text;
+  return TLayoutText(collection, layout, {.bWithComments = bWithComments, .bWriteAll = true, .bToUtf8 = true})
+      .Compose();
 }
 
 // "UTF-8", an empty line and the entries in ascending id order.

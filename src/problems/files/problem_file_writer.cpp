@@ -15,8 +15,6 @@ namespace {
 
 using namespace ProblemOption;
 
-constexpr TSquare E1 = 4, C1 = 2, G1 = 6;
-
 char PromotionLetter(uint8_t kind) {
   switch (kind) {
     case KING: return 'K';
@@ -47,7 +45,7 @@ std::string KeyMoveText(const TChessboard& root, const TMove& move) {
       Move2String(move, buffer, root.m_Board[move.m_From], root.m_Board[move.m_To] != EMPTY && !move.IsPass());
   if (move.IsPass()) return PlainMoveText(move);
   if (text[0] == '0') {
-    const bool bWhiteCastling = move.m_From == E1 && (move.m_To == G1 || move.m_To == C1);
+    const bool bWhiteCastling = move.m_From == SQ_E1 && (move.m_To == SQ_G1 || move.m_To == SQ_C1);
     return bWhiteCastling ? text : PlainMoveText(move);
   }
   const uint8_t promotion = move.PromotedKind();

@@ -96,7 +96,7 @@ std::string NextLexeme(const char*& cursor, bool bFailAtEnd, bool bKeepSpecialLi
 }
 
 std::string NextIdentifier(const char*& cursor) {
-  std::string lexeme = NextLexeme(cursor, true, false);
+  std::string lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   if (lexeme.empty() || !IsIdentifierStart(lexeme[0]))
     throw "Alphanumeric identifier expected. Found: " + lexeme;
   return lexeme;
@@ -166,19 +166,21 @@ constexpr std::string_view REGISTER_LINE = "//@tmpreg=";
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 
 void ReadTags(TProblem& problem, const char*& cursor, std::string& lexeme, bool bUtf8) {
-  for (lexeme = NextLexeme(cursor, true, true); lexeme.size() >= 3 && StartsWith(lexeme, "//#");
-       lexeme = NextLexeme(cursor, true, true))
+  for (lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true);
+       lexeme.size() >= 3 && StartsWith(lexeme, "//#");
+       lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true))
     problem.m_setTags.insert(DecodeProblemText(std::string_view(lexeme).substr(3), bUtf8));
 }
 
 void ReadVariants(TProblem& problem, const char*& cursor, std::string& lexeme, bool bUtf8, bool bTranslate) {
-  for (lexeme = NextLexeme(cursor, true, true); StartsWith(lexeme, "//!") && lexeme != "//!ENDVARIANTS";
-       lexeme = NextLexeme(cursor, true, true)) {
+  for (lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true);
+       StartsWith(lexeme, "//!") && lexeme != "//!ENDVARIANTS";
+       lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true)) {
     TVariant variant;
     variant.Parse(DecodeProblemText(std::string_view(lexeme).substr(3), bUtf8), bTranslate);
     problem.m_mapVariants.insert_or_assign(variant.m_wsName, variant);
   }
-  if (lexeme == "//!ENDVARIANTS") lexeme = NextLexeme(cursor, true, true);
+  if (lexeme == "//!ENDVARIANTS") lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true);
 }
 
 // "//@tmpreg=" moves "," file name; the line names a register only when the
@@ -216,14 +218,15 @@ void PlaceFigureItem(TChessboard& position, const std::string& item, uint8_t col
 }
 
 std::string ReadFigureList(const char*& cursor, TChessboard& position, uint8_t colour, bool bMayBeEmpty) {
-  if (NextLexeme(cursor, true, false) != ":")
+  if (NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false) != ":")
     throw std::string(colour == WHITE ? "Colon ':' expected after white figures identifier."
                                       : "Colon expected after black figures identifier.");
-  if (bMayBeEmpty && NextCharIsClosingBrace(cursor)) return NextLexeme(cursor, true, false);
+  if (bMayBeEmpty && NextCharIsClosingBrace(cursor))
+    return NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   std::string lexeme;
   do {
     PlaceFigureItem(position, ToUpperAscii(NextIdentifier(cursor)), colour);
-    lexeme = NextLexeme(cursor, true, false);
+    lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   } while (lexeme == ",");
   return lexeme;
 }
@@ -246,11 +249,11 @@ std::string ReadProblemSpecialLines(TProblem& problem, const char*& cursor, std:
   if (lexeme == "//!VARIANTS") ReadVariants(problem, cursor, lexeme, bUtf8, bTranslateVariantNames);
   if (StartsWith(lexeme, SORT_INDICATIONS_LINE)) {
     problem.m_sortIndications.Parse(lexeme.substr(SORT_INDICATIONS_LINE.size()));
-    lexeme = NextLexeme(cursor, true, true);
+    lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true);
   }
   if (StartsWith(lexeme, REGISTER_LINE)) {
     ReadRegisterLine(problem, lexeme, bUtf8);
-    lexeme = NextLexeme(cursor, true, true);
+    lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true);
   }
   return lexeme;
 }

@@ -73,7 +73,8 @@ void RestoreState(TChessboard& position, TSavedState& saved) {
 // "D:" and the rest of the line up to its carriage return or line feed; the
 // line must end with a line feed.
 std::string ReadDescription(const char*& cursor) {
-  if (NextLexeme(cursor, true, false) != ":") throw std::string("Colon ':' expected after description identifier.");
+  if (NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false) != ":")
+    throw std::string("Colon ':' expected after description identifier.");
   const char* lineFeed = std::strchr(cursor, '\n');
   if (!lineFeed) throw std::string("Invalid data");
   const char* end = std::find(cursor, lineFeed, '\r');
@@ -84,11 +85,12 @@ std::string ReadDescription(const char*& cursor) {
 
 std::string ReadPosition(TChessboard& position, const char*& cursor, const std::string& keyword) {
   if (keyword == "FEN") {
-    if (NextLexeme(cursor, true, false) != ":") throw std::string("Colon ':' expected after FEN identifier.");
+    if (NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false) != ":")
+      throw std::string("Colon ':' expected after FEN identifier.");
     bool bCastlingDiffers, bEnPassantGiven;
     if (!position.SetFromFEN(NextFenWord(cursor), bCastlingDiffers, bEnPassantGiven))
       throw std::string("Improper FEN code");
-    return NextLexeme(cursor, true, false);
+    return NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   }
   if (IsWhiteListKeyword(keyword)) return ReadFigureLists(cursor, position, false);
   throw std::string("White figures identifier expected (W, WH or WHITE).");
@@ -103,7 +105,7 @@ std::string ParseText(TChessboard& position, const char* cursor, bool& bKeyMoves
     problem->m_sortIndications.Clear();
   }
   position.ClearSquares();
-  if (NextLexeme(cursor, true, bSpecialLines) != "#")
+  if (NextLexeme(cursor, /*bFailAtEnd=*/true, bSpecialLines) != "#")
     throw std::string(SelectLangText("Niepoprawny opis szachownicy", "Invalid chessboard definition",
                                      "Недійсне визначення шахової дошки"));
   const std::string number = NextIdentifier(cursor);
@@ -112,9 +114,9 @@ std::string ParseText(TChessboard& position, const char* cursor, bool& bKeyMoves
     throw "Invalid number of moves: " + number + " (1 to " + std::to_string(MAX_MOVES) + ")";
   position.m_nMoves = position.m_nRootMoves = static_cast<uint16_t>(2 * moves - 1);
 
-  std::string lexeme = NextLexeme(cursor, true, bSpecialLines);
+  std::string lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, bSpecialLines);
   if (problem) {
-    lexeme = ReadProblemSpecialLines(*problem, cursor, lexeme, true, true);
+    lexeme = ReadProblemSpecialLines(*problem, cursor, lexeme, /*bUtf8=*/true, /*bTranslateVariantNames=*/true);
     AllTags.insert(problem->m_setTags.begin(), problem->m_setTags.end());
   }
   if (lexeme != "{") throw std::string("Opening bracket expected.");

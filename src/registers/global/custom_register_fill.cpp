@@ -129,7 +129,7 @@ uint8_t TCustomRegisterFill::Run() {
   } catch (const std::bad_alloc&) {
     return GENERATION_FAILED;
   }
-  m_sDataFile = m_Reg.GetFileName(0, false, false);
+  m_sDataFile = m_Reg.GetFileName(0, /*bDetails=*/false, /*bPrecalcPath=*/false);
   m_Letters = ParseFillLetters(m_Reg);
   m_Board = *m_pStart;
   m_nLastProgressMs = GetTickCountMs() - 10 * PROGRESS_INTERVAL_MS;
@@ -141,7 +141,8 @@ uint8_t TCustomRegisterFill::Run() {
       if (!SaveLevel()) return GENERATION_FAILED;
       if (g_pGlobalRegisterContainer) g_pGlobalRegisterContainer->DropRegisterOfPosition(*m_pStart);
       if (m_bAllResolved) {
-        return WritePackedLZ4eBlock(m_Data.data(), m_Data.size(), m_Reg.GetFileName(1, false, false))
+        return WritePackedLZ4eBlock(m_Data.data(), m_Data.size(),
+                                    m_Reg.GetFileName(1, /*bDetails=*/false, /*bPrecalcPath=*/false))
                    ? GENERATION_DONE
                    : GENERATION_FAILED;
       }

@@ -155,7 +155,7 @@ TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexe
 
   tbb::enumerable_thread_specific<TOwnedChessboard> boards([&letters] {
     TOwnedChessboard board;
-    board->m_nPass = 2;
+    board->m_nPass = EXACT_PASS;
     board->m_SpecialHeuristics = 0;
     board->InitForGenerator(letters);
     return board;
@@ -202,7 +202,7 @@ TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexe
       if (computed != stored) return recordFault(index);
     }
   };
-  const int cores = int(std::max<uint64_t>(1, GetProcessorCount(false, true)));
+  const int cores = int(std::max<uint64_t>(1, GetProcessorCount(/*logical=*/false, /*useCache=*/true)));
   tbb::task_arena arena(cores);
   std::atomic<bool> stopped{false};
   const auto isStopped = [&] {

@@ -220,7 +220,7 @@ void ResetMaxMateIndexList() {
 }
 
 TMaxMateListPlace MaxMateIndexListPlace() {
-  if (!g_Stepping.m_bFilled) return {0, true, false};
+  if (!g_Stepping.m_bFilled) return {.m_nEntries = 0, .m_bAtFirst = true, .m_bPastLast = false};
   return {g_Stepping.m_List.size(), g_Stepping.m_Cursor == g_Stepping.m_List.begin(),
           g_Stepping.m_Cursor == g_Stepping.m_List.end()};
 }

@@ -199,10 +199,14 @@ bool TGlobalRegister::LoadSubregister(bool bHoldMode, bool bFullLoad) {
   if (m_Type.empty()) return false;
   TGlobalRegisterContainer* container = Container();
   const TRegisterKey key = RegisterKeyOf(*this);
-  const std::string L[4] = {GetFileName(0, false, false), GetFileName(1, false, false), GetFileName(2, false, false),
-                            GetFileName(3, false, false)};
-  const std::string P[4] = {GetFileName(0, false, true), GetFileName(1, false, true), GetFileName(2, false, true),
-                            GetFileName(3, false, true)};
+  const std::string L[4] = {GetFileName(0, /*bDetails=*/false, /*bPrecalcPath=*/false),
+                            GetFileName(1, /*bDetails=*/false, /*bPrecalcPath=*/false),
+                            GetFileName(2, /*bDetails=*/false, /*bPrecalcPath=*/false),
+                            GetFileName(3, /*bDetails=*/false, /*bPrecalcPath=*/false)};
+  const std::string P[4] = {GetFileName(0, /*bDetails=*/false, /*bPrecalcPath=*/true),
+                            GetFileName(1, /*bDetails=*/false, /*bPrecalcPath=*/true),
+                            GetFileName(2, /*bDetails=*/false, /*bPrecalcPath=*/true),
+                            GetFileName(3, /*bDetails=*/false, /*bPrecalcPath=*/true)};
   bool preferDisk = false;
   auto tryLZ4 = [&] {
     for (const std::string* name : {&L[1], &P[1]}) {
@@ -304,7 +308,7 @@ bool TGlobalRegister::LoadValueFile(const std::string& path, bool bHoldMode, boo
   if (bitFile) {
     // The generator's bit file; its values are in the ".details" file.
     if (m_pDetailsFile) std::fclose(m_pDetailsFile);
-    m_pDetailsFile = std::fopen(GetFileName(0, true, false).c_str(), "r+b");
+    m_pDetailsFile = std::fopen(GetFileName(0, /*bDetails=*/true, /*bPrecalcPath=*/false).c_str(), "r+b");
     if (!m_pDetailsFile) return false;
     try {
       m_vecPrimaryIndexes.reserve(WRITE_BUFFER_PAIRS);
@@ -471,7 +475,9 @@ bool TGlobalRegister::LoadPackedLZW(const std::string& path, bool bKeepOnDisk, b
 
 bool TGlobalRegister::LoadUnpackedFromPackedCopy(bool bHoldMode, bool bPreferDisk) {
   if (g_nUseDataPackedForRandomAccess.load() >= 2) return false;
-  const std::string P2 = GetFileName(2, false, true), L2 = GetFileName(2, false, false), L0 = GetFileName(0, false, false);
+  const std::string P2 = GetFileName(2, /*bDetails=*/false, /*bPrecalcPath=*/true),
+                    L2 = GetFileName(2, /*bDetails=*/false, /*bPrecalcPath=*/false),
+                    L0 = GetFileName(0, /*bDetails=*/false, /*bPrecalcPath=*/false);
   const bool loaded = (Exists(P2) && LoadPackedLZW(P2, bPreferDisk, false)) || (Exists(L2) && LoadPackedLZW(L2, bPreferDisk, bHoldMode));
   if (!loaded) return false;
   RandomAccessLZWBuffer::TUnpackedData unpacked = m_pPackedBuffer->UnpackAll();

@@ -93,7 +93,8 @@ namespace {
 // and nothing of Black's bearing on her, is worth keeping: SH_SAVEQUEEN/ROOK
 // is switched on for the subtree. Only in the passes with heuristics.
 void GuardPromotedQueen(TChessboard& position) {
-  if (position.m_nPass >= 2 || (position.m_SpecialHeuristics & SH_SAVEQUEENROOK) || CountWhiteOfficers(position) != 1)
+  if (position.m_nPass >= EXACT_PASS || (position.m_SpecialHeuristics & SH_SAVEQUEENROOK) ||
+      CountWhiteOfficers(position) != 1)
     return;
   if (!position.m_pParent || !position.m_pParent->m_pParent) return;
   const TMove& promotion = position.m_pParent->m_LastMove;

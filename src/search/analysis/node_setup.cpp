@@ -52,7 +52,7 @@ void TChessboard::ComputeNodeAnalysisSetUp(TNodeAnalysis& analysis) {
   analysis.m_bKeyFigureAttacked =
       analysis.m_sqKeyFigure != NO_SQUARE &&
       IsSquareAttackedByBlack(FileOf(analysis.m_sqKeyFigure), RankOf(analysis.m_sqKeyFigure));
-  analysis.m_bStrict = m_nPass >= 2 || (m_pProblem && m_pProblem->m_bSafeMode) ||
+  analysis.m_bStrict = m_nPass >= EXACT_PASS || (m_pProblem && m_pProblem->m_bSafeMode) ||
                        ((m_SpecialHeuristics & SH_KEEPKINGONTHEEDGE) && data.m_bKeepKingStrict &&
                         data.m_bKeepKingAllowExceptions && CountWhiteOfficers(*this) <= 1);
   analysis.m_nMoveNumber = uint16_t((m_nRootMoves - m_nMoves) / 2 + 1);
@@ -144,7 +144,7 @@ void ComputeKingWalkValues(TChessboard& position, TNodeAnalysis& analysis) {
 // figures. The cheap tests come first.
 bool MayStartDynamicBlocking(TChessboard& position, const TNodeAnalysis&, uint8_t& blockable, TSquare* squares) {
   const TSearchData& data = *position.m_pSearchData;
-  if (!(position.m_wFlags2 & F2_PASS_ROOT_MARK) || position.m_nPass != 1 ||
+  if (!(position.m_wFlags2 & F2_PASS_ROOT_MARK) || position.m_nPass != HEURISTICS_PASS ||
       (position.m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK) || !data.m_bDLFUDynamic ||
       !(position.m_SpecialHeuristics & DYNAMIC_BLOCKING_COMPANIONS))
     return false;

@@ -305,7 +305,7 @@ class TCandidateSubSearch {
       return std::nullopt;
     }
     if (position.FindRepeatedAncestor(RepetitionLimit()) ||
-        (m_Node.m_nPass <= 1 && position.EvaluateMatePatterns<0>(nullptr) > 0)) {
+        (m_Node.m_nPass < EXACT_PASS && position.EvaluateMatePatterns<0>(nullptr) > 0)) {
       m_Rec.m_bRefutedByPattern = m_Rec.m_bEscapeByFigureCheck = m_Rec.m_bEscapeByCheck = true;
       ++m_Rec.m_nEscapeCaptureOrUnguarded;
       ++m_Rec.m_nPatternRefutations;

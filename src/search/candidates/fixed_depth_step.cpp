@@ -160,7 +160,7 @@ std::optional<uint8_t> AskStepRegisters(TChessboard& position, uint16_t depth) {
     case REGISTER_MATE: return STEP_MATE_NOT_EXCLUDED;
     case REGISTER_NO_MATE: return STEP_NO_MATE_DOUBTFUL;
     case REGISTER_DOUBTFUL_NO_MATE:
-      if (position.m_nPass != 2) return STEP_NO_MATE_DOUBTFUL;
+      if (position.m_nPass != EXACT_PASS) return STEP_NO_MATE_DOUBTFUL;
       break;
     default: break;
   }

@@ -42,7 +42,6 @@ constexpr uint32_t PAUSE_SLEEP_MS = 100;
 // four plies left: below, one figure's replies at a time cost less than
 // ordering them all. It screens them only above six plies: nearer the
 // horizon the screening costs more than its order saves.
-constexpr uint8_t EXACT_PASS = 2;
 constexpr uint16_t STATIC_ORDER_MIN_PLIES = 4;
 constexpr uint16_t UNSCREENED_STATIC_ORDER_MAX_PLIES = 6;
 
@@ -174,7 +173,7 @@ class TBlackNodeSearch {
   // ScreenEveryExactPassNode.
   bool OrdersStatically() const {
     if constexpr (nBlackNodeKind != NODE_KIND_SOLVING) return false;
-    return m_Node.m_nPass == black_node::EXACT_PASS && m_nMoves >= black_node::STATIC_ORDER_MIN_PLIES &&
+    return m_Node.m_nPass == EXACT_PASS && m_nMoves >= black_node::STATIC_ORDER_MIN_PLIES &&
            !g_bScreenEveryExactPassNode.load(std::memory_order_relaxed);
   }
 
@@ -388,7 +387,7 @@ class TBlackNodeSearch {
       }
     }
     KeepZugzwangTrianglePattern(child);
-    if (m_Node.m_nPass == 1) child.TryBishopPassReduction();
+    if (m_Node.m_nPass == HEURISTICS_PASS) child.TryBishopPassReduction();
     if (m_nMoves >= 3) {
       const std::optional<int8_t> known = AskRegister(child);
       if (known == RESULT_MATE) return std::nullopt;
@@ -405,7 +404,7 @@ class TBlackNodeSearch {
     if (answer == RESULT_NO_VERDICT) return AbandonForRedirect(answer);
     if constexpr (bReports) return ReportUnmatedReply(reply, answer);
     if (answer == RESULT_NO_MATE || answer == RESULT_DOUBTFUL) return answer;
-    return CarryRepetitionCode(answer, m_Node.m_nPass == 1 ? RESULT_DOUBTFUL : RESULT_NO_MATE);
+    return CarryRepetitionCode(answer, m_Node.m_nPass == HEURISTICS_PASS ? RESULT_DOUBTFUL : RESULT_NO_MATE);
   }
 
   // Kind 1 at the analysed position: a refutation reported by an earlier run
@@ -428,7 +427,7 @@ class TBlackNodeSearch {
   std::optional<int8_t> ReportUnmatedReply(const TMove& reply, int8_t answer) {
     m_Report.m_Timing->MarkDone();
     m_Report.m_Statistics.m_vRecords.clear();
-    const bool bSure = answer == RESULT_NO_MATE || m_Node.m_nPass == 2 || m_Node.m_SpecialHeuristics == 0;
+    const bool bSure = answer == RESULT_NO_MATE || m_Node.m_nPass == EXACT_PASS || m_Node.m_SpecialHeuristics == 0;
     if (bSure && !IsPausedOrStoppedForAll()) {
       ListRefutation(reply);
       AnnounceRefutation(reply);
@@ -491,7 +490,7 @@ class TBlackNodeSearch {
       return std::nullopt;
     const uint8_t known = child.LookupInTempRegister(child.m_nMoves, child.m_nMoves);
     if (known == REGISTER_DOUBTFUL_NO_MATE) {
-      if (child.m_nPass >= 2 || m_Node.m_nPass >= 2) return std::nullopt;
+      if (child.m_nPass >= EXACT_PASS || m_Node.m_nPass >= EXACT_PASS) return std::nullopt;
       return Refuted(child, RESULT_DOUBTFUL);
     }
     if (known == REGISTER_NO_MATE) return Refuted(child, RESULT_NO_MATE);
@@ -548,7 +547,7 @@ class TBlackNodeSearch {
   bool IsMatedByProbe(TChessboard& child) {
     if (child.m_SpecialHeuristics & SH_ZUGZWANGTRIANGLES) return false;
     if (HasPrecalculatedData(child)) return false;
-    const bool bMated = m_Node.m_nPass < 2 ? LookForQuickerMate(child) : ProbeByDepthTable(child);
+    const bool bMated = m_Node.m_nPass < EXACT_PASS ? LookForQuickerMate(child) : ProbeByDepthTable(child);
     if constexpr (bLogMoves) {
       if (bMated && m_Data.m_bProbeExtraMovesUsed)
         child.LogSearchText("QuickerMate with AdditionalMoves found (with glob.reg./Nalimov lookup)");

@@ -289,7 +289,7 @@ class TWhiteMoveJudge {
 }  // namespace
 
 bool TChessboard::IsWhiteMoveCut() {
-  if (m_nPass != 1 || !(m_SpecialHeuristics & CUTTING_HEURISTICS) || !m_pParent) return false;
+  if (m_nPass != HEURISTICS_PASS || !(m_SpecialHeuristics & CUTTING_HEURISTICS) || !m_pParent) return false;
   return TWhiteMoveJudge(*this).IsCut();
 }
 

@@ -278,7 +278,7 @@ class TWhiteNodeSearch {
     if (known != REGISTER_NO_MATE && known != REGISTER_MATE && known != REGISTER_QUICKER_MATE &&
         known != REGISTER_DOUBTFUL_NO_MATE)
       return std::nullopt;
-    if (known == REGISTER_DOUBTFUL_NO_MATE && m_Node.m_nPass >= 2) return std::nullopt;
+    if (known == REGISTER_DOUBTFUL_NO_MATE && m_Node.m_nPass >= EXACT_PASS) return std::nullopt;
     if (m_Problem.m_bLookForBestDefences && m_Data.m_nProbeNesting == 0 && !TKind::ConfirmRegisterHit(m_Node))
       return std::nullopt;
     if (known == REGISTER_QUICKER_MATE) m_Data.m_bProbeExtraMovesUsed = 1;
@@ -296,7 +296,8 @@ class TWhiteNodeSearch {
   // it kept there strictly may mate at once.
   std::optional<int8_t> TryKingKeptOnTheEdge() {
     using namespace white_node;
-    if (m_nMoves < RETRY_DEPTH || m_nRootMoves - m_nMoves > RETRY_ROOT_DISTANCE || m_Node.m_nPass >= 2) return {};
+    if (m_nMoves < RETRY_DEPTH || m_nRootMoves - m_nMoves > RETRY_ROOT_DISTANCE || m_Node.m_nPass >= EXACT_PASS)
+      return {};
     if (IsEdgeHeldStrictly(m_Node) || m_Node.BlackKingEdgeDistance() != 0) return std::nullopt;
     if (!m_Node.IsBlackKingCaughtOnTheEdge()) return std::nullopt;
     const int8_t result = m_Node.RetryWithKingKeptOnTheEdge<nBlackNodeKind, bLogMoves>();
@@ -426,7 +427,7 @@ class TWhiteNodeSearch {
     using namespace white_node;
     const TSpecialHeuristics word = m_Node.m_SpecialHeuristics;
     const bool bScored = IsScored();
-    bool bSortedOnly = m_Node.m_nPass >= 2 && m_nMoves <= SORTED_ONLY_DEPTH;
+    bool bSortedOnly = m_Node.m_nPass >= EXACT_PASS && m_nMoves <= SORTED_ONLY_DEPTH;
     if (bScored && (word & KING_HOLDING_HEURISTICS)) {
       const int kingsNear = KingDistance(m_Node) <= 3;
       if (m_nMoves < SCORED_ELSEWHERE_DEPTH || CountWhiteOfficers(m_Node) + kingsNear < 4) return StartIncremental();
@@ -860,7 +861,7 @@ class TWhiteNodeSearch {
   // SH_DONTRECEDEBLACKKING: the white king may not step away from the black
   // king without taking something.
   bool IsRecedingKingStep(const TMove& move) const {
-    if (m_Node.m_nPass != 1 || !(m_Node.m_SpecialHeuristics & SH_DONTRECEDEBLACKKING)) return false;
+    if (m_Node.m_nPass != HEURISTICS_PASS || !(m_Node.m_SpecialHeuristics & SH_DONTRECEDEBLACKKING)) return false;
     if (m_Node.m_Board[move.m_From] != WHITE_KING || IsBlack(m_Node.m_Board[move.m_To])) return false;
     const int blackKing = m_Node.m_BlackKing.Square();
     return SquareDistance(move.m_To, blackKing) > SquareDistance(move.m_From, blackKing);
@@ -871,7 +872,8 @@ class TWhiteNodeSearch {
   // test, which has no key square here.
   bool IsCutBySpecialHeuristics(TChessboard& child) const {
     if constexpr (nBlackNodeKind == NODE_KIND_DEFENCE_PROOF && !bUseGlobalRegister) {
-      if (m_Node.m_nPass != 1 || !(child.m_SpecialHeuristics & white_node::MOVE_TESTED_HEURISTICS)) return false;
+      if (m_Node.m_nPass != HEURISTICS_PASS || !(child.m_SpecialHeuristics & white_node::MOVE_TESTED_HEURISTICS))
+        return false;
       return child.TestWhiteMoveAgainstSpecialHeuristics(NO_SQUARE) == WHITE_MOVE_REFUSED;
     }
     return child.IsWhiteMoveCut();
@@ -907,7 +909,7 @@ class TWhiteNodeSearch {
   // held there strictly.
   bool IsRetreatEntry(TChessboard& child) const {
     using namespace white_node;
-    return m_nMoves >= RETRY_DEPTH && m_nRootMoves - m_nMoves <= RETRY_ROOT_DISTANCE && m_Node.m_nPass < 2 &&
+    return m_nMoves >= RETRY_DEPTH && m_nRootMoves - m_nMoves <= RETRY_ROOT_DISTANCE && m_Node.m_nPass < EXACT_PASS &&
            !IsEdgeHeldStrictly(m_Node) && IsEdgeSquare(m_Node.m_BlackKing.Square()) &&
            child.TestBlackKingRetreatPattern();
   }

@@ -23,7 +23,8 @@ TReplyAnswer AskTempRegister(TChessboard& reply, uint16_t depth) {
     case REGISTER_MATE: return TReplyAnswer::Mated;
     case REGISTER_NO_MATE: return TReplyAnswer::Defends;
     // A no-mate under special heuristics decides only while they are in force.
-    case REGISTER_DOUBTFUL_NO_MATE: return reply.m_nPass == 2 ? TReplyAnswer::Unknown : TReplyAnswer::Defends;
+    case REGISTER_DOUBTFUL_NO_MATE:
+      return reply.m_nPass == EXACT_PASS ? TReplyAnswer::Unknown : TReplyAnswer::Defends;
     default: return TReplyAnswer::Unknown;
   }
 }

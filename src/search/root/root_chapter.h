@@ -29,9 +29,9 @@ struct TSolvePositionOptions {
   bool bReportEnd = false;      // the progress callback told when the passes end
   // The final pass left out unless an edge heuristic is in force.
   bool bStopWhenUnrelaxed = false;
-  // 0 starts with the quick pass, 1 with the passes under the special
-  // heuristics, 2 with the final pass.
-  uint8_t nPassKind = 1;
+  // The pass kind the loop starts with: the quick pass, the passes under the
+  // special heuristics or the final pass.
+  uint8_t nPassKind = HEURISTICS_PASS;
   // The clock of the relaxation in time; null: the system's.
   const TClock* pClock = nullptr;
   // The passes judge this first move alone (a move the position does not

@@ -122,7 +122,8 @@ uint8_t FindIndicationMark(const TProblem& problem, int number, const TChessboar
 // problem's map.
 int16_t SubSearchRootMove(TChessboard& root, const TRootPreparation& prep, TCandidateMoveAnalysis& rec) {
   const bool bRetry = root.m_nMoves <= RETRY_DEEPER_MAX_PLIES && prep.promotingPawn == NO_SQUARE;
-  const int16_t r = root.SubSearchCandidateMove<0, 2>(rec, bRetry, false, false);
+  const int16_t r =
+      root.SubSearchCandidateMove<0, 2>(rec, bRetry, /*bCollectPins=*/false, /*bWhiteKingInCheckHint=*/false);
   if (rec.m_bPawnZugzwang) root.m_pProblem->AddZugzwangMove(root, rec.m_move, ZugzwangRecordOf(rec.m_pawnSquares));
   return r;
 }

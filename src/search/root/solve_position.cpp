@@ -87,7 +87,7 @@ TChessboard::TSkippedHeuristics TChessboard::EnterFinalPassAtOnce() {
   m_SpecialHeuristics = 0;
   m_HeurParams = 0;
   m_pSearchData->m_nHeuristicsOfPass = 0;
-  m_nPass = 2;
+  m_nPass = EXACT_PASS;
   m_pProblem->m_bExactPassReached = 1;
   m_pProblem->m_nProgressTotal = 1;
   return skipped;
@@ -132,7 +132,7 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, const T
   StartProgressOfPasses();
   if (m_SpecialHeuristics == 0 && !bMainRun) {
     problem.m_bExactPassReached = 1;
-    m_nPass = 2;
+    m_nPass = EXACT_PASS;
   }
 
   // Keys the preparation proved.
@@ -162,7 +162,7 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, const T
     return ThreadRequest(std::min(wanted, MAX_REQUESTED_THREADS));
   }
 
-  if (m_SpecialHeuristics == 0) m_nPass = 2;
+  if (m_SpecialHeuristics == 0) m_nPass = EXACT_PASS;
   problem.StampSolvingStart(options.pClock ? *options.pClock : SystemClock());
   if (data.m_bQueenRookPatternStored && MatchesQueenVersusRookPattern())
     MoveZugzwangTriangleMovesToFront(root.m_nCount, root.m_aMoves);
@@ -191,7 +191,7 @@ void TChessboard::RelaxOrDropSpecialHeuristics(TMoveList* keyMoves) {
     m_HeurParams = 0;
     return;
   }
-  m_nPass = 1;
+  m_nPass = HEURISTICS_PASS;
   if (IsNewHeuristicSetting(relaxed)) ++problem.m_nProgressTotal;
   m_pSearchData->m_nHeuristicsOfPass = m_SpecialHeuristics;
 }

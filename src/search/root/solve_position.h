@@ -8,8 +8,9 @@
 // (StartsWithFinalPass). Each first move is answered by the black-to-move
 // node (or, under SH_FINDFORCEDMATE, by the forced-mate root search).
 //
-// The pass kind byte of the root (m_nPass) is the state of the pass loop: 0
-// the quick pass, 1 the passes under special heuristics, 2 the final pass.
+// The pass kind byte of the root (m_nPass) is the state of the pass loop:
+// QUICK_PASS, HEURISTICS_PASS for the passes under special heuristics,
+// EXACT_PASS for the final pass.
 //
 // Beside the driver stand what the multithreaded run shares with it: the
 // result bytes of the first moves, a move-list helper of the root
@@ -167,18 +168,19 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, co
   }
   run.PublishList(plies, root.m_aMoves, root.m_nCount);
   if (!problem.m_bAuxMateSearch) problem.m_nProgressFactor = root.m_nCount;
-  const uint8_t startState = SettlesFromKnownResultsFirst(registerAtStart) ? 0 : options.nPassKind;
-  if (!bFinalPassAtOnce && (startState != 1 || m_SpecialHeuristics != 0 || m_nPass != 2)) m_nPass = startState;
+  const uint8_t startState = SettlesFromKnownResultsFirst(registerAtStart) ? QUICK_PASS : options.nPassKind;
+  if (!bFinalPassAtOnce && (startState != HEURISTICS_PASS || m_SpecialHeuristics != 0 || m_nPass != EXACT_PASS))
+    m_nPass = startState;
 
   int8_t result = DRIVER_DONE;
-  for (; m_nPass <= 2; ++m_nPass) {
-    if (options.nPassKind == 2 && m_nPass == 1) m_nPass = 2;
-    if (m_nPass == 2) {
+  for (; m_nPass <= EXACT_PASS; ++m_nPass) {
+    if (options.nPassKind == EXACT_PASS && m_nPass == HEURISTICS_PASS) m_nPass = EXACT_PASS;
+    if (m_nPass == EXACT_PASS) {
       const bool bEdgeHeld = m_SpecialHeuristics & (SH_KEEPKINGONTHEEDGE | SH_ASSERTBLACKKINGSURROUNDED);
       if (options.bStopWhenUnrelaxed && !bEdgeHeld) break;
       if (run.IsReduced()) run.RestoreUnreduced();
       if (m_SpecialHeuristics != 0) RelaxOrDropSpecialHeuristics(keyMoves);
-      if (m_nPass == 2 && !data.m_bRunFinalPass) {
+      if (m_nPass == EXACT_PASS && !data.m_bRunFinalPass) {
         // Moves still open are neither mates nor refuted: the run proves no
         // "no solution" and no missing key, and its result line says so.
         if (open != 0) problem.m_bFinalPassSkipped = 1;
@@ -187,9 +189,9 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, co
     }
     if (m_SpecialHeuristics != 0) problem.m_tempRegister.IncrementSubregisterUseCount(m_SpecialHeuristics, m_HeurParams);
     if (open == 0) break;
-    if (m_nPass >= 1) {
+    if (m_nPass >= HEURISTICS_PASS) {
       open = 0;
-      if (m_nPass == 2) problem.m_bExactPassReached = 1;
+      if (m_nPass == EXACT_PASS) problem.m_bExactPassReached = 1;
     }
     const TPassOutcome outcome = RunRootPass<bLog>(root, keyMoves, open, bAtRoot, skipped);
     if (outcome == TPassOutcome::Stopped) return DRIVER_DONE;
@@ -203,7 +205,7 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, co
       problem.ClearRedirect();
   }
 
-  m_nPass = std::min<uint8_t>(m_nPass, 2);
+  m_nPass = std::min(m_nPass, EXACT_PASS);
   if (options.bReportEnd && problem.m_pfnProgress)
     problem.m_pfnProgress(root.m_nCount ? root.m_aMoves[0] : TMove{}, std::string(), problem.GetId(), nullptr);
   return result;
@@ -224,7 +226,7 @@ TChessboard::TPassOutcome TChessboard::RunRootPass(TRootMoves& root, TMoveList* 
     if (result == ROOT_MOVE_STOPPED) return TPassOutcome::Stopped;
     if (result == ROOT_MOVE_ILLEGAL) continue;
     if (result == RESULT_MATE) {
-      if (state >= 1 && bAtRoot) UpdateHeuristicsSnapshotOfKey(skipped);
+      if (state >= HEURISTICS_PASS && bAtRoot) UpdateHeuristicsSnapshotOfKey(skipped);
       const bool bNew = keyMoves && !keyMoves->Contains(move.m_From, move.m_To, move.m_Promotion);
       if (bNew && RecordRootKey(move, keyMoves)) return TPassOutcome::KeyEndsRun;
     }
@@ -234,7 +236,7 @@ TChessboard::TPassOutcome TChessboard::RunRootPass(TRootMoves& root, TMoveList* 
         hook(this, nullptr, data.m_pPlyStack);
         data.m_nLastCurrentLineTick = SystemClock().NowMs();
       }
-    if (state >= 1) problem.CountAnalysedRootMove();
+    if (state >= HEURISTICS_PASS) problem.CountAnalysedRootMove();
   }
   return TPassOutcome::Done;
 }
@@ -249,7 +251,7 @@ int8_t TChessboard::JudgeRootMove(TMove& move, int index) {
     data.m_aCurMoveIndex[plies] = uint8_t(index);
     data.m_aCurMoveIndex2[plies] = uint8_t(index);
   };
-  if (state >= 1 && (m_SpecialHeuristics & SH_FINDFORCEDMATE) && plies > 3) {
+  if (state >= HEURISTICS_PASS && (m_SpecialHeuristics & SH_FINDFORCEDMATE) && plies > 3) {
     data.m_nCurrentRootMove = move;
     recordAnalysed();
     const TSpecialHeuristics word = m_SpecialHeuristics;
@@ -261,7 +263,7 @@ int8_t TChessboard::JudgeRootMove(TMove& move, int index) {
     return IsMate(forced) ? RESULT_MATE : ROOT_MOVE_OPEN;
   }
   const TProblem& problem = *m_pProblem;
-  if (state >= 1 && (m_SpecialHeuristics & SH_ZUGZWANG) && !problem.IsInZugzwangMap(move) &&
+  if (state >= HEURISTICS_PASS && (m_SpecialHeuristics & SH_ZUGZWANG) && !problem.IsInZugzwangMap(move) &&
       !problem.ZugzwangMapHasNullMove())
     return ROOT_MOVE_OPEN;
 
@@ -269,14 +271,14 @@ int8_t TChessboard::JudgeRootMove(TMove& move, int index) {
   if (child.MakeWhiteMove(move) != MM_MADE) return ROOT_MOVE_ILLEGAL;
   if constexpr (bLog) child.LogSearchMove(move, true);
   recordAnalysed();
-  if (state == 0 && plies >= 2) return child.JudgeFirstMoveInQuickPass();
-  if (state == 1 && (m_SpecialHeuristics & 0x20808a6) && child.IsWhiteMoveCut()) {
+  if (state == QUICK_PASS && plies >= 2) return child.JudgeFirstMoveInQuickPass();
+  if (state == HEURISTICS_PASS && (m_SpecialHeuristics & 0x20808a6) && child.IsWhiteMoveCut()) {
     // The cut wrote the pruning heuristic as the doubtful reason.
     if constexpr (bLog) child.LogSearchResult(RESULT_DOUBTFUL);
     return ROOT_MOVE_OPEN;
   }
   if (!child.PassesSeaSnakeRootTest(move)) return ROOT_MOVE_OPEN;
-  if (problem.m_bAuxMateSearch && state == 1) child.TryBishopPassReduction();
+  if (problem.m_bAuxMateSearch && state == HEURISTICS_PASS) child.TryBishopPassReduction();
   // Every negative code of the node leaves the move open.
   const int8_t answer = child.FindMateBlackNode<NODE_KIND_SOLVING, bLog>();
   return IsMate(answer) ? RESULT_MATE : IsDecided(answer) ? RESULT_NO_MATE : ROOT_MOVE_OPEN;

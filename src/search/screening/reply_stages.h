@@ -27,7 +27,6 @@ constexpr int ATTACKED_OFFICER_PLY_LIMIT = 19;
 constexpr int ATTACKED_OFFICER_PLY_LIMIT_HELD_KING = 33;
 constexpr int NEAR_HORIZON = 8;
 constexpr int FAR_HORIZON = 14;
-constexpr uint8_t EXACT_PASS = 2;
 constexpr uint16_t NO_DEPTH_MARK = 599;
 constexpr int MAX_ATTACKED_OFFICERS = 16;
 constexpr int MAX_MATERIAL_WINNING_REPLIES = 64;

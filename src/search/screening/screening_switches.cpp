@@ -34,7 +34,7 @@ constexpr TSpecialHeuristics NO_DEEPENING_HEURISTICS =
 
 // The reports are for Black's real defences: the exact pass, or no special
 // heuristic in force that could have pruned White's mates.
-bool IsReportedNode(const TChessboard& node) { return node.m_nPass == 2 || node.m_SpecialHeuristics == 0; }
+bool IsReportedNode(const TChessboard& node) { return node.m_nPass == EXACT_PASS || node.m_SpecialHeuristics == 0; }
 
 // A redirect of this search to an earlier line stands above the position
 // where the quick mate search started: the found result belongs to a line the
@@ -194,7 +194,7 @@ void ReportRegisterDefence(const TChessboard& node, const TMove& reply) {
 int TryQuickMatesOnKeptReplies(TScreeningState& state, TMove* pMoves, int kept, const TQuickMateOptions& options) {
   TChessboard& node = state.node;
   TSearchData& data = state.data;
-  if (kept < 1 || node.m_nPass > 1 || node.m_SpecialHeuristics == 0) return kept;
+  if (kept < 1 || node.m_nPass >= EXACT_PASS || node.m_SpecialHeuristics == 0) return kept;
   if (state.values.bHorizonWithin14 && !IsNearHorizonGatePassed(node)) return kept;
   if (!IsFirstSeriesDue(node, data)) return kept;
 

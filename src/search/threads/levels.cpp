@@ -35,7 +35,7 @@ std::optional<TLevelPlan> PlanLevel(const TChessboard& node, uint8_t count, bool
                                      bPlain};
   const uint8_t workers = CountLevelWorkers(facts);
   if (workers == 0) return std::nullopt;
-  const uint64_t processors = GetProcessorCount(true, true);
+  const uint64_t processors = GetProcessorCount(/*logical=*/true, /*useCache=*/true);
   if (bUseWorkerIdPool)
     return TLevelPlan{workers, 0, &problem.m_WorkerIdPool, processors, node.GetEndOfLevelWorkerIds()};
   // The mate search from the shown position sizes its levels by the
@@ -261,7 +261,8 @@ int8_t TChessboard::HandOffToLevelWorkers(uint8_t count, TMove* moves, bool bPro
   if (!decision.m_bLevel) {
     const bool bLastWorkerSplit = decision.m_bLastWorkerSplit && data.m_bLevelSplitTaken.Exchange(1) == 0;
     if (!bLastWorkerSplit) {
-      bExtraSplit = decision.m_bExtraSplit && TryReserveExtraSplit(GetProcessorCount(true, true));
+      bExtraSplit =
+          decision.m_bExtraSplit && TryReserveExtraSplit(GetProcessorCount(/*logical=*/true, /*useCache=*/true));
       if (!bExtraSplit) return LEVEL_NOT_SET_UP;
     }
   }

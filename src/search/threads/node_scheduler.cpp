@@ -44,7 +44,7 @@ bool WaitUntilThreadMayGoOn(const TChessboard& node) {
 TSchedulerFacts CollectSchedulerFacts(const TChessboard& node, uint8_t leadCount) {
   const TProblem& problem = *node.m_pProblem;
   const TSearchData& data = *node.m_pSearchData;
-  const bool bSingleQueen = (node.m_SpecialHeuristics & SH_SINGLEQUEENMATE) && node.m_nPass < 2 &&
+  const bool bSingleQueen = (node.m_SpecialHeuristics & SH_SINGLEQUEENMATE) && node.m_nPass < EXACT_PASS &&
                             !problem.m_bSafeMode && !IsEdgeHeldAgainstOneOfficer(node);
   return {problem.m_nSchedulerLevels,
           problem.m_nMultithreadingLevels,

@@ -101,7 +101,7 @@ void TMultithreadedRootChessboard::RecordResult(uint8_t index, int8_t result, ui
   std::lock_guard lock(m_csRoot);
   m_vecMovePositions[index] = positions;
   if (!IsDecided(m_vecMoveState[index])) {
-    m_vecMoveState[index] = passKind == 2 && !IsDecided(result) ? RESULT_NO_MATE : result;
+    m_vecMoveState[index] = passKind == EXACT_PASS && !IsDecided(result) ? RESULT_NO_MATE : result;
     if (AreAllRootMovesDecidedLocked()) m_EveryMoveDecided.Set();
   }
   // Counted down whoever decided the move: the count is the threads at work on it.

@@ -68,7 +68,7 @@ class TPassDriverRun {
     TimelineMark(TTimelineMark::Prepare);
     PrepareRoot();
     m_nCount = m_Root.GenerateRootMoves(m_aMoves);
-    m_Root.m_nPass = 1;
+    m_Root.m_nPass = HEURISTICS_PASS;
     m_Root.m_SkippedHeuristics = {};
     if (m_nPlies > pass_driver::QUICK_START_PLIES)
       if (const std::optional<int8_t> result = PrepareFirstMoves()) return *result;
@@ -118,7 +118,7 @@ class TPassDriverRun {
     if (const TRunOverrides* run = m_Problem.GetSolvingRunRecord(); run && run->m_shDriverValue != 0)
       m_Problem.m_shLookForQuickerMateDepth = run->m_shDriverValue < 0 ? int16_t(-1) : int16_t(2 * run->m_shDriverValue - 1);
     m_Root.StartProgressOfPasses();
-    if (m_Root.m_SpecialHeuristics == 0 && !m_bMayNegotiate) m_Root.m_nPass = 2;
+    if (m_Root.m_SpecialHeuristics == 0 && !m_bMayNegotiate) m_Root.m_nPass = EXACT_PASS;
     if (nKeys == 0) return std::nullopt;
 
     // Keys the preparation proved stand at the front of the list.
@@ -178,8 +178,8 @@ class TPassDriverRun {
     const int freeRooks = counts[FC_BLACK_ROOKS] - m_Data.m_nBlockedBlackRooks;
     const int freeOfficers = CountBlackOfficers(m_Root) - m_Data.m_nBlockedBlackQueens - m_Data.m_nBlockedBlackRooks -
                              m_Data.m_nBlockedBlackBishops - m_Data.m_nBlockedBlackKnights;
-    return m_Problem.m_nMultithreadingLevels > 1 && m_Root.m_nPass < 2 && !m_Problem.m_bSafeMode && bLoneQueen &&
-           !bEdgeWithExceptions && freeRooks == 1 && freeOfficers == 1;
+    return m_Problem.m_nMultithreadingLevels > 1 && m_Root.m_nPass < EXACT_PASS && !m_Problem.m_bSafeMode &&
+           bLoneQueen && !bEdgeWithExceptions && freeRooks == 1 && freeOfficers == 1;
   }
 
   // SH_ONECOLORPLAYPOSSIBLE: with the black bishop turned into Black's right

@@ -111,7 +111,7 @@ class TPassWorkerRun {
     // every solution still needs the passes over the other first moves.
     if (!RunSingleQueenMateSteps() || (m_Problem.m_nSolveMode & SOLVE_ALL_SOLUTIONS)) {
       if (m_Board.m_SpecialHeuristics != 0) CountSettingInUse();
-      if (m_Board.m_nPass == 2) m_Problem.m_bExactPassReached = 1;
+      if (m_Board.m_nPass == EXACT_PASS) m_Problem.m_bExactPassReached = 1;
       RunPasses();
     }
     m_Worker.m_nResult = m_bFound ? PASS_WORKER_FOUND_KEY : PASS_WORKER_NO_KEY;
@@ -148,7 +148,7 @@ class TPassWorkerRun {
         case TCatchUp::TakeAnother: bMayShare = false; continue;
         case TCatchUp::Leave: return;
       }
-      if (m_Board.m_nPass == 2 && !m_Data.m_bRunFinalPass) {
+      if (m_Board.m_nPass == EXACT_PASS && !m_Data.m_bRunFinalPass) {
         m_Problem.m_bFinalPassSkipped = 1;  // the move stays open: nothing about it is proved
         return;
       }
@@ -195,7 +195,7 @@ class TPassWorkerRun {
       if (IsNewHeuristicSetting(relaxed))
         m_Problem.AddTriedHeuristicSetting(m_Board.m_SpecialHeuristics, m_Board.m_HeurParams);
       m_Data.m_nHeuristicsOfPass = m_Board.m_SpecialHeuristics;
-      m_Board.m_nPass = 1;
+      m_Board.m_nPass = HEURISTICS_PASS;
       CountSettingInUse();
       return true;
     }
@@ -205,7 +205,7 @@ class TPassWorkerRun {
     // The final pass searches without special heuristics, so its answers are exact.
     m_Board.m_SpecialHeuristics = 0;
     m_Board.m_HeurParams = 0;
-    m_Board.m_nPass = 2;
+    m_Board.m_nPass = EXACT_PASS;
     m_Problem.m_bExactPassReached = 1;
     return false;
   }
@@ -291,7 +291,7 @@ class TPassWorkerRun {
     if (child.MakeWhiteMove(move) != MM_MADE) return {TKind::Illegal};
     NoteAnalysedMove(taken);
     if constexpr (bLogMoves != 0) child.LogSearchMove(move, true);
-    if ((m_Board.m_SpecialHeuristics & pass_worker::ROOT_CUT_HEURISTICS) && m_Board.m_nPass == 1 &&
+    if ((m_Board.m_SpecialHeuristics & pass_worker::ROOT_CUT_HEURISTICS) && m_Board.m_nPass == HEURISTICS_PASS &&
         child.IsWhiteMoveCut())
       return {TKind::Missed};
     if (!child.PassesSeaSnakeRootTest(move)) return {TKind::Missed};

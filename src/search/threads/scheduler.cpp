@@ -419,7 +419,7 @@ void TScheduler::SetSuspended(bool suspend) {
   if (suspend) m_bSuspended = true;
   bool bResumed = false;
   for (int slot = 0; slot < SLOTS && !bResumed; ++slot)
-    if (IsLive(uint8_t(slot)) && SetSlotSuspended(uint8_t(slot), suspend, true)) bResumed = true;
+    if (IsLive(uint8_t(slot)) && SetSlotSuspended(uint8_t(slot), suspend, /*fromSweep=*/true)) bResumed = true;
   if (suspend) {
     m_TickRings.PushSuspend(Now());
   } else {
@@ -434,7 +434,7 @@ void TScheduler::SuspendRunningSlots() {
   std::lock_guard lock(g_csScheduler);
   const int count = m_nMoveCount;
   for (int slot = 0; slot < count && slot < SLOTS; ++slot)
-    if (IsRunning(uint8_t(slot))) SetSlotSuspended(uint8_t(slot), true, false);
+    if (IsRunning(uint8_t(slot))) SetSlotSuspended(uint8_t(slot), /*suspend=*/true, /*fromSweep=*/false);
 }
 
 // Process-wide state of the schedulers.

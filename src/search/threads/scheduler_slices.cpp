@@ -185,7 +185,7 @@ int8_t TScheduler::WaitForSlot(uint8_t slot) {
   ResumeForWait(slot);
   const int code = ComputeTimeSlice(slot);
   if (RunSlot(slot, SliceCodeMs(code)) && !s.m_bFinished.load(std::memory_order_acquire)) {
-    SetSlotSuspended(slot, true, false);
+    SetSlotSuspended(slot, /*suspend=*/true, /*fromSweep=*/false);
     s.m_nCost += SliceCodeCost(code);
     if (IsAnySlotRunning()) SuspendRunningSlots();
     ApplyRedirect(slot);
@@ -256,7 +256,7 @@ bool TScheduler::PassSuspensionPoint(bool bSuspended) {
 void TScheduler::ResumeForWait(uint8_t slot) {
   if (!m_aSlots[slot].m_bSuspended) return;
   if (IsAnySlotRunning()) SuspendRunningSlots();
-  SetSlotSuspended(slot, false, false);
+  SetSlotSuspended(slot, /*suspend=*/false, /*fromSweep=*/false);
 }
 
 // The result of a finished slot; an error of its search is thrown here.

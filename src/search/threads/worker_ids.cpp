@@ -81,7 +81,7 @@ std::atomic<int64_t> g_nMainThreadsRunning{0};
 std::atomic<int64_t> g_nMainThreadsRunningExclMTLThreads{0};
 std::atomic<int64_t> g_nAdditionalThreadsSpawned{0};
 std::atomic<int64_t> g_nAdditionalThreadsReserved{0};
-std::atomic<uint64_t> g_nThreadsPerLevel{GetProcessorCount(false, true)};
+std::atomic<uint64_t> g_nThreadsPerLevel{GetProcessorCount(/*logical=*/false, /*useCache=*/true)};
 
 // The stop a thread claims in its own name when it mates, and gives back
 // when its search ends.

@@ -504,6 +504,6 @@ bool CheckHeuristicsConsistency(TChessboard& position, TDialogFields& fields) {
   }
   position.m_HeurParams = position.ComputeHeurParams();
   // Without special heuristics the root starts in the exact pass.
-  if (position.m_SpecialHeuristics == 0) position.m_nPass = 2;
+  if (position.m_SpecialHeuristics == 0) position.m_nPass = EXACT_PASS;
   return true;
 }

@@ -174,7 +174,7 @@ struct TProblemBackup {
       g_mapRedoMoves[problem.m_nId] = *m_RedoMoves;
     else
       g_mapRedoMoves.erase(problem.m_nId);
-    SetCurrentChessboard(m_pShown ? m_pShown : &start, false, true);
+    SetCurrentChessboard(m_pShown ? m_pShown : &start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
   }
 };
 
@@ -200,7 +200,7 @@ void MirrorStartPosition(TProblem& problem, bool bFromProblemText, const char* c
                         "Some variants that position contains were not rotated properly (castling)",
                         "Деякі варіанти позиції не були правильно віддзеркалені (рокіровка)"));
   if (g_bShowMainVariant) {
-    SetCurrentChessboard(&start, false, true);
+    SetCurrentChessboard(&start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
     ReplayMainVariant(problem, {.bAlways = false, .bReturnToStart = true, .bClearCurrentLine = true});
   }
 }
@@ -383,7 +383,7 @@ std::string BuildVariantsText(TProblem& problem, bool bShortNotation) {
     start = problem.GetStartChessboard();
     for (const TChessboard* shown = g_pCurrentChessboard.load(); shown && shown != start && shown->m_pParent;
          shown = g_pCurrentChessboard.load())
-      StepBackDisplayedPosition(false, true);
+      StepBackDisplayedPosition(/*bClearStatus=*/false, /*bNoOnlineQuery=*/true);
   }
   const auto line = [&](const TVariant& variant, const TVariant* main, const TVariant* previous) {
     return variant.ToText({.bWithComments = bWithComments,
@@ -463,7 +463,7 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
     TFigureCode squares[64];
     std::copy(start->m_Board.begin(), start->m_Board.end(), squares);
     g_mapRedoMoves.erase(problem.m_nId);
-    SetCurrentChessboard(start, false, true);
+    SetCurrentChessboard(start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
     try {
       // A picture that is not recognised has said so and changes nothing.
       if (!input.m_RecognisePicture(squares)) return fail({});
@@ -477,7 +477,7 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
     } catch (...) {
       return fail(failedPrefix + ExceptionText(std::current_exception()));
     }
-    SetCurrentChessboard(start, false, false);
+    SetCurrentChessboard(start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/false);
     ShowPositionStatusLine(*start);
     CurrentHost().RepaintMainWindow();
     return TPasteResult::Picture;
@@ -489,7 +489,7 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
     const std::string moves = StripMoveTextDecorations(text);
     if (!TrimBlanks(moves).empty()) {
       if (TChessboard* reached = PlayMoveSequenceText(*shown, moves)) {
-        SetCurrentChessboard(reached, false, false);
+        SetCurrentChessboard(reached, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/false);
         ShowPositionStatusLine(*reached);
         CurrentHost().RefreshCommands();
         CurrentHost().RepaintMainWindow();
@@ -497,7 +497,7 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
       }
     }
     g_mapRedoMoves.erase(problem.m_nId);
-    SetCurrentChessboard(start, false, true);
+    SetCurrentChessboard(start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
     paste = ReadPastedText(problem, text, *input.m_sText);
     if (bMirror) {
       MirrorStartPosition(problem, paste.m_Result == TPasteResult::Problem,
@@ -518,7 +518,7 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
     else
       problem.m_wsDescription = std::string(MIRROR_PREFIX) + paste.m_wsDescription;
   }
-  SetCurrentChessboard(start, false, g_bVariantAnimationPending != 0);
+  SetCurrentChessboard(start, /*bClearPreparing=*/false, g_bVariantAnimationPending != 0);
   TChessboard* current = g_pCurrentChessboard.load();
   ShowPositionStatusLine(current ? *current : *start);
   CurrentHost().RepaintMainWindow();

@@ -134,7 +134,7 @@ void PlayMoveOnBoard(TChessboard& shown, TMove move) {
   next.m_wFlags2 &= uint16_t(~0x0004);
   const std::string text = bWhite ? WhiteMoveStatusText(*problem, next) : "";
   CurrentHost().TrimUndoneMoves(problem->GetId(), move);
-  SetCurrentChessboard(&next, false, false);
+  SetCurrentChessboard(&next, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/false);
   SetStatusText(text);
 }
 
@@ -356,7 +356,7 @@ bool OnMoveListClick(MainWindow& window, int x, int y) {
   for (const TChessboard* at = shown; at && at != problem->GetStartChessboard(); at = at->m_pParent) ++played;
   const int steps = int(*ply) + 1 - played;
   for (int step = 0; step < steps; ++step) RedoMove(step + 1 < steps);
-  for (int step = 0; step < -steps; ++step) StepBackDisplayedPosition(true, step + 1 < -steps);
+  for (int step = 0; step < -steps; ++step) StepBackDisplayedPosition(/*bClearStatus=*/true, step + 1 < -steps);
   return true;
 }
 
@@ -437,7 +437,7 @@ void OnRightButtonDown(MainWindow& window, int x, int y, TMouseKeys keys) {
     return;
   }
   if (Hits(TAKE_BACK, x, y) && !IsCurrentProblemRunning()) {
-    for (int i = 0; i < 10; ++i) StepBackDisplayedPosition(true, i < 9);
+    for (int i = 0; i < 10; ++i) StepBackDisplayedPosition(/*bClearStatus=*/true, i < 9);
     return;
   }
   if (Hits(FORWARD, x, y) && !IsCurrentProblemRunning()) {
@@ -535,7 +535,7 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
     return;
   }
   if (Hits(TAKE_BACK, x, y)) {
-    if (IsEngineIdle()) StepBackDisplayedPosition(true, false);
+    if (IsEngineIdle()) StepBackDisplayedPosition(/*bClearStatus=*/true, /*bNoOnlineQuery=*/false);
     return;
   }
   if (Hits(SAVE, x, y)) {

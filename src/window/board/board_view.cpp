@@ -469,7 +469,8 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
     const int levels = std::max<int>(1, setting.m_nLevels);
     uint64_t total = 1;
     for (int level = 0; level < levels; ++level) total *= threads;
-    const uint64_t cores = GetProcessorCount(false, true), logical = GetProcessorCount(true, true);
+    const uint64_t cores = GetProcessorCount(/*logical=*/false, /*useCache=*/true),
+                   logical = GetProcessorCount(/*logical=*/true, /*useCache=*/true);
     const QColor colour = total > cores + logical ? QColor(255, 0, 0) : total > cores ? QColor(219, 109, 34) : QColor(0, 160, 0);
     painter.setPen(colour);
     painter.setFont(TextFont(13));

@@ -104,7 +104,7 @@ void SetProcessorAffinityFromMenu(MainWindow& window, int processor) {
   if (CPU_COUNT(&wanted) == 0) return;
   ForEachThread([&wanted](pid_t thread) { sched_setaffinity(thread, sizeof(wanted), &wanted); });
   // The threads counted from now on are those of the new mask.
-  GetProcessorCount(true, false);
+  GetProcessorCount(/*logical=*/true, /*useCache=*/false);
 }
 
 void MarkAffinityItems(MainWindow& window) {
@@ -317,7 +317,7 @@ void MainWindow::AddWindowCommands() {
   on({Cmd::Resume}, [] { ResumeSolving(); });
   on({Cmd::HybridBruteForce}, [] { StartBruteForce(true); });
   on({Cmd::BruteForce}, [] { StartBruteForce(false); });
-  on({Cmd::MoveBack}, [] { StepBackDisplayedPosition(true, false); });
+  on({Cmd::MoveBack}, [] { StepBackDisplayedPosition(/*bClearStatus=*/true, /*bNoOnlineQuery=*/false); });
   on({Cmd::RedoMove}, [] { RedoMove(false); });
   on({Cmd::NextProblem}, [] { NavigateToProblem(TNavigation::Next); });
   on({Cmd::PreviousProblem}, [] { NavigateToProblem(TNavigation::Previous); });

@@ -38,7 +38,7 @@ bool SameVariants(const std::map<std::string, TVariant>& a, const std::map<std::
 void Restore(TProblem& problem, const TUndoSnapshot& snapshot, bool bRunning) {
   TChessboard& start = *problem.GetStartChessboard();
   if (!bRunning) {
-    ReturnToStartPosition(false, true);
+    ReturnToStartPosition(/*bClearStatus=*/false, /*bNoOnlineQuery=*/true);
     g_mapRedoMoves[problem.GetId()].clear();
     start.SetSquares(snapshot.m_Board);
     problem.m_nPlies = problem.m_nPliesAsRead = uint16_t(snapshot.m_nPlies | 1);
@@ -117,7 +117,7 @@ bool TransformStartPosition(TStartTransform transform) {
                        "Операцію буде виконано на початковій позиції задачі. Продовжити?"),
         TMessageButtons::OkCancel, TPromptIcon::Question);
     if (answer != TMessageAnswer::Ok) return false;
-    ReturnToStartPosition(false, true);
+    ReturnToStartPosition(/*bClearStatus=*/false, /*bNoOnlineQuery=*/true);
   }
   g_mapRedoMoves[problem->GetId()].clear();
   PushUndoSnapshot(*problem->GetStartChessboard(), true);
@@ -136,7 +136,7 @@ bool TransformStartPosition(TStartTransform transform) {
 void SetProblemType(uint8_t type) {
   TProblem* problem = CurrentProblem();
   if (!problem || !problem->GetStartChessboard() || (type != PROBLEM_DIRECTMATE && type != PROBLEM_SELFMATE)) return;
-  ReturnToStartPosition(false, true);
+  ReturnToStartPosition(/*bClearStatus=*/false, /*bNoOnlineQuery=*/true);
   int plies = problem->m_nPlies;
   if (type == PROBLEM_DIRECTMATE && problem->m_nType == PROBLEM_SELFMATE) plies = (plies >> 1) * 2 - 1;
   if (type == PROBLEM_SELFMATE && problem->m_nType == PROBLEM_DIRECTMATE) plies = ((plies + 1) >> 1) * 2 + 1;
@@ -201,7 +201,7 @@ void RedoMove(bool bNoOnlineQuery) {
   }
   TChessboard& next = shown->m_pSearchData->m_pPlyStack[shown->m_nMoves];
   const std::string text = bWhite ? WhiteMoveStatusText(*problem, next) : "";
-  SetCurrentChessboard(&next, false, bNoOnlineQuery);
+  SetCurrentChessboard(&next, /*bClearPreparing=*/false, bNoOnlineQuery);
   undone.pop_back();
   SetStatusText(text);
   Refresh();

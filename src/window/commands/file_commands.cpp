@@ -68,7 +68,7 @@ void ShowFirstProblem() {
   TProblemCollection& problems = g_ProblemFile.m_mapProblems;
   if (problems.empty()) {
     g_itCurrentProblem = problems.end();
-    SetCurrentChessboard(nullptr, false, true);
+    SetCurrentChessboard(nullptr, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
     return;
   }
   ShowProblem(problems.begin());

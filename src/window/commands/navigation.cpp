@@ -101,7 +101,7 @@ void InsertNewProblem(std::unique_ptr<TProblem> problem) {
   PushVisitedProblem(id);
   TProblem& shown = *entry->second;
   if (!shown.HasSolvingBoard()) shown.BuildSolvingBoard();
-  SetCurrentChessboard(shown.GetStartChessboard(), false, false);
+  SetCurrentChessboard(shown.GetStartChessboard(), /*bClearPreparing=*/false, /*bNoOnlineQuery=*/false);
   g_bPlayMode = false;
   ResetCurrentProblemView(true);
   g_dqUndoHistory.clear();
@@ -266,7 +266,7 @@ bool TogglePositionSettingMode() {
     start->SetSquares(reached->m_Board);
     start->TryRecalculateFromSquares(false);
   }
-  SetCurrentChessboard(start, false, true);
+  SetCurrentChessboard(start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
   ShowPositionStatusLine(*start);
   Refresh();
   return false;

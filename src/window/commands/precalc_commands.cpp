@@ -85,7 +85,7 @@ uint8_t GenerateAsRunningProblem(TProblem& problem, TChessboard& start, bool bPr
 }  // namespace
 
 uint64_t ClampThreadCountToCores(uint64_t threads, int levels) {
-  const uint64_t cores = GetProcessorCount(false, true);
+  const uint64_t cores = GetProcessorCount(/*logical=*/false, /*useCache=*/true);
   if (levels <= 1 || threads >= cores) return threads;
   return std::min(cores, uint64_t(std::pow(double(threads), double(levels))));
 }

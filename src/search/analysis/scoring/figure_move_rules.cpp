@@ -201,7 +201,7 @@ void TMoveScoring::ScorePawnMove() {
     AddPrimary(-3);
     if (m_Move.PromotedKind() != QUEEN) return;
     AddPrimary(-5);
-    const int pliesNeeded = m_Board.m_nPass == 2 ? 13 : 5;
+    const int pliesNeeded = m_Board.m_nPass == EXACT_PASS ? 13 : 5;
     if (m_Board.m_nMoves > pliesNeeded &&
         m_Child.DoAllBlackRepliesAllowQuickMate(5))
       AddPrimary(-1);

@@ -78,7 +78,7 @@ class TProblemOfTheProbe {
 // not under SH_SWEEPINGWHITEROOK.
 inline bool MayRunQueenPinTest(const TChessboard& position) {
   const uint16_t minPlies = position.m_wFlags & F_QUICK_SEARCH_DEEPER ? 13 : 11;
-  return position.m_nPass <= 1 && position.m_WhiteKingChecker == CHECKER_NONE &&
+  return position.m_nPass < EXACT_PASS && position.m_WhiteKingChecker == CHECKER_NONE &&
          !position.m_pSearchData->m_bQueenPinTestRunning && position.m_nMoves > minPlies &&
          !(position.m_SpecialHeuristics & SH_SWEEPINGWHITEROOK);
 }

@@ -87,7 +87,7 @@ template <int nBlackNodeKind>
 bool TChessboard::QuickTestQueenPinsRookBesideBlackKing(TMove* pKeyMove) {
   TSearchData& data = *m_pSearchData;
   const uint16_t plies = m_nMoves;
-  if (!m_bFigureListsValid || !m_aFigureCounts[FC_WHITE_QUEENS] || m_nPass == 2 ||
+  if (!m_bFigureListsValid || !m_aFigureCounts[FC_WHITE_QUEENS] || m_nPass == EXACT_PASS ||
       m_WhiteKingChecker != CHECKER_NONE || plies < 21)
     return false;
   if (m_LastMove.PromotedKind() && !CanWhiteCaptureOnSquareSafely(FileOf(m_LastMove.m_To), RankOf(m_LastMove.m_To)))

@@ -98,7 +98,7 @@ std::optional<int8_t> AskTempRegister(TChessboard& position) {
     case REGISTER_MATE: return RESULT_MATE;
     case REGISTER_NO_MATE: return RESULT_NO_MATE;
     case REGISTER_DOUBTFUL_NO_MATE:
-      if (position.m_nPass != 2) return RESULT_DOUBTFUL;
+      if (position.m_nPass != EXACT_PASS) return RESULT_DOUBTFUL;
       return std::nullopt;
     default: return std::nullopt;
   }

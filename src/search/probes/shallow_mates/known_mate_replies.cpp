@@ -41,7 +41,7 @@ int8_t TChessboard::AreAllBlackRepliesKnownMates(uint16_t plies) {
       if (known == REGISTER_MATE) continue;
       if (known == REGISTER_NO_MATE) return RESULT_NO_MATE;
       // A no-mate under the special heuristics holds while they are in force.
-      if (known == REGISTER_DOUBTFUL_NO_MATE && child.m_nPass != 2) return RESULT_NO_MATE;
+      if (known == REGISTER_DOUBTFUL_NO_MATE && child.m_nPass != EXACT_PASS) return RESULT_NO_MATE;
     }
     if (child.HasWhiteMateInOne()) continue;
     const int8_t precalculated = KnownMateInPrecalculatedData(child, limit);

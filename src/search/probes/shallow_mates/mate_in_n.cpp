@@ -164,7 +164,7 @@ int8_t TChessboard::ReadForcedMateVerdictInTempRegister(uint16_t plies) {
     // The heuristics' own no-mate settles the question only while the
     // forced-mate heuristic holds, and never in the exact pass.
     case REGISTER_DOUBTFUL_NO_MATE:
-      return m_nPass < 2 && (m_SpecialHeuristics & SH_FINDFORCEDMATE) ? RESULT_NO_MATE : RESULT_NO_VERDICT;
+      return m_nPass < EXACT_PASS && (m_SpecialHeuristics & SH_FINDFORCEDMATE) ? RESULT_NO_MATE : RESULT_NO_VERDICT;
     default: return RESULT_NO_VERDICT;
   }
 }

@@ -95,7 +95,7 @@ std::optional<int8_t> AskRegistersInMoveTreeSearch(TChessboard& position, TMoveT
     case REGISTER_NO_MATE: return RESULT_NO_MATE;
     // A failure under the special heuristics binds only while they are in force.
     case REGISTER_DOUBTFUL_NO_MATE:
-      if (position.m_nPass >= 2) return std::nullopt;
+      if (position.m_nPass >= EXACT_PASS) return std::nullopt;
       return RESULT_DOUBTFUL;
     default: return std::nullopt;
   }

@@ -61,7 +61,7 @@ bool TChessboard::FindShortMateWithin() {
     if (known == REGISTER_NO_MATE) return false;
     // The probe believes a no-mate that held only under the special
     // heuristics of a pruning pass there; the exact pass searches again.
-    if (bProbe && known == REGISTER_DOUBTFUL_NO_MATE && m_nPass < screening::EXACT_PASS) return false;
+    if (bProbe && known == REGISTER_DOUBTFUL_NO_MATE && m_nPass < EXACT_PASS) return false;
   }
   const uint32_t refusalsBefore = m_pSearchData->m_nHeuristicRefusals;
   TMove moves[SIDE_MOVE_LIST_SIZE];
@@ -95,7 +95,7 @@ void TChessboard::StoreShortMateResult(uint16_t plies, bool bMate, uint32_t refu
   // pass (the doubtful no-mates it believed, the replies its screening's
   // patterns dropped as lost), and any verdict reached past a move a special
   // heuristic refused.
-  const bool bProbeUnderHeuristics = kind == TShortMateSearch::ScreenedProbe && m_nPass < screening::EXACT_PASS;
+  const bool bProbeUnderHeuristics = kind == TShortMateSearch::ScreenedProbe && m_nPass < EXACT_PASS;
   if (bProbeUnderHeuristics || m_pSearchData->m_nHeuristicRefusals != refusalsBefore)
     StoreDoubtfulInTempRegister(plies, bMate);
   else

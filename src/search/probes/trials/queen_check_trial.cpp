@@ -188,8 +188,8 @@ namespace {
 
 bool SearchQueenCheckTrialWhiteNode(TChessboard& position) {
   if (IsTempRegisterInUse(position.m_nRootMoves) && position.m_nMoves >= 3) {
-    const TTrialLookup known =
-        JudgeRegisterAnswer(position.LookupInTempRegister(position.m_nMoves, position.m_nMoves), position.m_nPass < 2);
+    const TTrialLookup known = JudgeRegisterAnswer(position.LookupInTempRegister(position.m_nMoves, position.m_nMoves),
+                                                   position.m_nPass < EXACT_PASS);
     if (known != TTrialLookup::Unknown) return known == TTrialLookup::Mate;
   }
   TMove moves[SIDE_MOVE_LIST_SIZE];
@@ -276,7 +276,7 @@ bool IsBlackReplyMatedInTrial(TChessboard& position, TChessboard& child) {
   const bool bLookup = position.m_nMoves > 2 && IsTempRegisterInUse(child.m_nRootMoves) &&
                        (child.m_nMoves > 2 || (data.m_nProbeNesting != 0 && data.m_shProbeExtraMoves != 0));
   if (bLookup) {
-    const bool bDoubtfulCounts = child.m_nPass != 2 && position.m_nPass < 2;
+    const bool bDoubtfulCounts = child.m_nPass != EXACT_PASS && position.m_nPass < EXACT_PASS;
     const TTrialLookup known =
         JudgeRegisterAnswer(child.LookupInTempRegister(child.m_nMoves, child.m_nMoves), bDoubtfulCounts);
     if (known != TTrialLookup::Unknown) return known == TTrialLookup::Mate;

@@ -138,7 +138,7 @@ TStageExit TestReplyRepetition(TScreeningState& state, TScreenedReply& reply) {
 
 bool BreaksSurroundAssertion(const TChessboard& node, const TSearchData& data, TChessboard& child, const TMove& reply,
                              TSpecialHeuristics savedWord, uint32_t savedParams) {
-  if (node.m_nPass > 1 || !(node.m_SpecialHeuristics & SH_FINDFORCEDMATE)) return false;
+  if (node.m_nPass >= EXACT_PASS || !(node.m_SpecialHeuristics & SH_FINDFORCEDMATE)) return false;
   if (data.m_chVerifyHeuristics >= 0 || data.m_bFFMCycleTwice) return false;  // only the unverified modes assert
   const uint32_t narrowedParams = child.m_HeurParams;
   child.m_SpecialHeuristics = savedWord;

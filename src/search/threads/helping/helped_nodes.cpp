@@ -294,5 +294,5 @@ THelpFacts GatherHelpFacts(const TChessboard& node, uint8_t rootListModeAtEntry)
           .m_bZugzwangTriangles = (node.m_SpecialHeuristics & SH_ZUGZWANGTRIANGLES) != 0,
           .m_bUnderScheduler = IsUnderScheduler(data),
           .m_bLineInStack = HasLineOfPlies(node),
-          .m_bExactPass = node.m_nPass == 2};
+          .m_bExactPass = node.m_nPass == EXACT_PASS};
 }

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr uint16_t LONG_PROBLEM_ROOT_PLIES = 25;
-constexpr uint8_t EXACT_PASS = 2;
 
 // The white officers each rule admits, and the black figures drawn beside them.
 const std::vector<std::string> PAWN_RACE_WHITE = {"",   "N",  "B",  "NB",  "BB", "R",  "RN",

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr uint8_t EXACT_PASS = 2;
-constexpr uint8_t HEURISTICS_PASS = 1;
-
 std::vector<TMove> Replies(std::initializer_list<const char*> texts) {
   std::vector<TMove> moves;
   for (const char* text : texts) moves.push_back(MakeMove(text));
