@@ -33,6 +33,8 @@ extern std::atomic<uint8_t> g_bEngineThreadProcRunning;
 extern std::atomic<int64_t> EngineThreadProc_AuxMate_pending;
 extern std::atomic<int64_t> EngineThreadProc_BlackMoves_pending;
 extern std::atomic<int64_t> AnimateSolutionMove_pending;
+// A found move is being played on the board: board input is ignored until it is.
+inline bool IsSolutionMoveAnimating() { return AnimateSolutionMove_pending.load() != 0; }
 extern std::atomic<uint8_t> g_bRegressionsTestsProcPending;
 // Regression tests are under way (animation pauses shortened, results logged).
 extern std::atomic<uint8_t> g_bRegressionTestsPending;

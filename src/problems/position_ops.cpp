@@ -50,6 +50,20 @@ std::atomic<TChessboard*> g_pCurrentChessboard{nullptr};
 std::atomic<TProblem*> g_pCurrentProblem{nullptr};
 TRecursiveCriticalSection g_csShownChessboard;
 
+namespace {
+std::atomic<uint32_t> g_nShownBoardEdits{0};
+}  // namespace
+
+TShownBoardEdit::TShownBoardEdit() {
+  std::lock_guard shownLock(g_csShownChessboard);
+  g_nShownBoardEdits.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The edits are undone before: a paint that reads the count as zero sees them undone.
+TShownBoardEdit::~TShownBoardEdit() { g_nShownBoardEdits.fetch_sub(1, std::memory_order_release); }
+
+bool IsShownBoardBeingEdited() { return g_nShownBoardEdits.load(std::memory_order_acquire) != 0; }
+
 uint16_t CountShownPositionChain() {
   uint16_t count = 0;
   for (const TChessboard* position = g_pCurrentChessboard.load(std::memory_order_acquire); position;

@@ -766,6 +766,19 @@ extern std::atomic<TProblem*> g_pCurrentProblem;
 // that is freed or half rebuilt. Held briefly, around no wait for another
 // thread.
 extern TRecursiveCriticalSection g_csShownChessboard;
+// A search that edits a board in place while the window may show it (the
+// root preparation lifts figures and puts them back; the bishop-pass
+// reduction solves a changed root) holds one of these: until the last ends,
+// the window paints the squares it painted last and reads nothing of the
+// board. Opened under the shown board's lock, so no paint is reading then.
+class TShownBoardEdit {
+ public:
+  TShownBoardEdit();
+  ~TShownBoardEdit();
+  TShownBoardEdit(const TShownBoardEdit&) = delete;
+  TShownBoardEdit& operator=(const TShownBoardEdit&) = delete;
+};
+bool IsShownBoardBeingEdited();
 // The number of positions from the shown one back to its root, both
 // counted; 0 when none is shown (position_ops.cpp).
 uint16_t CountShownPositionChain();

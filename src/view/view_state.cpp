@@ -22,7 +22,6 @@
 TProblemCollection::iterator g_itCurrentProblem{};
 std::atomic<bool> g_bPlayMode{false};
 bool g_bNewProblem = false;
-std::atomic<bool> g_bAnimatingMove{false};
 std::atomic<bool> g_bWindowReady{false};
 std::atomic<uint64_t> g_nEngineThreads{GetProcessorCount(/*logical=*/false, /*useCache=*/true)};
 std::atomic<bool> g_bEngineThreadsOfUser{false};

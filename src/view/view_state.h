@@ -29,7 +29,6 @@ constexpr int32_t SCRATCH_PROBLEM_ID = 2147483647;
 extern TProblemCollection::iterator g_itCurrentProblem;
 extern std::atomic<bool> g_bPlayMode;  // false: the start position is being set up
 extern bool g_bNewProblem;
-extern std::atomic<bool> g_bAnimatingMove;
 extern std::atomic<bool> g_bWindowReady;
 extern std::atomic<uint64_t> g_nEngineThreads;  // threads per level of a solve from the window
 // The user set the threads or the levels (options dialog, thread icon):

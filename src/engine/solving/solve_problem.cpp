@@ -347,6 +347,8 @@ TSearchEnd SearchWithNegotiation(TSolveRun& run) {
     }
     g_bAcceptThreadCountOnce = 0;
     if (TMultithreadedRootChessboard* root = problem.GetMultithreadedRoot(); root && problem.m_nThreads > 1) {
+      // The window paints the shown root's thread count.
+      std::lock_guard shownLock(g_csShownChessboard);
       root->SetThreadCount(threads);
       problem.m_nThreads = static_cast<uint8_t>(threads);
       continue;

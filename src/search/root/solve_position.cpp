@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "app/settings.h"
@@ -123,6 +124,9 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, const T
   TSearchData& data = *m_pSearchData;
   const uint16_t plies = m_nMoves;
   uint8_t nKeys = 0;
+  // The problem's start board may be the shown one: the preparation lifts its figures.
+  std::optional<TShownBoardEdit> shownEdit;
+  if (this == problem.GetStartChessboard()) shownEdit.emplace();
   if (problem.m_bAuxMateSearch)
     root.m_nCount = ScoreAndFilterAttackerMoves(root.m_nCount, root.m_aMoves);
   else if (plies < 6)

@@ -95,6 +95,9 @@ class TPassDriverRun {
   // order of the first moves, the keys the preparation proved, the thread
   // request and the quick decisions. A value ends the run.
   std::optional<int8_t> PrepareFirstMoves() {
+    // The root may be the shown board: the preparation lifts its figures
+    // and the bishop-pass reduction solves it changed.
+    const TShownBoardEdit shownEdit;
     if (const std::optional<int8_t> result = OrderFirstMoves()) return result;
     if (const int wanted = ComputeThreadRequest(GatherThreadRequestFacts())) {
       m_Problem.m_bThreadChangeRequested = 1;

@@ -261,7 +261,7 @@ bool DidPressStartOnBoard() { return ShownState().m_bPressOnBoard; }
 
 void OnLeftButtonDown(int x, int y) {
   TShownState& state = ShownState();
-  if (!g_bWindowReady || g_bAnimatingMove) return;
+  if (!g_bWindowReady || IsSolutionMoveAnimating()) return;
   const TChessboard* shown = g_pCurrentChessboard.load();
   if (!shown) return;
   const std::optional<int> square = SquareAtPoint(x, y, state.m_bBoardFlipped);
@@ -402,7 +402,7 @@ void PeekAtThread(MainWindow& window, bool bUp) {
 }  // namespace
 
 void OnRightButtonDown(MainWindow& window, int x, int y, TMouseKeys keys) {
-  if (!g_bWindowReady || g_bAnimatingMove) return;
+  if (!g_bWindowReady || IsSolutionMoveAnimating()) return;
   // A move of the progress panel's line opens the panel's menu on that move.
   OnProgressPanelHover(x, y);
   if (std::optional<TPanelLine> line = HoveredPanelLine()) {
@@ -473,7 +473,7 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
   }
   const bool bStart = Hits(START_BUTTON, x, y);
   g_bUseStoredResults = bStart && x < 15 && y < 477;
-  if (g_bAnimatingMove) {
+  if (IsSolutionMoveAnimating()) {
     if (bStart && (g_bShowWholeSolution || g_bVariantAnimationPending)) ClickStartButton(x, keys, bMiddleButton);
     return;
   }

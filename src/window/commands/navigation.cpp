@@ -61,7 +61,7 @@ bool LeaveCurrentProblem() {
     SetStatusText("");
     return false;
   }
-  WaitWithEventLoop([] { return !g_bAnimatingMove; });
+  WaitWithEventLoop([] { return !IsSolutionMoveAnimating(); });
   g_bShowWholeSolution = 0;
   return true;
 }
