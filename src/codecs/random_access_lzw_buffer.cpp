@@ -152,16 +152,16 @@ uint64_t LargestPackedLZWImage(uint64_t entries, uint32_t blockEntries) {
 }
 
 // Reads and checks the header into a fresh header-and-table allocation.
-bool TPackedLZWImage::ReadHeader(std::FILE* file, uint32_t blockLength, bool plainDictionary) {
+bool TPackedLZWImage::ReadHeader(std::FILE* file, TExpectedLayout layout) {
   uint8_t header[HEADER];
   if (std::fread(header, 1, HEADER, file) != HEADER) return false;
   const TPackedLZWHeader announced = ReadPackedLZWHeader(header);
   m_size = announced.m_nImageSize;
   m_entries = announced.m_nEntries;
-  m_blockLength = blockLength;
-  const uint64_t blocks = m_entries / blockLength + (m_entries % blockLength != 0);
+  m_blockLength = layout.blockLength;
+  const uint64_t blocks = m_entries / layout.blockLength + (m_entries % layout.blockLength != 0);
   // A file packed with the other initial dictionary would decode to garbage.
-  if (announced.m_nBlockEntries != blockLength || announced.m_bPlainDictionary != plainDictionary ||
+  if (announced.m_nBlockEntries != layout.blockLength || announced.m_bPlainDictionary != layout.plainDictionary ||
       m_size < HEADER || blocks > std::min(MAX_BLOCKS, (m_size - HEADER) / 8))
     return false;
   // A damaged header may claim an image larger than the file: nothing is
@@ -191,8 +191,7 @@ bool TPackedLZWImage::OffsetsAreOrdered() const {
   return true;
 }
 
-bool TPackedLZWImage::Load(const std::filesystem::path& path, bool keepOnDisk,
-                           uint32_t blockLength, bool plainDictionary) {
+bool TPackedLZWImage::Load(const std::filesystem::path& path, bool keepOnDisk, TExpectedLayout layout) {
   Reset();
   // Data may be linked in from elsewhere, but only a regular file is read:
   // a pipe would block the reader.
@@ -208,7 +207,7 @@ bool TPackedLZWImage::Load(const std::filesystem::path& path, bool keepOnDisk,
   if (ReadPackedLZWHeader(header).m_nImageSize != fileLength || CheckSealedFile(opened.File()) != TSealCheck::Sealed)
     return false;
   std::unique_ptr<std::FILE, TClose> file(opened.Release());
-  if (!ReadHeader(file.get(), blockLength, plainDictionary) || m_size > fileLength) {
+  if (!ReadHeader(file.get(), layout) || m_size > fileLength) {
     Reset();
     return false;
   }

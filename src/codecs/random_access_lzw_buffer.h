@@ -206,8 +206,12 @@ class TPackedLZWImage {
   void SetUserValue(uint32_t value);
 
   void Reset();
-  bool Load(const std::filesystem::path& path, bool keepOnDisk, uint32_t blockLength,
-            bool plainDictionary);
+  // What the header of a file must announce to be read.
+  struct TExpectedLayout {
+    uint32_t blockLength = 0;
+    bool plainDictionary = false;
+  };
+  bool Load(const std::filesystem::path& path, bool keepOnDisk, TExpectedLayout layout);
   bool Save(const std::filesystem::path& path, uint16_t flags, bool plainDictionary);
 
   // The code stream of a block: in place in memory mode; in disk mode read
@@ -231,7 +235,7 @@ class TPackedLZWImage {
     void operator()(std::FILE* f) const;
   };
 
-  bool ReadHeader(std::FILE* file, uint32_t blockLength, bool plainDictionary);
+  bool ReadHeader(std::FILE* file, TExpectedLayout layout);
   bool ReadBody(std::FILE* file, size_t bytes);
   bool OffsetsAreOrdered() const;
   bool CopyStreamsFromFile(std::FILE* out) const;
@@ -299,7 +303,7 @@ class CRandomAccessLZWBuffer final : public CRandomAccessPackedBufferBase {
 
   bool LoadFromFile(const std::filesystem::path& path, bool keepOnDisk) override {
     Clear();
-    return m_image.Load(path, keepOnDisk, N, m_plain);
+    return m_image.Load(path, keepOnDisk, {.blockLength = N, .plainDictionary = m_plain});
   }
 
   bool SaveToFile(const std::filesystem::path& path, bool callHook, uint16_t flags) override {

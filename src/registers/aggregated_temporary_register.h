@@ -151,11 +151,14 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   // in key order. False when the limit was reached; throws a text on a
   // write error.
   bool SaveExact(std::ostream& file, uint64_t limit, uint64_t& bytes, uint16_t n);
+  // How a ".tmpReg" file is written.
+  struct TSaveOptions {
+    bool bCompress = false;  // packed
+    bool bQuiet = false;     // no messages to the host
+  };
   // Writes the register as a ".tmpReg" file, deepest results first, within
-  // sizeMB; packed when bCompress. 0 failure, 1 success, 255 success after
-  // the packing was skipped. Messages go to the host unless bQuiet.
-  uint8_t SaveToFile(const std::string& path, uint16_t stipulationPlies, uint32_t sizeMB, bool bCompress,
-                     bool bQuiet);
+  // sizeMB. 0 failure, 1 success, 255 success after the packing was skipped.
+  uint8_t SaveToFile(const std::string& path, uint16_t stipulationPlies, uint32_t sizeMB, TSaveOptions options);
   // Adds the records of a ".tmpReg" stream (plain or packed) after resizing
   // to `capacity` slots. The whole stream is checked first: a damaged one
   // throws its text and adds nothing.

@@ -73,19 +73,20 @@ void TChessboardRegister<TResult>::RequestRoom() {
 template <class TResult>
 bool TChessboardRegister<TResult>::Insert(uint16_t plies, const TFigureCode* position, bool bThereIsMate,
                                           const TMove* move, bool bSave) {
-  return InsertEntry<true>(plies, position, bThereIsMate, move, bSave);
+  return InsertEntry<true>(plies, position, move, {.bResult = bThereIsMate, .bSave = bSave});
 }
 
 template <class TResult>
 bool TChessboardRegister<TResult>::InsertDefence(uint16_t plies, const TFigureCode* position, bool bDefenceHolds,
                                                  const TMove* defence, bool bSave) {
-  return InsertEntry<false>(plies, position, bDefenceHolds, defence, bSave);
+  return InsertEntry<false>(plies, position, defence, {.bResult = bDefenceHolds, .bSave = bSave});
 }
 
 template <class TResult>
 template <bool bWhiteToMove>
-bool TChessboardRegister<TResult>::InsertEntry(uint16_t plies, const TFigureCode* position, bool bResult,
-                                               const TMove* move, bool bSave) {
+bool TChessboardRegister<TResult>::InsertEntry(uint16_t plies, const TFigureCode* position, const TMove* move,
+                                               TEntryInsert insert) {
+  const bool bResult = insert.bResult;
   if (!m_bStoreShortResults && plies <= 3) return true;
 
   // The full check runs before the lock, so that the clean-up can take the
@@ -127,7 +128,7 @@ bool TChessboardRegister<TResult>::InsertEntry(uint16_t plies, const TFigureCode
           if constexpr (bWhiteToMove) m_nElements.fetch_sub(1);
         }
       }
-      if (bSave && WriteSolvedProblemsDB() == TDatabaseWrite::Failed) failure = WritingFailedText(m_strResultsFile);
+      if (insert.bSave && WriteSolvedProblemsDB() == TDatabaseWrite::Failed) failure = WritingFailedText(m_strResultsFile);
     } catch (const std::bad_alloc&) {
       if constexpr (!bWhiteToMove) throw;
       failure = "Exception caught in method TChessboardRegister::Insert";

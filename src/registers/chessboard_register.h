@@ -184,8 +184,13 @@ class TChessboardRegister : public TRegisterBaseMap<TResult> {
   void SwapContents(TChessboardRegister& other);
 
  private:
+  // The result an insert records and whether the results file is written after it.
+  struct TEntryInsert {
+    bool bResult = false;
+    bool bSave = false;
+  };
   template <bool bWhiteToMove>
-  bool InsertEntry(uint16_t plies, const TFigureCode* position, bool bResult, const TMove* move, bool bSave);
+  bool InsertEntry(uint16_t plies, const TFigureCode* position, const TMove* move, TEntryInsert insert);
   template <bool bWhiteToMove>
   uint8_t FindAcrossMoveCounts(uint16_t plies, const TFigureCode* position, TMove* move) const;
   void RequestRoom();

@@ -246,7 +246,7 @@ void TAggregatedTemporaryChessboardRegister::AutoSaveIfDue(uint64_t now) {
   if (now - m_pProblem->m_nLastAutoSaveTick <= uint64_t(minutes) * 60000) return;
   const std::string pending = GetAutoSavePendingPath();
   const std::string target = GetAutoSaveTmpRegPath();
-  if (SaveToFile(pending, m_pProblem->SearchPlies(), uint32_t(sizeMB), /*bCompress=*/true, /*bQuiet=*/true) != 0) {
+  if (SaveToFile(pending, m_pProblem->SearchPlies(), uint32_t(sizeMB), {.bCompress = true, .bQuiet = true}) != 0) {
     MoveAutoSaveTmpRegToBackup(false);
     RenameFileWithRetry(pending, target, 10);
   }

@@ -298,7 +298,7 @@ void TAggregatedTemporaryChessboardRegister::FillSaveBuffer(uint8_t* buffer, uin
 }
 
 uint8_t TAggregatedTemporaryChessboardRegister::SaveToFile(const std::string& path, uint16_t stipulationPlies,
-                                                           uint32_t sizeMB, bool bCompress, bool bQuiet) {
+                                                           uint32_t sizeMB, TSaveOptions options) {
   // The file is written under another name and put in place when complete,
   // so an interrupted save leaves the previous file as it was.
   const int top = (stipulationPlies + 1) / 2 * 2 - 1;
@@ -306,14 +306,14 @@ uint8_t TAggregatedTemporaryChessboardRegister::SaveToFile(const std::string& pa
   TSealedOutput sealed(partial.Stream());
   std::ostream& file = sealed.Stream();
   if (!partial.IsOpen()) {
-    if (!bQuiet) ShowMessage(ErrorCaption(), OpeningFailedText(path));
+    if (!options.bQuiet) ShowMessage(ErrorCaption(), OpeningFailedText(path));
     return 0;
   }
   uint8_t result = 1;
   int stopCount = 0;
   try {
     bool written = false;
-    if (bCompress) {
+    if (options.bCompress) {
       const uint64_t size = std::min(GetTotalPhysicalMemory() / 4, uint64_t(sizeMB) * 5 * 1048576);
       std::unique_ptr<uint8_t, decltype(&std::free)> buffer(static_cast<uint8_t*>(std::malloc(size)), &std::free);
       uint64_t bytes = 0;
@@ -328,7 +328,7 @@ uint8_t TAggregatedTemporaryChessboardRegister::SaveToFile(const std::string& pa
       } else {
         result = 255;
         stopCount = 0;
-        if (!bQuiet) ShowMessage(WarningCaption(), CompressionSkippedText());
+        if (!options.bQuiet) ShowMessage(WarningCaption(), CompressionSkippedText());
       }
     }
     uint64_t bytes = 0;
@@ -339,10 +339,10 @@ uint8_t TAggregatedTemporaryChessboardRegister::SaveToFile(const std::string& pa
       }
     if (!sealed.Close() || !partial.Commit()) throw std::string("Error writing");
   } catch (const std::string&) {
-    if (!bQuiet) ShowMessage(ErrorCaption(), WritingFailedText(path));
+    if (!options.bQuiet) ShowMessage(ErrorCaption(), WritingFailedText(path));
     return 0;
   }
-  if (!bQuiet) {
+  if (!options.bQuiet) {
     std::string text = FileCreatedText(path);
     if (stopCount != 0) text += NotAllFittedText((stipulationPlies + 1) / 2, stopCount / 2 + 1);
     ShowMessage(InformationCaption(), text);

@@ -68,8 +68,7 @@ std::vector<TDetailEntry> TablebaseDetailEntries(const std::map<int, std::vector
   return entries;
 }
 
-std::vector<TDetailEntry> GlobalRegisterDetailEntries(const TMoveAnnotations& annotated, bool bComplete,
-                                                      bool bWhiteToMove, int movesLeft) {
+std::vector<TDetailEntry> GlobalRegisterDetailEntries(const TMoveAnnotations& annotated, TAnnotatedPosition position) {
   std::vector<TDetailEntry> entries;
   const auto add = [&](int16_t key, const std::vector<TAnnotatedMove>& moves) {
     for (const TAnnotatedMove& move : moves) {
@@ -77,11 +76,11 @@ std::vector<TDetailEntry> GlobalRegisterDetailEntries(const TMoveAnnotations& an
       if (key == ANNOTATION_UNKNOWN) {
         entry.m_sText = "n.a.";
       } else if (key == ANNOTATION_NO_MATE) {
-        entry.m_sText = bComplete ? "Draw" : "No #";
+        entry.m_sText = position.bComplete ? "Draw" : "No #";
         entry.m_nColour = 0xFCAD03;
       } else if (key > 0) {
         entry.m_sText = "#" + std::to_string(key);
-        entry.m_nColour = key > movesLeft ? 0x333F8A : 0x2AAB0A;
+        entry.m_nColour = key > position.movesLeft ? 0x333F8A : 0x2AAB0A;
       } else {
         entry.m_sText = "L#" + std::to_string(-key);
         entry.m_nColour = 0xFA052E;
@@ -89,7 +88,7 @@ std::vector<TDetailEntry> GlobalRegisterDetailEntries(const TMoveAnnotations& an
       entries.push_back(std::move(entry));
     }
   };
-  if (bWhiteToMove)
+  if (position.bWhiteToMove)
     for (const auto& [key, moves] : annotated) add(key, moves);
   else
     for (auto it = annotated.rbegin(); it != annotated.rend(); ++it) add(it->first, it->second);

@@ -35,10 +35,16 @@ struct TDetailEntry {
 // mate longer than the stipulation apart.
 std::vector<TDetailEntry> TablebaseDetailEntries(const std::map<int, std::vector<TMove>>& annotated, int pliesLeft);
 
+// The position whose moves were annotated from the precalculated data.
+struct TAnnotatedPosition {
+  bool bComplete = false;  // no value rests on missing data
+  bool bWhiteToMove = false;
+  int movesLeft = 0;
+};
+
 // The moves annotated from the precalculated data: White's in ascending,
 // Black's in descending key order; "#k" for a mate by White, "L#k" by Black,
 // "Draw" where neither mates ("No #" when some value rests on missing data)
 // and "n.a." for an unknown value. movesLeft colours a mate longer than the
 // stipulation apart.
-std::vector<TDetailEntry> GlobalRegisterDetailEntries(const TMoveAnnotations& annotated, bool bComplete,
-                                                      bool bWhiteToMove, int movesLeft);
+std::vector<TDetailEntry> GlobalRegisterDetailEntries(const TMoveAnnotations& annotated, TAnnotatedPosition position);

@@ -115,9 +115,9 @@ int16_t ThreadNumber(const void* key, const TChessboard& position) {
 
 }  // namespace
 
-bool TReportThrottle::Accept(uint64_t nowMs, bool bObservedThread, bool bBelowRoot) {
-  if (!bObservedThread && m_bAny && nowMs - m_nLastShownMs < PANEL_REPORT_INTERVAL_MS) return false;
-  if (bBelowRoot || !m_bAny) {
+bool TReportThrottle::Accept(uint64_t nowMs, TReport report) {
+  if (!report.bObservedThread && m_bAny && nowMs - m_nLastShownMs < PANEL_REPORT_INTERVAL_MS) return false;
+  if (report.bBelowRoot || !m_bAny) {
     m_nLastShownMs = nowMs;
     m_bAny = true;
   }
@@ -210,8 +210,8 @@ void OnCurrentLine(TChessboard* position, const char*, const TChessboard* plySta
     if (number != observed) return;
     ShownState().m_nObservedWorkerId = searchData ? int16_t(searchData->m_shWorkerId) : int16_t(0);
   }
-  const bool bBelowRoot = position->m_pParent != nullptr;
-  if (!g_Throttle.Accept(PanelClock().NowMs(), observed != -1, bBelowRoot)) return;
+  const TReportThrottle::TReport report{.bObservedThread = observed != -1, .bBelowRoot = position->m_pParent != nullptr};
+  if (!g_Throttle.Accept(PanelClock().NowMs(), report)) return;
 
   TProgressPanel& panel = g_ProgressPanel;
   panel.m_nProblemId = problem->GetId();

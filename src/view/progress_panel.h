@@ -171,9 +171,14 @@ bool MayReorderPanelLine(const TPanelLine& line, uint8_t schedulerLevels);
 // one: at most one per 500 ms, except the observed thread's. Updates the
 // time when the report is taken.
 struct TReportThrottle {
+  // Who reports: the thread the panel observes, a position below the root.
+  struct TReport {
+    bool bObservedThread = false;
+    bool bBelowRoot = false;
+  };
   uint64_t m_nLastShownMs = 0;
   bool m_bAny = false;
-  bool Accept(uint64_t nowMs, bool bObservedThread, bool bBelowRoot);
+  bool Accept(uint64_t nowMs, TReport report);
 };
 constexpr uint64_t PANEL_REPORT_INTERVAL_MS = 500;
 

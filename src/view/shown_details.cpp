@@ -24,7 +24,8 @@ std::vector<TDetailEntry> RegisterDetailEntries(TChessboard& shown) {
   if (!reg) return {};
   TMoveAnnotations annotated;
   const bool complete = AnnotateMovesFromGlobalRegister(shown, *reg, annotated);
-  return GlobalRegisterDetailEntries(annotated, complete, shown.m_nMoves % 2 == 1, (shown.m_nMoves + 1) / 2);
+  return GlobalRegisterDetailEntries(
+      annotated, {.bComplete = complete, .bWhiteToMove = shown.m_nMoves % 2 == 1, .movesLeft = (shown.m_nMoves + 1) / 2});
 }
 
 void TakeTablebaseAnswer(const TChessboard& shown, TShownDetails& details) {

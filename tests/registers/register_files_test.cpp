@@ -71,7 +71,7 @@ class TmpRegFileTest : public ::testing::Test {
 TEST_F(TmpRegFileTest, PlainAndPackedFilesGiveEqualRegisters) {
   for (bool bCompress : {false, true}) {
     const std::string path = bCompress ? "packed.tmpReg" : "plain.tmpReg";
-    ASSERT_EQ(m_Saved.SaveToFile(path, 9, 16, bCompress, true), 1);
+    ASSERT_EQ(m_Saved.SaveToFile(path, 9, 16, {.bCompress = bCompress, .bQuiet = true}), 1);
     EXPECT_EQ(IsPackedTmpReg(ReadFileBytes(path).data()), bCompress);
     m_Loaded.Clear(0);
     TTmpRegLoadStats stats;
@@ -87,16 +87,16 @@ TEST_F(TmpRegFileTest, PlainAndPackedFilesGiveEqualRegisters) {
 }
 
 TEST_F(TmpRegFileTest, SaveReportsToTheUserUnlessQuiet) {
-  ASSERT_EQ(m_Saved.SaveToFile("shown.tmpReg", 9, 16, false, false), 1);
+  ASSERT_EQ(m_Saved.SaveToFile("shown.tmpReg", 9, 16, {}), 1);
   ASSERT_EQ(m_Host.m_Messages.size(), 1u);
   EXPECT_EQ(m_Host.m_Messages[0].second, "File created: shown.tmpReg");
-  EXPECT_EQ(m_Saved.SaveToFile("missing-folder/x.tmpReg", 9, 16, false, false), 0);
+  EXPECT_EQ(m_Saved.SaveToFile("missing-folder/x.tmpReg", 9, 16, {}), 0);
   EXPECT_EQ(m_Host.m_Messages.back().second, "Error opening file missing-folder/x.tmpReg");
 }
 
 TEST_F(TmpRegFileTest, SizeLimitKeepsTheDeepestResults) {
   // A limit of 0 leaves room for one record: one of the deepest.
-  ASSERT_EQ(m_Saved.SaveToFile("small.tmpReg", 9, 0, false, false), 1);
+  ASSERT_EQ(m_Saved.SaveToFile("small.tmpReg", 9, 0, {}), 1);
   EXPECT_NE(m_Host.m_Messages.back().second.find("start from #5 to #5."), std::string::npos);
   TTmpRegLoadStats stats;
   LoadFile("small.tmpReg", &stats);
@@ -108,7 +108,7 @@ TEST_F(TmpRegFileTest, SizeLimitKeepsTheDeepestResults) {
 TEST_F(TmpRegFileTest, EmptyRegisterGivesOneHeaderPerMoveCount) {
   TAggregatedTemporaryChessboardRegister empty;
   empty.Resize(0x10, false);
-  ASSERT_EQ(empty.SaveToFile("empty.tmpReg", 9, 1, false, true), 1);
+  ASSERT_EQ(empty.SaveToFile("empty.tmpReg", 9, 1, {.bQuiet = true}), 1);
   const std::vector<uint8_t> bytes = ReadFileBytes("empty.tmpReg");
   ASSERT_EQ(bytes.size(), 5 * TMPREG_HEADER_BYTES + FILE_SEAL_BYTES);
   EXPECT_EQ(ReadLE<uint64_t>(bytes.data() + 4), 0u);
@@ -120,7 +120,7 @@ TEST_F(TmpRegFileTest, EmptyRegisterGivesOneHeaderPerMoveCount) {
 // older version) is refused before anything is stored; so is a sealed
 // stream the loader finds damaged.
 TEST_F(TmpRegFileTest, DamagedFilesAreRefusedAndAddNothing) {
-  ASSERT_EQ(m_Saved.SaveToFile("good.tmpReg", 9, 16, false, true), 1);
+  ASSERT_EQ(m_Saved.SaveToFile("good.tmpReg", 9, 16, {.bQuiet = true}), 1);
   const std::vector<uint8_t> good = Unsealed(ReadFileBytes("good.tmpReg"));
   struct TCase {
     const char* name;
@@ -168,8 +168,8 @@ TEST_F(TmpRegFileTest, CopyOfTheUnpackedStreamFollowsNoPlantedLink) {
   // Without records: the load log, which stays open, is not started.
   TAggregatedTemporaryChessboardRegister empty;
   empty.Resize(0x100, false);
-  ASSERT_EQ(empty.SaveToFile("packed.tmpReg", 9, 16, true, true), 1);
-  ASSERT_EQ(empty.SaveToFile("plain.tmpReg", 9, 16, false, true), 1);
+  ASSERT_EQ(empty.SaveToFile("packed.tmpReg", 9, 16, {.bCompress = true, .bQuiet = true}), 1);
+  ASSERT_EQ(empty.SaveToFile("plain.tmpReg", 9, 16, {.bQuiet = true}), 1);
   WriteFileBytes("victim", {1, 2, 3});
   std::filesystem::create_symlink(std::filesystem::absolute("victim"), "UncompressedTmpRegLoadData.tmpReg");
   std::ifstream file("packed.tmpReg", std::ios::binary);
@@ -182,10 +182,10 @@ TEST_F(TmpRegFileTest, CopyOfTheUnpackedStreamFollowsNoPlantedLink) {
 }
 
 TEST_F(TmpRegFileTest, InterruptedSaveLeavesThePreviousFile) {
-  ASSERT_EQ(m_Saved.SaveToFile("kept.tmpReg", 9, 16, false, true), 1);
+  ASSERT_EQ(m_Saved.SaveToFile("kept.tmpReg", 9, 16, {.bQuiet = true}), 1);
   const std::vector<uint8_t> before = ReadFileBytes("kept.tmpReg");
   std::filesystem::create_directory(PartialFilePath("kept.tmpReg"));  // the new file cannot be created
-  EXPECT_EQ(m_Saved.SaveToFile("kept.tmpReg", 9, 16, false, true), 0);
+  EXPECT_EQ(m_Saved.SaveToFile("kept.tmpReg", 9, 16, {.bQuiet = true}), 0);
   EXPECT_EQ(ReadFileBytes("kept.tmpReg"), before);
 }
 

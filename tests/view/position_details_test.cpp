@@ -39,11 +39,11 @@ TEST(PositionDetails, RegisterAnnotationsInKeyOrderBySide) {
     annotated[key].push_back({TMove{0, 1, 0, 0}, ""});
   const auto texts = [&](bool complete, bool white) {
     std::vector<std::string> out;
-    for (const TDetailEntry& entry : GlobalRegisterDetailEntries(annotated, complete, white, 2))
+    for (const TDetailEntry& entry : GlobalRegisterDetailEntries(annotated, {.bComplete = complete, .bWhiteToMove = white, .movesLeft = 2}))
       out.push_back(entry.m_sText);
     return out;
   };
   EXPECT_EQ(texts(true, true), (std::vector<std::string>{"n.a.", "L#2", "#1", "#3", "Draw"}));
   EXPECT_EQ(texts(false, false), (std::vector<std::string>{"No #", "#3", "#1", "L#2", "n.a."}));
-  EXPECT_EQ(GlobalRegisterDetailEntries(annotated, true, true, 2)[3].m_nColour, 0x333F8Au);  // beyond 2 moves
+  EXPECT_EQ(GlobalRegisterDetailEntries(annotated, {.bComplete = true, .bWhiteToMove = true, .movesLeft = 2})[3].m_nColour, 0x333F8Au);  // beyond 2 moves
 }

@@ -22,11 +22,12 @@ TEST(ProgressPanel, ThreadsTextNamesEachLevel) {
 
 TEST(ProgressPanel, ReportsWithinHalfASecondAreIgnoredUnlessObserved) {
   TReportThrottle throttle;
-  EXPECT_TRUE(throttle.Accept(1000, false, true));
-  EXPECT_FALSE(throttle.Accept(1499, false, true));
-  EXPECT_TRUE(throttle.Accept(1499, true, true));  // the observed thread's report
-  EXPECT_FALSE(throttle.Accept(1998, false, true));
-  EXPECT_TRUE(throttle.Accept(1999, false, true));
+  const TReportThrottle::TReport other{.bBelowRoot = true};
+  EXPECT_TRUE(throttle.Accept(1000, other));
+  EXPECT_FALSE(throttle.Accept(1499, other));
+  EXPECT_TRUE(throttle.Accept(1499, {.bObservedThread = true, .bBelowRoot = true}));
+  EXPECT_FALSE(throttle.Accept(1998, other));
+  EXPECT_TRUE(throttle.Accept(1999, other));
 }
 
 TEST(ProgressPanel, ClockShowsHoursFromTheFirstHour) {

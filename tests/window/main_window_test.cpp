@@ -461,7 +461,7 @@ TEST_F(WindowTest, AResumedAnalysisOpensTheAutoSavedProblemAndSolvesIt) {
       saved.InsertLoadedRecords(5, board, true);
       board[square] = EMPTY;
     }
-    ASSERT_EQ(saved.SaveToFile((folder / "AutoSave.tmpReg").string(), 5, 16, false, true), 1);
+    ASSERT_EQ(saved.SaveToFile((folder / "AutoSave.tmpReg").string(), 5, 16, {.bQuiet = true}), 1);
   }
   std::ofstream(folder / "AutoSave.cp") << ROOK_AND_KNIGHT;
   std::ofstream(folder / "AutoSave.tmpReg.ini") << "[AutoSave]\nDescription=\"resumed\"\nProcessId=1\n";

@@ -17,15 +17,16 @@
 
 namespace {
 
-// What the global-register flag takes from the black move just made.
+// What the verdicts and the global-register flag take from the black move
+// just made.
 struct TBlackMoveFacts {
   bool bCaptured = false;
   bool bPromoted = false;
-  bool bDeepening = false;  // inside a probe that grants extra moves
+  bool bDeepening = false;  // inside a probe that grants extra moves; the judge fills it in
 };
 
 template <TBlackMoveForm Form>
-uint8_t JudgeBlackMove(TChessboard& position, bool bCaptured, bool bPromoted);
+uint8_t JudgeBlackMove(TChessboard& position, TBlackMoveFacts facts);
 
 }  // namespace
 
@@ -255,7 +256,7 @@ uint8_t TChessboard::MakeBlackMoveAs(TMove& move, bool bKnownLegal) {
 
   // A drawn bare-king ending is judged once the position is complete.
   if (drawnEnding) return MM_DEFENDS;
-  if (JudgeBlackMove<Form>(*this, captured != EMPTY, promotion) == MM_DEFENDS) return MM_DEFENDS;
+  if (JudgeBlackMove<Form>(*this, {.bCaptured = captured != EMPTY, .bPromoted = promotion}) == MM_DEFENDS) return MM_DEFENDS;
   if (rules.m_bClearCutDepth && m_pSearchData) m_pSearchData->m_awFFMCutDepth[m_nMoves] = 0;
   return MM_MADE;
 }
@@ -274,7 +275,13 @@ bool TChessboard::MakeBlackMoveForVariant(TMove& move, bool) {
 
 namespace {
 
-bool IsMaterialCutOff(TChessboard& position, bool bCaptured, bool bWhiteCapturedLast) {
+// The captures of the last two plies.
+struct TRecentCaptures {
+  bool bBlackCaptured = false;      // by the black move just made
+  bool bWhiteCapturedLast = false;  // by the white move before it
+};
+
+bool IsMaterialCutOff(TChessboard& position, TRecentCaptures captures) {
   const uint8_t* counts = position.m_aFigureCounts;
   const int knights = counts[FC_WHITE_KNIGHTS], bishops = counts[FC_WHITE_BISHOPS];
   if (position.m_nMoves <= 2 || counts[FC_WHITE_QUEENS] || counts[FC_WHITE_ROOKS] || knights + bishops > 2)
@@ -288,7 +295,7 @@ bool IsMaterialCutOff(TChessboard& position, bool bCaptured, bool bWhiteCaptured
       const int officers = CountOfficers(counts, BLACK);
       const bool minors = CountMinorFigures(counts, BLACK) != 0;
       if (officers == 0) {
-        if (!kingOnEdge || (!bCaptured && !bWhiteCapturedLast)) return true;
+        if (!kingOnEdge || (!captures.bBlackCaptured && !captures.bWhiteCapturedLast)) return true;
       } else if (!minors && !counts[FC_BLACK_ROOKS]) {
         if (!kingOnEdge || !position.HasWhiteMateInOne()) return true;
       } else if (!minors) {
@@ -347,7 +354,7 @@ bool WhiteCannotMateByMaterial(TChessboard& position) {
   const TMove whiteMove = whiteMoveKnown ? parent->m_LastMove : TMove{};
   const bool whiteCapturedLast = whiteMoveKnown && !whiteMove.IsPass() &&
                                  parent->m_pParent->m_Board[whiteMove.m_To] != EMPTY;
-  return IsMaterialCutOff(position, captured, whiteCapturedLast);
+  return IsMaterialCutOff(position, {.bBlackCaptured = captured, .bWhiteCapturedLast = whiteCapturedLast});
 }
 
 namespace {
@@ -470,7 +477,7 @@ void TrySingleQueenMateStep(TChessboard& position, bool bCaptured) {
 // material cut-offs, the wrong-bishop ending, the global-register flag and
 // the single-queen-mate step, as far as the form runs them.
 template <TBlackMoveForm Form>
-uint8_t JudgeBlackMove(TChessboard& position, bool bCaptured, bool bPromoted) {
+uint8_t JudgeBlackMove(TChessboard& position, TBlackMoveFacts facts) {
   constexpr TBlackMoveRules rules = RulesOf(Form);
   // White's last move led to the parent.
   const TChessboard* parent = position.m_pParent;
@@ -480,26 +487,24 @@ uint8_t JudgeBlackMove(TChessboard& position, bool bCaptured, bool bPromoted) {
                                  parent->m_pParent->m_Board[whiteMove.m_To] != EMPTY;
   const uint8_t whitePromotion = whiteMove.PromotedKind();
   if constexpr (rules.m_bMaterialFlags) {
-    const bool materialChanged = (position.m_wFlags2 & (F2_MATERIAL_CUTOFF | F2_WRONG_BISHOP_ENDING)) || bCaptured ||
+    const bool materialChanged = (position.m_wFlags2 & (F2_MATERIAL_CUTOFF | F2_WRONG_BISHOP_ENDING)) || facts.bCaptured ||
                                  whitePromotion == BISHOP || whitePromotion == KNIGHT;
-    const bool deepening = position.m_pSearchData && position.m_pSearchData->m_nProbeNesting &&
-                           position.m_pSearchData->m_shProbeExtraMoves;
+    facts.bDeepening = position.m_pSearchData && position.m_pSearchData->m_nProbeNesting &&
+                       position.m_pSearchData->m_shProbeExtraMoves;
     if (materialChanged) {
-      if (rules.m_bVerdicts && IsMaterialCutOff(position, bCaptured, whiteCapturedLast)) return MM_DEFENDS;
+      if (rules.m_bVerdicts && IsMaterialCutOff(position, {.bBlackCaptured = facts.bCaptured, .bWhiteCapturedLast = whiteCapturedLast})) return MM_DEFENDS;
       if (IsWrongBishopFortress(position, rules.m_bVerdicts)) return MM_DEFENDS;
-      UpdateGlobalRegisterFlagAfterBlackMove(position,
-                                             {.bCaptured = bCaptured, .bPromoted = bPromoted, .bDeepening = deepening});
-    } else if (bPromoted) {
-      UpdateGlobalRegisterFlagAfterBlackMove(position,
-                                             {.bCaptured = bCaptured, .bPromoted = bPromoted, .bDeepening = deepening});
+      UpdateGlobalRegisterFlagAfterBlackMove(position, facts);
+    } else if (facts.bPromoted) {
+      UpdateGlobalRegisterFlagAfterBlackMove(position, facts);
     }
   }
   const TSearchData* data = position.m_pSearchData;
   if (position.m_nMoves >= 10 && position.m_nPass == HEURISTICS_PASS && data &&
       position.m_aFigureCounts[FC_WHITE_QUEENS] == 1 && !position.m_aFigureCounts[FC_WHITE_ROOKS] &&
-      !position.m_aFigureCounts[FC_WHITE_PAWNS] && (bCaptured || whiteCapturedLast || whitePromotion) &&
+      !position.m_aFigureCounts[FC_WHITE_PAWNS] && (facts.bCaptured || whiteCapturedLast || whitePromotion) &&
       !data->m_nProbeNesting && !data->m_nQuickDeepeningNesting && !data->m_nNodeAnalysisNesting)
-    TrySingleQueenMateStep(position, bCaptured);
+    TrySingleQueenMateStep(position, facts.bCaptured);
   return MM_MADE;
 }
 

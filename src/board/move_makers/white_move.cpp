@@ -272,11 +272,12 @@ void TChessboard::SetGlobalRegisterFlag(bool bSet) {
 
 namespace {
 
-bool PassesRegisterReductionTest(TChessboard& position, bool bCapturedOnTarget, bool bDeepening) {
+bool PassesRegisterReductionTest(TChessboard& position, bool bCapturedOnTarget, TRegisterTestVariant variant) {
+  const bool deepening = variant == TRegisterTestVariant::Deepening;
   if (position.m_SpecialHeuristics & SH_SINGLEQUEENMATE) return true;
   const bool promoted = position.m_LastMove.PromotedKind() != 0;
   if (position.m_nMoves != position.m_nRootMoves && !bCapturedOnTarget && !promoted) return false;
-  if ((bDeepening && position.m_nMoves <= 7) || CountBlackOfficers(position) < 2 ||
+  if ((deepening && position.m_nMoves <= 7) || CountBlackOfficers(position) < 2 ||
       position.m_aFigureCounts[FC_WHITE_QUEENS] != 1)
     return false;
   TSquareSet squares;
@@ -285,7 +286,7 @@ bool PassesRegisterReductionTest(TChessboard& position, bool bCapturedOnTarget, 
   {
     TLiftedFigure liftedQueen(position, static_cast<TSquare>(queen));
     if (position.AreBlackFiguresBlocked(squares) && position.AreWhiteFiguresBlockedByGuardedBlackPawns()) return true;
-    if (bDeepening) {
+    if (deepening) {
       squares.Clear();
       return position.AreBlackFiguresPermanentlyBlocked(squares) &&
              position.AreWhiteFiguresBlockedByGuardedBlackPawns();
@@ -311,7 +312,7 @@ void TChessboard::ProbeGlobalRegisterAfterWhiteMove(bool bCapturedOnTarget, int 
     if (!TakeGlobalRegisterVerdict(FindGlobalRegister(deepening), !deepening)) SetGlobalRegisterFlagFromMemory();
     return;
   }
-  if (!PassesRegisterReductionTest(*this, bCapturedOnTarget, deepening)) {
+  if (!PassesRegisterReductionTest(*this, bCapturedOnTarget, variant)) {
     SetGlobalRegisterFlagFromMemory();
     return;
   }

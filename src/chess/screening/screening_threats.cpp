@@ -145,7 +145,13 @@ bool TChessboard::DoesWhiteCaptureLoosenGripOnBlackKing(int from, int victim) {
 
 namespace {
 
-bool DoesListedFigureCountAsThreatened(TChessboard& position, int square, bool bFlag, bool bGraded, uint8_t& floor) {
+// How one listed figure is judged.
+struct TListedFigureTest {
+  bool bPawnsOnly = false;  // its list flag: only unpinned white pawns count (or a queen hit by a cheaper figure)
+  bool bGraded = false;     // graded scores
+};
+
+bool DoesListedFigureCountAsThreatened(TChessboard& position, int square, TListedFigureTest test, uint8_t& floor) {
   const int file = FileOf(square), rank = RankOf(square);
   if (position.m_WhiteKingChecker != CHECKER_NONE) {
     // In check White threatens only what the king can take.
@@ -154,14 +160,14 @@ bool DoesListedFigureCountAsThreatened(TChessboard& position, int square, bool b
     uint8_t defender;
     return !position.FindBlackAttackerOfSquare<King, MarkPinned>(file, rank, defender);
   }
-  if (bFlag) {
+  if (test.bPawnsOnly) {
     if (position.IsSquareAttackedByUnpinnedWhitePawn(file, rank)) return true;
     if (position.m_Board[square] != BLACK_QUEEN) return false;
     uint8_t attackers[MAX_SAFE_CAPTURERS];
     const uint8_t count = position.ListWhiteAttackersOfSquare<King, MarkPinned, XRay>(file, rank, attackers);
     for (int i = 0; i < count; ++i)
       if (attackers[i] < 64 && FigureValue(position.m_Board[attackers[i]]) < 6)
-        floor = std::max(floor, bGraded ? uint8_t(18) : uint8_t(20));
+        floor = std::max(floor, test.bGraded ? uint8_t(18) : uint8_t(20));
     return false;
   }
   uint8_t attackers[MAX_SAFE_CAPTURERS];
@@ -222,7 +228,7 @@ uint8_t TChessboard::GetMaxThreatScoreOnListedFigures(int count, const uint8_t* 
     uint8_t level = ThreatLevel(KindOf(m_Board[square]));
     // A minor figure with no rook or queen left is worth as much as a rook.
     if (level == 2 && heavyFigures == 0) level = 3;
-    if (DoesListedFigureCountAsThreatened(*this, square, pFlags[i] != 0, bGraded, result))
+    if (DoesListedFigureCountAsThreatened(*this, square, {.bPawnsOnly = pFlags[i] != 0, .bGraded = bGraded}, result))
       result = std::max(result, ThreatScore(level, bGraded));
   }
   return result;

@@ -482,16 +482,23 @@ void PlaceSample(TChessboard& sample, const std::string& letters) {
   sample.TryRecalculateFromSquares(false);
 }
 
-std::string MissingDataText(int men, bool bWithPawns, const std::vector<std::string>& missing, bool bLastGroup) {
+// A group of position types checked for missing data.
+struct TMaterialGroup {
+  int men = 0;
+  bool bWithPawns = false;
+  bool bLast = false;  // no larger group follows
+};
+
+std::string MissingDataText(TMaterialGroup group, const std::vector<std::string>& missing) {
   std::string text = SelectLangText("Lista brakujących danych dla pozycji ",
                                     "List of missing precalculated data for positions with ",
                                     "Список відсутніх попередньо розрахованих даних для посад с ") +
-                     std::to_string(men) + SelectLangText("-bierkowych ", " pieces ", " шахових фігур(и) ") +
-                     (bWithPawns ? SelectLangText("z pionkami", "with pawns", "з пішаками")
+                     std::to_string(group.men) + SelectLangText("-bierkowych ", " pieces ", " шахових фігур(и) ") +
+                     (group.bWithPawns ? SelectLangText("z pionkami", "with pawns", "з пішаками")
                                  : SelectLangText("bez pionków", "without pawns", "без пішаків")) +
                      ":\n";
   for (size_t i = 0; i < missing.size(); ++i) text += (i ? "; " : "") + missing[i];
-  if (!bLastGroup)
+  if (!group.bLast)
     text += SelectLangText(
         "\n\nCzy szukać brakujących danych prekalkulowanych dla większej ilości bierek?",
         "\n\nShould program look for missing precalculated data for positions with more pieces?",
@@ -572,7 +579,7 @@ void VerifyPrecalculatedData(bool bVerify, const TChessboard* start) {
     if (missing.empty()) continue;
     const bool last = group == LAST_GROUP;
     const TMessageAnswer answer =
-        CurrentHost().MessageBox(InformationCaption(), MissingDataText(men, withPawns, missing, last),
+        CurrentHost().MessageBox(InformationCaption(), MissingDataText({.men = men, .bWithPawns = withPawns, .bLast = last}, missing),
                                  last ? TMessageButtons::Ok : TMessageButtons::YesNo, TMessageAnswer::No);
     if (last || answer != TMessageAnswer::Yes) return;
   }

@@ -207,10 +207,15 @@ int LogModeOf(const TProblem& problem) {
 
 namespace {
 
-void WriteResultToProgramLog(const TChessboard& root, const std::string& text, bool bStopped, bool bFound,
-                             int logMode) {
-  if (bStopped && !bFound) return;
-  GetSolveModeLogTags(root, bStopped ? "Engine stopped: %s" : "Engine has completed: %s", Utf8ToCp1250(text),
+// How a run ended.
+struct TRunOutcome {
+  bool bStopped = false;
+  bool bFound = false;  // some key move was found
+};
+
+void WriteResultToProgramLog(const TChessboard& root, const std::string& text, TRunOutcome outcome, int logMode) {
+  if (outcome.bStopped && !outcome.bFound) return;
+  GetSolveModeLogTags(root, outcome.bStopped ? "Engine stopped: %s" : "Engine has completed: %s", Utf8ToCp1250(text),
                       logMode);
 }
 
@@ -241,7 +246,7 @@ void LogEngineResult(const std::vector<TMove>& moves, const TSolvedProblemInfo& 
                      bool bStopped, const TChessboard& root, int logMode) {
   std::string text = GetSolutionsText(moves, nullptr, nullptr, false);
   if (info.m_nDate) text += StoredRecordDateText(info) + UnprovenStoredAnswerText() + extra;
-  WriteResultToProgramLog(root, text, bStopped, !moves.empty(), logMode);
+  WriteResultToProgramLog(root, text, {.bStopped = bStopped, .bFound = !moves.empty()}, logMode);
   SetStatusText(text);
 }
 
@@ -412,7 +417,8 @@ std::string FoundMovesText(const TChessboard& root, const std::vector<TMove>& ke
 std::string UnfinishedRunResult(TProblem& problem, const std::vector<TMove>& keys, TRunEnd end, uint64_t ms) {
   const TChessboard& root = *problem.GetStartChessboard();
   const std::string moves = FoundMovesText(root, keys);
-  WriteResultToProgramLog(root, moves + ElapsedTimeText(ms), true, !keys.empty(), LogModeOf(problem));
+  WriteResultToProgramLog(root, moves + ElapsedTimeText(ms), {.bStopped = true, .bFound = !keys.empty()},
+                          LogModeOf(problem));
   return UnfinishedRunText(end, problem.m_fProgressPercent.load(), moves) + ElapsedTimeText(ms);
 }
 
@@ -463,7 +469,7 @@ std::string ResultText(TProblem& problem, const std::vector<TMove>& keys, const 
   }
   const std::vector<uint8_t> qualities = MateQualities(root, keys);
   const std::string text = GetSolutionsText(keys, &qualities, &root, true, &lengths) + ElapsedTimeText(ms) + threats;
-  WriteResultToProgramLog(root, text, false, !keys.empty(), logMode);
+  WriteResultToProgramLog(root, text, {.bFound = !keys.empty()}, logMode);
   SetStatusText(text);
   return text;
 }

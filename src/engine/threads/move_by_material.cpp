@@ -196,7 +196,10 @@ void TellBackgroundResult(const TProblem& problem, const TMoveList& moves) {
                        MoveText(*problem.GetStartChessboard(), moves[0], false));
 }
 
-void TellError(const TProblem& problem, bool bCurrent, bool bChessError, const std::string& error) {
+enum class TMoveError : uint8_t { Chess, Other };
+
+void TellError(const TProblem& problem, bool bCurrent, TMoveError kind, const std::string& error) {
+  const bool bChessError = kind == TMoveError::Chess;
   const std::string id = std::to_string(problem.GetId());
   if (bCurrent) {
     CurrentHost().Inform(SelectLangText("Wystąpił błąd", "An error has occurred", "Сталася помилка"), error);
@@ -241,10 +244,10 @@ void EngineMoveThreadProc() {
     if (!bCurrent) TellBackgroundResult(problem, moves);
   } catch (const ChessException& error) {
     SetProblemRunning(false, id);
-    TellError(problem, g_pCurrentProblem.load() == &problem, true, error.what());
+    TellError(problem, g_pCurrentProblem.load() == &problem, TMoveError::Chess, error.what());
   } catch (const std::string& error) {
     SetProblemRunning(false, id);
-    TellError(problem, g_pCurrentProblem.load() == &problem, false, error);
+    TellError(problem, g_pCurrentProblem.load() == &problem, TMoveError::Other, error);
   } catch (...) {
     SetProblemRunning(false, id);
   }

@@ -45,13 +45,19 @@ class TSafeModeScope {
   uint8_t m_nSaved = 0;
 };
 
+// The strictness of SH_KEEPKINGONTHEEDGE.
+struct TKeepKingStrictness {
+  bool bStrict = false;
+  bool bAllowExceptions = false;
+};
+
 // The strictness bytes of SH_KEEPKINGONTHEEDGE for the lifetime of the guard.
 class TKeepKingStrictnessScope {
  public:
-  TKeepKingStrictnessScope(TSearchData& data, bool bStrict, bool bAllowExceptions)
+  TKeepKingStrictnessScope(TSearchData& data, TKeepKingStrictness strictness)
       : m_Data(data), m_bStrict(data.m_bKeepKingStrict), m_bAllowExceptions(data.m_bKeepKingAllowExceptions) {
-    m_Data.m_bKeepKingStrict = bStrict;
-    m_Data.m_bKeepKingAllowExceptions = bAllowExceptions;
+    m_Data.m_bKeepKingStrict = strictness.bStrict;
+    m_Data.m_bKeepKingAllowExceptions = strictness.bAllowExceptions;
   }
   ~TKeepKingStrictnessScope() {
     m_Data.m_bKeepKingStrict = m_bStrict;
@@ -301,7 +307,7 @@ bool TChessboard::ProbeHeuristicWord(TSpecialHeuristics word, THeuristicProbeMem
 
 bool TChessboard::ProbeKeepKingOnEdge(bool bStrict, bool bAllowExceptions, bool bPromotedQueenRule,
                                       THeuristicProbeMemo* pMemo) {
-  TKeepKingStrictnessScope strictness(*m_pSearchData, bStrict, bAllowExceptions);
+  TKeepKingStrictnessScope strictness(*m_pSearchData, {.bStrict = bStrict, .bAllowExceptions = bAllowExceptions});
   const uint32_t savedParams = m_HeurParams;
   m_HeurParams = ComputeHeurParams();
   TSafeModeScope safe(*this);
@@ -312,7 +318,7 @@ bool TChessboard::ProbeKeepKingOnEdge(bool bStrict, bool bAllowExceptions, bool 
 }
 
 bool TChessboard::ProbeStrictKeepKingOnEdge(THeuristicProbeMemo* pMemo) {
-  TKeepKingStrictnessScope strictness(*m_pSearchData, /*bStrict=*/true, /*bAllowExceptions=*/true);
+  TKeepKingStrictnessScope strictness(*m_pSearchData, {.bStrict = true, .bAllowExceptions = true});
   THeuristicsScope scope(*this, SH_KEEPKINGONTHEEDGE);
   TSafeModeScope safe(*this);
   return ProbeHeuristicsByShortSearch(pMemo, STRICT_EDGE_PROBE_DEPTH);

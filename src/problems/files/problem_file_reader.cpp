@@ -98,7 +98,7 @@ std::string ReadStipulation(TProblem& problem, const char*& cursor, const TDefau
 const char* ParseEntry(TProblem& problem, const char* cursor, bool bUtf8, const TDefaultOptionMap& defaults) {
   std::string lexeme = ReadStipulation(problem, cursor, defaults);
   lexeme = ReadHeaderOptions(problem, cursor, lexeme);
-  lexeme = ReadProblemSpecialLines(problem, cursor, lexeme, bUtf8, /*bTranslateVariantNames=*/false);
+  lexeme = ReadProblemSpecialLines(problem, cursor, lexeme, {.bUtf8 = bUtf8});
   if (lexeme != "{") throw std::string("Opening bracket expected.");
   ReadProblemBody(problem, cursor, bUtf8);
   return cursor;

@@ -258,12 +258,13 @@ class TLayoutText {
   size_t m_nStart = 0;
 };
 
+// The text in the layout; when it fits no code page, the same turned into
+// UTF-8 with every entry written.
 std::optional<TSaveText> ComposeInLayout(const TProblemCollection& collection, const TProblemFileLayout& layout,
-                                         bool bWithComments, bool bWriteAll) {
-  if (auto text = TLayoutText(collection, layout, {.bWithComments = bWithComments, .bWriteAll = bWriteAll}).Compose())
-    return text;
-  return TLayoutText(collection, layout, {.bWithComments = bWithComments, .bWriteAll = true, .bToUtf8 = true})
-      .Compose();
+                                         TLayoutText::TOptions options) {
+  if (auto text = TLayoutText(collection, layout, options).Compose()) return text;
+  options.bWriteAll = options.bToUtf8 = true;
+  return TLayoutText(collection, layout, options).Compose();
 }
 
 // "UTF-8", an empty line and the entries in ascending id order.
@@ -350,7 +351,7 @@ std::string WriteProblemFileText(const TProblemCollection& collection, bool bWit
   // read back so, they are written too.
   std::string difference;
   for (const bool bWriteAll : {!bWithComments, true}) {
-    std::optional<TSaveText> save = ComposeInLayout(collection, *layout, bWithComments, bWriteAll);
+    std::optional<TSaveText> save = ComposeInLayout(collection, *layout, {.bWithComments = bWithComments, .bWriteAll = bWriteAll});
     difference = save ? DifferenceOnReading(*save, collection, bWithComments) : "a text that fits no code page";
     if (difference.empty()) return std::move(save->m_sText);
     if (bWriteAll) break;

@@ -172,12 +172,13 @@ void ReadTags(TProblem& problem, const char*& cursor, std::string& lexeme, bool 
     problem.m_setTags.insert(DecodeProblemText(std::string_view(lexeme).substr(3), bUtf8));
 }
 
-void ReadVariants(TProblem& problem, const char*& cursor, std::string& lexeme, bool bUtf8, bool bTranslate) {
+void ReadVariants(TProblem& problem, const char*& cursor, std::string& lexeme, TSpecialLinesReading reading) {
   for (lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true);
        StartsWith(lexeme, "//!") && lexeme != "//!ENDVARIANTS";
        lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true)) {
     TVariant variant;
-    variant.Parse(DecodeProblemText(std::string_view(lexeme).substr(3), bUtf8), bTranslate);
+    const std::string text = DecodeProblemText(std::string_view(lexeme).substr(3), reading.bUtf8);
+    variant.Parse(text, reading.bTranslateVariantNames);
     problem.m_mapVariants.insert_or_assign(variant.m_wsName, variant);
   }
   if (lexeme == "//!ENDVARIANTS") lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true);
@@ -243,16 +244,16 @@ std::string DecodeProblemText(std::string_view raw, bool bUtf8) {
   return std::string(raw);
 }
 
-std::string ReadProblemSpecialLines(TProblem& problem, const char*& cursor, std::string lexeme, bool bUtf8,
-                                    bool bTranslateVariantNames) {
-  if (lexeme == "//#TAGS") ReadTags(problem, cursor, lexeme, bUtf8);
-  if (lexeme == "//!VARIANTS") ReadVariants(problem, cursor, lexeme, bUtf8, bTranslateVariantNames);
+std::string ReadProblemSpecialLines(TProblem& problem, const char*& cursor, std::string lexeme,
+                                    TSpecialLinesReading reading) {
+  if (lexeme == "//#TAGS") ReadTags(problem, cursor, lexeme, reading.bUtf8);
+  if (lexeme == "//!VARIANTS") ReadVariants(problem, cursor, lexeme, reading);
   if (StartsWith(lexeme, SORT_INDICATIONS_LINE)) {
     problem.m_sortIndications.Parse(lexeme.substr(SORT_INDICATIONS_LINE.size()));
     lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true);
   }
   if (StartsWith(lexeme, REGISTER_LINE)) {
-    ReadRegisterLine(problem, lexeme, bUtf8);
+    ReadRegisterLine(problem, lexeme, reading.bUtf8);
     lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true);
   }
   return lexeme;

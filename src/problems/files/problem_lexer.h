@@ -79,8 +79,12 @@ std::string DecodeProblemText(std::string_view raw, bool bUtf8);
 // current lexeme opens it: the tags section, the variants section, the sort
 // indications and the register line. Returns the first lexeme after them.
 // Tags go into the problem's tag set only (the callers keep AllTags).
-std::string ReadProblemSpecialLines(TProblem& problem, const char*& cursor, std::string lexeme, bool bUtf8,
-                                    bool bTranslateVariantNames);
+struct TSpecialLinesReading {
+  bool bUtf8 = false;                   // the text is UTF-8, else Windows-1250
+  bool bTranslateVariantNames = false;  // variant names are given in the user's language
+};
+std::string ReadProblemSpecialLines(TProblem& problem, const char*& cursor, std::string lexeme,
+                                    TSpecialLinesReading reading);
 
 // The position as lists, after the white-list keyword: ":" and the white
 // figure items separated by ",", the black-list keyword, ":" and the black

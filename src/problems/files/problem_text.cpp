@@ -116,7 +116,7 @@ std::string ParseText(TChessboard& position, const char* cursor, bool& bKeyMoves
 
   std::string lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, bSpecialLines);
   if (problem) {
-    lexeme = ReadProblemSpecialLines(*problem, cursor, lexeme, /*bUtf8=*/true, /*bTranslateVariantNames=*/true);
+    lexeme = ReadProblemSpecialLines(*problem, cursor, lexeme, {.bUtf8 = true, .bTranslateVariantNames = true});
     AllTags.insert(problem->m_setTags.begin(), problem->m_setTags.end());
   }
   if (lexeme != "{") throw std::string("Opening bracket expected.");

@@ -68,8 +68,8 @@ fs::path GetAutoSaveIniPath(const fs::path& tmpRegPath) { return tmpRegPath.stri
 
 uint8_t SaveTemporaryRegisterToFile(TProblem& problem, const std::string& path, bool bCompress, bool bQuiet) {
   const int64_t sizeMB = bQuiet ? g_nAutoSaveMB.load() : int64_t(g_nTmpRegSaveSizeMB.load());
-  return problem.m_tempRegister.SaveToFile(path, problem.m_nPlies, uint32_t(std::max<int64_t>(sizeMB, 0)), bCompress,
-                                           bQuiet);
+  return problem.m_tempRegister.SaveToFile(path, problem.m_nPlies, uint32_t(std::max<int64_t>(sizeMB, 0)),
+                                           {.bCompress = bCompress, .bQuiet = bQuiet});
 }
 
 void WriteAutoSaveIni(const TProblem& problem, const fs::path& iniPath, const fs::path& problemPath) {

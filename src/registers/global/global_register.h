@@ -246,8 +246,14 @@ class TGlobalRegister {
   void InitFromType();
   void FreeData();
   uint16_t ReadRunLengthValue(uint64_t index) const;
+  // How a load reads the data: for the holder of the type (the generator or
+  // a tool) and whether disk access is chosen before memory.
+  struct TLoadMode {
+    bool bHoldMode = false;
+    bool bPreferDisk = false;
+  };
   // Defined with the loads (register_files.cpp).
-  bool LoadValueFile(const std::string& path, bool bHoldMode, bool bPreferDisk);
+  bool LoadValueFile(const std::string& path, TLoadMode mode);
   // The container holds the type: its generation (or a tool) works on it.
   bool IsHeldForGeneration();
   // The loads the value check applies to take a file refused earlier in the
@@ -258,7 +264,7 @@ class TGlobalRegister {
   // layout a first byte may announce (with bBitFile also the generator's two
   // bits a position); empty when one fits.
   std::string ValueFileSizeFault(uint64_t bytes, bool bBitFile);
-  bool LoadUnpackedFromPackedCopy(bool bHoldMode, bool bPreferDisk);
+  bool LoadUnpackedFromPackedCopy(TLoadMode mode);
   bool ApplyCombinationFlag(bool bOn);
   TGlobalRegisterContainer* Container() const;
   friend class TGlobalRegisterFiles;

@@ -224,7 +224,7 @@ bool TGlobalRegister::LoadSubregister(bool bHoldMode, bool bFullLoad) {
     preferDisk = true;
   } else {
     if (tryLZ4()) return true;
-    if (std::string path = valueFile(); !path.empty()) return LoadValueFile(path, bHoldMode, preferDisk);
+    if (std::string path = valueFile(); !path.empty()) return LoadValueFile(path, {.bHoldMode = bHoldMode, .bPreferDisk = preferDisk});
   }
   const uint8_t usePacked = g_nUseDataPackedForRandomAccess.load();
   if (usePacked > 1) {
@@ -234,10 +234,10 @@ bool TGlobalRegister::LoadSubregister(bool bHoldMode, bool bFullLoad) {
   }
   if (preferDisk) {
     if (tryLZ4()) return true;
-    if (std::string path = valueFile(); !path.empty()) return LoadValueFile(path, bHoldMode, preferDisk);
+    if (std::string path = valueFile(); !path.empty()) return LoadValueFile(path, {.bHoldMode = bHoldMode, .bPreferDisk = preferDisk});
     if (!bHoldMode || m_bTwoBitStore) return false;
   }
-  return LoadUnpackedFromPackedCopy(bHoldMode, preferDisk);
+  return LoadUnpackedFromPackedCopy({.bHoldMode = bHoldMode, .bPreferDisk = preferDisk});
 }
 
 bool TGlobalRegister::IsHeldForGeneration() {
@@ -272,7 +272,7 @@ std::string TGlobalRegister::ValueFileSizeFault(uint64_t bytes, bool bBitFile) {
   return SizeFaultText(bytes, nearest);
 }
 
-bool TGlobalRegister::LoadValueFile(const std::string& path, bool bHoldMode, bool bPreferDisk) {
+bool TGlobalRegister::LoadValueFile(const std::string& path, TLoadMode mode) {
   TGlobalRegisterContainer* container = Container();
   const TRegisterKey key = RegisterKeyOf(*this);
   // One opening for everything: the size and the seal are checked on the
@@ -335,13 +335,13 @@ bool TGlobalRegister::LoadValueFile(const std::string& path, bool bHoldMode, boo
   }
 
   const uint64_t quota = g_nPrecalculatedDataQuotaBytes.load();
-  const bool tryFull = uint64_t(size) < quota / 4 || size == 0 || m_bTwoBitStore || bHoldMode;
+  const bool tryFull = uint64_t(size) < quota / 4 || size == 0 || m_bTwoBitStore || mode.bHoldMode;
   if (tryFull) {
     const int first = size > 0 ? std::fgetc(file) : EOF;
     if (first == EOF && size > 0) return false;
     if (m_bHasPawns && ((first != EOF && (first & HEADER_PAWNS_ON_48)) || m_bTwoBitStore)) m_bPawnsOn48Squares = 1;
     FreeData();
-    const bool fits = m_bTwoBitStore || (uint64_t(size) <= LoadLimit(bHoldMode) && !bPreferDisk &&
+    const bool fits = m_bTwoBitStore || (uint64_t(size) <= LoadLimit(mode.bHoldMode) && !mode.bPreferDisk &&
                                          (!container || container->CheckGenerationMemoryQuota(size, key)));
     uint8_t* data = fits && size > 0 ? static_cast<uint8_t*>(std::malloc(size_t(size))) : nullptr;
     if (fits && size > 0 && !data && m_bTwoBitStore) return false;
@@ -359,7 +359,7 @@ bool TGlobalRegister::LoadValueFile(const std::string& path, bool bHoldMode, boo
       if (!m_bTwoBitStore)
         m_nValueWidth = data && (data[0] & HEADER_TWO_BYTES) && !IsCustom() && wideType ? 2 : 1;
       m_nStorageKind = GLOBAL_REGISTER_ARRAY;
-      if (!m_bTwoBitStore && !bHoldMode && size > 1 &&
+      if (!m_bTwoBitStore && !mode.bHoldMode && size > 1 &&
           std::memchr(data + 1, REGISTER_BYTE_UNKNOWN, size_t(size) - 1)) {
         CurrentHost().MessageBox(WarningCaption(),
                                  "Dane dla pozycji typu " + m_Type + " wyglądają na nie do końca wygenerowane.",
@@ -473,12 +473,12 @@ bool TGlobalRegister::LoadPackedLZW(const std::string& path, bool bKeepOnDisk, b
   return true;
 }
 
-bool TGlobalRegister::LoadUnpackedFromPackedCopy(bool bHoldMode, bool bPreferDisk) {
+bool TGlobalRegister::LoadUnpackedFromPackedCopy(TLoadMode mode) {
   if (g_nUseDataPackedForRandomAccess.load() >= 2) return false;
   const std::string P2 = GetFileName(2, /*bDetails=*/false, /*bPrecalcPath=*/true),
                     L2 = GetFileName(2, /*bDetails=*/false, /*bPrecalcPath=*/false),
                     L0 = GetFileName(0, /*bDetails=*/false, /*bPrecalcPath=*/false);
-  const bool loaded = (Exists(P2) && LoadPackedLZW(P2, bPreferDisk, false)) || (Exists(L2) && LoadPackedLZW(L2, bPreferDisk, bHoldMode));
+  const bool loaded = (Exists(P2) && LoadPackedLZW(P2, mode.bPreferDisk, false)) || (Exists(L2) && LoadPackedLZW(L2, mode.bPreferDisk, mode.bHoldMode));
   if (!loaded) return false;
   RandomAccessLZWBuffer::TUnpackedData unpacked = m_pPackedBuffer->UnpackAll();
   if (unpacked.data) {
@@ -508,7 +508,7 @@ bool TGlobalRegister::LoadUnpackedFromPackedCopy(bool bHoldMode, bool bPreferDis
     m_nStorageKind = GLOBAL_REGISTER_ARRAY;
     return false;
   };
-  if (!bHoldMode) return dropPacked();
+  if (!mode.bHoldMode) return dropPacked();
   uint8_t answer = g_nUnpackFallbackAnswer.load();
   if (answer == 0) {
     const TMessageAnswer reply = CurrentHost().MessageBox(

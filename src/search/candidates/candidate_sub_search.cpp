@@ -120,19 +120,26 @@ class TMatingMoveRecording {
   const uint8_t m_nSaved;
 };
 
+// The choices of one sub-search.
+struct TSubSearchChoices {
+  bool bRetry = false;
+  bool bCollectPins = false;
+  bool bWhiteKingInCheckHint = false;
+};
+
 }  // namespace
 
 template <int bSweepingWhiteRook, int nCallSite>
 class TCandidateSubSearch {
  public:
-  TCandidateSubSearch(TChessboard& node, TCandidateMoveAnalysis& rec, bool bRetry, bool bCollectPins, bool bHint)
+  TCandidateSubSearch(TChessboard& node, TCandidateMoveAnalysis& rec, TSubSearchChoices choices)
       : m_Node(node),
         m_Data(*node.m_pSearchData),
         m_pProblem(node.m_pProblem),
         m_Rec(rec),
-        m_bRetry(bRetry),
-        m_bCollectPins(bCollectPins),
-        m_bHint(nCallSite != 2 && bHint),
+        m_bRetry(choices.bRetry),
+        m_bCollectPins(choices.bCollectPins),
+        m_bHint(nCallSite != 2 && choices.bWhiteKingInCheckHint),
         m_bAtRoot(node.m_nMoves == node.m_nRootMoves) {}
 
   int16_t Run() {
@@ -627,7 +634,7 @@ class TCandidateSubSearch {
 
   int16_t RetryAtNormalDepth() {
     constexpr int nRetrySite = nCallSite == 2 ? 2 : 0;
-    return m_Node.SubSearchCandidateMove<bSweepingWhiteRook, nRetrySite>(m_Rec, false, m_bCollectPins, m_bHint);
+    return m_Node.SubSearchCandidateMove<bSweepingWhiteRook, nRetrySite>(m_Rec, /*bRetry=*/false, m_bCollectPins, m_bHint);
   }
 
   // Step 11.
@@ -799,8 +806,9 @@ class TCandidateSubSearch {
 template <int bSweepingWhiteRook, int nCallSite>
 int16_t TChessboard::SubSearchCandidateMove(TCandidateMoveAnalysis& rec, bool bRetry, bool bCollectPins,
                                             bool bWhiteKingInCheckHint) {
-  return TCandidateSubSearch<bSweepingWhiteRook, nCallSite>(*this, rec, bRetry, bCollectPins, bWhiteKingInCheckHint)
-      .Run();
+  const TSubSearchChoices choices{
+      .bRetry = bRetry, .bCollectPins = bCollectPins, .bWhiteKingInCheckHint = bWhiteKingInCheckHint};
+  return TCandidateSubSearch<bSweepingWhiteRook, nCallSite>(*this, rec, choices).Run();
 }
 
 template int16_t TChessboard::SubSearchCandidateMove<0, 0>(TCandidateMoveAnalysis&, bool, bool, bool);

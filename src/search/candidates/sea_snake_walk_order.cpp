@@ -456,7 +456,7 @@ class TKingWalkOrdering {
         priority -= KEY_STEP_BONUS;
       }
     }
-    priority = ScoreCapture(move, bKing, bOnKeySquare, priority);
+    priority = ScoreCapture(move, {.bKing = bKing, .bOnKeySquare = bOnKeySquare}, priority);
     if (mover == WHITE_PAWN) return P::PAWN_MOVE;
     if (!bKing) return IsFigureReturning(move) ? P::FIGURE_RETURNS : int8_t(priority);
     if (m_pPlacement[to] > 0 && priority >= P::APPROACH_FLOOR) priority = ScorePawnApproach(move, priority);
@@ -494,18 +494,24 @@ class TKingWalkOrdering {
     }
   }
 
-  int ScoreCapture(const TMove& move, bool bKing, bool bOnKeySquare, int priority) {
+  // What the capture's priority takes from the move.
+  struct TCaptureMover {
+    bool bKing = false;        // the white king moves
+    bool bOnKeySquare = false; // to the next step of the route or its alternative
+  };
+
+  int ScoreCapture(const TMove& move, TCaptureMover mover, int priority) {
     const int to = move.m_To;
     if (IsBlackOfficer(m_Node.m_Board[to]) &&
         (to == m_Record.m_nPendulumSquare || to == m_Record.m_nPendulumOtherSquare))
-      return priority - (bOnKeySquare ? PENDULUM_CAPTURE_ON_STEP : PENDULUM_CAPTURE_ELSEWHERE);
+      return priority - (mover.bOnKeySquare ? PENDULUM_CAPTURE_ON_STEP : PENDULUM_CAPTURE_ELSEWHERE);
     const TSquare pawn = CapturedBlackPawn(move);
     if (pawn == NO_SQUARE) return priority;
     // Once a capture is recorded on the line only the pawns that guard the
     // approach square are still worth a special place.
     const bool bGuardsApproach = IsDiagonallyAboveApproach(pawn);
     if ((m_Node.m_wFlags & F_CANDIDATE_CAPTURE_RECORDED) && !bGuardsApproach) return priority;
-    if (!bKing) {
+    if (!mover.bKing) {
       m_bFigureTakesPawn = true;
       return P::FIGURE_TAKES_PAWN;
     }

@@ -209,10 +209,16 @@ struct TLevelPlan {
   int32_t m_nLevelIdsEnd;         // the pool's ids lie above the levels' ids
 };
 
+// What kind of level is planned.
+struct TLevelKind {
+  bool bPlain = false;            // the plain spawner's level (not the forced-mate one)
+  bool bUseWorkerIdPool = false;  // its worker ids come from the problem's pool
+};
+
 // The plan of a level spawned from node: worker count and ids by the
 // problem's settings; nullopt when the level must not be set up (no worker,
 // or no ids left in 16 bits).
-std::optional<TLevelPlan> PlanLevel(const TChessboard& node, uint8_t count, bool bPlain, bool bUseWorkerIdPool);
+std::optional<TLevelPlan> PlanLevel(const TChessboard& node, uint8_t count, TLevelKind kind);
 
 template <class TRecord>
 class TLevelRun {
@@ -244,7 +250,7 @@ class TLevelRun {
   int8_t Run(uint8_t count, const TMove* moves, bool bUseWorkerIdPool, TInit initWorker) {
     if (count == 0) return RESULT_NO_MATE;
     if (IsStopMeantForSpawningThread()) return RESULT_NO_MATE;
-    const std::optional<TLevelPlan> plan = PlanLevel(m_Node, count, bPlain, bUseWorkerIdPool);
+    const std::optional<TLevelPlan> plan = PlanLevel(m_Node, count, {.bPlain = bPlain, .bUseWorkerIdPool = bUseWorkerIdPool});
     if (!plan || !SetUp(count, moves, *plan, initWorker)) return LEVEL_NOT_SET_UP;
     for (TRecord& worker : m_Workers) worker.m_nState.exchange(LEVEL_WORKER_STARTED);
     return Wait();

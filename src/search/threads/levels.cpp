@@ -24,7 +24,7 @@
 
 TCriticalSection g_csLevelStopHandover{2000};
 
-std::optional<TLevelPlan> PlanLevel(const TChessboard& node, uint8_t count, bool bPlain, bool bUseWorkerIdPool) {
+std::optional<TLevelPlan> PlanLevel(const TChessboard& node, uint8_t count, TLevelKind kind) {
   TProblem& problem = *node.m_pProblem;
   const TLevelWorkerCountFacts facts{count,
                                      node.m_pSearchData->m_nRootWorkers,
@@ -32,11 +32,11 @@ std::optional<TLevelPlan> PlanLevel(const TChessboard& node, uint8_t count, bool
                                      problem.m_bAuxMateSearch != 0,
                                      g_nThreadsPerLevel.load(),
                                      problem.m_bBruteForceRun != 0,
-                                     bPlain};
+                                     kind.bPlain};
   const uint8_t workers = CountLevelWorkers(facts);
   if (workers == 0) return std::nullopt;
   const uint64_t processors = GetProcessorCount(/*logical=*/true, /*useCache=*/true);
-  if (bUseWorkerIdPool)
+  if (kind.bUseWorkerIdPool)
     return TLevelPlan{workers, 0, &problem.m_WorkerIdPool, processors, node.GetEndOfLevelWorkerIds()};
   // The mate search from the shown position sizes its levels by the
   // threads-per-level setting, so its ids are numbered with that radix: the

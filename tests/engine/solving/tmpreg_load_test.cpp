@@ -47,7 +47,7 @@ class TmpRegLoad : public ::testing::Test {
   TChessboard& Start() { return *m_pProblem->GetStartChessboard(); }
   TAggregatedTemporaryChessboardRegister& Register() { return m_pProblem->m_tempRegister; }
   std::string Save(const std::string& path) {
-    EXPECT_EQ(Register().SaveToFile(path, 9, 16, false, true), 1);
+    EXPECT_EQ(Register().SaveToFile(path, 9, 16, {.bQuiet = true}), 1);
     return ReadBytes(path);
   }
 
@@ -212,7 +212,7 @@ class LoadedRegister : public ::testing::Test {
       reg.InsertLoadedRecords(10, move.m_aAfter, bMate);
       for (const auto& board : move.m_vAfterReplies) reg.InsertLoadedRecords(9, board.data(), bMate);
     }
-    ASSERT_EQ(reg.SaveToFile("crafted.tmpReg", 11, 16, false, true), 1);
+    ASSERT_EQ(reg.SaveToFile("crafted.tmpReg", 11, 16, {.bQuiet = true}), 1);
     reg.Clear(TEMPREG_CLEAR_ALL);
     m_pProblem->m_wsTmpRegFile = "crafted.tmpReg";
     ASSERT_TRUE(m_pProblem->LoadTmpRegFile("crafted.tmpReg", true));

@@ -143,7 +143,7 @@ TEST_F(WorkerIds, SiblingLevelsNeverShareAnId) {
       for (const auto& [played, spawner] : {std::pair{1, 0}, std::pair{1, 1}, std::pair{2, -1}, std::pair{2, -2}}) {
         // -1 and -2: the first and the second worker of pass thread 0's level
         At(played, int16_t(spawner >= 0 ? spawner : firstOfLevelOne - spawner - 1));
-        const std::optional<TLevelPlan> plan = PlanLevel(position, 10, bPlain, false);
+        const std::optional<TLevelPlan> plan = PlanLevel(position, 10, {.bPlain = bPlain});
         ASSERT_TRUE(plan.has_value()) << played << " " << spawner;
         if (played == 1 && spawner == 0) firstOfLevelOne = plan->m_nFirstId;
         for (int i = 0; i < plan->m_nWorkers; ++i) ids.insert(plan->m_nFirstId + i);

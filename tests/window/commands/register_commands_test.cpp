@@ -196,7 +196,7 @@ TEST_F(RegisterCommandTest, APinnedRegisterComesWithItsProblemAndABadOneIsReport
   std::ofstream(GetTmpRegisterFolder() / "bad.tmpReg", std::ios::binary) << InvalidRegisterFile();
   Open(ROOK_MATE);
   FillRegister();
-  ASSERT_EQ(Current().m_tempRegister.SaveToFile((GetTmpRegisterFolder() / "good.tmpReg").string(), 5, 16, false, true),
+  ASSERT_EQ(Current().m_tempRegister.SaveToFile((GetTmpRegisterFolder() / "good.tmpReg").string(), 5, 16, {.bQuiet = true}),
             1);
   std::ofstream(m_Folder.Path() / "pinned.cp")
       << "UTF-8\n1 #3\n//@tmpreg=16,good.tmpReg\n{\n    FEN: 7k/8/6K1/8/8/8/8/R7\n}\n"

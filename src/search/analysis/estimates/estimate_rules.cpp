@@ -103,7 +103,10 @@ enum class TWalk : uint8_t { Uncovered, Blocked, NotApplicable };
 // that line past the king: at each walked square next to the king, and at
 // the square one past the king's line, the queen must stand where Black can
 // take her; Uncovered when she does not.
-TWalk WalkBesideBlackKing(TChessboard& position, int queen, bool bAlongFile, bool bQueenCapturable) {
+enum class TWalkLine : uint8_t { AlongFile, AlongRank };
+
+TWalk WalkBesideBlackKing(TChessboard& position, int queen, TWalkLine walkLine, bool bQueenCapturable) {
+  const bool bAlongFile = walkLine == TWalkLine::AlongFile;
   const int king = BlackKingSquare(position);
   const int side = bAlongFile ? LineDistance(FileOf(queen), FileOf(king)) : LineDistance(RankOf(queen), RankOf(king));
   if (side != 1) return TWalk::NotApplicable;
@@ -123,9 +126,9 @@ TWalk WalkBesideBlackKing(TChessboard& position, int queen, bool bAlongFile, boo
 
 // Both walks: Uncovered as soon as one finds the queen out of Black's reach.
 TWalk WalkBothLines(TChessboard& position, int queen, bool bQueenCapturable) {
-  const TWalk file = WalkBesideBlackKing(position, queen, true, bQueenCapturable);
+  const TWalk file = WalkBesideBlackKing(position, queen, TWalkLine::AlongFile, bQueenCapturable);
   if (file == TWalk::Uncovered) return file;
-  const TWalk rank = WalkBesideBlackKing(position, queen, false, bQueenCapturable);
+  const TWalk rank = WalkBesideBlackKing(position, queen, TWalkLine::AlongRank, bQueenCapturable);
   if (rank == TWalk::Uncovered) return rank;
   return rank == TWalk::NotApplicable && file == TWalk::NotApplicable ? TWalk::NotApplicable : TWalk::Blocked;
 }
