@@ -262,8 +262,16 @@ bool TakeStoredResult(TSolveRun& run, const TChessboard& root) {
   return true;
 }
 
-int8_t RunEngineSearch(TProblem& problem, TChessboard& root, uint16_t plies, TMoveList& keyMoves, bool bNegotiate,
-                       std::atomic<uint8_t>* pbTimedOut, bool bWithWindow) {
+// How the engine's search of a run is asked: whether it may negotiate its
+// thread count, and whether a window shows it.
+struct TEngineSearchMode {
+  bool bNegotiate = false;
+  bool bWithWindow = false;
+};
+
+int8_t RunEngineSearch(TProblem& problem, TChessboard& root, uint16_t plies, TMoveList& keyMoves,
+                       std::atomic<uint8_t>* pbTimedOut, TEngineSearchMode mode) {
+  const auto [bNegotiate, bWithWindow] = mode;
   const bool bLog = g_bLogMoves.load();
   TMultithreadedRootChessboard* multithreaded = problem.GetMultithreadedRoot();
   if (problem.m_nThreads <= 1 || !multithreaded) {
@@ -285,8 +293,8 @@ int8_t Search(TSolveRun& run, bool bNegotiate) {
   run.m_Result.clear();
   if (run.m_Request.fnSearch)
     return run.m_Request.fnSearch(root, run.m_nPlies, run.m_Result, bNegotiate, &run.m_bTimeLimitHit);
-  return RunEngineSearch(problem, root, run.m_nPlies, run.m_Result, bNegotiate, &run.m_bTimeLimitHit,
-                         run.m_Request.bWithWindow);
+  return RunEngineSearch(problem, root, run.m_nPlies, run.m_Result, &run.m_bTimeLimitHit,
+                         {.bNegotiate = bNegotiate, .bWithWindow = run.m_Request.bWithWindow});
 }
 
 // Console runs, regression tests, a resumed analysis and a run on the
