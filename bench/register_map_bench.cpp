@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "registers/register_map.h"
+#include "registers/temporary/register_map.h"
 #include "registers/rw_spin_lock.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "app/file_utils.h"
 #include "app/settings.h"
-#include "registers/global/position_types.h"
+#include "registers/global/indexes/position_types.h"
 #include "registers/global/global_register.h"
 
 namespace {

@@ -44,8 +44,8 @@
 #include "problems/variants/sort_indications.h"
 #include "problems/variants/variant.h"
 #include "problems/solving/worker_id_pool.h"
-#include "registers/aggregated_temporary_register.h"
-#include "registers/chessboard_register.h"
+#include "registers/temporary/aggregated_temporary_register.h"
+#include "registers/temporary/chessboard_register.h"
 #include "registers/move_list.h"
 
 // Constants of the problem record: problem types, the option word read from

@@ -14,7 +14,7 @@
 #include "heuristics/heuristics_text.h"
 #include "platform/files.h"
 #include "problems/problem.h"
-#include "registers/temporary_register.h"
+#include "registers/temporary/temporary_register.h"
 
 // The current search line.
 

@@ -20,7 +20,7 @@
 #include "platform/ini.h"
 #include "platform/system.h"
 #include "problems/solving/auto_save.h"
-#include "registers/register_map.h"
+#include "registers/temporary/register_map.h"
 #include "view/exchange/outside_links.h"
 #include "view/exchange/server_messages.h"
 #include "view/crash_handler.h"

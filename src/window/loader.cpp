@@ -10,7 +10,7 @@
 #include "problems/problem.h"
 #include "problems/files/problem_file.h"
 #include "view/startup_checks.h"
-#include "view/variant_commands.h"
+#include "view/variants/variant_commands.h"
 #include "view/view_state.h"
 #include "window/board/board_view.h"
 #include "window/commands/file_commands.h"

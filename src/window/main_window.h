@@ -17,7 +17,7 @@
 
 #include "problems/variants/variant.h"
 #include "view/command_table.h"
-#include "view/move_list_variants.h"
+#include "view/variants/move_list_variants.h"
 #include "view/ui_state.h"
 
 class BoardFrame;

@@ -25,7 +25,7 @@
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
-#include "registers/tmpreg_file.h"
+#include "registers/temporary/tmpreg_file.h"
 #include "registers/rests_on.h"
 
 std::atomic<uint8_t> g_bRunRegressionTestInLoop{0};

@@ -23,7 +23,7 @@
 #include "registers/global/load_check.h"
 #include "registers/rests_on.h"
 #include "registers/rw_spin_lock.h"
-#include "registers/temp_register_capacity.h"
+#include "registers/temporary/temp_register_capacity.h"
 #include "search/current_line.h"
 #include "search/root/solve_position.h"
 #include "search/threads/pass_driver.h"

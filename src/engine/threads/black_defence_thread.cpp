@@ -19,8 +19,8 @@
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
-#include "registers/temp_register_capacity.h"
-#include "registers/tmpreg_file.h"
+#include "registers/temporary/temp_register_capacity.h"
+#include "registers/temporary/tmpreg_file.h"
 
 namespace {
 

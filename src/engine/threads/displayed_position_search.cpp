@@ -26,8 +26,8 @@
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
 #include "registers/move_list.h"
-#include "registers/temp_register_capacity.h"
-#include "registers/tmpreg_file.h"
+#include "registers/temporary/temp_register_capacity.h"
+#include "registers/temporary/tmpreg_file.h"
 
 std::set<uint16_t> AuxMateDepths(uint16_t plies, int16_t registerDepth, bool bThirteenAllowed) {
   std::set<uint16_t> depths{plies};

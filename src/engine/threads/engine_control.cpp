@@ -11,7 +11,7 @@
 #include "engine/threads/engine_threads.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
-#include "registers/tmpreg_file.h"
+#include "registers/temporary/tmpreg_file.h"
 #include "search/threads/worker_ids.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "platform/text.h"
 #include "problems/notation/move_notation.h"
 #include "problems/problem.h"
-#include "registers/tmpreg_file.h"
+#include "registers/temporary/tmpreg_file.h"
 #include "search/current_line.h"
 
 // The shared parts of the engine threads.

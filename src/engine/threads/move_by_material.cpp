@@ -15,7 +15,7 @@
 #include "engine/status_texts.h"
 #include "problems/problem.h"
 #include "registers/move_list.h"
-#include "registers/tmpreg_file.h"
+#include "registers/temporary/tmpreg_file.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "board/record/search_data.h"
 #include "heuristics/selection/selection_terms.h"
 #include "problems/problem.h"
-#include "registers/aggregated_temporary_register.h"
+#include "registers/temporary/aggregated_temporary_register.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "platform/parallel_arena.h"
 #include "platform/system.h"
 #include "registers/global/global_register.h"
-#include "registers/global/position_types.h"
+#include "registers/global/indexes/position_types.h"
 #include "registers/global/load_check.h"
 #include "registers/rests_on.h"
 #include "registers/global/register_search_moves.h"

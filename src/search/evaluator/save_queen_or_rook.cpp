@@ -14,7 +14,7 @@
 #include "board/record/line_rights.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
-#include "registers/temp_register_gate.h"
+#include "registers/temporary/temp_register_gate.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "problems/solving/best_defence.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
-#include "registers/temp_register_gate.h"
+#include "registers/temporary/temp_register_gate.h"
 #include "search/nodes/edge_retry.h"
 #include "search/nodes/node_control.h"
 #include "search/nodes/reply_order.h"

@@ -16,7 +16,7 @@
 #include "board/types.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
-#include "registers/temp_register_capacity.h"
+#include "registers/temporary/temp_register_capacity.h"
 #include "search/nodes/node_control.h"
 
 // The steps of the driver.

@@ -21,7 +21,7 @@
 #include "board/record/material_counts.h"
 #include "board/results.h"
 #include "board/record/search_data.h"
-#include "registers/temp_register_gate.h"
+#include "registers/temporary/temp_register_gate.h"
 #include "search/screening/stages/closing_stages.h"
 #include "search/screening/stages/early_stages.h"
 #include "search/screening/global_rules/global_rules.h"

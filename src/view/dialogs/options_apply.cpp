@@ -8,7 +8,7 @@
 #include "app/string_utils.h"
 #include "problems/problem.h"
 #include "problems/files/problem_file.h"
-#include "search/threads/scheduler_pool.h"
+#include "search/threads/scheduler/scheduler_pool.h"
 #include "view/view_state.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "problems/files/problem_text.h"
 #include "problems/undo_snapshots.h"
 #include "problems/variants/variant.h"
-#include "view/variant_commands.h"
+#include "view/variants/variant_commands.h"
 #include "view/view_state.h"
 
 namespace {

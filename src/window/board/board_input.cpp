@@ -17,7 +17,7 @@
 #include "view/progress_panel.h"
 #include "view/shown_state.h"
 #include "view/startup_checks.h"
-#include "view/variant_commands.h"
+#include "view/variants/variant_commands.h"
 #include "view/view_state.h"
 #include "window/board/board_view.h"
 #include "window/commands/edit_commands.h"

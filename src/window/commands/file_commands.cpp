@@ -9,7 +9,7 @@
 #include "problems/problem.h"
 #include "problems/files/problem_file.h"
 #include "problems/undo_snapshots.h"
-#include "view/variant_commands.h"
+#include "view/variants/variant_commands.h"
 #include "view/view_state.h"
 #include "window/commands/navigation.h"
 #include "window/dialogs/file_dialogs.h"

@@ -14,7 +14,7 @@
 #include "problems/undo_snapshots.h"
 #include "registers/global/global_register.h"
 #include "view/shown_state.h"
-#include "view/variant_commands.h"
+#include "view/variants/variant_commands.h"
 #include "view/view_state.h"
 #include "window/board/board_input.h"
 #include "window/commands/file_commands.h"

@@ -19,7 +19,7 @@
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "registers/generation_errors.h"
-#include "registers/global/custom_register_fill.h"
+#include "registers/global/custom/custom_register_fill.h"
 #include "registers/global/register_report.h"
 #include "registers/global/global_register.h"
 #include "search/current_line.h"

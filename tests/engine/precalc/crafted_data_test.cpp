@@ -19,7 +19,7 @@
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
 #include "registers/global/load_check.h"
-#include "registers/global/position_types.h"
+#include "registers/global/indexes/position_types.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/precalc/precalc_support.h"
 #include "engine/status_texts.h"
 #include "registers/global/max_mate_indexes.h"
-#include "registers/global/position_types.h"
+#include "registers/global/indexes/position_types.h"
 #include "registers/global/global_register.h"
 
 namespace {

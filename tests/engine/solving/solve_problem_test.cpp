@@ -13,7 +13,7 @@
 #include "engine/run_state.h"
 #include "engine/solving/solve_problem.h"
 #include "platform/clock.h"
-#include "registers/temp_register_capacity.h"
+#include "registers/temporary/temp_register_capacity.h"
 #include "search/threads/pass_driver.h"
 #include "engine/solving_support.h"
 #include "support/positions.h"

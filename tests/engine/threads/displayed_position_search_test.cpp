@@ -15,7 +15,7 @@
 #include "app/file_utils.h"
 #include "app/settings.h"
 #include "codecs/file_seal.h"
-#include "registers/global/position_types.h"
+#include "registers/global/indexes/position_types.h"
 #include "registers/global/global_register.h"
 #include "registers/global/load_check.h"
 #include "search/current_line.h"

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "board/chessboard.h"
-#include "registers/global/position_types.h"
+#include "registers/global/indexes/position_types.h"
 #include "registers/global/global_register.h"
 
 namespace {

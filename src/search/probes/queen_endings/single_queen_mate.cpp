@@ -20,7 +20,7 @@
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
-#include "registers/temp_register_gate.h"
+#include "registers/temporary/temp_register_gate.h"
 #include "search/current_line.h"
 #include "search/nodes/node_control.h"
 

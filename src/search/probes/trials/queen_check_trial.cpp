@@ -19,8 +19,8 @@
 #include "board/record/search_data.h"
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
-#include "registers/aggregated_temporary_register.h"
-#include "registers/temp_register_gate.h"
+#include "registers/temporary/aggregated_temporary_register.h"
+#include "registers/temporary/temp_register_gate.h"
 #include "search/nodes/node_control.h"
 
 namespace {
