@@ -11,8 +11,8 @@
 
 #include "app/host.h"
 #include "app/settings.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "platform/clock.h"
 #include "platform/system.h"
 #include "registers/temporary/register_map.h"

@@ -9,8 +9,8 @@
 #include <new>
 #include <string>
 
-#include "board/text/chessboard_id.h"
 #include "board/record/search_data.h"
+#include "board/text/chessboard_id.h"
 #include "heuristics/heuristics_text.h"
 #include "platform/files.h"
 #include "problems/problem.h"

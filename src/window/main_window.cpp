@@ -7,17 +7,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QPainter>
+#include <QScreen>
 #include <QWindowStateChangeEvent>
 #include <fstream>
 #include <iterator>
 
 #include "app/program_log.h"
 #include "app/settings.h"
-#include "engine/threads/engine_control.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
+#include "engine/threads/engine_control.h"
 #include "problems/problem.h"
 #include "registers/temporary/register_map.h"
 #include "view/progress_panel.h"

@@ -10,18 +10,18 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
-#include <QSystemTrayIcon>
 #include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "engine/threads/engine_control.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
+#include "engine/threads/engine_control.h"
 #include "platform/ini.h"
 #include "platform/system.h"
 #include "problems/problem.h"

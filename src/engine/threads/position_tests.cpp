@@ -10,8 +10,8 @@
 
 #include "app/string_utils.h"
 #include "board/chessboard.h"
-#include "board/record/material_counts.h"
 #include "board/moves/move.h"
+#include "board/record/material_counts.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"

@@ -7,8 +7,8 @@
 
 #include "board/chessboard.h"
 #include "registers/global/custom/custom_register.h"
-#include "registers/global/indexes/position_types.h"
 #include "registers/global/global_register.h"
+#include "registers/global/indexes/position_types.h"
 
 namespace {
 

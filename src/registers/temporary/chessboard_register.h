@@ -21,13 +21,13 @@
 #include <map>
 #include <string>
 
-#include "board/text/chessboard_id.h"
 #include "board/moves/move.h"
 #include "board/results.h"
+#include "board/text/chessboard_id.h"
 #include "board/types.h"
 #include "registers/move_list.h"
-#include "registers/temporary/register_map.h"
 #include "registers/rw_spin_lock.h"
+#include "registers/temporary/register_map.h"
 
 class TAggregatedTemporaryChessboardRegister;
 class TChessboard;

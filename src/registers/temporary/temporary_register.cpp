@@ -16,8 +16,8 @@
 #include "board/chessboard.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
-#include "problems/solving/auto_save.h"
 #include "problems/problem.h"
+#include "problems/solving/auto_save.h"
 #include "registers/temporary/aggregated_temporary_register.h"
 
 namespace {

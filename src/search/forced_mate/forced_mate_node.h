@@ -58,8 +58,8 @@
 
 #include "board/record/figure_guards.h"
 #include "board/record/material_counts.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 #include "registers/temporary/temp_register_gate.h"
 #include "search/forced_mate/forced_mate.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/settings.h"
-#include "board/record/material_counts.h"
 #include "board/moves/move.h"
+#include "board/record/material_counts.h"
 #include "board/record/search_data.h"
 #include "board/types.h"
 #include "platform/clock.h"

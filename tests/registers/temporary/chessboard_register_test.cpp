@@ -4,8 +4,8 @@
 
 #include "app/settings.h"
 #include "platform/system.h"
-#include "registers/register_support.h"
 #include "registers/global/global_register.h"
+#include "registers/register_support.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "board/record/material_counts.h"
 #include <string>
+#include "board/record/material_counts.h"
 
 #include "registers/global/indexes/position_index.h"
 #include "registers/global/indexes/position_types.h"

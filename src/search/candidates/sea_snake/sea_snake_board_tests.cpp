@@ -2,8 +2,8 @@
 // way up its file and a white figure's move along an open line.
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 bool TChessboard::IsPawnPathBlockedByBlack(int file, int rank, int exempt) const {
   const TSquareList64& bound = m_pSearchData->m_TiedBlackFigures;

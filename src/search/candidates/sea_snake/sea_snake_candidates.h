@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "board/chessboard.h"
-#include "board/record/figure_guards.h"
 #include "board/moves/move.h"
+#include "board/record/figure_guards.h"
 
 // The caller's candidate list: it has room for CANDIDATE_LIST_SIZE moves,
 // and an append beyond that room is refused, so that no rule however

@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 #include "search/candidates/sea_snake/sea_snake_candidates.h"
 #include "search/screening/board_pattern_cache.h"

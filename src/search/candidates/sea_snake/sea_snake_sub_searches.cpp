@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "search/candidates/sea_snake/sea_snake_candidates.h"
 
 using sea_snake::WithoutSeaSnake;

@@ -14,8 +14,8 @@
 #include <optional>
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "search/nodes/node_control.h"
 #include "search/screening/board_pattern_cache.h"
 

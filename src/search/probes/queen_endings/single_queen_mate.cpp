@@ -15,8 +15,8 @@
 
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"

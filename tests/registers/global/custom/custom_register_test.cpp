@@ -4,8 +4,8 @@
 
 #include "board/record/owned_chessboard.h"
 #include "board/record/search_data.h"
-#include "registers/global/global_register_support.h"
 #include "platform/clock.h"
+#include "registers/global/global_register_support.h"
 #include "registers/global/indexes/position_index.h"
 #include "registers/global/indexes/position_types.h"
 #include "support/positions.h"

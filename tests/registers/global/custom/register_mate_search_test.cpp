@@ -3,8 +3,8 @@
 #include <string>
 
 #include "board/record/owned_chessboard.h"
-#include "registers/global/global_register_support.h"
 #include "registers/global/global_register.h"
+#include "registers/global/global_register_support.h"
 #include "support/positions.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "search/threads/scheduler/scheduler_fakes_support.h"
-#include "search/threads/scheduler/node_scheduler.h"
 #include "search/search_problem_support.h"
+#include "search/threads/scheduler/node_scheduler.h"
+#include "search/threads/scheduler/scheduler_fakes_support.h"
 
 namespace {
 

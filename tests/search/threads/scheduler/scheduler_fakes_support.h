@@ -15,9 +15,9 @@
 
 #include "board/chessboard.h"
 #include "platform/clock.h"
+#include "search/search_problem_support.h"
 #include "search/threads/scheduler/scheduler.h"
 #include "search/threads/scheduler/scheduler_pool.h"
-#include "search/search_problem_support.h"
 
 struct TFakeJob {
   std::atomic<bool> m_bReleased{false};

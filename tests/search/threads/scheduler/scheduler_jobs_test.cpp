@@ -10,9 +10,9 @@
 #include "board/record/search_data.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
-#include "search/threads/scheduler/scheduler_fakes_support.h"
-#include "search/threads/scheduler/scheduler.h"
 #include "search/search_problem_support.h"
+#include "search/threads/scheduler/scheduler.h"
+#include "search/threads/scheduler/scheduler_fakes_support.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "search/threads/pass_problem_support.h"
-#include "search/threads/scheduler/scheduler_fakes_support.h"
 #include "search/threads/scheduler/scheduler.h"
+#include "search/threads/scheduler/scheduler_fakes_support.h"
 
 namespace {
 
