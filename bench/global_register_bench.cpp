@@ -16,9 +16,9 @@
 #include "app/settings.h"
 #include "board/record/owned_chessboard.h"
 #include "codecs/random_access_lzw_buffer.h"
-#include "registers/global/position_index.h"
-#include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
+#include "registers/global/indexes/position_index.h"
+#include "registers/global/indexes/position_types.h"
 
 namespace {
 

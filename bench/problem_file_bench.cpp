@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
+#include "problems/problem.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "app/settings.h"
 #include "platform/clock.h"
 #include "view/command_table.h"
-#include "window/loader.h"
 #include "window/dialogs/prompts.h"
+#include "window/loader.h"
 #include "window/main_window.h"
 #include "window/ui_bridge.h"
 

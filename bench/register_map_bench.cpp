@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "registers/register_map.h"
 #include "registers/rw_spin_lock.h"
+#include "registers/temporary/register_map.h"
 
 namespace {
 

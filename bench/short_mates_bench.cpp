@@ -15,7 +15,7 @@
 
 #include "board/record/owned_chessboard.h"
 #include "problems/problem.h"
-#include "registers/aggregated_temporary_register.h"
+#include "registers/temporary/aggregated_temporary_register.h"
 #include "support/legal_moves.h"
 #include "support/public_problems.h"
 

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "board/chessboard.h"
-#include "board/text/chessboard_id.h"
 #include "board/moves/move.h"
 #include "board/record/owned_chessboard.h"
+#include "board/text/chessboard_id.h"
 #include "board/text/position_text.h"
 #include "board/types.h"
 

@@ -12,10 +12,10 @@
 #include "app/host.h"
 #include "board/record/search_data.h"
 #include "board/types.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
 #include "problems/files/problem_source.h"
 #include "problems/files/problem_text.h"
+#include "problems/problem.h"
 
 namespace {
 

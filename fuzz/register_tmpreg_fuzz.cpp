@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "registers/aggregated_temporary_register.h"
+#include "registers/temporary/aggregated_temporary_register.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TAggregatedTemporaryChessboardRegister* reg = [] {

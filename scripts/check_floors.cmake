@@ -41,7 +41,7 @@ set(ALLOWED_UPWARD_INCLUDES
   "registers/register_probes.cpp -> problems/problem.h"
   # The key of a locked position is made only under the problem's
   # per-level workers with a single-queen mate, or at the search root.
-  "registers/global/position_types.cpp -> problems/problem.h"
+  "registers/global/indexes/position_types.cpp -> problems/problem.h"
   # A register lookup waiting for another thread's load gives up when its
   # problem is stopped for all threads; the search's depth gate reads the
   # problem's all-solutions mode.
@@ -49,17 +49,17 @@ set(ALLOWED_UPWARD_INCLUDES
   # The fill of a register over fixed squares places its positions on the
   # problem's start position, sets the problem's stipulation level by level
   # and waits while the problem is paused.
-  "registers/global/custom_register_fill.cpp -> problems/problem.h"
+  "registers/global/custom/custom_register_fill.cpp -> problems/problem.h"
   # The root of the solved-problems database marks its problem's database
   # load as pending.
   "registers/solved_problems_db.cpp -> problems/problem.h"
   # The temporary register ends its clean-up when its problem is stopped for
   # all threads.
-  "registers/aggregated_temporary_register.cpp -> problems/problem.h"
+  "registers/temporary/aggregated_temporary_register.cpp -> problems/problem.h"
   # The temporary register keeps everything in safe mode and saves itself
   # on its problem's auto-save schedule, into the auto-save files.
-  "registers/temporary_register.cpp -> problems/problem.h"
-  "registers/temporary_register.cpp -> problems/solving/auto_save.h"
+  "registers/temporary/temporary_register.cpp -> problems/problem.h"
+  "registers/temporary/temporary_register.cpp -> problems/solving/auto_save.h"
   # With two or more threads the problem's start position is the pass
   # driver's multithreaded root, which the problem builds and owns.
   "problems/problem.cpp -> search/threads/pass_driver.h"

@@ -13,8 +13,8 @@
 
 #include <cstdint>
 #include <ctime>
-#include <string>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 class TWallClock;

@@ -29,9 +29,9 @@
 #include <utility>
 #include <vector>
 
-#include "board/squares/bitboards.h"
 #include "board/moves/move.h"
 #include "board/results.h"
+#include "board/squares/bitboards.h"
 #include "board/types.h"
 #include "online/tablebase_answer.h"
 
@@ -185,33 +185,33 @@ class TChessboard {
   // Member functions, chapter by chapter from the board up: each chapter
   // groups the members of one area by concept, opens with its interface and
   // ends with the private helpers of its own files.
-#include "board/position_chapter.h"
-#include "board/moves_chapter.h"
 #include "board/attacks_chapter.h"
+#include "board/moves_chapter.h"
+#include "board/position_chapter.h"
 // The board predicates, room by room: what the move makers, the mate tests
 // and the search ask of a position beyond its attacks. Moves are tried in
 // the ply slots below the position; lifted figures and emptied squares are
 // put back before returning.
-#include "chess/lines/lines_chapter.h"
-#include "chess/king_zone/king_zone_chapter.h"
 #include "chess/blocked/blocked_chapter.h"
-#include "chess/mobility/mobility_chapter.h"
-#include "chess/pawns/pawns_chapter.h"
+#include "chess/king_zone/king_zone_chapter.h"
+#include "chess/lines/lines_chapter.h"
 #include "chess/material/material_chapter.h"
-#include "chess/threats/threats_chapter.h"
-#include "chess/screening/screening_tests_chapter.h"
+#include "chess/mobility/mobility_chapter.h"
 #include "chess/patterns/patterns_chapter.h"
-#include "registers/registers_chapter.h"
-#include "problems/problems_chapter.h"
+#include "chess/pawns/pawns_chapter.h"
+#include "chess/screening/screening_tests_chapter.h"
+#include "chess/threats/threats_chapter.h"
+#include "engine/engine_chapter.h"
 #include "heuristics/heuristics_chapter.h"
-#include "search/nodes/nodes_chapter.h"
-#include "search/probes/probes_chapter.h"
-#include "search/screening/defence_screening_chapter.h"
+#include "problems/problems_chapter.h"
+#include "registers/registers_chapter.h"
 #include "search/analysis/analysis_chapter.h"
+#include "search/analysis/analysis_tests_chapter.h"
 #include "search/candidates/candidates_chapter.h"
 #include "search/evaluator/evaluator_chapter.h"
-#include "search/analysis/analysis_tests_chapter.h"
+#include "search/nodes/nodes_chapter.h"
+#include "search/probes/probes_chapter.h"
 #include "search/root/root_chapter.h"
+#include "search/screening/defence_screening_chapter.h"
 #include "search/threads/threads_chapter.h"
-#include "engine/engine_chapter.h"
 };

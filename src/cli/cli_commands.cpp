@@ -6,15 +6,15 @@
 
 #include "app/file_utils.h"
 #include "app/program_log.h"
-#include "engine/threads/engine_threads.h"
-#include "engine/solving/regression.h"
 #include "engine/run_state.h"
+#include "engine/solving/regression.h"
 #include "engine/solving/solve_problem.h"
 #include "engine/solving/solve_report.h"
+#include "engine/threads/engine_threads.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
+#include "problems/problem.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "board/chessboard.h"
-#include "board/record/material_counts.h"
 #include "board/moves/move.h"
+#include "board/record/material_counts.h"
 #include "board/record/search_data.h"
 #include "board/text/special_heuristic_names.h"
 #include "problems/problem.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "app/host.h"
@@ -15,8 +15,8 @@
 #include "online/lichess_answer_check.h"
 #include "online/tablebase_budget.h"
 #include "online/tablebase_query.h"
-#include "platform/files.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/thread.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "board/text/chessboard_id.h"
 #include "board/record/material_counts.h"
+#include "board/text/chessboard_id.h"
 #include "online/http_connection.h"
 #include "online/lichess_cache.h"
 #include "online/tablebase_budget.h"

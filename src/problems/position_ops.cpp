@@ -10,9 +10,9 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/record/search_data.h"
-#include "problems/variants/known_positions.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
+#include "problems/problem.h"
+#include "problems/variants/known_positions.h"
 
 // Small position operations of the engine and the window: what a run reads
 // off a position, the checkers of freshly placed figures, the position and

@@ -11,12 +11,12 @@
 
 #include "app/host.h"
 #include "app/settings.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "platform/clock.h"
 #include "platform/system.h"
-#include "registers/register_map.h"
-#include "registers/temp_register_capacity.h"
+#include "registers/temporary/register_map.h"
+#include "registers/temporary/temp_register_capacity.h"
 #include "search/screening/board_pattern_cache.h"
 #include "search/threads/pass_driver.h"
 

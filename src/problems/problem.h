@@ -41,12 +41,12 @@
 #include "platform/sync.h"
 #include "problems/solving/heuristics_snapshot.h"
 #include "problems/solving/live_worker_ids.h"
+#include "problems/solving/worker_id_pool.h"
 #include "problems/variants/sort_indications.h"
 #include "problems/variants/variant.h"
-#include "problems/solving/worker_id_pool.h"
-#include "registers/aggregated_temporary_register.h"
-#include "registers/chessboard_register.h"
 #include "registers/move_list.h"
+#include "registers/temporary/aggregated_temporary_register.h"
+#include "registers/temporary/chessboard_register.h"
 
 // Constants of the problem record: problem types, the option word read from
 // the problem file, the solve-mode bits and the solving states.

@@ -8,8 +8,8 @@
 #include "board/chessboard.h"
 #include "board/record/line_rights.h"
 #include "problems/problem.h"
-#include "registers/aggregated_temporary_register.h"
 #include "registers/global/global_register.h"
+#include "registers/temporary/aggregated_temporary_register.h"
 
 // Probes of a position in its problem's temporary register, by the engine
 // threads.

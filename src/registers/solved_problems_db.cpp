@@ -15,9 +15,9 @@
 #include "codecs/lz4_codec.h"
 #include "platform/files.h"
 #include "problems/problem.h"
-#include "registers/chessboard_register.h"
 #include "registers/solved_problems_summary.h"
-#include "registers/tmpreg_file.h"
+#include "registers/temporary/chessboard_register.h"
+#include "registers/temporary/tmpreg_file.h"
 
 namespace fs = std::filesystem;
 

@@ -9,12 +9,12 @@
 #include <new>
 #include <string>
 
-#include "board/text/chessboard_id.h"
 #include "board/record/search_data.h"
+#include "board/text/chessboard_id.h"
 #include "heuristics/heuristics_text.h"
 #include "platform/files.h"
 #include "problems/problem.h"
-#include "registers/temporary_register.h"
+#include "registers/temporary/temporary_register.h"
 
 // The current search line.
 

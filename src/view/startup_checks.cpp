@@ -13,8 +13,8 @@
 #include "engine/run_state.h"
 #include "platform/ini.h"
 #include "platform/system.h"
-#include "problems/solving/auto_save.h"
 #include "problems/problem.h"
+#include "problems/solving/auto_save.h"
 #include "view/dialogs/options_apply.h"
 #include "view/view_state.h"
 

@@ -5,8 +5,8 @@
 #include <QAbstractListModel>
 #include <QAction>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QToolTip>

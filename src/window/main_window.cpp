@@ -7,23 +7,23 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QPainter>
+#include <QScreen>
 #include <QWindowStateChangeEvent>
 #include <fstream>
 #include <iterator>
 
 #include "app/program_log.h"
 #include "app/settings.h"
-#include "engine/threads/engine_control.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
+#include "engine/threads/engine_control.h"
 #include "problems/problem.h"
-#include "registers/register_map.h"
+#include "registers/temporary/register_map.h"
 #include "view/progress_panel.h"
 #include "view/shown_state.h"
 #include "view/startup_checks.h"
-#include "view/variant_animation.h"
+#include "view/variants/variant_animation.h"
 #include "view/view_state.h"
 #include "window/board/board_frame.h"
 #include "window/board/board_input.h"

@@ -15,8 +15,8 @@
 
 #include "app/settings.h"
 #include "platform/system.h"
-#include "problems/problem.h"
 #include "problems/files/theme_tags.h"
+#include "problems/problem.h"
 #include "problems/variants/variant.h"
 #include "view/command_table.h"
 #include "view/ui_state.h"

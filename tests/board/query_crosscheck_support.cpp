@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "ray_walk_support.h"
 #include "support/legal_moves.h"
 

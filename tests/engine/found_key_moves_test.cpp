@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "board/types.h"
-#include "engine/threads/position_tests.h"
 #include "engine/run_state.h"
+#include "engine/threads/position_tests.h"
 #include "problems/problem.h"
 #include "search/threads/pass_driver.h"
 #include "support/positions.h"

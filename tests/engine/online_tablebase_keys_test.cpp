@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "board/text/chessboard_id.h"
 #include "board/record/owned_chessboard.h"
 #include "board/record/search_data.h"
+#include "board/text/chessboard_id.h"
 #include "online/canned_http_server_support.h"
 #include "online/lichess_cache.h"
 #include "online/tablebase_budget.h"

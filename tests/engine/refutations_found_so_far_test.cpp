@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "board/record/search_data.h"
-#include "search/screening/defence_screening.h"
 #include "engine/status_texts.h"
 #include "problems/problem.h"
+#include "search/screening/defence_screening.h"
 #include "search/screening/screening_switches.h"
 #include "search/search_problem_support.h"
 #include "support/legal_moves.h"

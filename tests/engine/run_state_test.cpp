@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/host.h"
-#include "engine/threads/engine_control.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
+#include "engine/threads/engine_control.h"
 #include "problems/problem.h"
 #include "search/threads/pass_problem_support.h"
 #include "support/legal_moves.h"

@@ -3,8 +3,8 @@
 #include "board/record/search_data.h"
 #include "problem_file_support.h"
 #include "problem_support.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
+#include "problems/problem.h"
 
 namespace {
 

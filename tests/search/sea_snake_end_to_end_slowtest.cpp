@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "board/record/search_data.h"
-#include "search/threads/pass_problem_support.h"
 #include "problems/problem.h"
 #include "search/solve_support.h"
+#include "search/threads/pass_problem_support.h"
 #include "support/positions.h"
 
 // Sea-snake positions solved end to end: the analysis recognises them, the

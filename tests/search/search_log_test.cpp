@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "board/text/chessboard_id.h"
 #include "board/record/owned_chessboard.h"
 #include "board/record/search_data.h"
+#include "board/text/chessboard_id.h"
 #include "problems/problem.h"
 
 namespace {

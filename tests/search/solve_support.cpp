@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <random>
-#include <tuple>
 #include <stdexcept>
+#include <tuple>
 
 #include "app/settings.h"
 #include "board/record/search_data.h"

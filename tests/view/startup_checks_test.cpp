@@ -6,13 +6,13 @@
 
 #include <fstream>
 
+#include "answering_host.h"
 #include "app/file_utils.h"
 #include "app/settings.h"
-#include "platform/system.h"
-#include "problems/solving/auto_save.h"
-#include "answering_host.h"
 #include "engine/run_state.h"
+#include "platform/system.h"
 #include "problems/problem.h"
+#include "problems/solving/auto_save.h"
 #include "support/scoped_setting.h"
 #include "support/test_folder.h"
 #include "view/view_state.h"

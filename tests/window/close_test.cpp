@@ -15,7 +15,7 @@
 #include "engine/status_texts.h"
 #include "engine/threads/engine_control.h"
 #include "problems/problem.h"
-#include "registers/register_map.h"
+#include "registers/temporary/register_map.h"
 #include "support/positions.h"
 #include "view/command_table.h"
 #include "view/view_state.h"

@@ -11,8 +11,8 @@
 
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
+#include "problems/problem.h"
 #include "window/board/pictures.h"
 #include "window/dialogs/about_window.h"
 #include "window/dialogs/find_dialog.h"

@@ -22,7 +22,7 @@
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
 #include "view/shown_state.h"
-#include "view/variant_commands.h"
+#include "view/variants/variant_commands.h"
 #include "view/view_state.h"
 #include "window/board/board_input.h"
 #include "window/board/board_view.h"

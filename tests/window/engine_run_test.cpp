@@ -11,7 +11,7 @@
 #include "engine/status_texts.h"
 #include "engine/threads/engine_control.h"
 #include "problems/problem.h"
-#include "registers/register_map.h"
+#include "registers/temporary/register_map.h"
 #include "support/positions.h"
 #include "view/progress_panel.h"
 #include "view/shown_state.h"

@@ -17,7 +17,7 @@
 #include "engine/run_state.h"
 #include "engine/threads/engine_control.h"
 #include "problems/problem.h"
-#include "registers/register_map.h"
+#include "registers/temporary/register_map.h"
 #include "support/test_folder.h"
 #include "view/view_state.h"
 #include "window/window_fixture.h"

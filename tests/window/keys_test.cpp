@@ -14,8 +14,8 @@
 
 #include "board/chessboard.h"
 #include "engine/run_state.h"
-#include "engine/threads/engine_control.h"
 #include "engine/status_texts.h"
+#include "engine/threads/engine_control.h"
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
 #include "view/command_table.h"

@@ -12,7 +12,7 @@
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
 #include "view/command_table.h"
-#include "view/variant_commands.h"
+#include "view/variants/variant_commands.h"
 #include "view/view_state.h"
 #include "window/main_window.h"
 #include "window/window_fixture.h"

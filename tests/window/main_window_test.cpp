@@ -10,23 +10,23 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
-#include <QSystemTrayIcon>
 #include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "engine/threads/engine_control.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
+#include "engine/threads/engine_control.h"
 #include "platform/ini.h"
 #include "platform/system.h"
 #include "problems/problem.h"
-#include "registers/aggregated_temporary_register.h"
-#include "registers/temporary_register.h"
+#include "registers/temporary/aggregated_temporary_register.h"
+#include "registers/temporary/temporary_register.h"
 #include "support/positions.h"
 #include "view/shown_state.h"
 #include "view/startup_checks.h"

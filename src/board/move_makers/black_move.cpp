@@ -9,11 +9,11 @@
 #include <initializer_list>
 
 #include "app/settings.h"
-#include "board/move_makers/black_move_verdicts.h"
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
+#include "board/move_makers/black_move_verdicts.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

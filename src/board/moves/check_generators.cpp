@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/moves/move.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

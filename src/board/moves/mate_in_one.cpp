@@ -11,9 +11,9 @@
 
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/moves/move.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <initializer_list>
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/moves/move.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <initializer_list>
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 // Castling and en-passant rights by the move chain.
 

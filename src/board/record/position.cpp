@@ -9,9 +9,9 @@
 
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/owned_chessboard.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "board/types.h"
 
 namespace {

@@ -15,8 +15,8 @@
 
 #include "app/string_utils.h"
 #include "board/chessboard.h"
-#include "board/record/line_rights.h"
 #include "board/moves/move.h"
+#include "board/record/line_rights.h"
 #include "board/record/owned_chessboard.h"
 #include "board/record/search_data.h"
 

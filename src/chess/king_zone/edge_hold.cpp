@@ -6,9 +6,9 @@
 // in the ply slots below the position, one slot deeper each level.
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

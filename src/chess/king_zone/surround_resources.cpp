@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
+#include "board/squares/bitboards.h"
 #include "board/squares/geometry.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 bool TChessboard::CanWhiteKingStepLeaveBlackWithoutMoves() {
   const int whiteKing = m_WhiteKing.Square(), blackKing = m_BlackKing.Square();

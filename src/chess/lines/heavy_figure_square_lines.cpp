@@ -3,10 +3,10 @@
 // black king from a square that also hits it, so that she wins what stands
 // there or guards it with the next move.
 
-#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/bitboards.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // and pawn against a king on the seventh rank, and a run of black queen checks.
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

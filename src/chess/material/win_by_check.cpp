@@ -5,8 +5,8 @@
 
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/results.h"
+#include "board/squares/geometry.h"
 #include "chess/material/exchange_rules.h"
 
 using namespace exchange;

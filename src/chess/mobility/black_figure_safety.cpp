@@ -6,9 +6,9 @@
 // attacker. Every move is played in place and the record written back.
 
 #include "board/chessboard.h"
+#include "board/moves/move.h"
 #include "board/record/figure_guards.h"
 #include "board/squares/geometry.h"
-#include "board/moves/move.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // material with every move.
 
 #include "board/chessboard.h"
-#include "board/record/figure_guards.h"
 #include "board/moves/move.h"
+#include "board/record/figure_guards.h"
 
 template <uint8_t Side>
 bool TChessboard::HasSafeMoveOf(int square, TKingSteps kingSteps) {

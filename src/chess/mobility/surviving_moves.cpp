@@ -4,8 +4,8 @@
 // how much of Black can still move usefully.
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // Each reads the position and changes nothing.
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 // Black has exactly one reply that escapes a short mate.
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "chess/patterns/candidate_analysis.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

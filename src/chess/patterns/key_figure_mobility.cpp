@@ -5,8 +5,8 @@
 // thread's key-figure record under SH_SEASNAKE, else the one on the caller's
 // square pair.
 
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // when a black figure beside the black king hangs by a single guard.
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

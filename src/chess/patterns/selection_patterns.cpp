@@ -6,8 +6,8 @@
 // reductions. Plain predicates, except the queen lift.
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

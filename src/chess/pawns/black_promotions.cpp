@@ -7,8 +7,8 @@
 
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/results.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 
 namespace {

@@ -4,9 +4,9 @@
 // positions after Black's replies. Figures are lifted and put back; the
 // position is unchanged on return.
 
-#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
+#include "board/squares/bitboards.h"
 #include "board/squares/geometry.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <bit>
 #include <span>
 
-#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
-#include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
-#include "board/record/material_counts.h"
 #include "board/moves/move.h"
+#include "board/record/figure_guards.h"
+#include "board/record/material_counts.h"
+#include "board/squares/bitboards.h"
+#include "board/squares/geometry.h"
 #include "chess/material/exchange_rules.h"
 
 // White's top officer.

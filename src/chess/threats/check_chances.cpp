@@ -4,10 +4,10 @@
 // short chase in which White only checks and Black only survives by taking.
 
 #include "board/chessboard.h"
-#include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/moves/move.h"
+#include "board/record/figure_guards.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // stay cheap enough for every level of the search; a yes is always a proof.
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cassert>
 
 #include "board/chessboard.h"
+#include "board/moves/move.h"
 #include "board/record/figure_guards.h"
 #include "board/squares/geometry.h"
-#include "board/moves/move.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // and the callers follow that reply.
 
 #include "board/chessboard.h"
-#include "board/results.h"
 #include "board/record/search_data.h"
+#include "board/results.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // king, every other check as it comes. The screening judges Black's king
 // replies by how many of these White keeps.
 
-#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/bitboards.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

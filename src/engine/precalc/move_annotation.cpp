@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/results.h"
-#include "registers/global/register_search_moves.h"
+#include "board/squares/geometry.h"
 #include "registers/global/global_register.h"
+#include "registers/global/register_search_moves.h"
 
 namespace {
 

@@ -34,12 +34,12 @@
 #include "platform/thread.h"
 #include "problems/problem.h"
 #include "registers/generation_errors.h"
-#include "registers/global/custom_register.h"
+#include "registers/global/custom/custom_register.h"
+#include "registers/global/global_register.h"
+#include "registers/global/indexes/position_index.h"
+#include "registers/global/indexes/position_types.h"
 #include "registers/global/max_mate_indexes.h"
 #include "registers/global/packed_copies.h"
-#include "registers/global/position_index.h"
-#include "registers/global/position_types.h"
-#include "registers/global/global_register.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "registers/global/custom_register_fill.h"
+#include "registers/global/custom/custom_register_fill.h"
 
 class TChessboard;
 class TGlobalRegister;

@@ -32,8 +32,8 @@
 #include "platform/system.h"
 #include "platform/thread.h"
 #include "problems/problem.h"
-#include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
+#include "registers/global/indexes/position_types.h"
 #include "registers/global/load_check.h"
 
 std::atomic<uint8_t> g_bPrecalcVerifyBatch{0};

@@ -10,8 +10,8 @@
 #include "app/string_utils.h"
 #include "board/chessboard.h"
 #include "engine/status_texts.h"
-#include "registers/global/max_mate_indexes.h"
 #include "registers/global/global_register.h"
+#include "registers/global/max_mate_indexes.h"
 
 namespace {
 

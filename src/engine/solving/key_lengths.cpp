@@ -6,8 +6,8 @@
 #include "board/chessboard.h"
 #include "board/record/owned_chessboard.h"
 #include "board/record/search_data.h"
-#include "platform/scoped_value.h"
 #include "engine/solving/solve_report.h"
+#include "platform/scoped_value.h"
 #include "problems/problem.h"
 
 namespace {

@@ -15,18 +15,18 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/moves/move.h"
-#include "engine/threads/engine_control.h"
-#include "engine/threads/engine_threads.h"
 #include "engine/run_state.h"
 #include "engine/solving/solve_problem.h"
+#include "engine/threads/engine_control.h"
+#include "engine/threads/engine_threads.h"
 #include "online/lichess_cache.h"
-#include "platform/signal_stack.h"
 #include "platform/files.h"
 #include "platform/scoped_value.h"
+#include "platform/signal_stack.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
-#include "registers/tmpreg_file.h"
 #include "registers/rests_on.h"
+#include "registers/temporary/tmpreg_file.h"
 
 std::atomic<uint8_t> g_bRunRegressionTestInLoop{0};
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "board/types.h"
-#include "engine/threads/engine_control.h"
 #include "engine/run_state.h"
 #include "engine/solving/solve_problem.h"
+#include "engine/threads/engine_control.h"
 #include "online/http_connection.h"
 #include "platform/clock.h"
 #include "platform/thread.h"

@@ -20,10 +20,10 @@
 #include "engine/status_texts.h"
 #include "platform/files.h"
 #include "problems/problem.h"
-#include "registers/aggregated_temporary_register.h"
-#include "registers/temp_register_capacity.h"
-#include "registers/temporary_register.h"
-#include "registers/tmpreg_file.h"
+#include "registers/temporary/aggregated_temporary_register.h"
+#include "registers/temporary/temp_register_capacity.h"
+#include "registers/temporary/temporary_register.h"
+#include "registers/temporary/tmpreg_file.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include "app/host.h"
 #include "app/settings.h"
 #include "board/record/search_data.h"
-#include "engine/threads/engine_threads.h"
-#include "engine/threads/position_tests.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
+#include "engine/threads/engine_threads.h"
+#include "engine/threads/position_tests.h"
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
-#include "registers/temp_register_capacity.h"
-#include "registers/tmpreg_file.h"
+#include "registers/temporary/temp_register_capacity.h"
+#include "registers/temporary/tmpreg_file.h"
 
 namespace {
 

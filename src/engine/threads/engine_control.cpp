@@ -8,10 +8,10 @@
 #include "app/host.h"
 #include "app/settings.h"
 #include "board/types.h"
-#include "engine/threads/engine_threads.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
-#include "registers/tmpreg_file.h"
+#include "engine/threads/engine_threads.h"
+#include "registers/temporary/tmpreg_file.h"
 #include "search/threads/worker_ids.h"
 
 namespace {

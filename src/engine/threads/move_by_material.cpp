@@ -9,13 +9,13 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/squares/geometry.h"
-#include "engine/threads/engine_threads.h"
-#include "engine/threads/position_tests.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
+#include "engine/threads/engine_threads.h"
+#include "engine/threads/position_tests.h"
 #include "problems/problem.h"
 #include "registers/move_list.h"
-#include "registers/tmpreg_file.h"
+#include "registers/temporary/tmpreg_file.h"
 
 namespace {
 

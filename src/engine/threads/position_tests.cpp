@@ -10,12 +10,12 @@
 
 #include "app/string_utils.h"
 #include "board/chessboard.h"
-#include "board/record/material_counts.h"
 #include "board/moves/move.h"
+#include "board/record/material_counts.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
-#include "registers/temp_register_capacity.h"
+#include "registers/temporary/temp_register_capacity.h"
 #include "search/threads/pass_driver.h"
 
 // Whether White's material can still mate, decided from the figure counts

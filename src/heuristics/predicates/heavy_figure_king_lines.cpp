@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
+#include "board/squares/bitboards.h"
 #include "board/squares/geometry.h"
 
 bool TChessboard::TestWhiteHeavyFigureLinesToBlackKing() {

@@ -3,11 +3,11 @@
 // knight jumps, nothing searched. The selection reads the verdict to decide
 // that SH_DONTLETPROMOTEDQUEENMOVE may be given up early in relaxation.
 
-#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
+#include "board/squares/bitboards.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

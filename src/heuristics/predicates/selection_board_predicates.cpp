@@ -7,12 +7,12 @@
 
 #include <algorithm>
 
-#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/bitboards.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 // officers with a decisive move, and the removal of squares from the
 // SH_DONTLETFIGUREUNBLOCK list.
 
-#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/bitboards.h"
+#include "board/squares/geometry.h"
 
 bool TChessboard::HasFewWhiteOfficers() const {
   const uint8_t* counts = m_aFigureCounts;

@@ -3,11 +3,11 @@
 // figure gone, the pawns beside an entombed black bishop, a black figure's
 // free step, Black's guard of a square, and the black pawn White cannot stop.
 
-#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/bitboards.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 
 namespace {

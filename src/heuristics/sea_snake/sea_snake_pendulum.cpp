@@ -3,11 +3,11 @@
 // (a pawn that cannot become dangerous) or walled in, except one bishop,
 // rook or queen that swings between two squares, the pendulum.
 
-#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/bitboards.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

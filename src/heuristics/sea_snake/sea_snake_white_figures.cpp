@@ -4,11 +4,11 @@
 // while the white king walks. These are the tests of one white figure and of
 // the pinned black rook on the king's route.
 
-#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/bitboards.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

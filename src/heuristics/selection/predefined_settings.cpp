@@ -17,8 +17,8 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/record/search_data.h"
-#include "problems/variants/known_positions.h"
 #include "problems/problem.h"
+#include "problems/variants/known_positions.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "heuristics/selection/selection_terms.h"
 #include "problems/problem.h"
-#include "registers/aggregated_temporary_register.h"
+#include "registers/temporary/aggregated_temporary_register.h"
 
 namespace {
 

@@ -24,11 +24,11 @@
 #include "board/types.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
 #include "problems/files/problem_file_layout.h"
 #include "problems/files/problem_lexer.h"
 #include "problems/files/theme_tags.h"
+#include "problems/problem.h"
 #include "problems/variants/variant.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "app/string_utils.h"
 #include "board/chessboard.h"
-#include "board/text/position_text.h"
 #include "board/record/search_data.h"
-#include "problems/problem.h"
+#include "board/text/position_text.h"
 #include "problems/files/problem_lexer.h"
+#include "problems/problem.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "board/chessboard.h"
 #include "board/record/search_data.h"
 #include "platform/text.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
 #include "problems/files/problem_lexer.h"
 #include "problems/files/theme_tags.h"
+#include "problems/problem.h"
 
 namespace {
 

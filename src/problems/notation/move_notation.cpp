@@ -11,9 +11,9 @@
 
 #include "app/string_utils.h"
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/moves/move.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "board/types.h"
 
 // Moves in full notation typed into the dialogs, checked against a position.

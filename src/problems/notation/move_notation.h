@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/moves/move.h"
+#include "board/squares/geometry.h"
 
 class TChessboard;
 

@@ -7,11 +7,11 @@
 
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
-#include "board/record/material_counts.h"
 #include "board/moves/move.h"
+#include "board/record/figure_guards.h"
+#include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/notation/move_notation.h"
 
 // Playing moves given as text: one move in full or short notation, or a

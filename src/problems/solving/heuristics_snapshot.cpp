@@ -8,8 +8,8 @@
 #include <mutex>
 #include <strings.h>
 
-#include "board/text/position_text.h"
 #include "board/record/search_data.h"
+#include "board/text/position_text.h"
 #include "platform/sync.h"
 #include "problems/problem.h"
 

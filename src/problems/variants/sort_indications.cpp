@@ -11,12 +11,12 @@
 #include "app/host.h"
 #include "app/settings.h"
 #include "app/string_utils.h"
-#include "board/record/figure_guards.h"
 #include "board/moves/move.h"
+#include "board/record/figure_guards.h"
 #include "board/text/position_text.h"
-#include "problems/variants/known_positions.h"
 #include "problems/notation/move_notation.h"
 #include "problems/problem.h"
+#include "problems/variants/known_positions.h"
 
 TSortIndications::TSortIndications(const TSortIndications& source) { *this = source; }
 

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
-#include "registers/global/position_types.h"
+#include "board/squares/geometry.h"
 #include "codecs/random_access_lzw_buffer.h"
 #include "registers/global/global_register.h"
+#include "registers/global/indexes/position_types.h"
 
 namespace {
 

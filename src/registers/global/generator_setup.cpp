@@ -6,9 +6,9 @@
 #include <string>
 
 #include "board/chessboard.h"
-#include "registers/global/custom_register.h"
-#include "registers/global/position_types.h"
+#include "registers/global/custom/custom_register.h"
 #include "registers/global/global_register.h"
+#include "registers/global/indexes/position_types.h"
 
 namespace {
 

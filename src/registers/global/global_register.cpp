@@ -15,10 +15,10 @@
 
 #include "codecs/lz4_codec.h"
 #include "codecs/random_access_lzw_buffer.h"
-#include "registers/global/combination_index.h"
-#include "registers/global/custom_register.h"
-#include "registers/global/position_index.h"
-#include "registers/global/position_types.h"
+#include "registers/global/custom/custom_register.h"
+#include "registers/global/indexes/combination_index.h"
+#include "registers/global/indexes/position_index.h"
+#include "registers/global/indexes/position_types.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "board/chessboard.h"
 #include "platform/clock.h"
 #include "platform/sync.h"
-#include "registers/chessboard_register.h"
+#include "registers/temporary/chessboard_register.h"
 
 // Numbering of the sets of k squares of a run of equal figures in a global
 // register: every set of k distinct squares maps to a dense index.

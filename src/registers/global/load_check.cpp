@@ -17,9 +17,9 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <set>
-#include <atomic>
 #include <string>
 
 #include "app/host.h"
@@ -29,10 +29,10 @@
 #include "platform/parallel_arena.h"
 #include "platform/system.h"
 #include "registers/global/global_register.h"
-#include "registers/global/position_types.h"
+#include "registers/global/indexes/position_types.h"
 #include "registers/global/load_check.h"
-#include "registers/rests_on.h"
 #include "registers/global/register_search_moves.h"
+#include "registers/rests_on.h"
 
 std::atomic<uint32_t> g_nRawRegisterLoads{0};
 std::atomic<uint64_t> g_nLoadCheckMaxIndexes{LOAD_CHECK_MAX_INDEXES};

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "app/file_utils.h"
-#include "platform/files.h"
 #include "codecs/lz4_codec.h"
 #include "codecs/random_access_lzw_buffer.h"
-#include "registers/global/position_index.h"
-#include "registers/global/position_types.h"
+#include "platform/files.h"
+#include "registers/global/indexes/position_index.h"
+#include "registers/global/indexes/position_types.h"
 
 namespace {
 

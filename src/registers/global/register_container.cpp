@@ -13,9 +13,9 @@
 #include "board/record/search_data.h"
 #include "platform/system.h"
 #include "problems/problem.h"
-#include "registers/global/custom_register.h"
-#include "registers/global/position_types.h"
+#include "registers/global/custom/custom_register.h"
 #include "registers/global/global_register.h"
+#include "registers/global/indexes/position_types.h"
 #include "registers/global/load_check.h"
 
 namespace {

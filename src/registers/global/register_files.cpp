@@ -29,9 +29,9 @@
 #include "codecs/random_access_lzw_buffer.h"
 #include "platform/files.h"
 #include "platform/system.h"
-#include "registers/global/position_index.h"
-#include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
+#include "registers/global/indexes/position_index.h"
+#include "registers/global/indexes/position_types.h"
 #include "registers/global/load_check.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "app/host.h"
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "registers/global/global_register.h"
 #include "registers/global/register_search_moves.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/squares/bitboards.h"
 #include "board/moves/move.h"
+#include "board/squares/bitboards.h"
 #include "board/types.h"
 
 class TChessboard;

@@ -16,7 +16,7 @@
 #include "chess/patterns/candidate_analysis.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
-#include "registers/temp_register_gate.h"
+#include "registers/temporary/temp_register_gate.h"
 
 namespace {
 

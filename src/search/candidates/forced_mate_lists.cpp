@@ -3,8 +3,8 @@
 // move a sort indication proposes, and the level-0 root list.
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 #include "search/instances/ffm_candidate_cells.h"
 

@@ -7,9 +7,9 @@
 // is nearly boxed in. The list's type picks the threat tests.
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

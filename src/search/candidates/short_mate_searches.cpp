@@ -3,8 +3,8 @@
 // Black at most one way out of a mate in one each time.
 
 #include "board/chessboard.h"
-#include "board/results.h"
 #include "board/record/search_data.h"
+#include "board/results.h"
 
 namespace {
 

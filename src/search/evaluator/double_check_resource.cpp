@@ -2,8 +2,8 @@
 // check can only be met by a king move, so a king left with fewer than three
 // flights after one is close to mate even where it looked free before.
 
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

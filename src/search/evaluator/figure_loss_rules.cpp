@@ -5,9 +5,9 @@
 // marked), or it is doubtful.
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 
 namespace {

@@ -6,9 +6,9 @@
 // heuristic such a move means the key idea has failed, so the position is
 // doubtful.
 
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <algorithm>
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 // What the rules measure once per call; the lifted flight count (the black
 // king's flight squares counted with the king off its square, so that a line

@@ -10,11 +10,11 @@
 #include <algorithm>
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/line_rights.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
-#include "registers/temp_register_gate.h"
+#include "board/squares/geometry.h"
+#include "registers/temporary/temp_register_gate.h"
 
 namespace {
 

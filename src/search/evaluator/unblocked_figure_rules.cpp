@@ -13,9 +13,9 @@
 // quiet escapes" only ranks the reply lower.
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 
 namespace {

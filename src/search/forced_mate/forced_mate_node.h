@@ -58,10 +58,10 @@
 
 #include "board/record/figure_guards.h"
 #include "board/record/material_counts.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
-#include "registers/temp_register_gate.h"
+#include "registers/temporary/temp_register_gate.h"
 #include "search/forced_mate/forced_mate.h"
 #include "search/forced_mate/probe_choice.h"
 #include "search/forced_mate/probe_heuristics.h"

@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <type_traits>
 
 #include "app/settings.h"
-#include "board/record/material_counts.h"
 #include "board/record/figure_guards.h"
+#include "board/record/material_counts.h"
 #include "board/record/search_data.h"
-#include "problems/solving/best_defence.h"
 #include "problems/problem.h"
+#include "problems/solving/best_defence.h"
 #include "registers/global/global_register.h"
-#include "registers/temp_register_gate.h"
+#include "registers/temporary/temp_register_gate.h"
 #include "search/nodes/edge_retry.h"
 #include "search/nodes/node_control.h"
 #include "search/nodes/reply_order.h"

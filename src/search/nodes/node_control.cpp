@@ -8,7 +8,7 @@
 #include "platform/thread.h"
 #include "problems/problem.h"
 #include "search/threads/level_spawner.h"
-#include "search/threads/scheduler.h"
+#include "search/threads/scheduler/scheduler.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <cstdint>
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/line_rights.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
-#include "registers/temp_register_gate.h"
+#include "registers/temporary/temp_register_gate.h"
 
 // What a node asks about Black's officers and about its place in the line.
 

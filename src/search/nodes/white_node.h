@@ -22,13 +22,13 @@
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
-#include "registers/temp_register_gate.h"
+#include "registers/temporary/temp_register_gate.h"
 #include "search/current_line.h"
 #include "search/nodes/node_control.h"
 #include "search/root/solve_position.h"
 #include "search/threads/helping/helped_nodes.h"
 #include "search/threads/level_spawner.h"
-#include "search/threads/node_scheduler.h"
+#include "search/threads/scheduler/node_scheduler.h"
 
 namespace white_node {
 

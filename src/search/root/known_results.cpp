@@ -2,8 +2,8 @@
 #include "board/record/search_data.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
-#include "registers/temp_register_gate.h"
-#include "registers/temporary_register.h"
+#include "registers/temporary/temp_register_gate.h"
+#include "registers/temporary/temporary_register.h"
 
 namespace {
 

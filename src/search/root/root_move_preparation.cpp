@@ -15,9 +15,9 @@
 
 #include "app/settings.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "chess/patterns/candidate_analysis.h"
 #include "engine/run_state.h"
 #include "online/lichess_cache.h"

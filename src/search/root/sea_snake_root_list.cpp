@@ -4,8 +4,8 @@
 #include <iterator>
 #include <vector>
 
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 #include "search/screening/board_pattern_cache.h"
 

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "app/settings.h"
-#include "board/record/material_counts.h"
 #include "board/moves/move.h"
+#include "board/record/material_counts.h"
 #include "board/record/search_data.h"
 #include "board/types.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
-#include "registers/temp_register_capacity.h"
+#include "registers/temporary/temp_register_capacity.h"
 #include "search/nodes/node_control.h"
 
 // The steps of the driver.

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "search/probes/king_walks/king_walk_table.h"

@@ -17,19 +17,19 @@
 
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
-#include "board/results.h"
 #include "board/record/search_data.h"
-#include "registers/temp_register_gate.h"
-#include "search/screening/stages/closing_stages.h"
-#include "search/screening/stages/early_stages.h"
+#include "board/results.h"
+#include "board/squares/geometry.h"
+#include "registers/temporary/temp_register_gate.h"
 #include "search/screening/global_rules/global_rules.h"
-#include "search/screening/scores/reply_score_stages.h"
-#include "search/screening/stages/pins_and_unblocking.h"
 #include "search/screening/reply_stages.h"
+#include "search/screening/scores/reply_score_stages.h"
 #include "search/screening/screening_frame.h"
 #include "search/screening/screening_switches.h"
+#include "search/screening/stages/closing_stages.h"
+#include "search/screening/stages/early_stages.h"
+#include "search/screening/stages/pins_and_unblocking.h"
 
 namespace screening {
 

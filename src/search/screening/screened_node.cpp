@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
+#include "board/squares/geometry.h"
 #include "chess/material/static_exchange.h"
 #include "search/screening/reply_stages.h"
 

@@ -8,9 +8,9 @@
 #include <cassert>
 #include <mutex>
 
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
 

@@ -21,8 +21,8 @@
 #include "problems/problem.h"
 #include "search/current_line.h"
 #include "search/nodes/node_control.h"
-#include "search/threads/pass_driver.h"
 #include "search/threads/helping/helped_nodes.h"
+#include "search/threads/pass_driver.h"
 #include "search/threads/pass_timeline.h"
 #include "search/threads/worker_ids.h"
 

@@ -6,9 +6,9 @@
 #include "app/host.h"
 #include "app/settings.h"
 #include "app/string_utils.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
-#include "search/threads/scheduler_pool.h"
+#include "problems/problem.h"
+#include "search/threads/scheduler/scheduler_pool.h"
 #include "view/view_state.h"
 
 namespace {

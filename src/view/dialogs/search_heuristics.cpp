@@ -6,8 +6,8 @@
 
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "board/text/chessboard_id.h"
 #include "board/record/search_data.h"
+#include "board/text/chessboard_id.h"
 #include "engine/status_texts.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"

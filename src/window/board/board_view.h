@@ -20,7 +20,7 @@
 
 #include "board/types.h"
 #include "view/board_geometry.h"
-#include "view/move_list_variants.h"
+#include "view/variants/move_list_variants.h"
 
 class TChessboard;
 class TProblem;

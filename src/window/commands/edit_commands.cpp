@@ -11,7 +11,7 @@
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
 #include "registers/global/global_register.h"
-#include "view/variant_commands.h"
+#include "view/variants/variant_commands.h"
 #include "view/view_state.h"
 #include "window/dialogs/prompts.h"
 

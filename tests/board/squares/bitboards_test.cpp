@@ -3,8 +3,8 @@
 #include <cstring>
 #include <random>
 
-#include "board/squares/bitboards.h"
 #include "board/record/figure_guards.h"
+#include "board/squares/bitboards.h"
 #include "board/squares/geometry.h"
 #include "support/positions.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "support/positions.h"
 
 // Target squares of the sea-snake analysis.

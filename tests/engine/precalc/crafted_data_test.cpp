@@ -14,12 +14,12 @@
 #include "board/record/owned_chessboard.h"
 #include "codecs/file_seal.h"
 #include "codecs/lz4_codec.h"
-#include "platform/scoped_value.h"
 #include "engine/precalc/precalc_support.h"
+#include "platform/scoped_value.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
+#include "registers/global/indexes/position_types.h"
 #include "registers/global/load_check.h"
-#include "registers/global/position_types.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
+#include "registers/global/indexes/position_types.h"
 #include "registers/global/load_check.h"
-#include "registers/global/position_types.h"
 
 namespace {
 

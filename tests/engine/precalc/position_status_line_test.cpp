@@ -12,8 +12,8 @@
 #include "engine/precalc/precalc_support.h"
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
-#include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
+#include "registers/global/indexes/position_types.h"
 #include "registers/global/load_check.h"
 
 namespace {

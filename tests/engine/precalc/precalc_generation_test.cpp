@@ -11,23 +11,23 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/file_utils.h"
-#include "platform/files.h"
+#include "app/settings.h"
 #include "board/record/owned_chessboard.h"
 #include "codecs/file_seal.h"
 #include "codecs/random_access_lzw_buffer.h"
-#include "registers/global/custom_register.h"
-#include "registers/global/position_types.h"
+#include "engine/solving_support.h"
+#include "platform/files.h"
+#include "problems/problem.h"
+#include "registers/global/custom/custom_register.h"
+#include "registers/global/global_register.h"
+#include "registers/global/indexes/position_types.h"
 #include "support/legal_moves.h"
 #include "support/positions.h"
-#include "app/settings.h"
-#include "engine/solving_support.h"
-#include "problems/problem.h"
-#include "registers/global/global_register.h"
 
 namespace fs = std::filesystem;
 

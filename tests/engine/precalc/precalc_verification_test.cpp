@@ -15,7 +15,7 @@
 #include "engine/precalc/precalc_support.h"
 #include "engine/status_texts.h"
 #include "problems/problem.h"
-#include "registers/global/position_types.h"
+#include "registers/global/indexes/position_types.h"
 
 namespace {
 

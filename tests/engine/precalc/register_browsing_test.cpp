@@ -10,9 +10,9 @@
 #include "engine/precalc/move_annotation.h"
 #include "engine/precalc/precalc_support.h"
 #include "engine/status_texts.h"
-#include "registers/global/max_mate_indexes.h"
-#include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
+#include "registers/global/indexes/position_types.h"
+#include "registers/global/max_mate_indexes.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "app/settings.h"
 #include "board/types.h"
-#include "engine/solving/regression.h"
 #include "engine/run_state.h"
+#include "engine/solving/regression.h"
 #include "engine/solving_support.h"
 #include "problems/problem_file_support.h"
 #include "support/positions.h"

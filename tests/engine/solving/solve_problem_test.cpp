@@ -9,13 +9,13 @@
 #include <thread>
 
 #include "app/settings.h"
-#include "engine/solving/regression.h"
 #include "engine/run_state.h"
+#include "engine/solving/regression.h"
 #include "engine/solving/solve_problem.h"
-#include "platform/clock.h"
-#include "registers/temp_register_capacity.h"
-#include "search/threads/pass_driver.h"
 #include "engine/solving_support.h"
+#include "platform/clock.h"
+#include "registers/temporary/temp_register_capacity.h"
+#include "search/threads/pass_driver.h"
 #include "support/positions.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/run_state.h"
+#include "engine/status_texts.h"
 #include "engine/threads/engine_control.h"
 #include "engine/threads/engine_threads.h"
 #include "engine/threads/engine_threads_support.h"
 #include "engine/threads/position_tests.h"
-#include "engine/run_state.h"
-#include "engine/status_texts.h"
 #include "problems/solving/best_defence.h"
 #include "registers/global/global_register.h"
 #include "support/positions.h"

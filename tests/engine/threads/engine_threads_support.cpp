@@ -1,10 +1,10 @@
 #include "engine/threads/engine_threads_support.h"
 
+#include "app/settings.h"
 #include "board/chessboard.h"
-#include "engine/threads/engine_threads.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
-#include "app/settings.h"
+#include "engine/threads/engine_threads.h"
 #include "support/positions.h"
 
 TMessageAnswer TWindowHost::MessageBox(const std::string& caption, const std::string& text, TMessageButtons,

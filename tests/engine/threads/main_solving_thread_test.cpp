@@ -5,13 +5,13 @@
 #include <sstream>
 
 #include "app/program_log.h"
-#include "engine/threads/engine_threads.h"
-#include "engine/threads/engine_threads_support.h"
+#include "app/settings.h"
 #include "engine/run_state.h"
 #include "engine/solving/solve_problem.h"
 #include "engine/solving/solve_report.h"
 #include "engine/status_texts.h"
-#include "app/settings.h"
+#include "engine/threads/engine_threads.h"
+#include "engine/threads/engine_threads_support.h"
 #include "support/positions.h"
 
 namespace {

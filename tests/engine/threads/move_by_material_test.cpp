@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/threads/engine_threads_support.h"
-#include "engine/threads/position_tests.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
+#include "engine/threads/engine_threads_support.h"
+#include "engine/threads/position_tests.h"
 #include "registers/move_list.h"
 #include "support/positions.h"
 

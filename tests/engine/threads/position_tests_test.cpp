@@ -6,9 +6,9 @@
 #include "board/chessboard.h"
 #include "board/record/search_data.h"
 #include "board/types.h"
+#include "engine/solving_support.h"
 #include "engine/threads/position_tests.h"
 #include "problems/problem.h"
-#include "engine/solving_support.h"
 #include "support/positions.h"
 
 namespace {

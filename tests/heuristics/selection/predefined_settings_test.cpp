@@ -6,8 +6,8 @@
 
 #include "app/host.h"
 #include "board/record/search_data.h"
-#include "problems/variants/known_positions.h"
 #include "problems/problem.h"
+#include "problems/variants/known_positions.h"
 #include "support/positions.h"
 
 // The predefined settings of known problems and the known-position tables.

@@ -11,8 +11,8 @@
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "search/threads/pass_problem_support.h"
 #include "search/solve_support.h"
+#include "search/threads/pass_problem_support.h"
 #include "support/positions.h"
 
 namespace {

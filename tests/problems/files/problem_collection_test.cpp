@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "problems/problem_file_support.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
+#include "problems/problem.h"
+#include "problems/problem_file_support.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "board/record/search_data.h"
-#include "problems/problem_file_support.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
+#include "problems/problem.h"
+#include "problems/problem_file_support.h"
 
 namespace {
 

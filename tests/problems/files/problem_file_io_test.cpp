@@ -9,9 +9,9 @@
 
 #include "app/settings.h"
 #include "platform/system.h"
-#include "problems/problem_file_support.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
+#include "problems/problem.h"
+#include "problems/problem_file_support.h"
 #include "support/hostile_files.h"
 
 namespace {

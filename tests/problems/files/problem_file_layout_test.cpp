@@ -6,9 +6,9 @@
 #include <string>
 
 #include "board/chessboard.h"
-#include "problems/problem_file_support.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
+#include "problems/problem.h"
+#include "problems/problem_file_support.h"
 
 namespace {
 

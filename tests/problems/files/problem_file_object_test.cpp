@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
+#include "problems/problem.h"
 #include "problems/variants/variant.h"
 
 TEST(ProblemFileObject, StipulationTexts) {

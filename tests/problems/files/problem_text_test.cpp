@@ -5,9 +5,9 @@
 #include "board/chessboard.h"
 #include "board/record/owned_chessboard.h"
 #include "engine/run_state.h"
-#include "problems/problem_support.h"
-#include "problems/problem.h"
 #include "problems/files/theme_tags.h"
+#include "problems/problem.h"
+#include "problems/problem_support.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "board/record/owned_chessboard.h"
 #include "board/record/search_data.h"
 #include "board/types.h"
-#include "problems/problem_support.h"
 #include "problems/notation/move_notation.h"
 #include "problems/problem.h"
+#include "problems/problem_support.h"
 
 namespace {
 

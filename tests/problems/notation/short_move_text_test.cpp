@@ -2,8 +2,8 @@
 
 #include "board/record/owned_chessboard.h"
 #include "board/record/search_data.h"
-#include "problems/problem_support.h"
 #include "problems/notation/move_notation.h"
+#include "problems/problem_support.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "problems/problem_support.h"
 #include "problems/problem.h"
+#include "problems/problem_support.h"
 
 namespace {
 

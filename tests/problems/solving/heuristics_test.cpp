@@ -4,9 +4,9 @@
 #include "board/record/search_data.h"
 #include "board/text/special_heuristic_names.h"
 #include "heuristics/heuristics_text.h"
+#include "problems/problem.h"
 #include "problems/problem_support.h"
 #include "problems/solving/heuristics_snapshot.h"
-#include "problems/problem.h"
 
 namespace {
 

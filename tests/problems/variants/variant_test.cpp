@@ -4,11 +4,11 @@
 
 #include "app/settings.h"
 #include "board/record/owned_chessboard.h"
-#include "board/text/position_text.h"
 #include "board/record/search_data.h"
+#include "board/text/position_text.h"
 #include "board/types.h"
-#include "problems/problem_support.h"
 #include "problems/problem.h"
+#include "problems/problem_support.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <random>
 
 #include "board/chessboard.h"
-#include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
+#include "registers/global/indexes/position_types.h"
 
 namespace {
 

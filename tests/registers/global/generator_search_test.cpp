@@ -5,8 +5,8 @@
 
 #include "board/record/owned_chessboard.h"
 #include "global_register_support.h"
-#include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
+#include "registers/global/indexes/position_types.h"
 #include "support/positions.h"
 
 namespace {

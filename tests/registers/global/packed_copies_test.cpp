@@ -15,7 +15,7 @@
 #include "codecs/lz4_codec.h"
 #include "global_register_support.h"
 #include "platform/files.h"
-#include "registers/global/position_types.h"
+#include "registers/global/indexes/position_types.h"
 
 namespace {
 

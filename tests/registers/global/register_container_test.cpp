@@ -11,10 +11,10 @@
 #include "global_register_support.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
-#include "registers/global/custom_register.h"
-#include "registers/global/position_types.h"
-#include "registers/global/register_report.h"
+#include "registers/global/custom/custom_register.h"
 #include "registers/global/global_register.h"
+#include "registers/global/indexes/position_types.h"
+#include "registers/global/register_report.h"
 #include "support/positions.h"
 
 namespace {

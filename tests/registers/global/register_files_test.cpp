@@ -10,8 +10,8 @@
 #include "codecs/lz4_codec.h"
 #include "codecs/random_access_lzw_buffer.h"
 #include "global_register_support.h"
-#include "registers/global/position_types.h"
 #include "registers/global/global_register.h"
+#include "registers/global/indexes/position_types.h"
 
 namespace {
 

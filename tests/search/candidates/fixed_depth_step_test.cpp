@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "board/results.h"
 #include "board/record/search_data.h"
+#include "board/results.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "board/record/search_data.h"
 #include "board/query_crosscheck_support.h"
+#include "board/record/search_data.h"
 #include "chess/patterns/candidate_analysis.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "board/squares/bitboards.h"
 #include "board/results.h"
+#include "board/squares/bitboards.h"
 #include "support/positions.h"
 
 // The tests the king-on-the-edge rules ask, on positions that show each case.

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "board/record/search_data.h"
-#include "registers/temporary_register.h"
+#include "registers/temporary/temporary_register.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 

@@ -16,7 +16,7 @@
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "registers/tmpreg_file.h"
+#include "registers/temporary/tmpreg_file.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/forced_mate/forced_mate_support.h"
 #include "search/search_problem_support.h"

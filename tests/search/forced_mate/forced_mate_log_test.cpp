@@ -10,11 +10,11 @@
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "registers/tmpreg_file.h"
+#include "registers/temporary/tmpreg_file.h"
 #include "search/current_line.h"
-#include "search/search_log_support.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/forced_mate/forced_mate_support.h"
+#include "search/search_log_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 

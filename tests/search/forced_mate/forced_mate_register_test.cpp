@@ -12,7 +12,7 @@
 #include "board/record/search_data.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
-#include "registers/aggregated_temporary_register.h"
+#include "registers/temporary/aggregated_temporary_register.h"
 #include "search/current_line.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
 #include "search/search_problem_support.h"

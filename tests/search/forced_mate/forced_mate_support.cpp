@@ -5,7 +5,7 @@
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "registers/tmpreg_file.h"
+#include "registers/temporary/tmpreg_file.h"
 #include "support/positions.h"
 
 void SetRootHeuristics(TChessboard& root, int8_t verify) {

@@ -11,8 +11,8 @@
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "search/forced_mate/forced_mate.h"
 #include "search/forced_mate/cells/forced_mate_cells_support.h"
+#include "search/forced_mate/forced_mate.h"
 #include "search/instances/ffm_cells.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"

@@ -6,11 +6,11 @@
 
 #include "app/settings.h"
 #include "board/record/search_data.h"
-#include "search/reference_solver_support.h"
 #include "search/current_line.h"
+#include "search/reference_solver_support.h"
 #include "search/root/solve_position.h"
-#include "search/threads/worker_ids.h"
 #include "search/solve_support.h"
+#include "search/threads/worker_ids.h"
 #include "support/positions.h"
 #include "support/public_problems.h"
 #include "support/scoped_setting.h"

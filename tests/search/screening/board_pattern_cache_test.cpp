@@ -12,8 +12,8 @@
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "registers/aggregated_temporary_register.h"
-#include "registers/temporary_register.h"
+#include "registers/temporary/aggregated_temporary_register.h"
+#include "registers/temporary/temporary_register.h"
 #include "search/probes/king_walks/king_walk_table.h"
 #include "support/positions.h"
 

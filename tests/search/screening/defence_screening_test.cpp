@@ -8,7 +8,7 @@
 
 #include "app/settings.h"
 #include "board/record/search_data.h"
-#include "registers/temporary_register.h"
+#include "registers/temporary/temporary_register.h"
 #include "search/screening/defence_screening.h"
 #include "search/search_log_support.h"
 #include "search/search_problem_support.h"

@@ -11,7 +11,7 @@
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "registers/temporary_register.h"
+#include "registers/temporary/temporary_register.h"
 #include "search/screening/defence_screening.h"
 #include "search/screening/reduced/reduced_screening.h"
 #include "search/search_log_support.h"

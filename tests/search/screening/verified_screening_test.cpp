@@ -12,7 +12,7 @@
 #include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "registers/temporary_register.h"
+#include "registers/temporary/temporary_register.h"
 #include "search/screening/defence_screening.h"
 #include "search/screening/screening_switches.h"
 #include "search/search_problem_support.h"

@@ -10,14 +10,14 @@
 #include <string>
 #include <thread>
 
-#include "search/threads/forced_mate_spawners/forced_mate_spawners.h"
-#include "search/threads/level_spawner_support.h"
 #include "platform/system.h"
 #include "search/forced_mate/forced_mate.h"
 #include "search/forced_mate/forced_mate_dispatch.h"
 #include "search/nodes/node_control.h"
 #include "search/search_log_support.h"
 #include "search/search_problem_support.h"
+#include "search/threads/forced_mate_spawners/forced_mate_spawners.h"
+#include "search/threads/level_spawner_support.h"
 #include "search/threads/levels.h"
 #include "search/threads/worker_ids.h"
 

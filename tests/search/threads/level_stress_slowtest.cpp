@@ -5,10 +5,10 @@
 #include <random>
 #include <thread>
 
+#include "search/solve_support.h"
 #include "search/threads/level_keys_support.h"
 #include "search/threads/level_spawner_support.h"
 #include "search/threads/levels.h"
-#include "search/solve_support.h"
 #include "support/public_problems.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <optional>
-#include <utility>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "board/record/owned_chessboard.h"

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <map>
-#include <stdexcept>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -15,8 +15,8 @@
 #include "app/settings.h"
 #include "board/record/search_data.h"
 #include "engine/run_state.h"
-#include "search/threads/pass_problem_support.h"
 #include "search/nodes/node_control.h"
+#include "search/threads/pass_problem_support.h"
 #include "support/legal_moves.h"
 #include "support/positions.h"
 #include "support/public_problems.h"

@@ -8,8 +8,8 @@
 
 #include "board/chessboard.h"
 #include "board/record/search_data.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
+#include "problems/problem.h"
 #include "support/positions.h"
 #include "view/dialogs/zugzwang_search.h"
 #include "view/fake_fields.h"

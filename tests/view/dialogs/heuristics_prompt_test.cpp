@@ -7,8 +7,8 @@
 #include "board/chessboard.h"
 #include "engine/run_state.h"
 #include "platform/clock.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
+#include "problems/problem.h"
 
 TEST(HeuristicsPrompt, OnePromptAtATimeAndAnOkHoldsForTheSolve) {
   TProblemCollection problems;

@@ -5,8 +5,8 @@
 
 #include "app/file_utils.h"
 #include "app/settings.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
+#include "problems/problem.h"
 #include "support/test_folder.h"
 #include "view/fake_fields.h"
 #include "view/view_state.h"

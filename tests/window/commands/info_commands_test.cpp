@@ -4,8 +4,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <fstream>
 #include <atomic>
+#include <fstream>
 #include <sstream>
 #include <thread>
 

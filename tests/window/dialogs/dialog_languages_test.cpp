@@ -16,8 +16,8 @@
 
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
+#include "problems/problem.h"
 #include "window/dialogs/find_dialog.h"
 #include "window/dialogs/heuristics_dialog.h"
 #include "window/dialogs/options_dialog.h"

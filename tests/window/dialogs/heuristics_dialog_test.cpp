@@ -10,8 +10,8 @@
 
 #include "board/chessboard.h"
 #include "board/record/search_data.h"
-#include "problems/problem.h"
 #include "problems/files/problem_file.h"
+#include "problems/problem.h"
 #include "view/dialogs/heuristics_consistency.h"
 #include "window/window_fixture.h"
 

@@ -10,10 +10,10 @@
 #include <cstdlib>
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
-#include "board/text/position_text.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
+#include "board/text/position_text.h"
 #include "problems/notation/move_notation.h"
 #include "problems/problem.h"
 #include "search/analysis/estimates/estimate_pass.h"

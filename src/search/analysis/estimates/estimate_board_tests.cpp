@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "search/analysis/estimates/estimate_pass.h"
 
 namespace {

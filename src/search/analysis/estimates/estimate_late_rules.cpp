@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "search/analysis/analysis_utilities.h"
 #include "search/analysis/estimates/estimate_pass.h"
 #include "search/analysis/node_analysis.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
+#include "board/squares/geometry.h"
 #include "search/analysis/estimates/estimate_pass.h"
 #include "search/analysis/node_analysis.h"
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 #include "search/analysis/analysis_utilities.h"
 #include "search/analysis/estimates/estimate_pass.h"

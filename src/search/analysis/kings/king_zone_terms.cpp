@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "board/squares/bitboards.h"
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
+#include "board/squares/bitboards.h"
 #include "board/squares/geometry.h"
 #include "chess/material/exchange_rules.h"
 #include "search/analysis/analysis_utilities.h"

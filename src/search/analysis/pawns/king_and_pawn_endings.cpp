@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "board/chessboard.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/results.h"
+#include "board/squares/geometry.h"
 #include "search/analysis/analysis_utilities.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
+#include "board/squares/geometry.h"
 #include "search/analysis/analysis_utilities.h"
 
 namespace {

@@ -6,8 +6,8 @@
 // Only the last plays moves, on the ply slots below the position.
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 
 namespace {

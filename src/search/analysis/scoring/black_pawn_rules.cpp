@@ -7,13 +7,13 @@
 #include <algorithm>
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "search/analysis/analysis_utilities.h"
+#include "search/analysis/node_analysis.h"
 #include "search/analysis/scoring/main_analysis.h"
 #include "search/analysis/scoring/move_scoring.h"
-#include "search/analysis/node_analysis.h"
 
 namespace {
 

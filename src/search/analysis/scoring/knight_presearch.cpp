@@ -6,15 +6,15 @@
 // first.
 
 #include "app/settings.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
-#include "registers/aggregated_temporary_register.h"
 #include "registers/global/global_register.h"
-#include "registers/temp_register_capacity.h"
-#include "search/analysis/scoring/main_analysis.h"
+#include "registers/temporary/aggregated_temporary_register.h"
+#include "registers/temporary/temp_register_capacity.h"
 #include "search/analysis/node_analysis.h"
+#include "search/analysis/scoring/main_analysis.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <algorithm>
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
-#include "board/results.h"
 #include "board/record/search_data.h"
+#include "board/results.h"
+#include "board/squares/geometry.h"
 #include "problems/notation/move_notation.h"
 #include "problems/problem.h"
 #include "search/analysis/node_analysis.h"

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
+#include "board/squares/geometry.h"
 #include "search/analysis/analysis_utilities.h"
+#include "search/analysis/node_analysis.h"
 #include "search/analysis/scoring/main_analysis.h"
 #include "search/analysis/scoring/move_scoring.h"
-#include "search/analysis/node_analysis.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 // runs at every white node the main analysis scores.
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "search/analysis/analysis_utilities.h"
-#include "search/analysis/scoring/main_analysis.h"
 #include "search/analysis/node_analysis.h"
+#include "search/analysis/scoring/main_analysis.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
-#include "board/results.h"
 #include "board/record/search_data.h"
+#include "board/results.h"
+#include "board/squares/geometry.h"
 #include "search/analysis/reply_loops.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 #include "search/probes/deepening/deepening_probes.h"
 

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 #include "search/nodes/node_control.h"
 #include "search/probes/king_walks/king_step_cache.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 #include "search/probes/king_walks/king_walk_table.h"
 

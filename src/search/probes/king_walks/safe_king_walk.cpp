@@ -6,8 +6,8 @@
 // stays open when every covering move lets a seventh-rank pawn promote.
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "board/record/search_data.h"
-#include "registers/temp_register_gate.h"
+#include "registers/temporary/temp_register_gate.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "search/probes/king_walks/king_walk_table.h"

@@ -6,8 +6,8 @@
 // while White has no safe promotion. An evasion that leaves Black no escape
 // wins the node.
 
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 template <int N>
 bool TChessboard::HasMateOrSafeQueenPromotion() {

@@ -5,8 +5,8 @@
 // is a proof; a no only says that no mate of this shape was found.
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cassert>
 
 #include "board/record/search_data.h"
-#include "registers/temp_register_gate.h"
-#include "registers/temporary_register.h"
+#include "registers/temporary/temp_register_gate.h"
+#include "registers/temporary/temporary_register.h"
 #include "search/nodes/node_control.h"
 #include "search/screening/reply_stages.h"
 

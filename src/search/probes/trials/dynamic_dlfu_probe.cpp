@@ -6,8 +6,8 @@
 
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/results.h"
 #include "board/record/search_data.h"
+#include "board/results.h"
 #include "problems/problem.h"
 
 namespace {

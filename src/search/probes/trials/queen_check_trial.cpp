@@ -14,13 +14,13 @@
 
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
-#include "registers/aggregated_temporary_register.h"
-#include "registers/temp_register_gate.h"
+#include "registers/temporary/aggregated_temporary_register.h"
+#include "registers/temporary/temp_register_gate.h"
 #include "search/nodes/node_control.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "app/settings.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "search/screening/defence_screening.h"
 
 namespace screening {

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
+#include "board/squares/geometry.h"
 #include "search/screening/reduced/reduced_screening.h"
 
 namespace screening {

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "board/squares/bitboards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/bitboards.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 #include "search/screening/reduced/reduced_screening.h"
 #include "search/screening/scores/reply_score_stages.h"

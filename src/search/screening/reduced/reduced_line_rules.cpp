@@ -3,9 +3,9 @@
 // closes with a pin, the black pawn freed on White's back rank, and the
 // scores of the special heuristics of the position.
 
+#include "board/record/material_counts.h"
 #include "board/squares/bitboards.h"
 #include "board/squares/geometry.h"
-#include "board/record/material_counts.h"
 #include "search/screening/reduced/reduced_screening.h"
 #include "search/screening/scores/reply_score_stages.h"
 

@@ -3,8 +3,8 @@
 // scores into its priority byte.
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
+#include "board/squares/geometry.h"
 #include "chess/material/static_exchange.h"
 #include "search/screening/reduced/reduced_screening.h"
 #include "search/screening/scores/reply_score_stages.h"

@@ -21,12 +21,12 @@
 #include <optional>
 
 #include "board/chessboard.h"
-#include "board/results.h"
 #include "board/record/search_data.h"
-#include "search/screening/stages/early_stages.h"
+#include "board/results.h"
 #include "search/screening/global_rules/global_rules.h"
 #include "search/screening/reply_stages.h"
 #include "search/screening/screening_frame.h"
+#include "search/screening/stages/early_stages.h"
 
 namespace screening {
 

@@ -4,8 +4,8 @@
 // pawn and the square in front of it, and a reply that parries a promotion.
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
+#include "board/squares/geometry.h"
 #include "search/screening/reduced/reduced_screening.h"
 
 namespace screening {

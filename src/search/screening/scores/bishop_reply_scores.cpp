@@ -4,9 +4,9 @@
 // squares around the kings are good ones. Every reply of a figure other than
 // a pawn first meets the test of a figure placed right below a listed pawn.
 
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 #include "search/screening/scores/reply_score_stages.h"
 

@@ -7,9 +7,9 @@
 
 #include <optional>
 
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "search/screening/scores/reply_score_stages.h"
 
 namespace screening {

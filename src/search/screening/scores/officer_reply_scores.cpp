@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 #include "search/screening/scores/reply_score_stages.h"
 

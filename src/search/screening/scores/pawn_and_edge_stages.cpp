@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
+#include "board/squares/geometry.h"
 #include "search/screening/scores/reply_score_stages.h"
 
 namespace screening {

@@ -2,9 +2,9 @@
 // stands and the stronger it is; one White simply takes back loses its bonus.
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "search/screening/scores/reply_score_stages.h"
 
 namespace screening {

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <span>
 
-#include "board/squares/bitboards.h"
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
+#include "board/squares/bitboards.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 #include "search/screening/board_pattern_cache.h"
 #include "search/screening/scores/reply_score_stages.h"

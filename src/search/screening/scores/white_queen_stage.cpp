@@ -6,8 +6,8 @@
 // list; where White would lose the queen for nothing, far up. The stage only
 // lowers the two scores.
 
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
+#include "board/squares/geometry.h"
 #include "search/screening/scores/reply_score_stages.h"
 
 namespace screening {

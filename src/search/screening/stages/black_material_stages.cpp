@@ -4,9 +4,9 @@
 // only reorder the replies; none of them refutes.
 
 #include "board/record/figure_guards.h"
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
 #include "board/results.h"
+#include "board/squares/geometry.h"
 #include "search/screening/scores/reply_score_stages.h"
 
 namespace screening {

@@ -4,10 +4,10 @@
 // counterplay and by whether White can win the black queen only by a check.
 // They only reorder the replies; none of them refutes.
 
-#include "board/squares/geometry.h"
 #include "board/record/material_counts.h"
-#include "search/screening/scores/reply_score_stages.h"
+#include "board/squares/geometry.h"
 #include "search/screening/reply_stages.h"
+#include "search/screening/scores/reply_score_stages.h"
 
 namespace screening {
 

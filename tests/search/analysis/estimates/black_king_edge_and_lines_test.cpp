@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "support/check_fixture.h"
 #include "support/legal_moves.h"
 #include "support/positions.h"

@@ -4,9 +4,9 @@
 
 #include "board/record/search_data.h"
 #include "search/analysis/analysis_utilities.h"
+#include "search/analysis/node_analysis.h"
 #include "search/analysis/scoring/main_analysis.h"
 #include "search/analysis/scoring/move_scoring.h"
-#include "search/analysis/node_analysis.h"
 #include "support/positions.h"
 
 // The scoring rules of the main analysis: the score byte, and single rule

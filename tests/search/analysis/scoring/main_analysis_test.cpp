@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "board/record/search_data.h"
-#include "search/analysis/scoring/main_analysis.h"
 #include "search/analysis/node_analysis.h"
+#include "search/analysis/scoring/main_analysis.h"
 #include "search/search_problem_support.h"
 #include "support/legal_moves.h"
 #include "support/positions.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "search/current_line.h"
-#include "support/positions.h"
 #include "search/probes/deepening/deepening_probes.h"
 #include "search/solve_support.h"
+#include "support/positions.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "problems/problem.h"
 #include "search/probes/king_walks/king_step_cache.h"
 #include "support/positions.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "board/squares/geometry.h"
 #include "board/record/search_data.h"
+#include "board/squares/geometry.h"
 #include "platform/clock.h"
 #include "search/probes/king_walks/king_walk_table.h"
-#include "support/positions.h"
 #include "search/search_problem_support.h"
+#include "support/positions.h"
 
 // The sea-snake bind and the white king's walk: the square and bind tests,
 // the follow-up after a black move, the placement map, the approach square,

@@ -2,8 +2,8 @@
 
 #include "app/settings.h"
 #include "board/record/search_data.h"
-#include "search/reference_solver_support.h"
 #include "registers/move_list.h"
+#include "search/reference_solver_support.h"
 #include "search/solve_support.h"
 #include "support/positions.h"
 #include "support/scoped_setting.h"

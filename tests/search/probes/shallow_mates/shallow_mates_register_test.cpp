@@ -2,7 +2,7 @@
 
 #include "app/settings.h"
 #include "board/record/search_data.h"
-#include "registers/temporary_register.h"
+#include "registers/temporary/temporary_register.h"
 #include "search/solve_support.h"
 #include "support/scoped_setting.h"
 

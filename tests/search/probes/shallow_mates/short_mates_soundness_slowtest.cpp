@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "board/record/search_data.h"
-#include "registers/temporary_register.h"
+#include "registers/temporary/temporary_register.h"
 #include "search/search_problem_support.h"
 #include "support/legal_moves.h"
 #include "support/positions.h"

@@ -6,7 +6,7 @@
 
 #include "app/settings.h"
 #include "board/record/search_data.h"
-#include "registers/temporary_register.h"
+#include "registers/temporary/temporary_register.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 #include "support/scoped_setting.h"

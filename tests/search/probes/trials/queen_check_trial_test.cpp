@@ -5,7 +5,7 @@
 
 #include "board/record/search_data.h"
 #include "problems/problem.h"
-#include "registers/aggregated_temporary_register.h"
+#include "registers/temporary/aggregated_temporary_register.h"
 #include "support/positions.h"
 
 // The black-queen check trial of the special-heuristics selection.

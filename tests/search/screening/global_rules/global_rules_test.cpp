@@ -5,10 +5,10 @@
 
 #include "app/settings.h"
 #include "board/record/search_data.h"
+#include "search/reference_solver_support.h"
 #include "search/screening/defence_screening.h"
 #include "search/screening/global_rules/global_rules.h"
 #include "search/screening/reduced/reduced_screening.h"
-#include "search/reference_solver_support.h"
 #include "search/search_problem_support.h"
 #include "support/positions.h"
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "board/record/search_data.h"
-#include "search/screening/scores/screened_reply_support.h"
 #include "search/screening/scores/reply_score_stages.h"
+#include "search/screening/scores/screened_reply_support.h"
 #include "support/positions.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
-#include "search/screening/scores/screened_reply_support.h"
 #include "problems/problem.h"
+#include "search/screening/scores/screened_reply_support.h"
 #include "support/positions.h"
 
 namespace {

@@ -1,0 +1,346 @@
+#include "registers/temporary/aggregated_temporary_register.h"
+
+#include <mutex>
+#include <new>
+#include <optional>
+#include <utility>
+
+#include "app/settings.h"
+#include "problems/problem.h"
+#include "registers/temporary/temp_register_capacity.h"
+#include "registers/temporary/temporary_register.h"
+
+namespace {
+constexpr uint64_t FIRST_CLEANUP_HEADSTART_MS = 100;
+}
+
+TAggregatedTemporaryChessboardRegister::TAggregatedTemporaryChessboardRegister(const TClock& clock)
+    : m_nLastCleanupTick(clock.NowMs() - FIRST_CLEANUP_HEADSTART_MS), m_pClock(&clock) {}
+
+TAggregatedTemporaryChessboardRegister::~TAggregatedTemporaryChessboardRegister() { Clear(0, true); }
+
+void TAggregatedTemporaryChessboardRegister::UpdateMemoryQuota() {
+  TChessboardRegister<bool>::UpdateMemoryQuota();
+  TReaderLockGuard reader(m_Lock);
+  for (auto& [key, sub] : m_mapSubRegisters) sub->UpdateMemoryQuota();
+}
+
+uint32_t TAggregatedTemporaryChessboardRegister::GetCount() const {
+  return m_nSubRegisterElements.load(std::memory_order_relaxed) + m_nCount.load(std::memory_order_relaxed) +
+         m_nElements.load(std::memory_order_relaxed);
+}
+
+TAggregatedTemporaryChessboardRegister::TSubRegister* TAggregatedTemporaryChessboardRegister::FindSubRegister(
+    uint64_t key) const {
+  auto found = m_mapSubRegisters.find(key);
+  return found == m_mapSubRegisters.end() ? nullptr : found->second.get();
+}
+
+uint8_t TAggregatedTemporaryChessboardRegister::LookupDoubtfulNoMate(uint16_t n, const TFigureCode* board,
+                                                                     uint32_t hash, TSpecialHeuristics word,
+                                                                     uint32_t heurParams) const {
+  const TSubRegister* sub = FindSubRegister(SubRegisterKey(word, heurParams));
+  if (!sub || sub->Lookup(n, board, hash) != REGISTER_NO_MATE) return REGISTER_UNKNOWN;
+  NoteRecordFound();
+  return REGISTER_DOUBTFUL_NO_MATE;
+}
+
+uint8_t TAggregatedTemporaryChessboardRegister::Lookup(uint16_t n, const TFigureCode* board, TSpecialHeuristics word,
+                                                       uint32_t heurParams) const {
+  TReaderLockGuard reader(m_Lock);
+  const uint32_t hash = RegisterHashOf(board);
+  const uint8_t result = TOwnTable::Lookup(n, board, hash);
+  if (result != REGISTER_UNKNOWN) {
+    NoteRecordFound();
+    return result;
+  }
+  return LookupDoubtfulNoMate(n, board, hash, word, heurParams);
+}
+
+uint8_t TAggregatedTemporaryChessboardRegister::LookupWithQuickerMateBound(uint16_t n, uint16_t bound,
+                                                                           const TFigureCode* board,
+                                                                           TSpecialHeuristics word,
+                                                                           uint32_t heurParams) const {
+  TReaderLockGuard reader(m_Lock);
+  const uint32_t hash = RegisterHashOf(board);
+  const uint8_t result = TOwnTable::LookupWithQuickerMateBound(n, bound, board, hash);
+  if (result != REGISTER_UNKNOWN) {
+    NoteRecordFound();
+    return result;
+  }
+  return LookupDoubtfulNoMate(n, board, hash, word, heurParams);
+}
+
+uint8_t TAggregatedTemporaryChessboardRegister::LookupInSubregister(uint16_t n, uint16_t bound,
+                                                                    const TFigureCode* board, TSpecialHeuristics word,
+                                                                    uint32_t heurParams) const {
+  TReaderLockGuard reader(m_Lock);
+  const TSubRegister* sub = FindSubRegister(SubRegisterKey(word, heurParams));
+  if (!sub) return REGISTER_DOUBTFUL_NO_MATE;
+  const uint8_t result = sub->LookupWithQuickerMateBound(n, bound, board, RegisterHashOf(board));
+  if (result == REGISTER_UNKNOWN) return REGISTER_DOUBTFUL_NO_MATE;
+  NoteRecordFound();
+  return result;
+}
+
+int16_t TAggregatedTemporaryChessboardRegister::FindShortestMateDepth(uint16_t n, const TFigureCode* board,
+                                                                      TSpecialHeuristics word,
+                                                                      uint32_t heurParams) const {
+  // Walks down by two plies while the own table still answers mate.
+  int16_t result = int8_t(Lookup(n, board, word, heurParams));
+  if (result <= 0) return result;
+  uint16_t depth = n;
+  while (depth > 2 && Lookup(uint16_t(depth - 2), board, word, heurParams) == REGISTER_MATE) depth -= 2;
+  return int16_t(depth);
+}
+
+void TAggregatedTemporaryChessboardRegister::InsertIntoSubregisterByKey(uint64_t key, uint16_t n,
+                                                                        const TFigureCode* board, bool bMate) {
+  if (GetCount() >= m_nMaxElements) {
+    if (m_nMaxElements == 0) return;
+    EmptySomeDataWhenRegisterFull(false);
+  }
+  if (!m_bStoreShortResults && n == 3 && !bMate) return;
+  // The count of sub-register records rises while the lock is still held,
+  // so that RemoveDoubtful never subtracts a record that is not counted yet.
+  std::optional<TSubRegister::TStore> stored;
+  {
+    TReaderLockGuard reader(m_Lock);
+    if (TSubRegister* sub = FindSubRegister(key)) {
+      stored = sub->Store<TSubRegister::TSource::File>(n, board, bMate, nullptr, nullptr);
+      if (*stored == TSubRegister::TStore::Added) m_nSubRegisterElements.fetch_add(1);
+    }
+  }
+  if (!stored) stored = CreateSubRegisterAndStore(key, n, board, bMate);
+  if (*stored == TSubRegister::TStore::OutOfMemory && m_nMaxElements != 0) EmptySomeDataWhenRegisterFull(false);
+}
+
+TAggregatedTemporaryChessboardRegister::TSubRegister::TStore
+TAggregatedTemporaryChessboardRegister::CreateSubRegisterAndStore(uint64_t key, uint16_t n, const TFigureCode* board,
+                                                                  bool bMate) {
+  try {
+    std::lock_guard creation(m_csSubRegisters);
+    TWriterLockGuard writer(m_Lock);
+    std::unique_ptr<TSubRegister>& sub = m_mapSubRegisters[key];
+    if (!sub) {
+      auto fresh = std::make_unique<TSubRegister>();
+      if (m_nCapacity != 0) fresh->m_Map.Resize(m_nCapacity, false);
+      fresh->m_pAggregatedRegister = this;
+      fresh->m_bStoreShortResults = bool(m_bStoreShortResults);
+      sub = std::move(fresh);
+    }
+    const TSubRegister::TStore stored = sub->Store<TSubRegister::TSource::File>(n, board, bMate, nullptr, nullptr);
+    if (stored == TSubRegister::TStore::Added) m_nSubRegisterElements.fetch_add(1);
+    return stored;
+  } catch (const std::bad_alloc&) {
+    return TSubRegister::TStore::OutOfMemory;
+  }
+}
+
+void TAggregatedTemporaryChessboardRegister::InsertNoMateIntoSubregister(uint16_t n, const TFigureCode* board,
+                                                                         TSpecialHeuristics word,
+                                                                         uint32_t heurParams) {
+  InsertIntoSubregisterByKey(SubRegisterKey(word, heurParams), n, board, false);
+}
+
+void TAggregatedTemporaryChessboardRegister::InsertIntoSubregister(uint16_t n, const TFigureCode* board,
+                                                                   TSpecialHeuristics word, uint32_t heurParams,
+                                                                   bool bNoMate) {
+  InsertIntoSubregisterByKey(SubRegisterKey(word, heurParams), n, board, !bNoMate);
+}
+
+void TAggregatedTemporaryChessboardRegister::InsertLoadedIntoSubregister(uint64_t key, uint16_t n,
+                                                                         const TFigureCode* board, bool bNoMate) {
+  InsertIntoSubregisterByKey(key, n, board, !bNoMate);
+}
+
+void TAggregatedTemporaryChessboardRegister::IncrementSubregisterUseCount(TSpecialHeuristics word,
+                                                                          uint32_t heurParams) {
+  TWriterLockGuard writer(m_Lock);
+  ++m_mapUseCounts[SubRegisterKey(word, heurParams)];
+}
+
+uint32_t TAggregatedTemporaryChessboardRegister::RemoveDoubtful(TSpecialHeuristics word, uint32_t heurParams) {
+  WriteRegisterInfoLog("RemoveDoubtful start.", int(word), int(heurParams));
+  uint32_t removed = 0;
+  {
+    TWriterLockGuard writer(m_Lock);
+    const uint64_t key = SubRegisterKey(word, heurParams);
+    int32_t& useCount = m_mapUseCounts[key];
+    if (useCount > 0) {
+      --useCount;
+    } else if (TSubRegister* sub = FindSubRegister(key)) {
+      removed = sub->GetCount();
+      m_nSubRegisterElements.fetch_sub(removed);
+      sub->ClearUnderLock(/*bKeepArray=*/true, nullptr, /*bNoRepaint=*/false, TRegisterSlot::KEEP_ALL_STORAGE);
+    }
+  }
+  WriteRegisterInfoLog("RemoveDoubtful complete.", int(word), int(heurParams));
+  return removed;
+}
+
+uint32_t TAggregatedTemporaryChessboardRegister::RemoveUnusedDoubtful() {
+  std::vector<uint64_t> unused;
+  {
+    TReaderLockGuard reader(m_Lock);
+    for (const auto& [key, count] : m_mapUseCounts)
+      if (count == 0) unused.push_back(key);
+  }
+  uint32_t removed = 0;
+  for (uint64_t key : unused) removed += RemoveDoubtful(TSpecialHeuristics(key), uint32_t(key >> 32));
+  return removed;
+}
+
+bool TAggregatedTemporaryChessboardRegister::IsStoppedForAllThreads() const {
+  return m_pProblem && m_pProblem->IsStoppedForAllConfirmed();
+}
+
+uint32_t TAggregatedTemporaryChessboardRegister::RemoveNMovers(uint16_t n) {
+  WriteRegisterInfoLog("TAggregatedTemporaryChessboardRegister::RemoveNMovers start.", n, 0);
+  uint32_t removed = TOwnTable::RemoveNMovers(n);
+  {
+    TReaderLockGuard reader(m_Lock);
+    for (auto& [key, sub] : m_mapSubRegisters) {
+      if (IsStoppedForAllThreads()) break;
+      removed += sub->RemoveNMovers(n);
+    }
+  }
+  WriteRegisterInfoLog("TAggregatedTemporaryChessboardRegister::RemoveNMovers complete.", n, 0);
+  return removed;
+}
+
+namespace {
+
+// The capacity at or above which sorted buckets give their storage back
+// during a clear: with many buckets, the largest ones that together hold a
+// tenth of all capacity; with few, none.
+uint64_t ComputeHistogramThreshold(const std::map<uint64_t, uint64_t>& histogram) {
+  constexpr uint64_t FEW_BUCKETS = 1024;
+  uint64_t buckets = 0, total = 0;
+  for (const auto& [capacity, count] : histogram) {
+    buckets += count;
+    total += capacity * count;
+  }
+  if (buckets <= FEW_BUCKETS) return TRegisterSlot::KEEP_ALL_STORAGE;
+  const double target = double(total) / 100 * 10;
+  double sum = 0;
+  for (auto it = histogram.rbegin(); it != histogram.rend(); ++it) {
+    sum += double(it->first * it->second);
+    if (sum >= target) return it->first;
+  }
+  return histogram.begin()->first;
+}
+
+void ComputeBucketCapacityHistogram(const TRegisterCombinedMap& map, std::map<uint64_t, uint64_t>& histogram) {
+  for (uint32_t i = 0; map.m_pSlots && i < map.m_nCapacity; ++i) {
+    const TRegisterSlot& slot = map.m_pSlots[i];
+    if (slot.HasBucket() && slot.IsSorted()) ++histogram[slot.SortedBucket()->m_nCapacity];
+  }
+}
+
+}  // namespace
+
+void TAggregatedTemporaryChessboardRegister::Clear(int8_t mode, bool bNoRepaint) {
+  TWriterLockGuard writer(m_Lock);
+  std::map<uint64_t, uint64_t> histogram;
+  if (mode >= 0) ComputeBucketCapacityHistogram(m_Map, histogram);
+  if (mode <= 0)
+    for (auto& [key, sub] : m_mapSubRegisters) ComputeBucketCapacityHistogram(sub->m_Map, histogram);
+  ClearLocked(mode, bNoRepaint, ComputeHistogramThreshold(histogram));
+}
+
+void TAggregatedTemporaryChessboardRegister::ClearKeepingStorage() {
+  TWriterLockGuard writer(m_Lock);
+  ClearLocked(TEMPREG_CLEAR_ALL, true, TRegisterSlot::KEEP_ALL_STORAGE);
+}
+
+void TAggregatedTemporaryChessboardRegister::ClearLocked(int8_t mode, bool bNoRepaint, uint64_t threshold) {
+  if (mode >= 0) ClearWithRepaint(mode != 0, bNoRepaint, threshold);
+  if (mode == TEMPREG_CLEAR_ALL) m_bLoadedFromFile = m_bLoadedRecordFound = 0;
+  if (mode <= 0) {
+    for (auto& [key, sub] : m_mapSubRegisters)
+      sub->ClearUnderLock(/*bKeepArray=*/false, &m_nSubRegisterElements, bNoRepaint, threshold);
+    m_nSubRegisterElements = 0;
+    m_mapSubRegisters.clear();
+  }
+}
+
+void TAggregatedTemporaryChessboardRegister::Resize(uint32_t capacity, bool bKeep) {
+  TWriterLockGuard writer(m_Lock);
+  m_nCapacity = capacity;
+  {
+    TWriterLockGuard table(m_TableLock);
+    m_Map.Resize(capacity, bKeep);
+  }
+  for (auto& [key, sub] : m_mapSubRegisters) {
+    TWriterLockGuard table(sub->m_TableLock);
+    sub->m_Map.Resize(capacity, bKeep);
+  }
+}
+
+namespace {
+
+void SwapTables(TRegisterCombinedMap& a, TRegisterCombinedMap& b) {
+  std::swap(a.m_pSlots, b.m_pSlots);
+  std::swap(a.m_nCapacity, b.m_nCapacity);
+  std::swap(a.m_nResumeSlot, b.m_nResumeSlot);
+}
+
+}  // namespace
+
+void TAggregatedTemporaryChessboardRegister::Swap(TAggregatedTemporaryChessboardRegister& other) {
+  std::swap(m_mapUseCounts, other.m_mapUseCounts);
+  std::swap(m_mapSubRegisters, other.m_mapSubRegisters);
+  SwapTables(m_Map, other.m_Map);
+  m_nSubRegisterElements = other.m_nSubRegisterElements.exchange(m_nSubRegisterElements);
+  m_nCount = other.m_nCount.exchange(m_nCount);
+  m_bLoadedFromFile = other.m_bLoadedFromFile.exchange(m_bLoadedFromFile);
+  m_bLoadedRecordFound = other.m_bLoadedRecordFound.exchange(m_bLoadedRecordFound);
+}
+
+void TAggregatedTemporaryChessboardRegister::SwapContents(TAggregatedTemporaryChessboardRegister& other) {
+  TChessboardRegister<bool>::SwapContents(other);
+  Swap(other);
+  m_nLastCleanupTick = other.m_nLastCleanupTick.exchange(m_nLastCleanupTick);
+  std::swap(m_pProblem, other.m_pProblem);
+  std::swap(m_nCapacity, other.m_nCapacity);
+}
+
+void TAggregatedTemporaryChessboardRegister::CollectStatistics(TRegisterStatistics& statistics) {
+  statistics = TRegisterStatistics{};
+  statistics.m_nMaxElements = m_nMaxElements;
+  statistics.m_nElements = GetCount();
+  statistics.m_nBuckets = m_nCapacity;
+  if (m_pProblem) {
+    const TBoardPatternCounts patterns = m_pProblem->CountBoardPatterns();
+    statistics.m_nBoardPatterns = patterns.m_nEntries;
+    statistics.m_nBoardPatternBytes = patterns.m_nBytes;
+  }
+  try {
+    TReaderLockGuard reader(m_Lock);
+    {
+      TReaderLockGuard table(m_TableLock);
+      m_Map.AddStatistics(statistics, false);
+    }
+    for (auto& [key, sub] : m_mapSubRegisters) {
+      TReaderLockGuard table(sub->m_TableLock);
+      sub->m_Map.AddStatistics(statistics, true);
+    }
+  } catch (...) {
+    statistics = TRegisterStatistics{};
+    throw;
+  }
+}
+
+// The slot count of a problem's temporary register.
+
+uint32_t TempRegisterCapacity(uint16_t rootPlies, bool bSmallRegister, uint32_t memoryBudgetMB) {
+  if (rootPlies < 15 || bSmallRegister) return 0x4000;
+  if (rootPlies < 23 || memoryBudgetMB <= 8192) return 0x80000;
+  return 0x400000;
+}
+
+uint32_t TempRegisterCapacity(uint16_t rootPlies) {
+  return TempRegisterCapacity(rootPlies, g_bSmallTempRegister.load(std::memory_order_relaxed),
+                              g_nTempRegMemoryBudgetMB.load(std::memory_order_relaxed));
+}

@@ -1,0 +1,320 @@
+#include "registers/temporary/aggregated_temporary_register.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "problems/problem.h"
+#include "registers/register_support.h"
+#include "registers/temporary/temp_register_capacity.h"
+
+namespace {
+
+TEST(TempRegisterCapacity, GrowsWithTheStipulationAndTheMemoryBudget) {
+  EXPECT_EQ(TempRegisterCapacity(14, false, 100000), 0x4000u);
+  EXPECT_EQ(TempRegisterCapacity(22, false, 100000), 0x80000u);
+  EXPECT_EQ(TempRegisterCapacity(23, false, 8192), 0x80000u);
+  EXPECT_EQ(TempRegisterCapacity(23, false, 8193), 0x400000u);
+  EXPECT_EQ(TempRegisterCapacity(23, true, 8193), 0x4000u);
+}
+
+constexpr TSpecialHeuristics WORD = 0x4;
+constexpr uint32_t PARAMS = 7;
+
+class TemporaryRegisterTest : public ::testing::Test {
+ protected:
+  TemporaryRegisterTest() {
+    m_Register.Resize(0x400, false);
+    m_Register.m_nMaxElements = 1000000;
+  }
+  TAggregatedTemporaryChessboardRegister m_Register;
+  const TBoard m_P = TestBoard(1);
+
+  TRegisterRecord Record(const TBoard& board) {
+    TRegisterSlotLock lock(m_Register.m_Map, m_Register.m_Map.SlotIndexOf(RegisterHashOf(board.data())));
+    const TRegisterRecord* record = lock.Slot().Find(board.data());
+    return record ? *record : TRegisterRecord{};
+  }
+  uint8_t Lookup(uint16_t n) { return m_Register.Lookup(n, m_P.data(), WORD, PARAMS); }
+};
+
+TEST_F(TemporaryRegisterTest, MateDepthFallsAndNoMateDepthRises) {
+  TChessboard position = PositionOf(m_P);
+  EXPECT_EQ(m_Register.Insert(7, position, true), 1);
+  EXPECT_EQ(m_Register.Insert(5, position, true), 0);
+  EXPECT_EQ(m_Register.Insert(9, position, true), 0);
+  EXPECT_EQ(Record(m_P).MovesMate, 5);
+  TBoard other = TestBoard(2);
+  TChessboard otherPosition = PositionOf(other);
+  m_Register.Insert(5, otherPosition, false);
+  m_Register.Insert(3, otherPosition, false);
+  EXPECT_EQ(Record(other).MovesNoMate, 5);
+  EXPECT_EQ(m_Register.GetCount(), 2u);
+}
+
+TEST_F(TemporaryRegisterTest, ExactResultsKeepBothDepthsAndAnswerByThem) {
+  TChessboard position = PositionOf(m_P);
+  position.m_nPass = 2;  // no special heuristics: results are exact
+  m_Register.Insert(7, position, false);
+  TRecordingHost host;
+  g_bCheckTempRegCoherency = 1;
+  m_Register.Insert(5, position, true);
+  g_bCheckTempRegCoherency = 0;
+  ASSERT_EQ(host.m_Messages.size(), 1u);
+  EXPECT_NE(host.m_Messages[0].second.find("nMoves=5, bThereIsMate=1\nMovesMate=5, MovesNoMate=7"),
+            std::string::npos);
+  EXPECT_EQ(Lookup(5), REGISTER_NO_MATE);
+  EXPECT_EQ(Lookup(7), REGISTER_NO_MATE);
+  EXPECT_EQ(Lookup(9), REGISTER_MATE);
+}
+
+TEST_F(TemporaryRegisterTest, OutsideExactContextsTheNoMateDepthIsCut) {
+  TChessboard position = PositionOf(m_P);
+  m_Register.Insert(7, position, false);
+  m_Register.Insert(5, position, true);
+  EXPECT_EQ(Record(m_P).MovesNoMate, 3);
+  m_Register.Insert(1, position, true);
+  EXPECT_EQ(Record(m_P).MovesNoMate, 0);
+}
+
+TEST_F(TemporaryRegisterTest, ShortResultsWaitForTheSwitch) {
+  m_Register.m_bStoreShortResults = false;
+  EXPECT_EQ(m_Register.Insert(3, PositionOf(m_P), false), 0);
+  EXPECT_EQ(m_Register.Insert(4, PositionOf(m_P), false), 1);
+}
+
+TEST_F(TemporaryRegisterTest, QuickerMateBound) {
+  TChessboard position = PositionOf(m_P);
+  m_Register.Insert(7, position, true);
+  m_Register.Insert(3, position, false);
+  const uint32_t hash = RegisterHashOf(m_P.data());
+  EXPECT_EQ(m_Register.TOwnTable::LookupWithQuickerMateBound(5, 7, m_P.data(), hash), 2);
+  EXPECT_EQ(m_Register.TOwnTable::LookupWithQuickerMateBound(5, 9, m_P.data(), hash), 2);
+  EXPECT_EQ(m_Register.TOwnTable::LookupWithQuickerMateBound(5, 5, m_P.data(), hash),
+            REGISTER_UNKNOWN);
+}
+
+TEST_F(TemporaryRegisterTest, RemoveNMoversByKind) {
+  TBoard shallow = TestBoard(2), deep = TestBoard(3);
+  m_Register.Insert(5, PositionOf(shallow), false);
+  m_Register.Insert(7, PositionOf(deep), true);
+  EXPECT_EQ(m_Register.TOwnTable::RemoveNMovers(5), 1u);
+  EXPECT_EQ(m_Register.GetCount(), 1u);
+  EXPECT_EQ(Record(deep).MovesMate, 7);
+
+  m_Register.InsertIntoSubregister(1, m_P.data(), WORD, PARAMS, false);      // mate mark 1
+  m_Register.InsertIntoSubregister(4, shallow.data(), WORD, PARAMS, true);   // no mate 4
+  EXPECT_EQ(m_Register.GetDoubtfulCount(), 2u);
+  EXPECT_EQ(m_Register.m_mapSubRegisters.begin()->second->RemoveNMovers(1), 1u);
+  EXPECT_EQ(m_Register.GetDoubtfulCount(), 1u);
+}
+
+TEST_F(TemporaryRegisterTest, DoubtfulNoMateComesFromTheSubRegisterOfTheSetting) {
+  m_Register.InsertNoMateIntoSubregister(7, m_P.data(), WORD, PARAMS);
+  EXPECT_EQ(Lookup(5), REGISTER_DOUBTFUL_NO_MATE);
+  EXPECT_EQ(Lookup(9), REGISTER_UNKNOWN);
+  EXPECT_EQ(m_Register.Lookup(5, m_P.data(), WORD, PARAMS + 1), REGISTER_UNKNOWN);
+  m_Register.Insert(5, PositionOf(m_P), true);  // the own table answers first
+  EXPECT_EQ(Lookup(5), REGISTER_MATE);
+  EXPECT_EQ(m_Register.LookupInSubregister(5, 9, m_P.data(), WORD, PARAMS), REGISTER_NO_MATE);
+  EXPECT_EQ(m_Register.LookupInSubregister(5, 9, m_P.data(), WORD, PARAMS + 1), REGISTER_DOUBTFUL_NO_MATE);
+}
+
+TEST_F(TemporaryRegisterTest, ShortestMateDepthStepsDownWhileTheTableAnswersMate) {
+  TChessboard position = PositionOf(m_P);
+  m_Register.Insert(9, position, true);
+  m_Register.Insert(7, position, true);
+  EXPECT_EQ(m_Register.FindShortestMateDepth(9, m_P.data(), WORD, PARAMS), 7);
+  m_Register.Insert(5, position, false);
+  EXPECT_EQ(m_Register.FindShortestMateDepth(9, m_P.data(), WORD, PARAMS), 7);
+  EXPECT_EQ(m_Register.FindShortestMateDepth(5, m_P.data(), WORD, PARAMS), 0);
+  EXPECT_EQ(m_Register.FindShortestMateDepth(9, TestBoard(9).data(), WORD, PARAMS), -2);
+}
+
+TEST_F(TemporaryRegisterTest, SecondRemoveDoubtfulEmptiesTheSubRegister) {
+  m_Register.IncrementSubregisterUseCount(WORD, PARAMS);
+  for (uint32_t i = 0; i < 5; ++i) m_Register.InsertNoMateIntoSubregister(7, TestBoard(i).data(), WORD, PARAMS);
+  EXPECT_EQ(m_Register.RemoveDoubtful(WORD, PARAMS), 0u);
+  EXPECT_EQ(m_Register.GetDoubtfulCount(), 5u);
+  EXPECT_EQ(m_Register.RemoveDoubtful(WORD, PARAMS), 5u);
+  EXPECT_EQ(m_Register.GetDoubtfulCount(), 0u);
+  EXPECT_EQ(Lookup(5), REGISTER_UNKNOWN);
+  EXPECT_EQ(m_Register.m_mapSubRegisters.size(), 1u);  // kept, empty
+}
+
+TEST_F(TemporaryRegisterTest, ClearModes) {
+  m_Register.Insert(5, PositionOf(m_P), true);
+  m_Register.InsertNoMateIntoSubregister(7, TestBoard(2).data(), WORD, PARAMS);
+  m_Register.IncrementSubregisterUseCount(WORD, PARAMS);
+  m_Register.Clear(-1);
+  EXPECT_EQ(m_Register.GetCount(), 1u);
+  EXPECT_TRUE(m_Register.m_mapSubRegisters.empty());
+  EXPECT_EQ(m_Register.m_mapUseCounts.size(), 1u);
+  m_Register.Clear(0);
+  EXPECT_EQ(m_Register.GetCount(), 0u);
+  EXPECT_EQ(m_Register.m_Map.m_pSlots, nullptr);
+  EXPECT_EQ(Lookup(5), REGISTER_UNKNOWN);  // no slot array: nothing known
+}
+
+// The clear at the end of a stopped console run leaves nothing a next run
+// could read: no record, no sub-register, no mark of a loaded file; the
+// register fills again after the next Resize.
+TEST_F(TemporaryRegisterTest, ClearKeepingStorageEmptiesTheRegisterForTheNextRun) {
+  for (int i = 1; i <= 3000; ++i) m_Register.Insert(5, PositionOf(TestBoard(i)), true);  // sorted buckets
+  m_Register.InsertNoMateIntoSubregister(7, TestBoard(2).data(), WORD, PARAMS);
+  m_Register.m_bLoadedFromFile = 1;
+  m_Register.ClearKeepingStorage();
+  EXPECT_EQ(m_Register.GetCount(), 0u);
+  EXPECT_EQ(m_Register.GetDoubtfulCount(), 0u);
+  EXPECT_TRUE(m_Register.m_mapSubRegisters.empty());
+  EXPECT_EQ(m_Register.m_bLoadedFromFile.load(), 0);
+  m_Register.Resize(0x400, false);
+  EXPECT_EQ(m_Register.m_Map.CountRecords(), 0u);
+  EXPECT_EQ(Lookup(5), REGISTER_UNKNOWN);
+  m_Register.Insert(5, PositionOf(m_P), true);
+  EXPECT_EQ(m_Register.GetCount(), 1u);
+  EXPECT_EQ(Lookup(5), 1);
+}
+
+TEST_F(TemporaryRegisterTest, SwapExchangesTheRecordsOnly) {
+  TAggregatedTemporaryChessboardRegister local;
+  local.Resize(0x40, false);
+  m_Register.Insert(5, PositionOf(m_P), true);
+  m_Register.m_nMaxElements = 77;
+  m_Register.Swap(local);
+  EXPECT_EQ(m_Register.GetCount(), 0u);
+  EXPECT_EQ(local.GetCount(), 1u);
+  EXPECT_EQ(m_Register.m_nMaxElements, 77u);
+  EXPECT_EQ(local.m_Map.m_nCapacity, 0x400u);
+}
+
+// Clean-up under a small quota: the shallowest results go first.
+class RegisterCleanupTest : public ::testing::Test {
+ protected:
+  RegisterCleanupTest() : m_Register(m_Clock) {
+    m_Register.Resize(0x400, false);
+    g_nLastRemovedMoveCount = 0;
+  }
+  TManualClock m_Clock{1000};
+  TAggregatedTemporaryChessboardRegister m_Register;
+};
+
+TEST_F(RegisterCleanupTest, RemovesShallowLevelsAndKeepsTheDeepOnes) {
+  // 6000 records at 5 and 6 plies, 6000 at 15 plies; room for 10000.
+  m_Register.m_nMaxElements = 1000000;
+  for (uint32_t i = 0; i < 6000; ++i) m_Register.Insert(i % 2 ? 5 : 6, PositionOf(TestBoard(i)), false);
+  for (uint32_t i = 6000; i < 12000; ++i) m_Register.Insert(15, PositionOf(TestBoard(i)), true);
+  m_Register.m_nMaxElements = 10000;
+  m_Clock.AdvanceMs(1000);
+  EXPECT_TRUE(m_Register.EmptySomeDataWhenRegisterFull(false));
+  EXPECT_EQ(m_Register.GetCount(), 6000u);
+  EXPECT_EQ(m_Register.Lookup(15, TestBoard(7000).data(), 0, 0), REGISTER_MATE);
+  EXPECT_EQ(m_Register.Lookup(5, TestBoard(1).data(), 0, 0), REGISTER_UNKNOWN);
+  EXPECT_EQ(g_nLastRemovedMoveCount, 7);  // the 6-ply results went with the step (7, 6)
+}
+
+TEST_F(RegisterCleanupTest, StartsTwoPliesBelowWhereTheLastOneStopped) {
+  // 6000 records at 5 plies and 6000 at 7. From scratch the first step (5, 4)
+  // frees enough; after a clean-up that reached 9 the first step is (7, 6),
+  // which takes both levels.
+  for (int16_t last : {0, 9}) {
+    m_Register.m_nMaxElements = 1000000;
+    for (uint32_t i = 0; i < 6000; ++i) m_Register.Insert(5, PositionOf(TestBoard(i)), false);
+    for (uint32_t i = 6000; i < 12000; ++i) m_Register.Insert(7, PositionOf(TestBoard(i)), false);
+    m_Register.m_nMaxElements = 10000;
+    g_nLastRemovedMoveCount = last;
+    m_Clock.AdvanceMs(1000);
+    m_Register.EmptySomeDataWhenRegisterFull(false);
+    EXPECT_EQ(m_Register.GetCount(), last == 0 ? 6000u : 0u);
+    EXPECT_EQ(g_nLastRemovedMoveCount, last == 0 ? 5 : 7);
+    m_Register.Clear(0);
+    m_Register.Resize(0x400, false);
+  }
+}
+
+TEST_F(RegisterCleanupTest, UnusedDoubtfulResultsGoFirst) {
+  m_Register.m_nMaxElements = 1000000;
+  for (uint32_t i = 0; i < 5000; ++i) m_Register.InsertNoMateIntoSubregister(9, TestBoard(i).data(), WORD, PARAMS);
+  m_Register.RemoveDoubtful(WORD, PARAMS);  // the setting's count becomes known, at 0
+  for (uint32_t i = 0; i < 5000; ++i) m_Register.InsertNoMateIntoSubregister(9, TestBoard(i).data(), WORD, PARAMS);
+  m_Register.Insert(15, PositionOf(TestBoard(1)), true);
+  m_Register.m_nMaxElements = 4000;
+  m_Clock.AdvanceMs(1000);
+  m_Register.EmptySomeDataWhenRegisterFull(false);
+  EXPECT_EQ(m_Register.GetDoubtfulCount(), 0u);
+  EXPECT_EQ(m_Register.GetCount(), 1u);
+}
+
+TEST_F(RegisterCleanupTest, RunsAtMostOnceIn64Milliseconds) {
+  m_Register.m_nMaxElements = 1000000;
+  for (uint32_t i = 0; i < 100; ++i) m_Register.Insert(5, PositionOf(TestBoard(i)), false);
+  m_Register.m_nMaxElements = 10;
+  m_Register.m_nLastCleanupTick = m_Clock.NowMs();
+  m_Clock.AdvanceMs(64);
+  EXPECT_TRUE(m_Register.EmptySomeDataWhenRegisterFull(false));
+  EXPECT_EQ(m_Register.GetCount(), 100u);
+  m_Clock.AdvanceMs(1);
+  EXPECT_TRUE(m_Register.EmptySomeDataWhenRegisterFull(false));
+  EXPECT_EQ(m_Register.GetCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A sub-register of one heuristic setting, storing through InsertResult.
+class SubRegisterInsertResult : public ::testing::Test {
+ protected:
+  SubRegisterInsertResult() : m_Register(m_Clock) {
+    m_Register.Resize(1, false);  // one slot: every position shares its bucket
+    m_Register.m_nMaxElements = 1000000;
+    m_Register.InsertNoMateIntoSubregister(9, TestBoard(1000).data(), WORD, PARAMS);
+    m_pSub = m_Register.m_mapSubRegisters.begin()->second.get();
+  }
+
+  TRegisterRecord Record(const TBoard& board) {
+    TRegisterSlotLock lock(m_pSub->m_Map, m_pSub->m_Map.SlotIndexOf(RegisterHashOf(board.data())));
+    const TRegisterRecord* record = lock.Slot().Find(board.data());
+    return record ? *record : TRegisterRecord{};
+  }
+
+  TManualClock m_Clock{1000};
+  TAggregatedTemporaryChessboardRegister m_Register;
+  TAggregatedTemporaryChessboardRegister::TSubRegister* m_pSub = nullptr;
+};
+
+TEST_F(SubRegisterInsertResult, KeepsTheLargerDepthOfEachKind) {
+  const TBoard p = TestBoard(1);
+  m_pSub->m_bStoreShortResults = false;
+  EXPECT_FALSE(m_pSub->InsertResult(3, p.data(), true));  // short results wait for the switch
+  EXPECT_EQ(Record(p).MovesMate, 0);
+  m_pSub->m_bStoreShortResults = true;
+  EXPECT_TRUE(m_pSub->InsertResult(5, p.data(), true));
+  EXPECT_FALSE(m_pSub->InsertResult(7, p.data(), true));
+  EXPECT_FALSE(m_pSub->InsertResult(5, p.data(), true));
+  EXPECT_FALSE(m_pSub->InsertResult(4, p.data(), false));  // a no-mate beside the mate
+  EXPECT_EQ(Record(p).MovesMate, 7);
+  EXPECT_EQ(Record(p).MovesNoMate, 4);
+}
+
+TEST_F(SubRegisterInsertResult, NinthPositionOfASlotTurnsItsBucketIntoASortedMap) {
+  // The fixture's record and seven more fill the list bucket.
+  for (uint32_t i = 1; i < 8; ++i) EXPECT_TRUE(m_pSub->InsertResult(5, TestBoard(i).data(), true));
+  EXPECT_FALSE(m_pSub->m_Map.SlotAt(0).IsSorted());
+  EXPECT_TRUE(m_pSub->InsertResult(5, TestBoard(8).data(), true));
+  EXPECT_TRUE(m_pSub->m_Map.SlotAt(0).IsSorted());
+  for (uint32_t i = 1; i <= 8; ++i) EXPECT_EQ(Record(TestBoard(i)).MovesMate, 5) << i;
+  EXPECT_EQ(Record(TestBoard(1000)).MovesNoMate, 9);
+}
+
+TEST_F(SubRegisterInsertResult, FullRegisterCleansUpAndStillInserts) {
+  m_Register.Resize(0x400, false);
+  for (uint32_t i = 0; i < 100; ++i) m_Register.Insert(5, PositionOf(TestBoard(i)), false);
+  m_Register.m_nMaxElements = 50;
+  m_pSub->m_nMaxElements = 50;
+  m_Clock.AdvanceMs(1000);
+  EXPECT_TRUE(m_pSub->InsertResult(9, TestBoard(2000).data(), true));
+  EXPECT_LT(m_Register.GetCount(), 50u);
+  EXPECT_EQ(Record(TestBoard(2000)).MovesMate, 9);
+}
+
+}  // namespace
