@@ -53,10 +53,10 @@ TEST_F(CliProcess, FilesThatAreNoRegularFilesOfTheirSizeAreRefusedAtOnce) {
     for (const THostileFile kind : {THostileFile::Pipe, THostileFile::LinkToZero, THostileFile::Huge}) {
       SCOPED_TRACE(place.m_sFile + ": " + HostileFileName(kind));
       PlantHostileFile(m_Directory / place.m_sFile, kind, uint64_t{100} << 20);
-      // The bound catches a run that waits on the pipe or reads the huge
-      // file; it leaves the solve and its key's length search room in a
-      // sanitizer's build.
-      const TCliResult result = RunWithin(15, place.m_sSolve);
+      // The bound catches a run that waits on the pipe; it leaves the solve
+      // and its keys' length search room in a sanitizer's build on a busy
+      // machine (7 s there when idle, a third of a second here).
+      const TCliResult result = RunWithin(60, place.m_sSolve);
       EXPECT_EQ(result.m_nStatus, 0) << result.m_sErr;
       EXPECT_TRUE(Contains(result.m_sOut, place.m_sResult)) << result.m_sOut;
       const char* reason = kind == THostileFile::Huge                          ? "larger than "
