@@ -51,18 +51,36 @@ std::atomic<TProblem*> g_pCurrentProblem{nullptr};
 TRecursiveCriticalSection g_csShownChessboard;
 
 namespace {
-std::atomic<uint32_t> g_nShownBoardEdits{0};
+
+// The boards under an edit with their squares before it; under the shown
+// board's lock. An edit inside another of the same board keeps the first's.
+struct TOpenEdit {
+  const TChessboard* m_pBoard;
+  TSquares64 m_Squares;
+};
+std::vector<TOpenEdit> g_vOpenEdits;
+
 }  // namespace
 
-TShownBoardEdit::TShownBoardEdit() {
+TShownBoardEdit::TShownBoardEdit(const TChessboard& board) : m_Board(board) {
   std::lock_guard shownLock(g_csShownChessboard);
-  g_nShownBoardEdits.fetch_add(1, std::memory_order_relaxed);
+  g_vOpenEdits.push_back({&board, SquaresOf(board)});
 }
 
-// The edits are undone before: a paint that reads the count as zero sees them undone.
-TShownBoardEdit::~TShownBoardEdit() { g_nShownBoardEdits.fetch_sub(1, std::memory_order_release); }
+TShownBoardEdit::~TShownBoardEdit() {
+  std::lock_guard shownLock(g_csShownChessboard);
+  const auto last = std::find_if(g_vOpenEdits.rbegin(), g_vOpenEdits.rend(),
+                                 [this](const TOpenEdit& edit) { return edit.m_pBoard == &m_Board; });
+  g_vOpenEdits.erase(std::next(last).base());
+}
 
-bool IsShownBoardBeingEdited() { return g_nShownBoardEdits.load(std::memory_order_acquire) != 0; }
+bool IsShownBoardBeingEdited() { return !g_vOpenEdits.empty(); }
+
+const TFigureCode* SquaresToRead(const TChessboard& board) {
+  for (const TOpenEdit& edit : g_vOpenEdits)
+    if (edit.m_pBoard == &board) return edit.m_Squares.data();
+  return board.m_Board;
+}
 
 uint16_t CountShownPositionChain() {
   uint16_t count = 0;

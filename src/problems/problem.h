@@ -766,19 +766,26 @@ extern std::atomic<TProblem*> g_pCurrentProblem;
 // that is freed or half rebuilt. Held briefly, around no wait for another
 // thread.
 extern TRecursiveCriticalSection g_csShownChessboard;
-// A search that edits a board in place while the window may show it (the
+// A search that edits a board in place while the window may read it (the
 // root preparation lifts figures and puts them back; the bishop-pass
-// reduction solves a changed root) holds one of these: until the last ends,
-// the window paints the squares it painted last and reads nothing of the
-// board. Opened under the shown board's lock, so no paint is reading then.
+// reduction solves a changed root) holds one of these for the board: until
+// the last ends, the window paints the squares it painted last, and a reader
+// of the board's squares (the changed-problem test, a save) gets them as they
+// were when the edit began. Opened and closed under the shown board's lock,
+// so no reader is half way through then.
 class TShownBoardEdit {
  public:
-  TShownBoardEdit();
+  explicit TShownBoardEdit(const TChessboard& board);
   ~TShownBoardEdit();
   TShownBoardEdit(const TShownBoardEdit&) = delete;
   TShownBoardEdit& operator=(const TShownBoardEdit&) = delete;
+
+ private:
+  const TChessboard& m_Board;
 };
+// Both read under the shown board's lock.
 bool IsShownBoardBeingEdited();
+const TFigureCode* SquaresToRead(const TChessboard& board);
 // The number of positions from the shown one back to its root, both
 // counted; 0 when none is shown (position_ops.cpp).
 uint16_t CountShownPositionChain();

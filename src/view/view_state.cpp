@@ -147,7 +147,7 @@ bool IsCurrentProblemChanged() {
   if (StipulationMoves(*problem) != snapshot.m_nMoves || int32_t(problem->m_nType) != snapshot.m_nType) return true;
   if (problem->m_wsDescription != snapshot.m_wsDescription) return true;
   const TChessboard* start = problem->GetStartChessboard();
-  if (start && !std::equal(start->m_Board.begin(), start->m_Board.end(), snapshot.m_aSquares)) return true;
+  if (start && !std::equal(snapshot.m_aSquares, snapshot.m_aSquares + 64, SquaresToRead(*start))) return true;
   if (problem->m_mapVariants.size() != snapshot.m_mapVariants.size() ||
       !problem->m_sortIndications.EqualsCurrentSnapshot(snapshot.m_sortIndications))
     return true;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "board/record/figure_guards.h"
+#include "board/text/position_text.h"
 #include "engine/run_state.h"
 #include "problem_support.h"
+#include "support/positions.h"
 
 namespace {
 
@@ -63,6 +66,30 @@ TEST(PositionOps, ShownPositionChainCountsBackToTheRoot) {
   g_pCurrentChessboard = &afterTwo;
   EXPECT_EQ(CountShownPositionChain(), 3);
   g_pCurrentChessboard = nullptr;
+}
+
+// A search lifting figures of a board the window may read: a reader gets the
+// squares from before the edit, also of an edit inside another, and the
+// board's own squares once the last edit of it ended.
+TEST(PositionOps, ASquaresReaderSeesTheBoardAsItWasBeforeAnInPlaceEdit) {
+  TOwnedChessboard board = FENPosition("7k/8/6K1/8/8/8/8/R7 w - - 0 1");
+  const std::string before = PlacementOf(board->m_Board);
+  const int blackKing = board->m_BlackKing.Square();
+  EXPECT_FALSE(IsShownBoardBeingEdited());
+  {
+    const TShownBoardEdit edit(*board);
+    const TEmptiedSquare liftedKing(*board, blackKing);
+    {
+      const TShownBoardEdit inner(*board);
+      const TEmptiedSquare liftedRook(*board, 0);
+      EXPECT_EQ(PlacementOf(SquaresToRead(*board)), before);
+    }
+    EXPECT_TRUE(IsShownBoardBeingEdited());
+    EXPECT_EQ(PlacementOf(SquaresToRead(*board)), before);
+    EXPECT_NE(PlacementOf(board->m_Board), before);
+  }
+  EXPECT_FALSE(IsShownBoardBeingEdited());
+  EXPECT_EQ(SquaresToRead(*board), &board->m_Board[0]);
 }
 
 }  // namespace

@@ -149,12 +149,11 @@ bool ReadFields(const std::vector<std::string_view>& fields, const TFigureCode* 
 
 }  // namespace
 
-char* TChessboard::GetFENToBuffer(char* buffer, bool bPlacementOnly, uint16_t moveNumber) const {
-  char* out = buffer;
+char* WritePlacement(const TFigureCode* squares, char* out) {
   for (int rank = 7; rank >= 0; --rank) {
     int run = 0;
     for (int file = 0; file < 8; ++file) {
-      TFigureCode code = m_Board[MakeSquare(file, rank)];
+      TFigureCode code = squares[MakeSquare(file, rank)];
       if (code == EMPTY) {
         ++run;
         continue;
@@ -166,6 +165,16 @@ char* TChessboard::GetFENToBuffer(char* buffer, bool bPlacementOnly, uint16_t mo
     if (run) *out++ = static_cast<char>('0' + run);
     if (rank) *out++ = '/';
   }
+  return out;
+}
+
+std::string PlacementOf(const TFigureCode* squares) {
+  char buffer[FEN_BUFFER_SIZE];
+  return std::string(buffer, WritePlacement(squares, buffer));
+}
+
+char* TChessboard::GetFENToBuffer(char* buffer, bool bPlacementOnly, uint16_t moveNumber) const {
+  char* out = WritePlacement(m_Board, buffer);
   if (!bPlacementOnly) {
     *out++ = ' ';
     *out++ = (m_nMoves & 1) ? 'w' : 'b';

@@ -28,6 +28,10 @@ bool IsValidFEN(std::string_view text);
 // with empty squares and nothing is written past the eighth. Returns the index
 // of the next rank field (past the '/').
 size_t DecodePlacementRank(std::string_view placement, size_t index, TFigureCode* codes);
+// The FEN placement of 64 squares (a8..h8 first), written from out on; returns
+// the end of what was written.
+char* WritePlacement(const TFigureCode* squares, char* out);
+std::string PlacementOf(const TFigureCode* squares);
 
 // The placement with every figure moved one rank up or down, one file right or
 // left; nDropped is the number of figures pushed off the board.

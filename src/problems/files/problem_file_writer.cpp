@@ -3,13 +3,17 @@
 
 #include "problems/files/problem_file.h"
 
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "board/chessboard.h"
 #include "board/moves/move.h"
+#include "board/text/position_text.h"
 #include "board/text/special_heuristic_names.h"
 #include "platform/text.h"
 #include "problems/files/problem_lexer.h"
+#include "problems/problem.h"
 
 namespace {
 
@@ -184,10 +188,16 @@ void WritePlayedMoves(std::string& entry, const TProblem& problem) {
   entry += "\n";
 }
 
+// A running search may be lifting figures of the start position in place.
+std::string StartPlacement(const TProblem& problem) {
+  std::lock_guard shownLock(g_csShownChessboard);
+  return PlacementOf(SquaresToRead(*problem.m_pStartChessboard));
+}
+
 void WriteBody(std::string& entry, const TProblem& problem) {
   entry += "{\n";
   if (!problem.m_wsDescription.empty()) entry += "\tDescription: " + ToFileLine(problem.m_wsDescription) + "\n";
-  entry += "\tFEN: " + problem.m_pStartChessboard->GetFEN(true) + "\n";
+  entry += "\tFEN: " + StartPlacement(problem) + "\n";
   if (problem.m_nType == PROBLEM_MOVES_ONLY) WritePlayedMoves(entry, problem);
   if (problem.m_nOptions & Answer) {
     WriteKeyMoves(entry, "\tAnswer: ", problem, problem.m_vAnswer);

@@ -126,7 +126,7 @@ int TChessboard::PrepareRootMoves(TRootMoves& root, TMoveList* keyMoves, const T
   uint8_t nKeys = 0;
   // The problem's start board may be the shown one: the preparation lifts its figures.
   std::optional<TShownBoardEdit> shownEdit;
-  if (this == problem.GetStartChessboard()) shownEdit.emplace();
+  if (this == problem.GetStartChessboard()) shownEdit.emplace(*this);
   if (problem.m_bAuxMateSearch)
     root.m_nCount = ScoreAndFilterAttackerMoves(root.m_nCount, root.m_aMoves);
   else if (plies < 6)

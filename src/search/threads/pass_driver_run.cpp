@@ -97,7 +97,7 @@ class TPassDriverRun {
   std::optional<int8_t> PrepareFirstMoves() {
     // The root may be the shown board: the preparation lifts its figures
     // and the bishop-pass reduction solves it changed.
-    const TShownBoardEdit shownEdit;
+    const TShownBoardEdit shownEdit(m_Root);
     if (const std::optional<int8_t> result = OrderFirstMoves()) return result;
     if (const int wanted = ComputeThreadRequest(GatherThreadRequestFacts())) {
       m_Problem.m_bThreadChangeRequested = 1;
