@@ -240,15 +240,14 @@ void BoardView::paintEvent(QPaintEvent*) {
   // it), changes it or edits it in place, the board shows the squares painted last and is
   // painted again soon.
   std::unique_lock shownLock(g_csShownChessboard, std::try_to_lock);
-  const bool bReadable = shownLock.owns_lock() && !IsShownBoardBeingEdited();
-  const bool bPreparing = g_bPreparingChessboard != 0 || !bReadable;
+  const bool bPreparing = g_bPreparingChessboard != 0 || !shownLock.owns_lock() || IsShownBoardBeingEdited();
   if (bPreparing) QTimer::singleShot(PREPARING_REPAINT_MS, this, qOverload<>(&QWidget::update));
   TProblem* problem = CurrentProblem();
   TChessboard* shown = bPreparing ? nullptr : g_pCurrentChessboard.load();
   if (!bPreparing) m_nPaintedRootMoves = shown ? shown->m_nRootMoves : 0;
   // The edits are found against the start position, which a rebuild
-  // replaces.
-  if (bReadable) {
+  // replaces; a search's edit in place is read past.
+  if (shownLock.owns_lock()) {
     m_bPaintedChanged = IsCurrentProblemChanged() || g_bNewProblem;
     m_nPaintedThreads = problem ? problem->m_nThreads : 0;  // a new start position sets it
   }
