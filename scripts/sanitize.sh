@@ -87,8 +87,8 @@ step "tsan: configure and build" "$logs/tsan-build.log" \
   bash -c "cmake --preset tsan -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O2 -g1 -DNDEBUG' >/dev/null && \
            cmake --build $tree -j $jobs --target $targets"
 if [[ -x $tree/src/corvanel-cli ]]; then
-  pattern=$(suites_of tests/search/threads/*_test.cpp tests/platform/thread_event_test.cpp \
-            $(find tests/registers tests/engine tests/window -name '*_test.cpp'))
+  pattern=$(suites_of tests/platform/thread_event_test.cpp \
+            $(find tests/search/threads tests/registers tests/engine tests/window -name '*_test.cpp'))
   step "tsan: thread, register, engine and window tests" "$logs/tsan-thread-tests.log" \
     ctest --test-dir $tree -LE slow -j "$jobs" --output-on-failure -R "$pattern"
   for run in 1 2; do
