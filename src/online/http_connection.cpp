@@ -1,6 +1,7 @@
 #include "online/http_connection.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,14 +21,50 @@ std::atomic<bool> g_bTransfersAbandoned{false};
 std::atomic<uint64_t> g_nTransferStops{0};
 thread_local const std::atomic<bool>* t_pbAbandonThisThread = nullptr;
 
-void InitCurlOnce() {
+// libcurl, with the TLS, name and login libraries below it, takes some 8 ms
+// to load and set up, longer than many problems take to solve; most runs
+// never ask a server. So it is loaded at the first transfer, not with the
+// program.
+struct TCurl {
+  decltype(&curl_easy_init) m_pfnInit = nullptr;
+  decltype(&curl_easy_setopt) m_pfnSetOption = nullptr;
+  decltype(&curl_easy_perform) m_pfnPerform = nullptr;
+  decltype(&curl_easy_getinfo) m_pfnGetInfo = nullptr;
+  decltype(&curl_easy_cleanup) m_pfnCleanup = nullptr;
+};
+
+constexpr const char* CURL_LIBRARY = "libcurl.so.4";
+
+template <class TFunction>
+bool Resolve(void* library, const char* name, TFunction& function) {
+  function = reinterpret_cast<TFunction>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// Null when the library cannot be loaded or set up: every transfer then
+// fails as one that reached no server.
+const TCurl* LoadCurl() {
+  void* library = dlopen(CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (!library) return nullptr;
+  static TCurl curl;
+  decltype(&curl_global_init) globalInit = nullptr;
+  if (!Resolve(library, "curl_global_init", globalInit) || !Resolve(library, "curl_easy_init", curl.m_pfnInit) ||
+      !Resolve(library, "curl_easy_setopt", curl.m_pfnSetOption) ||
+      !Resolve(library, "curl_easy_perform", curl.m_pfnPerform) ||
+      !Resolve(library, "curl_easy_getinfo", curl.m_pfnGetInfo) ||
+      !Resolve(library, "curl_easy_cleanup", curl.m_pfnCleanup))
+    return nullptr;
   // curl_global_init is not thread-safe: it runs once, before any transfer.
-  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  (void)initialised;
+  return globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK ? &curl : nullptr;
+}
+
+const TCurl* Curl() {
+  static const TCurl* const curl = LoadCurl();
+  return curl;
 }
 
 struct TCurlDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  void operator()(CURL* handle) const { Curl()->m_pfnCleanup(handle); }
 };
 
 struct TAnswerBuffer {
@@ -72,24 +109,21 @@ THttpPage PageWithout(THttpOutcome outcome) { return {.m_sBody = {}, .m_Outcome 
 // A handle that reaches only the server's own answer: verified https (plain
 // http only in the client's tests), no redirects, bounded in time. Proxies
 // come from the environment, as libcurl reads them.
-bool ConfigureRequest(CURL* curl, const std::string& url, const THttpTimeouts& timeouts, TAnswerBuffer& buffer,
-                      uint64_t& stopsAtStart) {
+bool ConfigureRequest(const TCurl& library, CURL* curl, const std::string& url, const THttpTimeouts& timeouts,
+                      TAnswerBuffer& buffer, uint64_t& stopsAtStart) {
   const char* protocols = g_bPlainHttpAllowed.load() ? "http,https" : "https";
-  return curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.m_nConnectMs)) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.m_nTotalMs)) == CURLE_OK &&
+  const auto set = [&](CURLoption option, auto value) {
+    return library.m_pfnSetOption(curl, option, value) == CURLE_OK;
+  };
+  return set(CURLOPT_URL, url.c_str()) && set(CURLOPT_PROTOCOLS_STR, protocols) && set(CURLOPT_FOLLOWLOCATION, 0L) &&
+         set(CURLOPT_SSL_VERIFYPEER, 1L) && set(CURLOPT_SSL_VERIFYHOST, 2L) &&
+         set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.m_nConnectMs)) &&
+         set(CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.m_nTotalMs)) &&
          // Search threads call in: no signals for the time-outs.
-         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_USERAGENT, USER_AGENT) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendChunk) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &buffer) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbandonWhenProgramEnds) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopsAtStart) == CURLE_OK;
+         set(CURLOPT_NOSIGNAL, 1L) && set(CURLOPT_USERAGENT, USER_AGENT) &&
+         set(CURLOPT_WRITEFUNCTION, AppendChunk) && set(CURLOPT_WRITEDATA, &buffer) &&
+         set(CURLOPT_NOPROGRESS, 0L) && set(CURLOPT_XFERINFOFUNCTION, AbandonWhenProgramEnds) &&
+         set(CURLOPT_XFERINFODATA, &stopsAtStart);
 }
 
 }  // namespace
@@ -102,10 +136,7 @@ void AbandonTransfersUnderWay() { g_nTransferStops.fetch_add(1); }
 
 void SetThreadTransferAbandonFlag(const std::atomic<bool>* pbAbandon) { t_pbAbandonThisThread = pbAbandon; }
 
-HTTPConnect::HTTPConnect(std::string_view server) {
-  InitCurlOnce();
-  Connect(server);
-}
+HTTPConnect::HTTPConnect(std::string_view server) { Connect(server); }
 
 void HTTPConnect::Connect(std::string_view server) {
   std::lock_guard lock(m_Mutex);
@@ -138,15 +169,17 @@ THttpPage HTTPConnect::FetchHTMLPage(std::string_view path, uint32_t limitMs) co
   limitMs = std::max(limitMs, uint32_t{1});  // 0 would mean no time-out at all
   timeouts.m_nConnectMs = std::min(timeouts.m_nConnectMs, limitMs);
   timeouts.m_nTotalMs = std::min(timeouts.m_nTotalMs, limitMs);
-  std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
+  const TCurl* library = Curl();
+  if (!library) return PageWithout(THttpOutcome::Failed);
+  std::unique_ptr<CURL, TCurlDeleter> curl(library->m_pfnInit());
   if (!curl) return {};
   TAnswerBuffer buffer;
-  if (!ConfigureRequest(curl.get(), server + std::string(path), timeouts, buffer, stopsAtStart)) return {};
-  const CURLcode code = curl_easy_perform(curl.get());
+  if (!ConfigureRequest(*library, curl.get(), server + std::string(path), timeouts, buffer, stopsAtStart)) return {};
+  const CURLcode code = library->m_pfnPerform(curl.get());
   if (buffer.m_bOutOfMemory) return {.m_sBody = "Exception occurred in GetHTMLPage()", .m_Outcome = THttpOutcome::Failed};
   long status = 0;
   const THttpOutcome outcome = OutcomeOf(code);
   if (outcome != THttpOutcome::Answered) return PageWithout(outcome);
-  if (curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != HTTP_OK) return {};
+  if (library->m_pfnGetInfo(curl.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != HTTP_OK) return {};
   return {.m_sBody = std::move(buffer.m_sText), .m_Outcome = THttpOutcome::Answered};
 }

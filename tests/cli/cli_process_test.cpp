@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -70,6 +71,26 @@ TEST_F(CliProcess, JudgesTheAnswerAndWritesTheProgramLog) {
       Contains(wrong.m_sOut, "[SnglSolution,  1thrd(s)] Test #1 M0 failed:\n\tfound:\n\n\tshould be:\n\n1. g6-g7\n"))
       << wrong.m_sOut;
   EXPECT_TRUE(wrong.m_sOut.ends_with("0 passed, 1 failed\n")) << wrong.m_sOut;
+}
+
+// libcurl and the libraries below it cost a short run more than its search:
+// a run that asks no server does not load them. The dynamic loader's log of
+// each process goes to ld.<pid>; the shell that starts the program loads
+// none of them either.
+TEST_F(CliProcess, ARunThatAsksNoServerDoesNotLoadTheHttpsLibrary) {
+  WriteFile("one.cp", NO_MATE_IN_ONE);
+  const std::string prefix = (m_Directory / "ld").string();
+  setenv("LD_DEBUG", "files", 1);
+  setenv("LD_DEBUG_OUTPUT", prefix.c_str(), 1);
+  const TCliResult result = Run("solve one.cp --threads 2");
+  unsetenv("LD_DEBUG");
+  unsetenv("LD_DEBUG_OUTPUT");
+  ASSERT_EQ(result.m_nStatus, 0) << result.m_sErr;
+  std::string loads;
+  for (const auto& entry : fs::directory_iterator(m_Directory))
+    if (entry.path().filename().string().starts_with("ld.")) loads += ReadFile(entry.path().filename().string());
+  EXPECT_TRUE(Contains(loads, "libtbb")) << "the loader's log was written";
+  EXPECT_FALSE(Contains(loads, "libcurl")) << loads;
 }
 
 TEST_F(CliProcess, AnEngineErrorNamesTheProblem) {

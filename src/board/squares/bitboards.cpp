@@ -56,17 +56,16 @@ constexpr TBitboard kRookMultipliers[64] = {
     0x8002002004100802ull, 0x30010002084C0007ull, 0x0888221800813004ull, 0x4000002840840112ull
 };
 
-// The attacks of a slider walking the rays square by square: what the tables
-// are filled with.
-TBitboard WalkAttacks(int square, TBitboard occupied, const int8_t (&steps)[4][2]) {
+// The attacks of a slider: each ray up to and with its first occupied
+// square. What the tables are filled with, a few times faster than walking
+// the rays square by square (the tables are built at every start).
+TBitboard RayAttacks(int square, TBitboard occupied, const int8_t (&steps)[4][2]) {
   TBitboard attacks = 0;
-  for (const auto& step : steps)
-    for (int file = FileOf(square) + step[0], rank = RankOf(square) + step[1]; IsOnBoard(file, rank);
-         file += step[0], rank += step[1]) {
-      const TBitboard bit = SquareBit(MakeSquare(file, rank));
-      attacks |= bit;
-      if (occupied & bit) break;
-    }
+  for (const auto& step : steps) {
+    const TBitboard ray = RayMask(square, step[0], step[1]);
+    const TSquare first = FirstOccupiedOnRay(occupied, square, step[0], step[1]);
+    attacks |= first == NO_SQUARE ? ray : ray & ~RayMask(first, step[0], step[1]);
+  }
   return attacks;
 }
 
@@ -102,7 +101,7 @@ void BuildSliderKind(TSliderMagic (&magics)[64], const TBitboard (&multipliers)[
     TBitboard occupied = 0;
     do {
       const size_t entry = offset + magic.Index(occupied);
-      const TBitboard attacks = WalkAttacks(square, occupied, steps);
+      const TBitboard attacks = RayAttacks(square, occupied, steps);
       if (filled[entry] && table[entry] != attacks) {
         std::fprintf(stderr, "corvanel: the slider multiplier of square %d maps two attack sets to one index\n",
                      square);

@@ -93,7 +93,7 @@ bool TMultithreadedRootChessboard::IsLastWaiting(size_t taken, uint8_t passes) c
 void TMultithreadedRootChessboard::GiveBackFirstMove(uint8_t index) {
   std::lock_guard lock(m_csRoot);
   --m_vecMovePasses[index];
-  --m_vecMoveThreads[index];
+  ReleaseMoveLocked(index);
 }
 
 void TMultithreadedRootChessboard::RecordResult(uint8_t index, int8_t result, uint8_t passKind,
@@ -105,7 +105,7 @@ void TMultithreadedRootChessboard::RecordResult(uint8_t index, int8_t result, ui
     if (AreAllRootMovesDecidedLocked()) m_EveryMoveDecided.Set();
   }
   // Counted down whoever decided the move: the count is the threads at work on it.
-  --m_vecMoveThreads[index];
+  ReleaseMoveLocked(index);
 }
 
 void TMultithreadedRootChessboard::RecordMiss(uint8_t index, uint8_t passKind, uint64_t positions) {
@@ -119,7 +119,7 @@ bool TMultithreadedRootChessboard::RecordKey(uint8_t index) {
     m_vecMoveState[index] = RESULT_MATE;
     if (AreAllRootMovesDecidedLocked()) m_EveryMoveDecided.Set();
   }
-  --m_vecMoveThreads[index];
+  ReleaseMoveLocked(index);
   return !IsMate(before);
 }
 
@@ -154,6 +154,11 @@ bool TMultithreadedRootChessboard::AreAllRootMovesDecided() {
 bool TMultithreadedRootChessboard::IsAnyRootMoveSearched() {
   std::lock_guard lock(m_csRoot);
   return std::any_of(m_vecMoveThreads.begin(), m_vecMoveThreads.end(), [](uint8_t threads) { return threads != 0; });
+}
+
+void TMultithreadedRootChessboard::ReleaseMoveLocked(uint8_t index) {
+  --m_vecMoveThreads[index];
+  m_HelpedNodes.WakeIdle();
 }
 
 bool TMultithreadedRootChessboard::AreAllRootMovesDecidedLocked() const {
@@ -229,7 +234,7 @@ class TPassThreads {
   void Start(TMove* moves, uint8_t count) {
     m_Problem.m_nFinishedPassWorkers = 0;
     m_Root.m_vecPassWorkers.assign(m_Settings.m_nThreads, nullptr);
-    for (int i = 0; i < m_Settings.m_nThreads; ++i) {
+    for (int i = 0; i < m_Settings.m_nThreads && !IsOverBeforeAllStarted(); ++i) {
       m_Workers.push_back(MakeWithRetries([&] {
         return std::make_unique<TPassWorker>(m_Root, uint64_t(i), m_Settings.m_nThreads);
       }));
@@ -242,6 +247,8 @@ class TPassThreads {
       worker.m_pThread->SetPriority(m_Problem.m_nThreadPriority);
       m_Ended.push_back(&worker.m_pThread->EndedEvent());
     }
+    // The progress panel counts a thread never started as one that ended.
+    m_Problem.m_nFinishedPassWorkers.fetch_add(uint8_t(m_Settings.m_nThreads - int(m_Workers.size())));
   }
 
   // Waits until the run ends; the threads are stopped and joined.
@@ -276,6 +283,21 @@ class TPassThreads {
   }
 
  private:
+  // A thread start costs a tenth of a millisecond of this thread's time, so
+  // on a short run the threads already started may decide it before the
+  // last ones would start: those are not started. Over when every first
+  // move is decided, when a thread of a solution run ended with a key or
+  // failed, or when the run was stopped.
+  bool IsOverBeforeAllStarted() const {
+    if (m_Root.m_EveryMoveDecided.IsSet() ||
+        m_Problem.GetSolvingState() == TSolvingState{SOLVING_STOP, SOLVING_OWNER_ALL})
+      return true;
+    if (IsAllSolutionsMode(m_Problem)) return false;
+    return std::any_of(m_Workers.begin(), m_Workers.end(), [](const auto& worker) {
+      return worker->m_pThread->EndedEvent().IsSet() && (worker->m_nResult == PASS_WORKER_FOUND_KEY || worker->m_Failure);
+    });
+  }
+
   // The answer is whole: every first move decided, or the key a solution
   // run looks for found; no thread failed.
   bool IsComplete() const {
@@ -377,7 +399,9 @@ class TPassThreads {
     std::fflush(stderr);
   }
 
+  // After the stop: the threads waiting for a node to help see it at once.
   void JoinAll() {
+    m_Root.m_HelpedNodes.WakeIdle();
     for (const auto& worker : m_Workers)
       if (worker->m_pThread) worker->m_pThread->Join();
     m_bJoined = true;

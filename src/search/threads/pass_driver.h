@@ -137,6 +137,9 @@ class TMultithreadedRootChessboard : public TChessboard {
 
  private:
   bool AreAllRootMovesDecidedLocked() const;
+  // A thread ends its work on the move; the threads waiting for a node to
+  // help look at the moves again.
+  void ReleaseMoveLocked(uint8_t index);
   bool TakesBefore(size_t candidate, size_t best, const TTakingOptions& options) const;
   bool IsLastWaiting(size_t taken, uint8_t passes) const;
 };

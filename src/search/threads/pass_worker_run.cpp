@@ -161,9 +161,13 @@ class TPassWorkerRun {
   // theirs, it helps their white nodes. False when nothing is left to help
   // or a stop is meant for the thread.
   bool HelpOtherFirstMoves() {
-    if (!m_pHelper || !m_Root.IsAnyRootMoveSearched() || !ObeySolvingState()) return false;
+    if (!m_pHelper) return false;
+    // Read before the looks: a first move that ends after them, or a stop,
+    // ends the wait at once.
+    const uint64_t seen = m_pHelper->Changes();
+    if (!m_Root.IsAnyRootMoveSearched() || !ObeySolvingState()) return false;
     const TTimelineScope span(m_Worker.m_nIndex, TTimelineSpan::Help);
-    m_pHelper->HelpWhileIdle(pass_worker::IDLE_HELPER_WAIT_MS);
+    m_pHelper->HelpWhileIdle(seen, pass_worker::IDLE_HELPER_WAIT_MS);
     return true;
   }
 

@@ -67,6 +67,15 @@ void THelpedNodes::Open() {
 void THelpedNodes::Close() {
   std::lock_guard lock(m_Mutex);
   m_vOpen.clear();
+  CountChangeLocked();
+  m_WorkPublished.notify_all();
+}
+
+void THelpedNodes::WakeIdle() {
+  {
+    std::lock_guard lock(m_Mutex);
+    CountChangeLocked();
+  }
   m_WorkPublished.notify_all();
 }
 
@@ -75,6 +84,7 @@ void THelpedNodes::Publish(THelpedNode& node) {
     std::lock_guard lock(m_Mutex);
     node.m_nOrder = ++m_nPublished;
     m_vOpen.push_back(&node);
+    CountChangeLocked();
   }
   m_WorkPublished.notify_all();
 }
@@ -180,6 +190,7 @@ void THelpedNodes::Leave(THelpedNode& node, TSearchData& helper, const THelpFind
       CancelHelpersLocked(node);
     }
     bMovesLeft = node.m_Moves.HasMovesLeft();
+    if (bMovesLeft) CountChangeLocked();
     node.m_Changed.notify_all();
   }
   if (bMovesLeft) m_WorkPublished.notify_all();
@@ -204,11 +215,11 @@ void THelpedNodes::CancelHelpersLocked(THelpedNode& node) {
       }
 }
 
-void THelpedNodes::WaitForWork(uint32_t timeoutMs) {
+void THelpedNodes::WaitForWork(uint64_t seen, uint32_t timeoutMs) {
   m_nIdle.fetch_add(1, std::memory_order_relaxed);
   {
     std::unique_lock lock(m_Mutex);
-    m_WorkPublished.wait_for(lock, std::chrono::milliseconds(timeoutMs));
+    m_WorkPublished.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return Changes() != seen; });
   }
   m_nIdle.fetch_sub(1, std::memory_order_relaxed);
 }
@@ -227,9 +238,9 @@ TNodeHelper::TThreadScope::TThreadScope(TNodeHelper* helper) { t_pNodeHelper = h
 
 TNodeHelper::TThreadScope::~TThreadScope() { t_pNodeHelper = nullptr; }
 
-bool TNodeHelper::HelpWhileIdle(uint32_t waitMs) {
+bool TNodeHelper::HelpWhileIdle(uint64_t seen, uint32_t waitMs) {
   if (Help(nullptr)) return true;
-  m_Nodes.WaitForWork(waitMs);
+  m_Nodes.WaitForWork(seen, waitMs);
   return Help(nullptr);
 }
 

@@ -154,9 +154,16 @@ class THelpedNodes {
   THelpedNode* Join(TChessboard& helperBoard, int16_t helperId, const THelpedNode* below);
   // The helper's share is over; a mate or a failure ends the node.
   void Leave(THelpedNode& node, TSearchData& helper, const THelpFindings& found);
-  // A thread with no first move to take waits here for a node to be
-  // published, at most timeoutMs; while it waits the nodes publish.
-  void WaitForWork(uint32_t timeoutMs);
+  // What a thread with no first move to take waits for: a node published,
+  // a helper's move given back, a first move of the run ended or given back,
+  // the run stopped. Counted, so that a change between a thread's looks and
+  // its wait is not missed.
+  uint64_t Changes() const { return m_nChanges.load(std::memory_order_acquire); }
+  // A first move ended or was given back, or the run was stopped.
+  void WakeIdle();
+  // Waits for a change after seen, at most timeoutMs; while a thread waits
+  // here the nodes publish.
+  void WaitForWork(uint64_t seen, uint32_t timeoutMs);
 
   // Threads' shares of helped nodes in this run.
   uint64_t HelpsGiven() const { return m_nHelps.load(std::memory_order_relaxed); }
@@ -166,12 +173,15 @@ class THelpedNodes {
   // cancelled helper published: each cancelled search ends without a
   // result, so its own helpers work for nothing.
   void CancelHelpersLocked(THelpedNode& node);
+  // Under m_Mutex; the waiting threads are told after it.
+  void CountChangeLocked() { m_nChanges.fetch_add(1, std::memory_order_release); }
 
   std::mutex m_Mutex;
   std::condition_variable m_WorkPublished;
   std::vector<THelpedNode*> m_vOpen;
   uint64_t m_nPublished = 0;
   std::atomic<int> m_nIdle{0};
+  std::atomic<uint64_t> m_nChanges{0};
   std::atomic<uint64_t> m_nHelps{0};
 };
 
@@ -185,8 +195,10 @@ class TNodeHelper {
   TNodeHelper& operator=(const TNodeHelper&) = delete;
 
   // A thread with no first move to take: helps with one node, waiting for
-  // one at most waitMs; false when none came.
-  bool HelpWhileIdle(uint32_t waitMs);
+  // one at most waitMs or until the nodes changed after seen (read before
+  // the thread's last look at the first moves); false when none came.
+  bool HelpWhileIdle(uint64_t seen, uint32_t waitMs);
+  uint64_t Changes() const { return m_Nodes.Changes(); }
   // A node's thread waiting for its helpers helps with a node published
   // below it; false when there is none.
   bool HelpBelow(const THelpedNode& node);
