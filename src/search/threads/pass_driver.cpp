@@ -91,21 +91,28 @@ bool TMultithreadedRootChessboard::IsLastWaiting(size_t taken, uint8_t passes) c
 }
 
 void TMultithreadedRootChessboard::GiveBackFirstMove(uint8_t index) {
-  std::lock_guard lock(m_csRoot);
-  --m_vecMovePasses[index];
-  ReleaseMoveLocked(index);
+  {
+    std::lock_guard lock(m_csRoot);
+    --m_vecMovePasses[index];
+    ReleaseMoveLocked(index);
+  }
+  m_HelpedNodes.WakeIdle();  // the move may be taken again
 }
 
 void TMultithreadedRootChessboard::RecordResult(uint8_t index, int8_t result, uint8_t passKind,
                                                 uint64_t positions) {
-  std::lock_guard lock(m_csRoot);
-  m_vecMovePositions[index] = positions;
-  if (!IsDecided(m_vecMoveState[index])) {
-    m_vecMoveState[index] = passKind == EXACT_PASS && !IsDecided(result) ? RESULT_NO_MATE : result;
-    if (AreAllRootMovesDecidedLocked()) m_EveryMoveDecided.Set();
+  bool bNoneSearched = false;
+  {
+    std::lock_guard lock(m_csRoot);
+    m_vecMovePositions[index] = positions;
+    if (!IsDecided(m_vecMoveState[index])) {
+      m_vecMoveState[index] = passKind == EXACT_PASS && !IsDecided(result) ? RESULT_NO_MATE : result;
+      if (AreAllRootMovesDecidedLocked()) m_EveryMoveDecided.Set();
+    }
+    // Counted down whoever decided the move: the count is the threads at work on it.
+    bNoneSearched = ReleaseMoveLocked(index);
   }
-  // Counted down whoever decided the move: the count is the threads at work on it.
-  ReleaseMoveLocked(index);
+  if (bNoneSearched) m_HelpedNodes.WakeIdle();
 }
 
 void TMultithreadedRootChessboard::RecordMiss(uint8_t index, uint8_t passKind, uint64_t positions) {
@@ -113,13 +120,18 @@ void TMultithreadedRootChessboard::RecordMiss(uint8_t index, uint8_t passKind, u
 }
 
 bool TMultithreadedRootChessboard::RecordKey(uint8_t index) {
-  std::lock_guard lock(m_csRoot);
-  const int8_t before = m_vecMoveState[index];
-  if (!IsDecided(before)) {
-    m_vecMoveState[index] = RESULT_MATE;
-    if (AreAllRootMovesDecidedLocked()) m_EveryMoveDecided.Set();
+  int8_t before = RESULT_MATE;
+  bool bNoneSearched = false;
+  {
+    std::lock_guard lock(m_csRoot);
+    before = m_vecMoveState[index];
+    if (!IsDecided(before)) {
+      m_vecMoveState[index] = RESULT_MATE;
+      if (AreAllRootMovesDecidedLocked()) m_EveryMoveDecided.Set();
+    }
+    bNoneSearched = ReleaseMoveLocked(index);
   }
-  ReleaseMoveLocked(index);
+  if (bNoneSearched) m_HelpedNodes.WakeIdle();
   return !IsMate(before);
 }
 
@@ -156,9 +168,9 @@ bool TMultithreadedRootChessboard::IsAnyRootMoveSearched() {
   return std::any_of(m_vecMoveThreads.begin(), m_vecMoveThreads.end(), [](uint8_t threads) { return threads != 0; });
 }
 
-void TMultithreadedRootChessboard::ReleaseMoveLocked(uint8_t index) {
+bool TMultithreadedRootChessboard::ReleaseMoveLocked(uint8_t index) {
   --m_vecMoveThreads[index];
-  m_HelpedNodes.WakeIdle();
+  return std::all_of(m_vecMoveThreads.begin(), m_vecMoveThreads.end(), [](uint8_t threads) { return threads == 0; });
 }
 
 bool TMultithreadedRootChessboard::AreAllRootMovesDecidedLocked() const {

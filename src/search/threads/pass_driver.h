@@ -137,9 +137,10 @@ class TMultithreadedRootChessboard : public TChessboard {
 
  private:
   bool AreAllRootMovesDecidedLocked() const;
-  // A thread ends its work on the move; the threads waiting for a node to
-  // help look at the moves again.
-  void ReleaseMoveLocked(uint8_t index);
+  // A thread ends its work on the move; true when no first move is searched
+  // any more. The threads waiting for a node to help are then woken, after
+  // the lock: nothing is left to help.
+  bool ReleaseMoveLocked(uint8_t index);
   bool TakesBefore(size_t candidate, size_t best, const TTakingOptions& options) const;
   bool IsLastWaiting(size_t taken, uint8_t passes) const;
 };

@@ -3,11 +3,14 @@
 // the helping on and off.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/settings.h"
+#include "search/threads/helping/helped_nodes.h"
 #include "search/threads/level_spawner.h"
 #include "search/threads/pass_problem_support.h"
 #include "support/public_problems.h"
@@ -37,6 +40,31 @@ TEST(HelpedMoveList, GivenBackMovesComeFirstUntilTheHandingOutStops) {
   EXPECT_FALSE(list.HasMovesLeft());
   list.GiveBack(2);
   EXPECT_TRUE(TakeAll(list).empty());
+}
+
+// A thread waiting for a node to help wakes for a change made after its last
+// look at the first moves, also for one made before its wait began: a first
+// move's end or the run's stop is never missed. A missed one would keep the
+// wait for its whole length, which is far beyond the bound asserted.
+TEST(HelpedNodes, AWaitEndsAtAChangeAfterTheLastLook) {
+  constexpr uint32_t LONG_WAIT_MS = 600'000;
+  constexpr auto WOKEN_WITHIN = std::chrono::seconds(60);
+  THelpedNodes nodes;
+  nodes.Open();
+  const auto start = std::chrono::steady_clock::now();
+  uint64_t seen = nodes.Changes();
+  nodes.WakeIdle();
+  nodes.WaitForWork(seen, LONG_WAIT_MS);
+  seen = nodes.Changes();
+  std::thread waker([&nodes] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    nodes.WakeIdle();
+  });
+  nodes.WaitForWork(seen, LONG_WAIT_MS);
+  waker.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, WOKEN_WITHIN);
+  EXPECT_NE(nodes.Changes(), seen);
+  nodes.Close();
 }
 
 struct THelpCase {
