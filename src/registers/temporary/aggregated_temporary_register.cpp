@@ -115,20 +115,36 @@ void TAggregatedTemporaryChessboardRegister::InsertIntoSubregisterByKey(uint64_t
   if (*stored == TSubRegister::TStore::OutOfMemory && m_nMaxElements != 0) EmptySomeDataWhenRegisterFull(false);
 }
 
+std::unique_ptr<TAggregatedTemporaryChessboardRegister::TSubRegister>
+TAggregatedTemporaryChessboardRegister::MakeSubRegister(uint32_t capacity) {
+  auto fresh = std::make_unique<TSubRegister>();
+  if (capacity != 0) fresh->m_Map.Resize(capacity, false);
+  fresh->m_pAggregatedRegister = this;
+  fresh->m_bStoreShortResults = bool(m_bStoreShortResults);
+  return fresh;
+}
+
 TAggregatedTemporaryChessboardRegister::TSubRegister::TStore
 TAggregatedTemporaryChessboardRegister::CreateSubRegisterAndStore(uint64_t key, uint16_t n, const TFigureCode* board,
                                                                   bool bMate) {
   try {
     std::lock_guard creation(m_csSubRegisters);
+    // The table of a new sub-register is allocated and cleared before the
+    // writer side is taken: that takes milliseconds, and while a writer holds
+    // the lock every probe of every thread waits.
+    bool bExists = false;
+    uint32_t capacity = 0;
+    {
+      TReaderLockGuard reader(m_Lock);
+      bExists = FindSubRegister(key) != nullptr;
+      capacity = m_nCapacity;
+    }
+    std::unique_ptr<TSubRegister> fresh;  // goes, when not taken, after the writer side
+    if (!bExists) fresh = MakeSubRegister(capacity);
     TWriterLockGuard writer(m_Lock);
     std::unique_ptr<TSubRegister>& sub = m_mapSubRegisters[key];
-    if (!sub) {
-      auto fresh = std::make_unique<TSubRegister>();
-      if (m_nCapacity != 0) fresh->m_Map.Resize(m_nCapacity, false);
-      fresh->m_pAggregatedRegister = this;
-      fresh->m_bStoreShortResults = bool(m_bStoreShortResults);
-      sub = std::move(fresh);
-    }
+    // Cleared or resized between the two sides: made again at the present size.
+    if (!sub) sub = fresh && capacity == m_nCapacity ? std::move(fresh) : MakeSubRegister(m_nCapacity);
     const TSubRegister::TStore stored = sub->Store<TSubRegister::TSource::File>(n, board, bMate, nullptr, nullptr);
     if (stored == TSubRegister::TStore::Added) m_nSubRegisterElements.fetch_add(1);
     return stored;

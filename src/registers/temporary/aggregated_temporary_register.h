@@ -168,6 +168,8 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
  private:
   void InsertIntoSubregisterByKey(uint64_t key, uint16_t n, const TFigureCode* board, bool bMate);
   TSubRegister::TStore CreateSubRegisterAndStore(uint64_t key, uint16_t n, const TFigureCode* board, bool bMate);
+  // A sub-register of this register with a table of the capacity's slots.
+  std::unique_ptr<TSubRegister> MakeSubRegister(uint32_t capacity);
   TSubRegister* FindSubRegister(uint64_t key) const;
   // REGISTER_DOUBTFUL_NO_MATE when the setting's sub-register knows a no-mate.
   uint8_t LookupDoubtfulNoMate(uint16_t n, const TFigureCode* board, uint32_t hash, TSpecialHeuristics word,
