@@ -162,8 +162,8 @@ class TPassWorkerRun {
   // or a stop is meant for the thread.
   bool HelpOtherFirstMoves() {
     if (!m_pHelper) return false;
-    // Read before the looks: a first move that ends after them, or a stop,
-    // ends the wait at once.
+    // Read before the looks: the end of the last first move searched, or a
+    // stop, after them ends the wait at once.
     const uint64_t seen = m_pHelper->Changes();
     if (!m_Root.IsAnyRootMoveSearched() || !ObeySolvingState()) return false;
     const TTimelineScope span(m_Worker.m_nIndex, TTimelineSpan::Help);

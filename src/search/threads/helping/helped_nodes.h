@@ -155,11 +155,12 @@ class THelpedNodes {
   // The helper's share is over; a mate or a failure ends the node.
   void Leave(THelpedNode& node, TSearchData& helper, const THelpFindings& found);
   // What a thread with no first move to take waits for: a node published,
-  // a helper's move given back, a first move of the run ended or given back,
-  // the run stopped. Counted, so that a change between a thread's looks and
-  // its wait is not missed.
+  // a helper's move given back, the end of the last first move searched, a
+  // first move given back, the run stopped. Counted, so that a change
+  // between a thread's looks and its wait is not missed.
   uint64_t Changes() const { return m_nChanges.load(std::memory_order_acquire); }
-  // A first move ended or was given back, or the run was stopped.
+  // The last first move searched ended, a first move was given back, or the
+  // run was stopped.
   void WakeIdle();
   // Waits for a change after seen, at most timeoutMs; while a thread waits
   // here the nodes publish.
