@@ -91,28 +91,21 @@ bool TMultithreadedRootChessboard::IsLastWaiting(size_t taken, uint8_t passes) c
 }
 
 void TMultithreadedRootChessboard::GiveBackFirstMove(uint8_t index) {
-  {
-    std::lock_guard lock(m_csRoot);
-    --m_vecMovePasses[index];
-    ReleaseMoveLocked(index);
-  }
-  m_HelpedNodes.WakeIdle();  // the move may be taken again
+  std::unique_lock lock(m_csRoot);
+  --m_vecMovePasses[index];
+  ReleaseMove(lock, index, /*bTakeableAgain=*/true);
 }
 
 void TMultithreadedRootChessboard::RecordResult(uint8_t index, int8_t result, uint8_t passKind,
                                                 uint64_t positions) {
-  bool bNoneSearched = false;
-  {
-    std::lock_guard lock(m_csRoot);
-    m_vecMovePositions[index] = positions;
-    if (!IsDecided(m_vecMoveState[index])) {
-      m_vecMoveState[index] = passKind == EXACT_PASS && !IsDecided(result) ? RESULT_NO_MATE : result;
-      if (AreAllRootMovesDecidedLocked()) m_EveryMoveDecided.Set();
-    }
-    // Counted down whoever decided the move: the count is the threads at work on it.
-    bNoneSearched = ReleaseMoveLocked(index);
+  std::unique_lock lock(m_csRoot);
+  m_vecMovePositions[index] = positions;
+  if (!IsDecided(m_vecMoveState[index])) {
+    m_vecMoveState[index] = passKind == EXACT_PASS && !IsDecided(result) ? RESULT_NO_MATE : result;
+    if (AreAllRootMovesDecidedLocked()) m_EveryMoveDecided.Set();
   }
-  if (bNoneSearched) m_HelpedNodes.WakeIdle();
+  // Counted down whoever decided the move: the count is the threads at work on it.
+  ReleaseMove(lock, index, /*bTakeableAgain=*/false);
 }
 
 void TMultithreadedRootChessboard::RecordMiss(uint8_t index, uint8_t passKind, uint64_t positions) {
@@ -120,18 +113,13 @@ void TMultithreadedRootChessboard::RecordMiss(uint8_t index, uint8_t passKind, u
 }
 
 bool TMultithreadedRootChessboard::RecordKey(uint8_t index) {
-  int8_t before = RESULT_MATE;
-  bool bNoneSearched = false;
-  {
-    std::lock_guard lock(m_csRoot);
-    before = m_vecMoveState[index];
-    if (!IsDecided(before)) {
-      m_vecMoveState[index] = RESULT_MATE;
-      if (AreAllRootMovesDecidedLocked()) m_EveryMoveDecided.Set();
-    }
-    bNoneSearched = ReleaseMoveLocked(index);
+  std::unique_lock lock(m_csRoot);
+  const int8_t before = m_vecMoveState[index];
+  if (!IsDecided(before)) {
+    m_vecMoveState[index] = RESULT_MATE;
+    if (AreAllRootMovesDecidedLocked()) m_EveryMoveDecided.Set();
   }
-  if (bNoneSearched) m_HelpedNodes.WakeIdle();
+  ReleaseMove(lock, index, /*bTakeableAgain=*/false);
   return !IsMate(before);
 }
 
@@ -165,12 +153,19 @@ bool TMultithreadedRootChessboard::AreAllRootMovesDecided() {
 
 bool TMultithreadedRootChessboard::IsAnyRootMoveSearched() {
   std::lock_guard lock(m_csRoot);
+  return IsAnyRootMoveSearchedLocked();
+}
+
+bool TMultithreadedRootChessboard::IsAnyRootMoveSearchedLocked() const {
   return std::any_of(m_vecMoveThreads.begin(), m_vecMoveThreads.end(), [](uint8_t threads) { return threads != 0; });
 }
 
-bool TMultithreadedRootChessboard::ReleaseMoveLocked(uint8_t index) {
+void TMultithreadedRootChessboard::ReleaseMove(std::unique_lock<TCriticalSection>& lock, uint8_t index,
+                                               bool bTakeableAgain) {
   --m_vecMoveThreads[index];
-  return std::all_of(m_vecMoveThreads.begin(), m_vecMoveThreads.end(), [](uint8_t threads) { return threads == 0; });
+  const bool bWake = bTakeableAgain || !IsAnyRootMoveSearchedLocked();
+  lock.unlock();
+  if (bWake) m_HelpedNodes.WakeIdle();
 }
 
 bool TMultithreadedRootChessboard::AreAllRootMovesDecidedLocked() const {

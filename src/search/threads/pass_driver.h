@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -137,10 +138,12 @@ class TMultithreadedRootChessboard : public TChessboard {
 
  private:
   bool AreAllRootMovesDecidedLocked() const;
-  // A thread ends its work on the move; true when no first move is searched
-  // any more. The threads waiting for a node to help are then woken, after
-  // the lock: nothing is left to help.
-  bool ReleaseMoveLocked(uint8_t index);
+  bool IsAnyRootMoveSearchedLocked() const;
+  // A thread ends its work on the move, and lets the root's lock go. The
+  // threads waiting for a node to help are woken after it when the move may
+  // be taken again or no first move is searched any more (nothing is left to
+  // help); a wake at every move's end made the taking wait.
+  void ReleaseMove(std::unique_lock<TCriticalSection>& lock, uint8_t index, bool bTakeableAgain);
   bool TakesBefore(size_t candidate, size_t best, const TTakingOptions& options) const;
   bool IsLastWaiting(size_t taken, uint8_t passes) const;
 };
