@@ -5,7 +5,8 @@
     scripts/pass_timeline.py /tmp/t.txt [--width 100] [--run N]
 
 One row per pass thread over the run's time, one character per column:
-'#' searching a first move (the longest share of the column), 'c' catching
+'#' searching a first move (the longest share of the column), 'h' helping
+another thread's white node, 'c' catching
 up with the passes, 'w' waiting for the first passes, 't' taking or
 recording a move, ' ' no span (the thread has ended or not started yet).
 Under it: where the run's time went (root preparation, threads, the wait for
@@ -34,7 +35,7 @@ def read_runs(path):
     return runs
 
 
-SYMBOLS = {'search': '#', 'catch-up': 'c', 'first-pass-wait': 'w', 'take': 't', 'record': 't'}
+SYMBOLS = {'search': '#', 'catch-up': 'c', 'first-pass-wait': 'w', 'take': 't', 'record': 't', 'help': 'h'}
 
 
 def draw(run, width):

@@ -393,6 +393,12 @@ struct TSearchState {
   TChessboard* m_pOutermostScreening = nullptr;
   uint8_t m_nNodeAnalysisNesting = 0;
   uint8_t m_nRootPreparationNesting = 0;  // raised while the root move preparation runs
+  // The threads the root preparation may spread its costliest tests over
+  // while the pass driver orders the first moves (0 or 1: its own thread).
+  uint8_t m_nPreparationThreads = 0;
+  // Set on a thread's copy whose shallow test may be given up midway: once
+  // it reads true, the shortcut searches return at once and store nothing.
+  const std::atomic<bool>* m_pShortMatesAbandoned = nullptr;
   uint8_t m_bEstimatePass = 0;            // the node analysis scores by its estimate pass
   TChessboard* m_pQuickerMateReference = nullptr;  // read by the quicker-mate searches
   uint8_t m_nRootCandidates = 0;                   // a preset first-move list for the root searches

@@ -359,6 +359,11 @@ uint8_t CountFreeBlackFigures();
 // 1 at the first black officer with a move that holds, or after which the
 // short mate search finds no mate in the plies left.
 uint8_t HasBlackOfficerEscapingQuickMate();
+// Black to move: the legal moves of the black officers, square by square as
+// the test above tries them; and the test of one of them, played in the
+// child slot.
+std::vector<TMove> ListLegalBlackOfficerMoves();
+bool IsBlackMoveEscapingShortMate(const TMove& move);
 // With one losing figure excused as above: the black figures but pawns with
 // a move after which White neither mates in one nor wins the figure, up to
 // three; 1 at the first black officer with a move White cannot win it after.

@@ -4,6 +4,8 @@
 // these counts; a pass out of check counts the checker, which could take the
 // king. Last, whether Black has a reply that escapes a quick mate.
 
+#include <vector>
+
 #include "board/chessboard.h"
 #include "board/record/figure_guards.h"
 #include "board/record/search_data.h"
@@ -56,16 +58,20 @@ bool HasLegalBlackMove(TChessboard& position, int square, bool pawnPushes) {
 // which White has no mate in one (bShortMate: White's short mate search finds
 // no mate in the plies left).
 template <bool bShortMate>
+bool AvoidsMate(TChessboard& position, TMove& move) {
+  TChessboard& moved = CopyToChildSlot(position);
+  const uint8_t made = moved.MakeBlackMove(move, false);
+  if (made == MM_DEFENDS) return true;
+  return made == MM_MADE && !(bShortMate ? moved.FindMateWithShortcutBelow7Plies() : moved.HasWhiteMateInOne());
+}
+
+template <bool bShortMate>
 bool HasBlackMoveAvoidingMate(TChessboard& position, int square) {
   TMove moves[MAX_SIDE_MOVES];
   uint8_t count = position.GenerateBlackFigureMoves(square, moves);
   count = position.FilterLegalBlackMoves(moves, count);
-  for (int i = 0; i < count; ++i) {
-    TChessboard& moved = CopyToChildSlot(position);
-    const uint8_t made = moved.MakeBlackMove(moves[i], false);
-    if (made == MM_DEFENDS) return true;
-    if (made == MM_MADE && !(bShortMate ? moved.FindMateWithShortcutBelow7Plies() : moved.HasWhiteMateInOne())) return true;
-  }
+  for (int i = 0; i < count; ++i)
+    if (AvoidsMate<bShortMate>(position, moves[i])) return true;
   return false;
 }
 
@@ -184,6 +190,22 @@ uint8_t TChessboard::CountFreeBlackFigures() {
 uint8_t TChessboard::HasBlackOfficerEscapingQuickMate() {
   return CountBlackFiguresWithLegalMove(
       *this, {.m_pCounted = IsBlackOfficer, .m_nLimit = 1, .m_Test = TBlackMoveTest::NoShortMate});
+}
+
+std::vector<TMove> TChessboard::ListLegalBlackOfficerMoves() {
+  std::vector<TMove> list;
+  for (int square = 0; square < 64; ++square) {
+    if (!IsBlackOfficer(m_Board[square])) continue;
+    TMove moves[MAX_SIDE_MOVES];
+    const uint8_t count = FilterLegalBlackMoves(moves, GenerateBlackFigureMoves(square, moves));
+    list.insert(list.end(), moves, moves + count);
+  }
+  return list;
+}
+
+bool TChessboard::IsBlackMoveEscapingShortMate(const TMove& move) {
+  TMove played = move;
+  return AvoidsMate<true>(*this, played);
 }
 
 uint8_t TChessboard::FindMobileBlackPawnOnLowerRanks() {

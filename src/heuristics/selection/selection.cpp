@@ -205,7 +205,7 @@ void ApplyMaterialSelection(TChessboard& position, TSelectionTerms& t) {
 void ApplyForcedMateBlock(TChessboard& position, TSelectionTerms& t) {
   TSearchData& data = *position.m_pSearchData;
   data.m_bFFMCycleTwice = 0;
-  if (position.m_nMoves < FORCED_MATE_MIN_PLIES || t.M == 0 || int8_t(position.HasBlackOfficerEscapingQuickMate()) < 1)
+  if (position.m_nMoves < FORCED_MATE_MIN_PLIES || t.M == 0 || !position.HasBlackOfficerEscapingQuickMateOnThreads())
     return;
   if (position.IsPositionForVerifiedForcedMate(int16_t(t.Mw), int16_t(t.Mb), t.F)) {
     data.m_chVerifyHeuristics = VERIFY_HEURISTICS_YES;

@@ -9,6 +9,7 @@
 #include "board/record/material_counts.h"
 #include "board/record/search_data.h"
 #include "board/types.h"
+#include "platform/scoped_value.h"
 #include "problems/problem.h"
 #include "search/current_line.h"
 #include "search/root/solve_position.h"
@@ -117,7 +118,7 @@ class TPassDriverRun {
     if (m_nPlies < pass_driver::ROOT_PREPARATION_PLIES)
       m_nCount = m_Root.ScoreAndSortWhiteMoves(m_nCount, m_aMoves);
     else
-      m_nCount = m_Root.PrepareRootMoveList(m_nCount, m_aMoves, nKeys);
+      m_nCount = PrepareRootMoveList(nKeys);
     if (const TRunOverrides* run = m_Problem.GetSolvingRunRecord(); run && run->m_shDriverValue != 0)
       m_Problem.m_shLookForQuickerMateDepth = run->m_shDriverValue < 0 ? int16_t(-1) : int16_t(2 * run->m_shDriverValue - 1);
     m_Root.StartProgressOfPasses();
@@ -131,6 +132,13 @@ class TPassDriverRun {
     for (const TMove& key : m_KeyMoves) m_Root.ReportRootKey(key);
     RemoveKnownKeysFromList();
     return std::nullopt;
+  }
+
+  // The pass threads are not started yet: the preparation's costliest
+  // tests may use them meanwhile.
+  uint8_t PrepareRootMoveList(uint8_t& nKeys) {
+    const TScopedValue spread(m_Data.m_nPreparationThreads, uint8_t(m_Root.m_nThreads));
+    return m_Root.PrepareRootMoveList(m_nCount, m_aMoves, nKeys);
   }
 
   TThreadRequestFacts GatherThreadRequestFacts() {

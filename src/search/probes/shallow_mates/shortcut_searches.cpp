@@ -5,6 +5,7 @@
 // of White's candidate moves, on the same body, and their test over every
 // black reply.
 
+#include <atomic>
 #include <cassert>
 
 #include "board/record/search_data.h"
@@ -14,6 +15,13 @@
 #include "search/screening/reply_stages.h"
 
 namespace {
+
+// A thread's test that was given up: what its searches found since is no
+// verdict, so they neither go on nor store.
+bool IsAbandoned(const TChessboard& position) {
+  const std::atomic<bool>* abandoned = position.m_pSearchData->m_pShortMatesAbandoned;
+  return abandoned && abandoned->load(std::memory_order_relaxed);
+}
 
 bool SearchMateWithinThreePlies(TChessboard& position);
 bool IsEveryReplyMatedInOne(TChessboard& position);
@@ -68,6 +76,7 @@ bool TChessboard::FindShortMateWithin() {
   const uint8_t count = GenerateWhiteMoveList(*this, moves);
   bool bInconclusive = false;
   for (uint8_t i = 0; i < count; ++i) {
+    if (IsAbandoned(*this)) return false;
     TChessboard& child = CopyToChildSlot(*this);
     if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
     TMove replies[SIDE_MOVE_LIST_SIZE];
@@ -83,8 +92,9 @@ bool TChessboard::FindShortMateWithin() {
       return true;
     }
   }
-  // A screening that could not judge some move leaves the no-mate unproved.
-  if (!bInconclusive) StoreShortMateResult<kind>(K, false, refusalsBefore);
+  // A screening that could not judge some move leaves the no-mate unproved;
+  // so does a search below that was given up.
+  if (!bInconclusive && !IsAbandoned(*this)) StoreShortMateResult<kind>(K, false, refusalsBefore);
   return false;
 }
 

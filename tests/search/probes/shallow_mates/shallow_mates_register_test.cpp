@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "app/settings.h"
 #include "board/record/search_data.h"
 #include "registers/temporary/temporary_register.h"
@@ -70,6 +72,22 @@ TEST_F(ShallowMatesWithRegister, ShortcutSearchesReadAndStoreUnderTheirOwnDepth)
   TSearchProblem mateInFive(NO_QUICK_MATE, 9);  // a 5-mover's search never touches the register
   Record(mateInFive, 5, true);
   EXPECT_FALSE(At(mateInFive, 9, 9).FindMateWithShortcutBelow5Plies());
+}
+
+TEST_F(ShallowMatesWithRegister, AGivenUpShortcutSearchReturnsAtOnceAndStoresNothing) {
+  const std::atomic<bool> kept{false}, givenUp{true};
+  TSearchProblem running(MATE_IN_TWO, 9);
+  At(running, 9, 11).m_pSearchData->m_pShortMatesAbandoned = &kept;
+  EXPECT_TRUE(At(running, 9, 11).FindMateWithShortcutBelow7Plies());
+  EXPECT_EQ(Known(running, 7), REGISTER_MATE);
+
+  for (const char* fen : {MATE_IN_TWO, NO_QUICK_MATE}) {
+    TSearchProblem problem(fen, 9);
+    At(problem, 9, 11).m_pSearchData->m_pShortMatesAbandoned = &givenUp;
+    EXPECT_FALSE(At(problem, 9, 11).FindMateWithShortcutBelow7Plies()) << fen;
+    EXPECT_EQ(Known(problem, 7), REGISTER_UNKNOWN) << fen;
+    EXPECT_EQ(Known(problem, 5), REGISTER_UNKNOWN) << fen;
+  }
 }
 
 TEST_F(ShallowMatesWithRegister, NoRegisterAfterAnEnPassantChance) {
