@@ -54,9 +54,9 @@ bool HasLegalBlackMove(TChessboard& position, int square, bool pawnPushes) {
   return position.FilterLegalBlackMoves(moves, count) > 0;
 }
 
-// A legal move of the figure that the move maker refuses as holding, or after
-// which White has no mate in one (bShortMate: White's short mate search finds
-// no mate in the plies left).
+// The legal move, played in the child slot, is one the move maker refuses as
+// holding, or one after which White has no mate in one (bShortMate: White's
+// short mate search finds no mate in the plies left).
 template <bool bShortMate>
 bool AvoidsMate(TChessboard& position, TMove& move) {
   TChessboard& moved = CopyToChildSlot(position);
@@ -65,6 +65,7 @@ bool AvoidsMate(TChessboard& position, TMove& move) {
   return made == MM_MADE && !(bShortMate ? moved.FindMateWithShortcutBelow7Plies() : moved.HasWhiteMateInOne());
 }
 
+// A legal move of the figure that avoids the mate so.
 template <bool bShortMate>
 bool HasBlackMoveAvoidingMate(TChessboard& position, int square) {
   TMove moves[MAX_SIDE_MOVES];
