@@ -14,6 +14,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "board/chessboard.h"
@@ -29,8 +30,8 @@ class TSpreadEscapeTest {
   TSpreadEscapeTest(const TChessboard& position, const std::vector<TMove>& moves)
       : m_Position(position), m_Moves(moves) {}
 
-  // False when no thread could be started: the caller then tests alone.
-  bool Run(int threads, bool& bEscape) {
+  // Nothing when no thread could be started: the caller then tests alone.
+  std::optional<bool> Run(int threads) {
     std::vector<std::unique_ptr<TThread>> started;
     const size_t wanted = std::min(size_t(threads), m_Moves.size());
     for (size_t i = 0; i < wanted; ++i) {
@@ -39,13 +40,12 @@ class TSpreadEscapeTest {
       if (!thread) break;
       started.push_back(std::move(thread));
     }
-    if (started.empty()) return false;
+    if (started.empty()) return std::nullopt;
     // The copies read the position and its line: this thread leaves both
     // alone until every thread has ended.
     started.clear();
     if (m_Failure) std::rethrow_exception(m_Failure);
-    bEscape = m_bEscape.load();
-    return true;
+    return m_bEscape.load();
   }
 
  private:
@@ -77,13 +77,13 @@ class TSpreadEscapeTest {
 
 bool TChessboard::HasBlackOfficerEscapingQuickMateOnThreads() {
   const int threads = m_pSearchData->m_nPreparationThreads;
-  if (threads < 2) return HasBlackOfficerEscapingQuickMate() != 0;
-  if (m_nMoves & 1) return PlayWhitePassOnNextPly().HasBlackOfficerEscapingQuickMateOnThreads();
-  // Out of a pass in check the checker decides at once.
-  if (GetCheckerBeforePass() != CHECKER_NONE) return HasBlackOfficerEscapingQuickMate() != 0;
-  const std::vector<TMove> moves = ListLegalBlackOfficerMoves();
-  if (moves.size() < 2) return HasBlackOfficerEscapingQuickMate() != 0;
-  bool bEscape = false;
-  if (!TSpreadEscapeTest(*this, moves).Run(threads, bEscape)) return HasBlackOfficerEscapingQuickMate() != 0;
-  return bEscape;
+  if (threads >= 2 && (m_nMoves & 1)) return PlayWhitePassOnNextPly().HasBlackOfficerEscapingQuickMateOnThreads();
+  // Out of a pass in check the checker decides at once; a single move has
+  // nothing to spread.
+  if (threads >= 2 && GetCheckerBeforePass() == CHECKER_NONE) {
+    const std::vector<TMove> moves = ListLegalBlackOfficerMoves();
+    if (moves.size() >= 2)
+      if (const std::optional<bool> escape = TSpreadEscapeTest(*this, moves).Run(threads)) return *escape;
+  }
+  return HasBlackOfficerEscapingQuickMate() != 0;
 }
