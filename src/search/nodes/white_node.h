@@ -588,10 +588,17 @@ class TWhiteNodeSearch {
   // helped node, whose list it then takes them from as its helpers do.
   bool MayPublish(uint8_t index) {
     THelpedNodes* nodes = m_Data.m_pHelpedNodes;
-    if (!nodes || !nodes->IsWanted() || m_SharedWalk || m_Jobs.IsActive() || m_bAppliedDLFU ||
-        m_Data.m_nSchedulerState != 0)
-      return false;
+    if (!nodes || m_SharedWalk || m_Jobs.IsActive() || m_bAppliedDLFU || m_Data.m_nSchedulerState != 0) return false;
     if (m_nCount - index < 2 && !m_bMoreFigures) return false;
+    if (!nodes->IsWanted()) {
+      // Helpers on call start for the first node they could help.
+      if (nodes->AreHelpersOnCall() && IsHelpable()) nodes->CallHelpers();
+      return false;
+    }
+    return IsHelpable();
+  }
+
+  bool IsHelpable() {
     if (!m_bHelpable) m_bHelpable = MayBeHelped(GatherHelpFacts(m_Node, m_nRootListModeAtEntry));
     return *m_bHelpable;
   }

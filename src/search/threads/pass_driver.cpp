@@ -20,6 +20,7 @@
 #include "platform/thread.h"
 #include "problems/problem.h"
 #include "search/current_line.h"
+#include "search/threads/helping/run_helpers.h"
 #include "search/threads/pass_timeline.h"
 #include "search/threads/worker_ids.h"
 
@@ -192,31 +193,6 @@ auto MakeWithRetries(TMake make) -> decltype(make()) {
   }
   throw ChessException("Cannot start a search thread.");
 }
-
-// The run's threads help each other's white nodes, from the threads'
-// start to their end, when several threads search the problem's own run
-// with the helping on.
-class THelpScope {
- public:
-  THelpScope(TMultithreadedRootChessboard& root, int threads) : m_Root(root) {
-    const TProblem& problem = *root.m_pProblem;
-    if (threads < 2 || !g_bHelpRunningFirstMoves.load(std::memory_order_relaxed) || problem.m_bAuxMateSearch ||
-        problem.m_bBruteForceRun || problem.m_bLookForBestDefences)
-      return;
-    root.m_HelpedNodes.Open();
-    root.m_pSearchData->m_pHelpedNodes = &root.m_HelpedNodes;
-  }
-  // After the threads were joined.
-  ~THelpScope() {
-    m_Root.m_pSearchData->m_pHelpedNodes = nullptr;
-    m_Root.m_HelpedNodes.Close();
-  }
-  THelpScope(const THelpScope&) = delete;
-  THelpScope& operator=(const THelpScope&) = delete;
-
- private:
-  TMultithreadedRootChessboard& m_Root;
-};
 
 bool IsAllSolutionsMode(const TProblem& problem) {
   return (problem.m_nSolveMode & (SOLVE_SINGLE_SOLUTION | SOLVE_ALL_SOLUTIONS)) == SOLVE_ALL_SOLUTIONS;

@@ -13,6 +13,7 @@
 #include "problems/problem.h"
 #include "search/current_line.h"
 #include "search/root/solve_position.h"
+#include "search/threads/helping/run_helpers.h"
 #include "search/threads/pass_driver.h"
 #include "search/threads/pass_timeline.h"
 
@@ -138,6 +139,7 @@ class TPassDriverRun {
   // tests may use them meanwhile.
   uint8_t PrepareRootMoveList(uint8_t& nKeys) {
     const TScopedValue spread(m_Data.m_nPreparationThreads, uint8_t(m_Root.m_nThreads));
+    const TPreparationHelpers helpers(m_Root, m_Root.m_nThreads);
     return m_Root.PrepareRootMoveList(m_nCount, m_aMoves, nKeys);
   }
 

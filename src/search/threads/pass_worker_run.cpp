@@ -38,8 +38,6 @@ constexpr uint32_t PAUSE_SLEEP_MS = 100;
 constexpr uint32_t REDIRECT_FOR_ALL_SLEEP_MS = 500;
 constexpr uint32_t FIRST_PASSES_SLEEP_MS = 100;
 constexpr uint32_t PAWN_RACE_FINAL_PASS_SLEEP_MS = 1000;
-// A thread with no first move left looks this often for a node to help.
-constexpr uint32_t IDLE_HELPER_WAIT_MS = 5;
 constexpr int SINGLE_QUEEN_STEPS = 4;
 
 // A taken first move: given back (pass count and thread count restored)
@@ -167,7 +165,7 @@ class TPassWorkerRun {
     const uint64_t seen = m_pHelper->Changes();
     if (!m_Root.IsAnyRootMoveSearched() || !ObeySolvingState()) return false;
     const TTimelineScope span(m_Worker.m_nIndex, TTimelineSpan::Help);
-    m_pHelper->HelpWhileIdle(seen, pass_worker::IDLE_HELPER_WAIT_MS);
+    m_pHelper->HelpWhileIdle(seen, IDLE_HELPER_WAIT_MS);
     return true;
   }
 

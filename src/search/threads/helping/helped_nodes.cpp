@@ -67,6 +67,8 @@ void THelpedNodes::Open() {
 void THelpedNodes::Close() {
   std::lock_guard lock(m_Mutex);
   m_vOpen.clear();
+  m_bOnCall = false;
+  m_bCalled = false;
   CountChangeLocked();
   m_WorkPublished.notify_all();
 }
@@ -77,6 +79,22 @@ void THelpedNodes::WakeIdle() {
     CountChangeLocked();
   }
   m_WorkPublished.notify_all();
+}
+
+void THelpedNodes::CallHelpers() {
+  {
+    std::lock_guard lock(m_Mutex);
+    if (!m_bOnCall) return;
+    m_bOnCall = false;
+    m_bCalled = true;
+  }
+  m_WorkPublished.notify_all();
+}
+
+bool THelpedNodes::WaitForCall(uint64_t seen) {
+  std::unique_lock lock(m_Mutex);
+  m_WorkPublished.wait(lock, [&] { return m_bCalled || Changes() != seen; });
+  return m_bCalled;
 }
 
 void THelpedNodes::Publish(THelpedNode& node) {
@@ -295,15 +313,21 @@ bool HasLineOfPlies(const TChessboard& node) {
 
 THelpFacts GatherHelpFacts(const TChessboard& node, uint8_t rootListModeAtEntry) {
   const TSearchData& data = *node.m_pSearchData;
+  // The root preparation's own sub-searches while its helpers wait, not the
+  // analyses nested in them. Without special heuristics nothing is pruned:
+  // they search as exactly as the exact pass.
+  const bool bPreparation = data.m_nPreparationThreads >= 2 && data.m_nRootPreparationNesting == 1 &&
+                            node.m_SpecialHeuristics == 0;
+  const uint8_t ownAnalysis = bPreparation ? 1 : 0;
   return {.m_nMoves = node.m_nMoves,
           .m_nRootMoves = node.m_nRootMoves,
           .m_nLevels = node.m_pProblem->m_nMultithreadingLevels,
           .m_nRootListModeAtEntry = rootListModeAtEntry,
           .m_bNestedSearch = data.m_nProbeNesting != 0 || data.m_nQuickDeepeningNesting != 0 ||
-                             data.m_nScreenNesting != 0 || data.m_nNodeAnalysisNesting != 0 ||
+                             data.m_nScreenNesting != 0 || data.m_nNodeAnalysisNesting != ownAnalysis ||
                              data.m_shQueenPinTestDepth != -1,
           .m_bZugzwangTriangles = (node.m_SpecialHeuristics & SH_ZUGZWANGTRIANGLES) != 0,
           .m_bUnderScheduler = IsUnderScheduler(data),
           .m_bLineInStack = HasLineOfPlies(node),
-          .m_bExactPass = node.m_nPass == EXACT_PASS};
+          .m_bExactPass = node.m_nPass == EXACT_PASS || bPreparation};
 }

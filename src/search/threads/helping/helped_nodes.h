@@ -27,9 +27,11 @@
 // Where helping runs: the white nodes of kind 0 of a pass run of several
 // threads in the exact pass, from HELP_MIN_PLIES to HELP_MAX_PLIES plies
 // left, below the root and below the multithreading levels' splits, outside the nested searches, the
-// schedulers' bands and the analysis of Black's defences. The setting
-// HelpRunningFirstMoves turns it off: a thread with no first move left then
-// ends, as the passes' rule has it.
+// schedulers' bands and the analysis of Black's defences; and before the
+// pass threads start, the same nodes of the root preparation's own
+// sub-searches without special heuristics (search/threads/helping/
+// run_helpers.h). The setting HelpRunningFirstMoves turns it off: a thread
+// with no first move left then ends, as the passes' rule has it.
 
 #include <atomic>
 #include <condition_variable>
@@ -50,6 +52,9 @@
 constexpr uint16_t HELP_MIN_PLIES = 7;
 // The most plies left of a helped node: above, the nodes below it are helped.
 constexpr uint16_t HELP_MAX_PLIES = 9;
+// A thread waiting for a node to help looks this often; a node published
+// or the end of its wait wakes it at once.
+constexpr uint32_t IDLE_HELPER_WAIT_MS = 5;
 // A helper's search data is cancelled, as a scheduler cancels a job's: its
 // searches return at once and store nothing.
 constexpr uint8_t HELP_CANCELLED = 2;
@@ -132,6 +137,16 @@ class THelpedNodes {
   // then. Read at every move of a node that could be helped.
   bool IsWanted() const { return m_nIdle.load(std::memory_order_relaxed) > 0; }
 
+  // Helpers on call start only when the first node they could help asks
+  // for them (a run's start, whose short searches would pay more for their
+  // start than they gain). Read while nobody waits for a node.
+  void PutHelpersOnCall() { m_bOnCall.store(true, std::memory_order_relaxed); }
+  bool AreHelpersOnCall() const { return m_bOnCall.load(std::memory_order_relaxed); }
+  void CallHelpers();
+  // Returns true once a node called the helpers, false when the nodes
+  // changed after seen before that (the run ends).
+  bool WaitForCall(uint64_t seen);
+
   // The node's thread.
 
   // Opens the node to helpers; its list is filled.
@@ -182,6 +197,8 @@ class THelpedNodes {
   std::vector<THelpedNode*> m_vOpen;
   uint64_t m_nPublished = 0;
   std::atomic<int> m_nIdle{0};
+  std::atomic<bool> m_bOnCall{false};
+  bool m_bCalled = false;  // under m_Mutex
   std::atomic<uint64_t> m_nChanges{0};
   std::atomic<uint64_t> m_nHelps{0};
 };
@@ -234,7 +251,7 @@ struct THelpFacts {
   bool m_bZugzwangTriangles = false;
   bool m_bUnderScheduler = false;
   bool m_bLineInStack = true;  // each position of the line up to the root has one ply more than its child
-  bool m_bExactPass = true;    // the node is searched in the exact pass
+  bool m_bExactPass = true;    // the node is searched in the exact pass, or as exactly
 };
 
 // In the exact pass (helping the passes that special heuristics prune made
