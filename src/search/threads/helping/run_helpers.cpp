@@ -58,6 +58,8 @@ void TPreparationHelpers::StartHelpers(int threads, uint64_t seen) {
 }
 
 void TPreparationHelpers::Help(int16_t workerId) {
+  // A stop in the helper's name is one a live thread will lift.
+  TLiveWorkerEntry live(m_Root.m_pProblem->m_LiveWorkerIds, workerId);
   TNodeHelper helper(m_Root.m_HelpedNodes, workerId);
   const TNodeHelper::TThreadScope scope(&helper);
   for (;;) {
