@@ -169,16 +169,6 @@ bool IsQueenPinningRookBesideBlackKing() const;
 // temporary register under K plies.
 bool FindMateWithShortcutBelow5Plies();
 bool FindMateWithShortcutBelow7Plies();
-// The seven-ply shortcut search in its steps, for a search whose white moves
-// are spread over threads (seven plies left or more): the register's
-// verdict when it has one; one white move, which mates (every kept reply
-// mated within five plies), fails, or leaves the no-mate unproved when the
-// screening cannot judge its replies; the store of the verdict, as doubtful
-// when some move's search passed a move a special heuristic refused.
-enum class TShortMateMove : uint8_t { Mates, Fails, Inconclusive };
-std::optional<bool> LookUpShortcutBelow7Plies();
-TShortMateMove TryShortcutMoveBelow7Plies(const TMove& move);
-void StoreShortcutBelow7Plies(bool bMate, bool bPastRefusal);
 // The screened short mate probes (shallow_mates/shortcut_searches.cpp), scoring terms
 // that answer quickly rather than exactly: Black's replies are first thinned
 // by the reduced screening, and the answers are shared through the temporary
@@ -732,17 +722,11 @@ bool FindShortMateWithin();
 // mate within K - 2 plies, and Black is not stalemated.
 template <int K, TShortMateSearch kind>
 bool AreKeptRepliesMated(uint8_t count, TMove* replies, bool bLostReplyDropped);
-// The register's verdict on the search, when it has one.
-template <int K, TShortMateSearch kind>
-std::optional<bool> LookUpShortMate();
-// One white move of the search.
-template <int K, TShortMateSearch kind>
-TShortMateMove TryShortMateMove(const TMove& move);
 // Stores the search's verdict within plies: as doubtful a probe's outside
-// the exact pass and one reached past a move refused by a special heuristic,
-// every other as a fact.
+// the exact pass and one reached past a move refused by a special heuristic
+// since m_nHeuristicRefusals read refusalsBefore, every other as a fact.
 template <TShortMateSearch kind>
-void StoreShortMateResult(uint16_t plies, bool bMate, bool bPastRefusal);
+void StoreShortMateResult(uint16_t plies, bool bMate, uint32_t refusalsBefore);
 
 // Steps of the mate in N moves and the single-thread forced mate
 

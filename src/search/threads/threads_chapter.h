@@ -51,11 +51,10 @@ bool IsGuardSquareNearBlackKing(int file, int rank) const;
 // The first moves that give check or threaten mate (in one, or after a
 // Black pass): each is made in the child slot.
 uint8_t CountForcingRootMoves(uint8_t count, TMove* moves);
-// HasBlackOfficerEscapingQuickMate, White's answers to the officers' moves
-// searched side by side on the threads the root preparation may use
-// (m_nPreparationThreads), each thread on a copy of its own over the shared
-// register: a mate settles its officer move, and the first escape gives
-// every other search up.
+// HasBlackOfficerEscapingQuickMate, the officers' moves tested side by side
+// on the threads the root preparation may use (m_nPreparationThreads), each
+// thread on a copy of its own over the shared register: the first escape
+// gives the others up.
 bool HasBlackOfficerEscapingQuickMateOnThreads();
 
 // Worker ids of the multithreading levels

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cassert>
-#include <optional>
 
 #include "board/record/search_data.h"
 #include "registers/temporary/temp_register_gate.h"
@@ -63,76 +62,54 @@ bool TChessboard::FindShortMateWithin() {
   } else {
     if (m_nMoves < 5) return HasMateWithinThreePliesCapped();
   }
-  if (const std::optional<bool> known = LookUpShortMate<K, kind>()) return *known;
+  constexpr bool bProbe = kind == TShortMateSearch::ScreenedProbe;
+  if (IsTempRegisterInUse(m_nRootMoves) && (!bProbe || m_pParent)) {
+    const uint8_t known = LookupInTempRegister(K, K);
+    if (known == REGISTER_MATE) return true;
+    if (known == REGISTER_NO_MATE) return false;
+    // The probe believes a no-mate that held only under the special
+    // heuristics of a pruning pass there; the exact pass searches again.
+    if (bProbe && known == REGISTER_DOUBTFUL_NO_MATE && m_nPass < EXACT_PASS) return false;
+  }
   const uint32_t refusalsBefore = m_pSearchData->m_nHeuristicRefusals;
-  const auto isPastRefusal = [&] { return m_pSearchData->m_nHeuristicRefusals != refusalsBefore; };
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateWhiteMoveList(*this, moves);
   bool bInconclusive = false;
   for (uint8_t i = 0; i < count; ++i) {
     if (IsAbandoned(*this)) return false;
-    switch (TryShortMateMove<K, kind>(moves[i])) {
-      case TShortMateMove::Mates: StoreShortMateResult<kind>(K, true, isPastRefusal()); return true;
-      case TShortMateMove::Inconclusive: bInconclusive = true; break;
-      case TShortMateMove::Fails: break;
+    TChessboard& child = CopyToChildSlot(*this);
+    if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
+    TMove replies[SIDE_MOVE_LIST_SIZE];
+    uint8_t bLostReplyDropped = 0;
+    const int kept =
+        child.ScreenDefencesReduced<0, bProbe>(GenerateBlackReplyList(child, replies), replies, &bLostReplyDropped);
+    if (kept < 0) {
+      bInconclusive = true;
+      continue;
+    }
+    if (child.AreKeptRepliesMated<K, kind>(uint8_t(kept), replies, bLostReplyDropped != 0)) {
+      StoreShortMateResult<kind>(K, true, refusalsBefore);
+      return true;
     }
   }
   // A screening that could not judge some move leaves the no-mate unproved;
   // so does a search below that was given up.
-  if (!bInconclusive && !IsAbandoned(*this)) StoreShortMateResult<kind>(K, false, isPastRefusal());
+  if (!bInconclusive && !IsAbandoned(*this)) StoreShortMateResult<kind>(K, false, refusalsBefore);
   return false;
 }
 
-template <int K, TChessboard::TShortMateSearch kind>
-std::optional<bool> TChessboard::LookUpShortMate() {
-  constexpr bool bProbe = kind == TShortMateSearch::ScreenedProbe;
-  if (!IsTempRegisterInUse(m_nRootMoves) || (bProbe && !m_pParent)) return std::nullopt;
-  const uint8_t known = LookupInTempRegister(K, K);
-  if (known == REGISTER_MATE) return true;
-  if (known == REGISTER_NO_MATE) return false;
-  // The probe believes a no-mate that held only under the special
-  // heuristics of a pruning pass there; the exact pass searches again.
-  if (bProbe && known == REGISTER_DOUBTFUL_NO_MATE && m_nPass < EXACT_PASS) return false;
-  return std::nullopt;
-}
-
-template <int K, TChessboard::TShortMateSearch kind>
-TChessboard::TShortMateMove TChessboard::TryShortMateMove(const TMove& move) {
-  constexpr bool bProbe = kind == TShortMateSearch::ScreenedProbe;
-  TChessboard& child = CopyToChildSlot(*this);
-  TMove played = move;
-  if (child.MakeWhiteMove(played) != MM_MADE) return TShortMateMove::Fails;
-  TMove replies[SIDE_MOVE_LIST_SIZE];
-  uint8_t bLostReplyDropped = 0;
-  const int kept =
-      child.ScreenDefencesReduced<0, bProbe>(GenerateBlackReplyList(child, replies), replies, &bLostReplyDropped);
-  if (kept < 0) return TShortMateMove::Inconclusive;
-  return child.AreKeptRepliesMated<K, kind>(uint8_t(kept), replies, bLostReplyDropped != 0) ? TShortMateMove::Mates
-                                                                                             : TShortMateMove::Fails;
-}
-
 template <TChessboard::TShortMateSearch kind>
-void TChessboard::StoreShortMateResult(uint16_t plies, bool bMate, bool bPastRefusal) {
+void TChessboard::StoreShortMateResult(uint16_t plies, bool bMate, uint32_t refusalsBefore) {
   // A verdict resting on the heuristics in force goes to their sub-register,
   // which the exact pass never takes for proven: a probe's outside the exact
   // pass (the doubtful no-mates it believed, the replies its screening's
   // patterns dropped as lost), and any verdict reached past a move a special
   // heuristic refused.
   const bool bProbeUnderHeuristics = kind == TShortMateSearch::ScreenedProbe && m_nPass < EXACT_PASS;
-  if (bProbeUnderHeuristics || bPastRefusal)
+  if (bProbeUnderHeuristics || m_pSearchData->m_nHeuristicRefusals != refusalsBefore)
     StoreDoubtfulInTempRegister(plies, bMate);
   else
     StoreInTempRegister(plies, bMate);
-}
-
-std::optional<bool> TChessboard::LookUpShortcutBelow7Plies() { return LookUpShortMate<7, TShortMateSearch::Shortcut>(); }
-
-TChessboard::TShortMateMove TChessboard::TryShortcutMoveBelow7Plies(const TMove& move) {
-  return TryShortMateMove<7, TShortMateSearch::Shortcut>(move);
-}
-
-void TChessboard::StoreShortcutBelow7Plies(bool bMate, bool bPastRefusal) {
-  StoreShortMateResult<TShortMateSearch::Shortcut>(7, bMate, bPastRefusal);
 }
 
 bool TChessboard::FindMateWithShortcutBelow5Plies() { return FindShortMateWithin<5, TShortMateSearch::Shortcut>(); }
