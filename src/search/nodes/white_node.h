@@ -591,8 +591,9 @@ class TWhiteNodeSearch {
     if (!nodes || m_SharedWalk || m_Jobs.IsActive() || m_bAppliedDLFU || m_Data.m_nSchedulerState != 0) return false;
     if (m_nCount - index < 2 && !m_bMoreFigures) return false;
     if (!nodes->IsWanted()) {
-      // Helpers on call start for the first node they could help.
-      if (nodes->AreHelpersOnCall() && IsHelpable()) nodes->CallHelpers();
+      // Helpers on call start for the first node they could help; the
+      // depth is read first, since most nodes are too shallow.
+      if (nodes->AreHelpersOnCall() && IsHelpedDepth(m_nMoves) && IsHelpable()) nodes->CallHelpers();
       return false;
     }
     return IsHelpable();

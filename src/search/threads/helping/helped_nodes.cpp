@@ -296,7 +296,7 @@ bool MayBeHelped(const THelpFacts& facts) {
   // A node of the last level splits into a level's workers when its list is
   // whole; one deeper never does, and neither do the nodes below it.
   const int lastSplitLevel = int(facts.m_nLevels) - 1;
-  return facts.m_nMoves >= HELP_MIN_PLIES && facts.m_nMoves <= HELP_MAX_PLIES && facts.m_nMoves < facts.m_nRootMoves && fullMoves >= lastSplitLevel &&
+  return IsHelpedDepth(facts.m_nMoves) && facts.m_nMoves < facts.m_nRootMoves && fullMoves >= lastSplitLevel &&
          facts.m_nRootListModeAtEntry == 0 && !facts.m_bNestedSearch && !facts.m_bZugzwangTriangles &&
          !facts.m_bUnderScheduler && facts.m_bLineInStack && facts.m_bExactPass;
 }

@@ -52,6 +52,9 @@
 constexpr uint16_t HELP_MIN_PLIES = 7;
 // The most plies left of a helped node: above, the nodes below it are helped.
 constexpr uint16_t HELP_MAX_PLIES = 9;
+// Whether a white node with that many plies left is deep enough to be
+// helped and not so deep that the nodes below it are helped instead.
+constexpr bool IsHelpedDepth(uint16_t plies) { return plies >= HELP_MIN_PLIES && plies <= HELP_MAX_PLIES; }
 // A thread waiting for a node to help looks this often; a node published
 // or the end of its wait wakes it at once.
 constexpr uint32_t IDLE_HELPER_WAIT_MS = 5;
