@@ -25,8 +25,9 @@
 // which are part of the same work.
 //
 // Where helping runs: the white nodes of kind 0 of a pass run of several
-// threads in the exact pass, from HELP_MIN_PLIES to HELP_MAX_PLIES plies
-// left, below the root and below the multithreading levels' splits, outside the nested searches, the
+// threads in the exact pass, from HELP_MIN_PLIES plies left up to the
+// refutations of the first moves, below the root and below the
+// multithreading levels' splits, outside the nested searches, the
 // schedulers' bands and the analysis of Black's defences; and before the
 // pass threads start, the same nodes of the root preparation's own
 // sub-searches without special heuristics (search/threads/helping/
@@ -50,11 +51,13 @@
 // The fewest plies left of a helped node: below, a move's search costs less
 // than a helper's start.
 constexpr uint16_t HELP_MIN_PLIES = 7;
-// The most plies left of a helped node: above, the nodes below it are helped.
-constexpr uint16_t HELP_MAX_PLIES = 9;
 // Whether a white node with that many plies left is deep enough to be
-// helped and not so deep that the nodes below it are helped instead.
-constexpr bool IsHelpedDepth(uint16_t plies) { return plies >= HELP_MIN_PLIES && plies <= HELP_MAX_PLIES; }
+// helped. No depth is too far from the end: a helper joins the open node
+// with the most plies left, so the threads share the refutation of a deep
+// first move move by move before they share the nodes below it (a bound at
+// nine plies left each refutation of a mate in seven or eight to one
+// thread: 32 threads took 1.45x as long).
+constexpr bool IsHelpedDepth(uint16_t plies) { return plies >= HELP_MIN_PLIES; }
 // A thread waiting for a node to help looks this often; a node published
 // or the end of its wait wakes it at once.
 constexpr uint32_t IDLE_HELPER_WAIT_MS = 5;

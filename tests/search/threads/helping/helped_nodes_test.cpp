@@ -1,6 +1,6 @@
 // Threads with no first move left help the white nodes of the first moves
-// still searched: the shared list a helped node hands out, and runs with
-// the helping on and off.
+// still searched: the shared list a helped node hands out, which nodes may
+// be helped, and runs with the helping on and off.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -67,6 +67,34 @@ TEST(HelpedNodes, AWaitEndsAtAChangeAfterTheLastLook) {
   nodes.Close();
 }
 
+// Which white nodes may be helped: from seven plies left up to the
+// refutations of the first moves of any length, below the last level's
+// split, and only in the exact pass outside the nested searches.
+TEST(HelpedNodeRule, HelpsTheDeepWhiteNodesOfTheExactPassBelowTheRoot) {
+  struct TCase {
+    const char* m_sName;
+    void (*m_pfnChange)(THelpFacts&);
+    bool m_bHelped;
+  };
+  const TCase cases[] = {
+      {"the refutation of a mate in five", [](THelpFacts&) {}, true},
+      {"six plies left", [](THelpFacts& f) { f.m_nMoves = 6; }, false},
+      {"the refutation of a mate in eight", [](THelpFacts& f) { f.m_nMoves = 13, f.m_nRootMoves = 15; }, true},
+      {"the root", [](THelpFacts& f) { f.m_nMoves = f.m_nRootMoves = 9; }, false},
+      {"a node of the last level", [](THelpFacts& f) { f.m_nLevels = 2; }, true},
+      {"above the last level", [](THelpFacts& f) { f.m_nMoves = 13, f.m_nRootMoves = 15, f.m_nLevels = 3; }, false},
+      {"an early pass", [](THelpFacts& f) { f.m_bExactPass = false; }, false},
+      {"a nested search", [](THelpFacts& f) { f.m_bNestedSearch = true; }, false},
+      {"under a scheduler", [](THelpFacts& f) { f.m_bUnderScheduler = true; }, false},
+      {"a line with a gap", [](THelpFacts& f) { f.m_bLineInStack = false; }, false},
+  };
+  for (const TCase& c : cases) {
+    THelpFacts facts{.m_nMoves = 7, .m_nRootMoves = 9};
+    c.m_pfnChange(facts);
+    EXPECT_EQ(MayBeHelped(facts), c.m_bHelped) << c.m_sName;
+  }
+}
+
 struct THelpCase {
   const char* m_sId;
   bool m_bHelping;
@@ -95,7 +123,8 @@ TEST_P(HelpedRun, FindsTheListedKeys) {
 
 INSTANTIATE_TEST_SUITE_P(Public, HelpedRun,
                          ::testing::Values(THelpCase{"sy-blum1-176", true}, THelpCase{"mt-0173", true},
-                                           THelpCase{"cp-54", true}, THelpCase{"mt-0173", false}),
+                                           THelpCase{"cp-54", true}, THelpCase{"sy-canad-title", true},
+                                           THelpCase{"mt-0173", false}),
                          [](const auto& info) {
                            return AsTestName(std::string(info.param.m_sId) + (info.param.m_bHelping ? "" : "_off"));
                          });
