@@ -102,31 +102,32 @@ void DeleteBucket(TRegisterSortedBucket* bucket) { DeleteSortedBucket(bucket); }
 
 template <class TBucket>
 TBucket* TBucketPool<TBucket>::Take() {
+  TBucket* bucket = nullptr;
   {
     TSpinFlagGuard lock(m_Spin);
     if (!m_vecFree.empty()) {
-      TBucket* bucket = m_vecFree.back();
+      bucket = m_vecFree.back();
       m_vecFree.pop_back();
-      return bucket;
     }
   }
-  return new TBucket{};
+  if (!bucket) return new TBucket{};
+  bucket->ResetForReuse();
+  return bucket;
 }
 
 template <class TBucket>
-void TBucketPool<TBucket>::Return(TBucket* bucket) {
-  bucket->ResetForPool();
+void TBucketPool<TBucket>::ReturnMany(TBucket* const* buckets, size_t count) {
+  size_t kept = 0;
   {
     TSpinFlagGuard lock(m_Spin);
     try {
-      if (m_vecFree.size() < LIMIT) {
-        m_vecFree.push_back(bucket);
-        return;
-      }
+      kept = std::min(count, LIMIT - std::min(LIMIT, m_vecFree.size()));
+      m_vecFree.insert(m_vecFree.end(), buckets, buckets + kept);
     } catch (const std::bad_alloc&) {
+      kept = 0;
     }
   }
-  DeleteBucket(bucket);
+  for (size_t i = kept; i < count; ++i) DeleteBucket(buckets[i]);
 }
 
 template <class TBucket>
@@ -173,6 +174,12 @@ TRegisterSmallBucket* TakeSmallBucket() { return g_SmallBucketPool.Take(); }
 TRegisterSortedBucket* TakeSortedBucket() { return g_SortedBucketPool.Take(); }
 void ReturnSmallBucket(TRegisterSmallBucket* bucket) { g_SmallBucketPool.Return(bucket); }
 void ReturnSortedBucket(TRegisterSortedBucket* bucket) { g_SortedBucketPool.Return(bucket); }
+
+void TBucketReturns::Flush() {
+  g_SmallBucketPool.ReturnMany(m_aSmall, m_nSmall);
+  g_SortedBucketPool.ReturnMany(m_aSorted, m_nSorted);
+  m_nSmall = m_nSorted = 0;
+}
 
 void DeleteSortedBucket(TRegisterSortedBucket* bucket) {
   bucket->ReleaseStorage();

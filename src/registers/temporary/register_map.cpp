@@ -60,8 +60,9 @@ TRegisterCombinedMap::~TRegisterCombinedMap() { FreeSlotArray(m_pSlots); }
 
 void TRegisterCombinedMap::FreeAllSlots(uint64_t threshold) {
   TPeriodicRepaint repaint;
+  TBucketReturns returns;
   for (uint32_t i = 0; i < m_nCapacity; ++i) {
-    m_pSlots[i].Free(threshold);
+    m_pSlots[i].Free(threshold, returns);
     repaint.AfterSlot(i);
   }
 }
@@ -85,16 +86,19 @@ void TRegisterCombinedMap::Resize(uint32_t capacity, bool bKeep) {
 bool TRegisterCombinedMap::Rehash(uint32_t capacity) {
   TRegisterSlot* fresh = new (std::nothrow) TRegisterSlot[capacity];
   if (!fresh) return false;
+  TBucketReturns returns;
   for (uint32_t i = 0; i < m_nCapacity; ++i) {
     try {
       m_pSlots[i].ForEachRecord([&](const TRegisterRecord& record) {
         fresh[RegisterHashOf(record.m_Board) & (capacity - 1)].InsertRecord(record.m_Board, record.GetValue());
       });
     } catch (const std::bad_alloc&) {
+      // The records going back need the buckets given back so far.
+      returns.Flush();
       UndoRehash(fresh, capacity);
       return false;
     }
-    m_pSlots[i].Free(TRegisterSlot::SLOT_DESTRUCTOR_THRESHOLD);
+    m_pSlots[i].Free(TRegisterSlot::SLOT_DESTRUCTOR_THRESHOLD, returns);
   }
   FreeSlotArray(m_pSlots);
   m_pSlots = fresh;
@@ -104,6 +108,7 @@ bool TRegisterCombinedMap::Rehash(uint32_t capacity) {
 
 void TRegisterCombinedMap::UndoRehash(TRegisterSlot* newSlots, uint32_t newCapacity) {
   int retries = UNDO_RETRY_BUDGET;
+  TBucketReturns returns;
   for (uint32_t i = 0; i < newCapacity; ++i) {
     newSlots[i].ForEachRecord([&](const TRegisterRecord& record) {
       TRegisterSlot& home = m_pSlots[SlotIndexOf(RegisterHashOf(record.m_Board))];
@@ -117,7 +122,7 @@ void TRegisterCombinedMap::UndoRehash(TRegisterSlot* newSlots, uint32_t newCapac
         }
       }
     });
-    newSlots[i].Free(TRegisterSlot::SLOT_DESTRUCTOR_THRESHOLD);
+    newSlots[i].Free(TRegisterSlot::SLOT_DESTRUCTOR_THRESHOLD, returns);
   }
   FreeSlotArray(newSlots);
 }
@@ -140,9 +145,10 @@ void TRegisterCombinedMap::Clear(bool bKeepArray, std::atomic<uint32_t>* pCounte
   uint64_t start = clock.NowMs();
   uint64_t now = start;
   uint32_t freedSinceRepaint = 0;
+  TBucketReturns returns;
   for (uint32_t i = 0; i < m_nCapacity; ++i) {
     if (bCountsForWindow) freedSinceRepaint += uint32_t(m_pSlots[i].CountRecords());
-    m_pSlots[i].Free(now - start < STORAGE_RELEASE_BUDGET_MS ? threshold : TRegisterSlot::KEEP_ALL_STORAGE);
+    m_pSlots[i].Free(now - start < STORAGE_RELEASE_BUDGET_MS ? threshold : TRegisterSlot::KEEP_ALL_STORAGE, returns);
     if (!IsClockSlot(i)) continue;
     now = clock.NowMs();
     if (bNoRepaint || !IsRepaintSlot(i) || !CurrentHost().HasMainWindow() || now - start < REPAINT_PERIOD_MS) continue;
@@ -273,13 +279,18 @@ void TRegisterSlot::ConvertToSorted() {
 
 void TRegisterSlot::Free(uint64_t threshold) {
   if (!HasBucket()) return;
+  TBucketReturns returns;
+  Free(threshold, returns);
+}
+
+void TRegisterSlot::Free(uint64_t threshold, TBucketReturns& returns) {
+  if (!HasBucket()) return;
   if (IsSorted()) {
     TRegisterSortedBucket* bucket = SortedBucket();
-    bucket->m_nLength = 0;
     if (bucket->m_nCapacity >= threshold && bucket->m_nCapacity != 0) bucket->ReleaseStorage();
-    ReturnSortedBucket(bucket);
+    returns.Add(bucket);
   } else {
-    ReturnSmallBucket(SmallBucket());
+    returns.Add(SmallBucket());
   }
   std::memset(m_aAddress, 0, sizeof m_aAddress);
   m_nKind = 0;

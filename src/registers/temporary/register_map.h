@@ -94,7 +94,7 @@ struct TRegisterSmallBucket {
   TRegisterRecord* RecordAt(size_t index) { return &m_aRecords[index]; }
   // The first record with this board, or null.
   TRegisterRecord* Find(const TFigureCode* board);
-  void ResetForPool() { m_nCount = 0; }
+  void ResetForReuse() { m_nCount = 0; }
 };
 
 struct TRegisterSortedBucket {
@@ -116,7 +116,7 @@ struct TRegisterSortedBucket {
   // Replaces the storage by exactly `capacity` records, keeping the records.
   void Reallocate(uint64_t capacity);
   void ReleaseStorage();
-  void ResetForPool() { m_nLength = 0; }
+  void ResetForReuse() { m_nLength = 0; }
 
  private:
   TRegisterRecord* LowerBound(const TFigureCode* board) const;
@@ -124,15 +124,20 @@ struct TRegisterSortedBucket {
 };
 
 // A free list of buckets shared by all registers, guarded by its own spin flag.
+// A bucket given back is emptied only when it is taken again: a clear of
+// millions of slots then touches none of the small buckets it gives back,
+// and the search that takes one writes to it at once anyway.
 template <class TBucket>
 class TBucketPool {
  public:
   static constexpr size_t LIMIT = 4194304;
 
-  // A pooled bucket, or a new empty one. Throws std::bad_alloc.
+  // A pooled bucket, emptied, or a new empty one. Throws std::bad_alloc.
   TBucket* Take();
-  // Resets the bucket and keeps it, or deletes it when the pool is full.
-  void Return(TBucket* bucket);
+  // Keeps the bucket, or deletes it when the pool is full.
+  void Return(TBucket* bucket) { ReturnMany(&bucket, 1); }
+  // The same for many buckets, under one lock.
+  void ReturnMany(TBucket* const* buckets, size_t count);
   size_t Size();
   // Makes room for `count` pointers; false when that fails.
   bool Reserve(size_t count);
@@ -153,6 +158,33 @@ TRegisterSortedBucket* TakeSortedBucket();
 void ReturnSmallBucket(TRegisterSmallBucket* bucket);
 void ReturnSortedBucket(TRegisterSortedBucket* bucket);
 void DeleteSortedBucket(TRegisterSortedBucket* bucket);
+
+// The buckets a walk over many slots gives back, handed to their pools a
+// batch at a time (the rest when it ends).
+class TBucketReturns {
+ public:
+  TBucketReturns() = default;
+  ~TBucketReturns() { Flush(); }
+  TBucketReturns(const TBucketReturns&) = delete;
+  TBucketReturns& operator=(const TBucketReturns&) = delete;
+
+  void Add(TRegisterSmallBucket* bucket) {
+    m_aSmall[m_nSmall++] = bucket;
+    if (m_nSmall == BATCH) Flush();
+  }
+  void Add(TRegisterSortedBucket* bucket) {
+    m_aSorted[m_nSorted++] = bucket;
+    if (m_nSorted == BATCH) Flush();
+  }
+  void Flush();
+
+ private:
+  static constexpr size_t BATCH = 256;
+  TRegisterSmallBucket* m_aSmall[BATCH];
+  TRegisterSortedBucket* m_aSorted[BATCH];
+  size_t m_nSmall = 0;
+  size_t m_nSorted = 0;
+};
 
 // Start-up threads that fill the two pools in the background, so that the
 // first searches do not pay for making buckets. Each returns at once and
@@ -212,8 +244,10 @@ class TRegisterSlot {
   // Replaces the full small bucket by a sorted one.
   void ConvertToSorted();
   // Empties the slot; a sorted bucket whose capacity is at least the
-  // threshold releases its storage before it goes back to its pool.
+  // threshold releases its storage before it goes back to its pool (with
+  // returns, among the walk's batch).
   void Free(uint64_t threshold);
+  void Free(uint64_t threshold, TBucketReturns& returns);
   void AddStatistics(TRegisterStatistics& statistics, bool bSubRegister) const;
 
   // Calls f(record) for every record of the bucket.

@@ -147,6 +147,15 @@ TEST_F(RandomRegister, ResizeWithoutKeepAndClearEmptyTheTable) {
   EXPECT_EQ(map.m_pSlots, nullptr);
 }
 
+// The buckets a clear gives back are emptied when taken again, small and
+// sorted: the next records find nothing of the cleared ones.
+TEST_F(RandomRegister, BucketsTakenAgainAfterAClearHoldNothingOfBefore) {
+  map.Clear(true, nullptr, nullptr, true, TRegisterSlot::KEEP_ALL_STORAGE);
+  std::swap(stored, absent);
+  for (size_t i = 0; i < stored.size(); ++i) Insert(map, stored[i], uint32_t(i + 1));
+  ExpectExactlyTheStoredBoards();
+}
+
 namespace {
 
 // A main window that counts its repaints and what the counter showed then.
