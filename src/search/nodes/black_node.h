@@ -30,6 +30,7 @@
 #include "search/nodes/edge_retry.h"
 #include "search/nodes/node_control.h"
 #include "search/nodes/reply_order.h"
+#include "search/threads/helping/helped_nodes.h"
 
 namespace black_node {
 
@@ -72,6 +73,10 @@ struct TNoDefenceReport {
 
 }  // namespace black_node
 
+// A helper's share of a helped black node (search/threads/helping/).
+template <int nBlackNodeKind, int bLogMoves>
+THelpFindings SearchHelpedReplies(TChessboard& copy, THelpedNode& node);
+
 template <int nBlackNodeKind, int bLogMoves>
 class TBlackNodeSearch {
   static constexpr bool bReports = nBlackNodeKind == NODE_KIND_DEFENCE_REPORT;
@@ -79,6 +84,8 @@ class TBlackNodeSearch {
   static constexpr int nWhiteNodeKind =
       nBlackNodeKind == NODE_KIND_SOLVING ? NODE_KIND_SOLVING : NODE_KIND_DEFENCE_PROOF;
   using TReport = std::conditional_t<bReports, black_node::TDefenceReport, black_node::TNoDefenceReport>;
+  // The solving nodes without the search log share their replies with helpers.
+  static constexpr bool bHelped = nBlackNodeKind == NODE_KIND_SOLVING && !bLogMoves;
 
  public:
   explicit TBlackNodeSearch(TChessboard& node)
@@ -86,7 +93,16 @@ class TBlackNodeSearch {
         m_Data(*node.m_pSearchData),
         m_Problem(*node.m_pProblem),
         m_nMoves(node.m_nMoves),
+        m_nRootListModeAtEntry(m_Data.m_nRootListMode),
         m_Report(*node.m_pProblem) {}
+
+  ~TBlackNodeSearch() {
+    if constexpr (bHelped) {
+      if (m_pHelp) WithdrawHelp(m_pHelp, m_Data, true);
+    }
+  }
+  TBlackNodeSearch(const TBlackNodeSearch&) = delete;
+  TBlackNodeSearch& operator=(const TBlackNodeSearch&) = delete;
 
   int8_t Run() {
     // The white nodes below keep their proof-size snapshots in the problem.
@@ -100,6 +116,29 @@ class TBlackNodeSearch {
       if (IsMate(result)) ChooseBestDefence(m_Report.m_Statistics);
     }
     return result;
+  }
+
+  // A helper's share: the replies it takes from the node's list, searched
+  // on its copy of the node.
+  THelpFindings Help(THelpedNode& node) {
+    m_pHelped = &node;
+    m_Data.m_ashPlyValue[m_nMoves] = 0;
+    m_bStaticOrder = OrdersStatically();
+    m_bScreened = ShouldScreen();
+    TSharedMoveList& list = node.Moves();
+    m_nCount = list.m_nCount;
+    std::copy(list.m_aMoves, list.m_aMoves + m_nCount, m_aReplies);
+    Publish();
+    m_nIndex = m_SharedWalk.emplace(list).First();
+    const std::optional<int8_t> result = SearchRepliesInOrder();
+    THelpFindings found;
+    if (result && !m_bShareGivenUp) {
+      found.m_nEndIndex = m_nIndex;
+      found.m_nEnding = *result;
+    }
+    found.m_bLegalMove = m_bLegalReply;
+    found.m_shPlyValue = m_Data.m_ashPlyValue[m_nMoves];
+    return found;
   }
 
  private:
@@ -299,14 +338,26 @@ class TBlackNodeSearch {
     if (passed.HasWhiteFigureSafeMoveEntry(queen)) m_Data.m_chPinningQueenSquare = int8_t(queen);
   }
 
-  // A reply given up for a redirect is looked after even when it was the last.
   std::optional<int8_t> SearchBatch() {
     m_nIndex = 0;
+    std::optional<int8_t> result = SearchRepliesInOrder();
+    if constexpr (bHelped) {
+      if (m_pHelp) result = EndHelp(result);
+    }
+    return result;
+  }
+
+  // A reply given up for a redirect is looked after even when it was the last.
+  std::optional<int8_t> SearchRepliesInOrder() {
     while (m_nIndex < m_nCount || m_bAbandoned) {
       if (auto result = ObeySolvingState()) return *result;
       if (m_nIndex >= m_nCount) break;
+      if constexpr (bHelped) {
+        // A cancellation may stop the handing out at once: nothing is left.
+        if (MayPublish() && (m_nIndex = PublishRemainingReplies()) >= m_nCount) break;
+      }
       if (auto result = SearchReply(m_aReplies[m_nIndex])) return *result;
-      ++m_nIndex;
+      m_nIndex = m_SharedWalk ? m_SharedWalk->Next(m_nIndex) : uint8_t(m_nIndex + 1);
     }
     m_bAbandoned = false;
     return std::nullopt;
@@ -314,28 +365,102 @@ class TBlackNodeSearch {
 
   // Stop, pause and redirect before a reply. Below the redirect's target the
   // node gives up without a verdict; at or above it the replies are
-  // reordered and the one abandoned below is searched again.
+  // reordered and the one abandoned below is searched again. A stop or
+  // redirect meant for a helper ends its share.
   std::optional<int8_t> ObeySolvingState() {
     m_nRedirectsSeen = m_Problem.RedirectsIssued();
     const TNodeControl control = PollSolvingState(m_Node, black_node::PAUSE_SLEEP_MS);
+    if (m_pHelped && control != TNodeControl::Search) return GiveUpShare();
     if (control == TNodeControl::Stop) return RESULT_NO_MATE;
     if (control == TNodeControl::Search) {
       // Another thread carried out the redirect the reply was given up for.
-      if (std::exchange(m_bAbandoned, false) && m_nIndex > 0) --m_nIndex;
+      if (std::exchange(m_bAbandoned, false)) RetryAbandonedReply(REDIRECT_GO_ON);
       return std::nullopt;
     }
     if (m_nMoves < m_Problem.m_shRedirectMoves) return RESULT_NO_VERDICT;
     const uint8_t operation = m_Problem.m_nRedirectParam;
-    if (m_nIndex > 0 && (operation != 0 || m_bAbandoned)) {
-      if (operation != 0) {
-        ApplyRedirectListOperation(m_aReplies, m_nCount, m_nIndex - 1, operation);
-        Publish();
-      }
-      --m_nIndex;
-    }
-    m_bAbandoned = false;
+    if (std::exchange(m_bAbandoned, false) || operation != 0) RetryAbandonedReply(operation);
     if (!RestoreStateAfterRedirect(m_Node)) return RESULT_NO_MATE;
     return std::nullopt;
+  }
+
+  // The reply searched last comes again, moved first by the redirect's list
+  // operation. A shared list hands each index to one thread: it is neither
+  // reordered nor stepped back, the reply comes again after the one the
+  // node holds.
+  void RetryAbandonedReply(uint8_t operation) {
+    if (m_SharedWalk) {
+      m_nIndex = m_SharedWalk->RetryLastAfter(m_nIndex);
+      return;
+    }
+    if (m_nIndex == 0) return;
+    if (operation != 0) {
+      ApplyRedirectListOperation(m_aReplies, m_nCount, m_nIndex - 1, operation);
+      Publish();
+    }
+    --m_nIndex;
+  }
+
+  // Helping. While a pass thread waits for work, a node whose first reply,
+  // the likeliest refutation, was mated hands its other replies to a helped
+  // node, whose list it then takes them from as its helpers do: such a node
+  // is mostly a proof, every reply of which is searched.
+  bool MayPublish() {
+    THelpedNodes* nodes = m_Data.m_pHelpedNodes;
+    if (!nodes || m_pHelp || m_SharedWalk || m_bMoreBatches || m_Data.m_nSchedulerState != 0) return false;
+    if (m_nIndex == 0 || m_nCount - m_nIndex < 2) return false;
+    return IsPublishWanted(*nodes, m_nMoves, [this] { return IsHelpable(); });
+  }
+
+  bool IsHelpable() {
+    if (!m_bHelpable)
+      m_bHelpable = m_nCount <= TSharedMoveList::CAPACITY && MayBeHelped(GatherHelpFacts(m_Node, m_nRootListModeAtEntry));
+    return *m_bHelpable;
+  }
+
+  // The index to search first.
+  uint8_t PublishRemainingReplies() {
+    m_pHelp = std::make_unique<THelpedNode>(m_Node, &SearchHelpedReplies<nBlackNodeKind, bLogMoves>);
+    TSharedMoveList& list = m_pHelp->Moves();
+    list.m_nCount = uint8_t(std::copy(m_aReplies + m_nIndex, m_aReplies + m_nCount, list.m_aMoves) - list.m_aMoves);
+    std::copy(list.m_aMoves, list.m_aMoves + list.m_nCount, m_aReplies);
+    m_nCount = list.m_nCount;
+    m_Data.m_pHelpedNodeAbove = m_pHelp.get();
+    m_Data.m_pHelpedNodes->Publish(*m_pHelp);
+    Publish();
+    return m_SharedWalk.emplace(list).First();
+  }
+
+  // Once its own thread has left the reply loop: a value that ended the loop
+  // (a reply not mated, a stop) cancels the helpers; otherwise the node
+  // waits for them, searching the replies a stopped helper gave back and
+  // helping below, and then takes what they found as if it had searched
+  // their replies itself.
+  std::optional<int8_t> EndHelp(std::optional<int8_t> result) {
+    bool bCancel = result.has_value();
+    const std::optional<int8_t> left = AwaitHelpers(*m_pHelp, m_Node, bCancel, [this] {
+      m_nIndex = m_SharedWalk->First();
+      return SearchRepliesInOrder();
+    }, black_node::PAUSE_SLEEP_MS);
+    if (left) result = left;
+    m_SharedWalk.reset();
+    const THelpFindings found = WithdrawHelp(m_pHelp, m_Data, bCancel);
+    if (found.m_Failure) std::rethrow_exception(found.m_Failure);
+    if (bCancel) return result ? result : EndedBySolvingState(m_Node).value_or(RESULT_NO_MATE);
+    m_bLegalReply = m_bLegalReply || found.m_bLegalMove;
+    int16_t& plyValue = m_Data.m_ashPlyValue[m_nMoves];
+    plyValue = std::max(plyValue, found.m_shPlyValue);
+    TSpreadCounter::CountForThisThread(found.m_nPositions);
+    if (found.m_nEndIndex) return found.m_nEnding;
+    return std::nullopt;
+  }
+
+  // A stop, redirect or cancellation meant for the helper ends its share;
+  // the reply it held goes back to the list.
+  int8_t GiveUpShare() {
+    if (m_nIndex < m_nCount) m_pHelped->Moves().GiveBack(m_nIndex);
+    m_bShareGivenUp = true;
+    return RESULT_NO_VERDICT;
   }
 
   std::optional<int8_t> CheckStateAfterBatch() {
@@ -399,6 +524,8 @@ class TBlackNodeSearch {
       return AfterMatedReply(reply);
     }
     const int8_t answer = AnswerReply(child);
+    // A helper's search that was stopped or cancelled answers nothing.
+    if (m_pHelped && IsShareInterrupted(m_Data, m_Problem)) return GiveUpShare();
     if (IsMate(answer)) return AfterMatedReply(reply);
     if constexpr (bLogMoves) child.LogSearchResult(answer);
     if (answer == RESULT_NO_VERDICT) return AbandonForRedirect(answer);
@@ -648,9 +775,11 @@ class TBlackNodeSearch {
 
   // After a mated promotion whose mate took the promoted figure on its
   // square, the other promotions of that pawn move lead to the same position.
+  // A shared list stays as it is: the siblings are searched.
   std::optional<int8_t> AfterMatedReply(const TMove& reply) {
     if (reply.PromotedKind() == 0 || !m_Data.m_bPromotedFigureCaptured) return std::nullopt;
     m_Data.m_bPromotedFigureCaptured = 0;
+    if (m_SharedWalk) return std::nullopt;
     const TMove promotion = reply;
     TMove* end = std::remove_if(m_aReplies + m_nIndex + 1, m_aReplies + m_nCount, [&](const TMove& other) {
       return other.m_From == promotion.m_From && other.m_To == promotion.m_To;
@@ -664,6 +793,7 @@ class TBlackNodeSearch {
   TSearchData& m_Data;
   TProblem& m_Problem;
   const uint16_t m_nMoves;
+  const uint8_t m_nRootListModeAtEntry;
   TMove m_aReplies[MAX_SIDE_MOVES + 1];  // every reply and the pass
   uint8_t m_nCount = 0;
   uint8_t m_nIndex = 0;
@@ -675,7 +805,17 @@ class TBlackNodeSearch {
   bool m_bAbandoned = false;  // the last reply was given up for a redirect
   uint32_t m_nRedirectsSeen = 0;  // TProblem::RedirectsIssued() before the node last looked at its state
   [[no_unique_address]] TReport m_Report;
+  std::optional<TSharedListWalk> m_SharedWalk;  // set while the node plays a helped node's list
+  std::unique_ptr<THelpedNode> m_pHelp;         // the node as its helpers share it, while they may
+  THelpedNode* m_pHelped = nullptr;             // a helper's share: the node helped
+  std::optional<bool> m_bHelpable;              // the node's facts allow helpers
+  bool m_bShareGivenUp = false;                 // a helper's share ended without a result
 };
+
+template <int nBlackNodeKind, int bLogMoves>
+THelpFindings SearchHelpedReplies(TChessboard& copy, THelpedNode& node) {
+  return TBlackNodeSearch<nBlackNodeKind, bLogMoves>(copy).Help(node);
+}
 
 template <int nBlackNodeKind, int bLogMoves>
 int8_t TChessboard::FindMateBlackNode() {

@@ -58,6 +58,15 @@ bool IsStopMeantForThread(const TChessboard& node) {
   return state.m_nState == SOLVING_STOP && IsMeantFor(state, node) && IsConfirmed(node, SOLVING_STOP);
 }
 
+std::optional<int8_t> EndedBySolvingState(const TChessboard& node) {
+  if (node.m_pSearchData->m_nSchedulerState > 1) return RESULT_NO_MATE;
+  const TSolvingState state = node.m_pProblem->GetSolvingState();
+  if (!IsMeantFor(state, node)) return std::nullopt;
+  if (state.m_nState == SOLVING_STOP) return RESULT_NO_MATE;
+  if (state.m_nState == SOLVING_REDIRECT) return RESULT_NO_VERDICT;
+  return std::nullopt;
+}
+
 bool RestoreStateAfterRedirect(const TChessboard& node) {
   TProblem& problem = *node.m_pProblem;
   while (!problem.SetSolvingState(problem.m_nRedirectSavedState, problem.m_shRedirectSavedOwner)) {

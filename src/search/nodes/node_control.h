@@ -29,6 +29,10 @@ TNodeControl PollSolvingState(const TChessboard& node, uint32_t pauseMs);
 // A stop meant for the thread, confirmed under the spin flag.
 bool IsStopMeantForThread(const TChessboard& node);
 
+// A node that ends without its moves' verdicts: a stop or cancellation
+// ends it with no mate, a redirect without a verdict.
+std::optional<int8_t> EndedBySolvingState(const TChessboard& node);
+
 // After a redirect has been carried out at its target node: puts back the
 // state saved by the redirect. False when the node must give up instead (a
 // stop meant for the thread, or the scheduler cancelled it).

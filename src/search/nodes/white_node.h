@@ -47,9 +47,6 @@ constexpr int RETRY_ROOT_DISTANCE = 9;
 constexpr uint16_t EXACT_REPETITION_DEPTH = 13;  // the final pass searches repetitions up to it
 constexpr uint16_t SKIPPED_REPETITION_DEPTH = 16;
 constexpr int RECENT_MOVES = 13;  // the precalculated data are read in a probe after an officer fell here
-// How long a node whose moves are all handed out waits for its helpers
-// between its looks at the solving state and at the nodes below it.
-constexpr uint32_t HELPERS_WAIT_MS = 1;
 // The heuristics whose rules the analysis's node without registers asks of
 // each white move in a pass with special heuristics.
 constexpr TSpecialHeuristics MOVE_TESTED_HEURISTICS = SH_SWEEPINGWHITEROOK | SH_KEEPKINGONTHEEDGE |
@@ -153,7 +150,7 @@ class TWhiteNodeSearch {
 
   ~TWhiteNodeSearch() {
     if constexpr (bHelped) {
-      if (m_pHelp) WithdrawHelp(true);
+      if (m_pHelp) WithdrawHelp(m_pHelp, m_Data, true);
     }
   }
   TWhiteNodeSearch(const TWhiteNodeSearch&) = delete;
@@ -191,7 +188,8 @@ class TWhiteNodeSearch {
         GenerateNextFigureMoves();
         continue;
       }
-      if (auto ended = EndedBySolvingState()) return *ended;
+      // Phase 11: no candidate mated.
+      if (auto ended = EndedBySolvingState(m_Node)) return *ended;
       if (IsExactEnding()) return Logged(FinishExactly());
       const int8_t result = Logged(FinishHeuristically());
       if (!m_bAppliedDLFU || !(m_Node.m_SpecialHeuristics & SH_DONTLETFIGUREUNBLOCK)) return result;
@@ -215,7 +213,7 @@ class TWhiteNodeSearch {
     m_nFirst = m_SharedWalk.emplace(list).First();
     const std::optional<int8_t> result = SearchMovesInOrder();
     THelpFindings found;
-    if (result == RESULT_MATE) found.m_nMateIndex = m_nMateIndex;
+    if (result == RESULT_MATE) found.m_nEndIndex = m_nMateIndex;
     found.m_nCuts = m_nCuts;
     found.m_nRepetitions = m_nRepetitions;
     found.m_shPlyValue = m_Data.m_ashPlyValue[m_nMoves];
@@ -573,7 +571,7 @@ class TWhiteNodeSearch {
       if (index >= m_nCount) break;
       if constexpr (bHelped) {
         // A cancellation may stop the handing out at once: nothing is left.
-        if (!m_pHelp && MayPublish(index) && (index = PublishRemainingMoves(index)) >= m_nCount) break;
+        if (MayPublish(index) && (index = PublishRemainingMoves(index)) >= m_nCount) break;
       }
       if (auto result = SearchMove(index)) return *result;
       if (std::exchange(m_bRetryMove, false)) continue;
@@ -588,15 +586,10 @@ class TWhiteNodeSearch {
   // helped node, whose list it then takes them from as its helpers do.
   bool MayPublish(uint8_t index) {
     THelpedNodes* nodes = m_Data.m_pHelpedNodes;
-    if (!nodes || m_SharedWalk || m_Jobs.IsActive() || m_bAppliedDLFU || m_Data.m_nSchedulerState != 0) return false;
-    if (m_nCount - index < 2 && !m_bMoreFigures) return false;
-    if (!nodes->IsWanted()) {
-      // Helpers on call start for the first node they could help; the
-      // depth is read first, since most nodes are too shallow.
-      if (nodes->AreHelpersOnCall() && IsHelpedDepth(m_nMoves) && IsHelpable()) nodes->CallHelpers();
+    if (!nodes || m_pHelp || m_SharedWalk || m_Jobs.IsActive() || m_bAppliedDLFU || m_Data.m_nSchedulerState != 0)
       return false;
-    }
-    return IsHelpable();
+    if (m_nCount - index < 2 && !m_bMoreFigures) return false;
+    return IsPublishWanted(*nodes, m_nMoves, [this] { return IsHelpable(); });
   }
 
   bool IsHelpable() {
@@ -637,61 +630,23 @@ class TWhiteNodeSearch {
   // searching the moves a stopped helper gave back and helping below, and
   // then takes what they found as if it had searched their moves itself.
   std::optional<int8_t> EndHelp(std::optional<int8_t> result) {
-    THelpedNodes& nodes = *m_Data.m_pHelpedNodes;
     bool bCancel = result.has_value();
-    while (!bCancel) {
-      const THelpersState helpers = nodes.Look(*m_pHelp);
-      if (helpers.m_bCancelled || m_Data.m_nSchedulerState > 1) {
-        bCancel = true;
-        break;
-      }
-      if (helpers.m_bEnded) break;
-      if (helpers.m_bMovesLeft) {
-        m_nFirst = m_SharedWalk->First();
-        result = SearchMovesInOrder();
-        bCancel = result.has_value();
-        continue;
-      }
-      if (helpers.m_bAllLeft) break;
-      if (IsInterruptedWhileWaiting()) {
-        bCancel = true;
-        break;
-      }
-      TNodeHelper* helper = TNodeHelper::OfThisThread();
-      if (!helper || !helper->HelpBelow(*m_pHelp)) nodes.WaitForHelpers(*m_pHelp, white_node::HELPERS_WAIT_MS);
-    }
-    const THelpFindings found = WithdrawHelp(bCancel);
+    const std::optional<int8_t> left = AwaitHelpers(*m_pHelp, m_Node, bCancel, [this] {
+      m_nFirst = m_SharedWalk->First();
+      return SearchMovesInOrder();
+    }, white_node::PAUSE_SLEEP_MS);
+    if (left) result = left;
+    m_SharedWalk.reset();
+    const THelpFindings found = WithdrawHelp(m_pHelp, m_Data, bCancel);
     if (found.m_Failure) std::rethrow_exception(found.m_Failure);
-    if (bCancel) return result ? result : EndedBySolvingState().value_or(RESULT_NO_MATE);
+    if (bCancel) return result ? result : EndedBySolvingState(m_Node).value_or(RESULT_NO_MATE);
     m_nCuts += found.m_nCuts;
     m_nRepetitions += found.m_nRepetitions;
     int16_t& plyValue = m_Data.m_ashPlyValue[m_nMoves];
     plyValue = std::max(plyValue, found.m_shPlyValue);
     TSpreadCounter::CountForThisThread(found.m_nPositions);
-    if (found.m_nMateIndex) return FoundMate(m_aMoves[*found.m_nMateIndex]);
+    if (found.m_nEndIndex) return FoundMate(m_aMoves[*found.m_nEndIndex]);
     return std::nullopt;
-  }
-
-  // Every way out of the node ends its help: no helper may outlive the line
-  // its copy hangs from.
-  THelpFindings WithdrawHelp(bool bCancel) {
-    const std::unique_ptr<THelpedNode> node = std::move(m_pHelp);
-    m_Data.m_pHelpedNodeAbove = node->Above();
-    m_SharedWalk.reset();
-    return m_Data.m_pHelpedNodes->Withdraw(*node, bCancel);
-  }
-
-  // While the node waits for its helpers: a pause holds it, a redirect at or
-  // below it is over here, and a stop, a cancellation or a redirect above it
-  // ends it.
-  bool IsInterruptedWhileWaiting() {
-    if (m_Data.m_nSchedulerState > 1) return true;
-    switch (PollSolvingState(m_Node, white_node::PAUSE_SLEEP_MS)) {
-      case TNodeControl::Search: return false;
-      case TNodeControl::Stop: return true;
-      case TNodeControl::Redirect: break;
-    }
-    return m_nMoves < m_Problem.m_shRedirectMoves || !RestoreStateAfterRedirect(m_Node);
   }
 
   // A stop, redirect or cancellation meant for the helper ends its share;
@@ -699,13 +654,6 @@ class TWhiteNodeSearch {
   int8_t GiveUpShare(uint8_t index) {
     if (index < m_nCount) m_pHelped->Moves().GiveBack(index);
     return RESULT_NO_VERDICT;
-  }
-
-  bool IsShareInterrupted() const {
-    if (m_Data.m_nSchedulerState > 1) return true;
-    const TSolvingState state = m_Problem.GetSolvingState();
-    return (state.m_nState == SOLVING_STOP || state.m_nState == SOLVING_REDIRECT) &&
-           (state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == m_Data.m_shWorkerId);
   }
 
   // The manual engine control moves the search: every node below the target
@@ -791,7 +739,7 @@ class TWhiteNodeSearch {
   std::optional<int8_t> AnswerDirectly(uint8_t index, TChessboard& child) {
     const int8_t reply = AskBlackNode(child);
     // A helper's search that was stopped or cancelled answers nothing.
-    if (m_pHelped && IsShareInterrupted()) return GiveUpShare(index);
+    if (m_pHelped && IsShareInterrupted(m_Data, m_Problem)) return GiveUpShare(index);
     // A verdict withheld for another reason (a probe, a scheduler slice) is
     // not searched again.
     m_bAbandoned = reply == RESULT_NO_VERDICT && m_Problem.RedirectsIssued() != m_nRedirectsSeen;
@@ -959,17 +907,6 @@ class TWhiteNodeSearch {
     if constexpr (!bUseGlobalRegister) m_Data.m_LastMatingMove = move;
     m_Data.m_aLastMatingMoves[m_nMoves] = TMove{move.m_From, move.m_To, move.PromotedKind(), 0};
     return RESULT_MATE;
-  }
-
-  // Phase 11: no candidate mated. A stop or cancellation ends the node
-  // with no mate, a redirect without a verdict.
-  std::optional<int8_t> EndedBySolvingState() const {
-    if (m_Data.m_nSchedulerState > 1) return RESULT_NO_MATE;
-    const TSolvingState state = m_Problem.GetSolvingState();
-    if (state.m_shOwner != SOLVING_OWNER_ALL && state.m_shOwner != m_Data.m_shWorkerId) return std::nullopt;
-    if (state.m_nState == SOLVING_STOP) return RESULT_NO_MATE;
-    if (state.m_nState == SOLVING_REDIRECT) return RESULT_NO_VERDICT;
-    return std::nullopt;
   }
 
   bool IsExactEnding() const {

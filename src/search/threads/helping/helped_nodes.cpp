@@ -1,6 +1,6 @@
-// Helping the white nodes of the first moves still searched: the published
-// node, the run's open nodes with the threads that wait for one, a pass
-// thread's part as a helper, and where helping may run.
+// Helping the nodes of the first moves still searched: the published node,
+// the run's open nodes with the threads that wait for one, a pass thread's
+// part as a helper, the node's thread's part, and where helping may run.
 
 #include "search/threads/helping/helped_nodes.h"
 
@@ -9,14 +9,19 @@
 
 #include "problems/problem.h"
 #include "search/current_line.h"
+#include "search/nodes/node_control.h"
 #include "search/threads/levels.h"
 
 // The findings.
 
 void THelpFindings::Add(const THelpFindings& other) {
-  if (!m_nMateIndex) m_nMateIndex = other.m_nMateIndex;
+  if (!m_nEndIndex && other.m_nEndIndex) {
+    m_nEndIndex = other.m_nEndIndex;
+    m_nEnding = other.m_nEnding;
+  }
   m_nCuts += other.m_nCuts;
   m_nRepetitions += other.m_nRepetitions;
+  m_bLegalMove = m_bLegalMove || other.m_bLegalMove;
   m_shPlyValue = std::max(m_shPlyValue, other.m_shPlyValue);
   m_nPositions += other.m_nPositions;
   if (!m_Failure) m_Failure = other.m_Failure;
@@ -111,7 +116,7 @@ THelpersState THelpedNodes::Look(THelpedNode& node) {
   std::lock_guard lock(m_Mutex);
   return {.m_bAllLeft = node.m_vHelpers.empty(),
           .m_bMovesLeft = node.m_Moves.HasMovesLeft(),
-          .m_bEnded = node.m_Found.m_nMateIndex.has_value() || node.m_Found.m_Failure != nullptr,
+          .m_bEnded = node.m_Found.m_nEndIndex.has_value() || node.m_Found.m_Failure != nullptr,
           .m_bCancelled = node.m_bCancelled};
 }
 
@@ -202,8 +207,8 @@ void THelpedNodes::Leave(THelpedNode& node, TSearchData& helper, const THelpFind
     } else if (!node.m_Found.m_Failure) {
       node.m_Found.m_Failure = found.m_Failure;
     }
-    if (found.m_nMateIndex || found.m_Failure) {
-      // The node mates, or cannot be answered: nobody searches on.
+    if (found.m_nEndIndex || found.m_Failure) {
+      // The node is decided, or cannot be answered: nobody searches on.
       node.m_Moves.StopHandingOut();
       CancelHelpersLocked(node);
     }
@@ -287,6 +292,31 @@ bool TNodeHelper::Help(const THelpedNode* below) {
   if (TCurrentLineHook hook = CurrentLineHook.load()) hook(nullptr, nullptr, data.m_pPlyStack);
   m_Nodes.Leave(*node, data, found);
   return true;
+}
+
+// The node's thread.
+
+bool IsInterruptedWhileWaiting(const TChessboard& node, uint32_t pauseMs) {
+  if (node.m_pSearchData->m_nSchedulerState > 1) return true;
+  switch (PollSolvingState(node, pauseMs)) {
+    case TNodeControl::Search: return false;
+    case TNodeControl::Stop: return true;
+    case TNodeControl::Redirect: break;
+  }
+  return node.m_nMoves < node.m_pProblem->m_shRedirectMoves || !RestoreStateAfterRedirect(node);
+}
+
+THelpFindings WithdrawHelp(std::unique_ptr<THelpedNode>& help, TSearchData& data, bool bCancel) {
+  const std::unique_ptr<THelpedNode> node = std::move(help);
+  data.m_pHelpedNodeAbove = node->Above();
+  return data.m_pHelpedNodes->Withdraw(*node, bCancel);
+}
+
+bool IsShareInterrupted(const TSearchData& data, const TProblem& problem) {
+  if (data.m_nSchedulerState > 1) return true;
+  const TSolvingState state = problem.GetSolvingState();
+  return (state.m_nState == SOLVING_STOP || state.m_nState == SOLVING_REDIRECT) &&
+         (state.m_shOwner == SOLVING_OWNER_ALL || state.m_shOwner == data.m_shWorkerId);
 }
 
 // Where helping may run.

@@ -11,7 +11,10 @@
 // to the node, which then ends as if it had searched every move itself: the
 // same result and the same register record, whatever the timing. A mate ends
 // the node: the list hands out no more moves and the helpers still at work
-// are cancelled. Nothing a cancelled or stopped search found is used: a
+// are cancelled. The black nodes of the proofs, every reply of which must be
+// mated, are shared the same way once their first reply, the likeliest
+// refutation, was mated; a reply that is not mated ends such a node as a mate
+// ends a white one. Nothing a cancelled or stopped search found is used: a
 // helper stopped in the middle of a move gives the move back, and a later
 // taker searches it again.
 //
@@ -24,8 +27,8 @@
 // its helpers; meanwhile its thread helps the nodes published below its own,
 // which are part of the same work.
 //
-// Where helping runs: the white nodes of kind 0 of a pass run of several
-// threads in the exact pass, from HELP_MIN_PLIES plies left up to the
+// Where helping runs: the white and black nodes of kind 0 of a pass run of
+// several threads in the exact pass, from HELP_MIN_PLIES plies left up to the
 // refutations of the first moves, below the root and below the
 // multithreading levels' splits, outside the nested searches, the
 // schedulers' bands and the analysis of Black's defences; and before the
@@ -46,12 +49,13 @@
 #include "board/chessboard.h"
 #include "board/record/owned_chessboard.h"
 #include "board/record/search_data.h"
+#include "board/results.h"
 #include "search/threads/level_spawner.h"
 
 // The fewest plies left of a helped node: below, a move's search costs less
 // than a helper's start.
 constexpr uint16_t HELP_MIN_PLIES = 7;
-// Whether a white node with that many plies left is deep enough to be
+// Whether a node with that many plies left is deep enough to be
 // helped. No depth is too far from the end: a helper joins the open node
 // with the most plies left, so the threads share the refutation of a deep
 // first move move by move before they share the nodes below it (a bound at
@@ -61,15 +65,22 @@ constexpr bool IsHelpedDepth(uint16_t plies) { return plies >= HELP_MIN_PLIES; }
 // A thread waiting for a node to help looks this often; a node published
 // or the end of its wait wakes it at once.
 constexpr uint32_t IDLE_HELPER_WAIT_MS = 5;
+// How long a node whose moves are all handed out waits for its helpers
+// between its looks at the solving state and at the nodes below it.
+constexpr uint32_t HELPERS_WAIT_MS = 1;
 // A helper's search data is cancelled, as a scheduler cancels a job's: its
 // searches return at once and store nothing.
 constexpr uint8_t HELP_CANCELLED = 2;
 
 // What the moves one thread searched of a helped node found.
 struct THelpFindings {
-  std::optional<uint8_t> m_nMateIndex;  // a move of the list that mates
-  int m_nCuts = 0;                      // moves cut, or answered doubtfully
-  int m_nRepetitions = 0;               // moves skipped as repetitions or answered with one
+  // The first move of the list found to end the node: a white move that
+  // mates, a black reply that is not mated (m_nEnding its answer).
+  std::optional<uint8_t> m_nEndIndex;
+  int8_t m_nEnding = RESULT_MATE;
+  int m_nCuts = 0;                      // white moves cut, or answered doubtfully
+  int m_nRepetitions = 0;               // white moves skipped as repetitions or answered with one
+  bool m_bLegalMove = false;            // a black reply could be played
   int16_t m_shPlyValue = 0;             // the plies left of the highest position a repetition below repeats
   uint64_t m_nPositions = 0;            // as the searched-position counter counts them
   std::exception_ptr m_Failure;         // what ended a helper's search instead of a result
@@ -78,13 +89,15 @@ struct THelpFindings {
 };
 
 class THelpedNode;
+class TProblem;
 
-// The white node's move loop over a helped node's list, run on a helper's
-// copy of the node.
+// The node's move loop over a helped node's list, run on a helper's copy
+// of the node.
 using THelpSearch = THelpFindings (*)(TChessboard& copy, THelpedNode& node);
 
-// A white node whose moves its thread shares with helpers. Made on the heap
-// by the node's thread, which keeps it until every helper has left.
+// A node whose moves its thread shares with helpers: a white node, or a
+// black node whose every reply must be mated. Made on the heap by the
+// node's thread, which keeps it until every helper has left.
 class THelpedNode {
  public:
   // Takes a copy of the node, of its line up to the search's root (the
@@ -128,7 +141,7 @@ class THelpedNode {
 struct THelpersState {
   bool m_bAllLeft = false;
   bool m_bMovesLeft = false;  // a helper gave back a move it could not finish
-  bool m_bEnded = false;      // a helper mated, or failed: the node ends
+  bool m_bEnded = false;      // a helper ended the node, or failed
   bool m_bCancelled = false;  // the node's thread helps a node that was cancelled
 };
 
@@ -247,7 +260,67 @@ class TNodeHelper {
   size_t m_nDepth = 0;
 };
 
-// The facts that decide whether a white node may be helped.
+// The node's thread, white or black.
+
+// Whether a node that could be helped hands out its moves now: only while
+// some thread waits for a node to help. Otherwise helpers on call start for
+// the first node they could help; the depth is read first, since most nodes
+// are too shallow.
+template <class FHelpable>
+bool IsPublishWanted(THelpedNodes& nodes, uint16_t plies, FHelpable isHelpable) {
+  if (nodes.IsWanted()) return isHelpable();
+  if (nodes.AreHelpersOnCall() && IsHelpedDepth(plies) && isHelpable()) nodes.CallHelpers();
+  return false;
+}
+
+// While the node waits for its helpers: a pause holds it, a redirect at or
+// below it is over here, and a stop, a cancellation or a redirect above it
+// ends it.
+bool IsInterruptedWhileWaiting(const TChessboard& node, uint32_t pauseMs);
+
+// Once the node's own thread has left its loop over the list without a
+// value, it waits for the helpers: it searches the moves a stopped helper
+// gave back (searchLeft, which returns a value when that ends the node) and
+// helps below meanwhile, until every helper has left or one ended the node.
+// bCancel comes back set when the node ends without the helpers' findings
+// (cancelled, interrupted, or ended by searchLeft's value, returned).
+template <class FSearchLeft>
+std::optional<int8_t> AwaitHelpers(THelpedNode& node, const TChessboard& position, bool& bCancel,
+                                   FSearchLeft searchLeft, uint32_t pauseMs) {
+  THelpedNodes& nodes = *position.m_pSearchData->m_pHelpedNodes;
+  std::optional<int8_t> result;
+  while (!bCancel) {
+    const THelpersState helpers = nodes.Look(node);
+    if (helpers.m_bCancelled || position.m_pSearchData->m_nSchedulerState > 1) {
+      bCancel = true;
+      break;
+    }
+    if (helpers.m_bEnded) break;
+    if (helpers.m_bMovesLeft) {
+      result = searchLeft();
+      bCancel = result.has_value();
+      continue;
+    }
+    if (helpers.m_bAllLeft) break;
+    if (IsInterruptedWhileWaiting(position, pauseMs)) {
+      bCancel = true;
+      break;
+    }
+    TNodeHelper* helper = TNodeHelper::OfThisThread();
+    if (!helper || !helper->HelpBelow(node)) nodes.WaitForHelpers(node, HELPERS_WAIT_MS);
+  }
+  return result;
+}
+
+// Every way out of a helped node ends its help: no helper may outlive the
+// line its copy hangs from. Returns what the helpers found.
+THelpFindings WithdrawHelp(std::unique_ptr<THelpedNode>& help, TSearchData& data, bool bCancel);
+
+// A helper's share ends without a result: its search data were cancelled,
+// or a stop or redirect is meant for every thread or for the helper's.
+bool IsShareInterrupted(const TSearchData& data, const TProblem& problem);
+
+// The facts that decide whether a node may be helped.
 struct THelpFacts {
   uint16_t m_nMoves = 0;      // plies left of the node
   uint16_t m_nRootMoves = 0;  // plies at the root

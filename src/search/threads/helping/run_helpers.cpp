@@ -1,4 +1,4 @@
-// The scopes in which a run's threads help its white nodes.
+// The scopes in which a run's threads help its nodes.
 
 #include "search/threads/helping/run_helpers.h"
 

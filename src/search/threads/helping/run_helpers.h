@@ -1,5 +1,5 @@
 #pragma once
-// Who helps the white nodes of a run: the pass threads with no first move
+// Who helps the nodes of a run: the pass threads with no first move
 // left, from their start to their end, and before them, while the driver
 // orders the first moves on its own, threads that do nothing but help the
 // preparation's deep sub-searches.
@@ -14,7 +14,7 @@
 class TMultithreadedRootChessboard;
 class TProblem;
 
-// Whether a run of that many threads on the problem helps its white nodes:
+// Whether a run of that many threads on the problem helps its nodes:
 // several threads, the helping on, and the problem's own run.
 bool IsHelpingRun(const TProblem& problem, int threads);
 

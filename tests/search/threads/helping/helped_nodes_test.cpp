@@ -67,10 +67,11 @@ TEST(HelpedNodes, AWaitEndsAtAChangeAfterTheLastLook) {
   nodes.Close();
 }
 
-// Which white nodes may be helped: from seven plies left up to the
-// refutations of the first moves of any length, below the last level's
-// split, and only in the exact pass outside the nested searches.
-TEST(HelpedNodeRule, HelpsTheDeepWhiteNodesOfTheExactPassBelowTheRoot) {
+// Which nodes may be helped: from seven plies left up to the refutations
+// of the first moves and the black nodes below them, at any length, below
+// the last level's split, and only in the exact pass outside the nested
+// searches.
+TEST(HelpedNodeRule, HelpsTheDeepNodesOfTheExactPassBelowTheRoot) {
   struct TCase {
     const char* m_sName;
     void (*m_pfnChange)(THelpFacts&);
@@ -81,6 +82,8 @@ TEST(HelpedNodeRule, HelpsTheDeepWhiteNodesOfTheExactPassBelowTheRoot) {
       {"six plies left", [](THelpFacts& f) { f.m_nMoves = 6; }, false},
       {"the refutation of a mate in eight", [](THelpFacts& f) { f.m_nMoves = 13, f.m_nRootMoves = 15; }, true},
       {"the root", [](THelpFacts& f) { f.m_nMoves = f.m_nRootMoves = 9; }, false},
+      {"the black node of a first move", [](THelpFacts& f) { f.m_nMoves = 8; }, true},
+      {"a black node above the last level", [](THelpFacts& f) { f.m_nMoves = 8, f.m_nLevels = 2; }, false},
       {"a node of the last level", [](THelpFacts& f) { f.m_nLevels = 2; }, true},
       {"above the last level", [](THelpFacts& f) { f.m_nMoves = 13, f.m_nRootMoves = 15, f.m_nLevels = 3; }, false},
       {"an early pass", [](THelpFacts& f) { f.m_bExactPass = false; }, false},
@@ -124,6 +127,7 @@ TEST_P(HelpedRun, FindsTheListedKeys) {
 INSTANTIATE_TEST_SUITE_P(Public, HelpedRun,
                          ::testing::Values(THelpCase{"sy-blum1-176", true}, THelpCase{"mt-0173", true},
                                            THelpCase{"cp-54", true}, THelpCase{"sy-canad-title", true},
+                                           THelpCase{"mt-0295", true},
                                            THelpCase{"mt-0173", false}),
                          [](const auto& info) {
                            return AsTestName(std::string(info.param.m_sId) + (info.param.m_bHelping ? "" : "_off"));
