@@ -575,6 +575,7 @@ class TWhiteNodeSearch {
       }
       if (auto result = SearchMove(index)) return *result;
       if (std::exchange(m_bRetryMove, false)) continue;
+      m_bMoveFailed = true;
       index = m_SharedWalk ? m_SharedWalk->Next(index) : uint8_t(index + 1);
     }
     m_bAbandoned = false;
@@ -583,12 +584,16 @@ class TWhiteNodeSearch {
 
   // Helping. While a pass thread waits for work, the node hands the moves
   // it has not played yet (the figures not generated yet among them) to a
-  // helped node, whose list it then takes them from as its helpers do.
+  // helped node, whose list it then takes them from as its helpers do. Only
+  // once a move searched here failed: a node of a proof mostly mates with
+  // its first move, and helpers started on its other moves would only be
+  // cancelled; a refutation, every move of which fails, is shared from its
+  // second move on.
   bool MayPublish(uint8_t index) {
     THelpedNodes* nodes = m_Data.m_pHelpedNodes;
     if (!nodes || m_pHelp || m_SharedWalk || m_Jobs.IsActive() || m_bAppliedDLFU || m_Data.m_nSchedulerState != 0)
       return false;
-    if (m_nCount - index < 2 && !m_bMoreFigures) return false;
+    if (!m_bMoveFailed || (m_nCount - index < 2 && !m_bMoreFigures)) return false;
     return IsPublishWanted(*nodes, m_nMoves, [this] { return IsHelpable(); });
   }
 
@@ -1010,6 +1015,7 @@ class TWhiteNodeSearch {
   bool m_bAbandoned = false;  // the last move was given up for a redirect
   uint32_t m_nRedirectsSeen = 0;  // TProblem::RedirectsIssued() before the node last looked at its state
   bool m_bRetryMove = false;  // the scheduler asks for the same move again
+  bool m_bMoveFailed = false;  // a move searched here did not mate
   TNodeScheduler m_Jobs;
   std::unique_ptr<THelpedNode> m_pHelp;  // the node as its helpers share it, while they may
   THelpedNode* m_pHelped = nullptr;      // a helper's share: the node helped

@@ -1,22 +1,21 @@
 #pragma once
-// Pass threads that find no first move left to take help the first moves
-// still searched. Most of a first move that is no key goes into its
-// refutation: the white node after Black's best defence, in which every
-// white move must fail. While a thread waits for work, a white node deep
-// enough to pay for a helper publishes the moves it has not played yet; the
-// helpers and the node's own thread take them one at a time from one shared
-// list, each searching its move on its own copy of the node exactly as the
-// node searches it, over the shared register. What the helpers' moves found
-// (a mate, the cuts, the repetitions and how far up they reach) comes back
-// to the node, which then ends as if it had searched every move itself: the
-// same result and the same register record, whatever the timing. A mate ends
-// the node: the list hands out no more moves and the helpers still at work
-// are cancelled. The black nodes of the proofs, every reply of which must be
-// mated, are shared the same way once their first reply, the likeliest
-// refutation, was mated; a reply that is not mated ends such a node as a mate
-// ends a white one. Nothing a cancelled or stopped search found is used: a
-// helper stopped in the middle of a move gives the move back, and a later
-// taker searches it again.
+// Pass threads that find no first move left to take help the first moves still
+// searched. Most of a first move that is no key goes into its refutation: the
+// white node after Black's best defence, in which every white move must fail.
+// While a thread waits for work, a white node deep enough to pay for a helper,
+// one of whose moves failed already, publishes the moves it has not played yet;
+// the helpers and the node's own thread take them one at a time from one shared
+// list, each searching its move on its own copy of the node exactly as the node
+// searches it, over the shared register. What the helpers' moves found (a mate,
+// the cuts, the repetitions and how far up they reach) comes back to the node,
+// which then ends as if it had searched every move itself: the same result and
+// the same register record, whatever the timing. A mate ends the node: the list
+// hands out no more moves and the helpers still at work are cancelled. The
+// black nodes of the proofs, every reply of which must be mated, are shared the
+// same way once their first reply, the likeliest refutation, was mated; a reply
+// that is not mated ends such a node as a mate ends a white one. Nothing a
+// cancelled or stopped search found is used: a helper stopped in the middle of
+// a move gives the move back, and a later taker searches it again.
 //
 // Stops and pauses. A helper searches with its own pass thread's worker id,
 // so that every thread keeps an id of its own. A stop or redirect meant for
