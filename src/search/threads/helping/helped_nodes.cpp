@@ -120,10 +120,14 @@ THelpersState THelpedNodes::Look(THelpedNode& node) {
           .m_bCancelled = node.m_bCancelled};
 }
 
-void THelpedNodes::WaitForHelpers(THelpedNode& node, uint32_t timeoutMs) {
-  std::unique_lock lock(m_Mutex);
-  if (node.m_vHelpers.empty()) return;
-  node.m_Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs));
+void THelpedNodes::WaitForHelpers(THelpedNode& node, uint32_t timeoutMs, bool bHelpsBelow) {
+  // The nodes the helpers search below may hand the waiting thread moves.
+  if (bHelpsBelow) m_nIdle.fetch_add(1, std::memory_order_relaxed);
+  {
+    std::unique_lock lock(m_Mutex);
+    if (!node.m_vHelpers.empty()) node.m_Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs));
+  }
+  if (bHelpsBelow) m_nIdle.fetch_sub(1, std::memory_order_relaxed);
 }
 
 THelpFindings THelpedNodes::Withdraw(THelpedNode& node, bool bCancel) {

@@ -151,8 +151,10 @@ class THelpedNodes {
   void Open();
   void Close();
 
-  // Whether some thread waits for a node to help: a node publishes only
-  // then. Read at every move of a node that could be helped.
+  // Whether some thread waits for a node to help (an idle helper, or a
+  // node's thread that waits for its helpers and may help below them): a
+  // node publishes only then. Read at every move of a node that could be
+  // helped.
   bool IsWanted() const { return m_nIdle.load(std::memory_order_relaxed) > 0; }
 
   // Helpers on call start only when the first node they could help asks
@@ -171,7 +173,8 @@ class THelpedNodes {
   void Publish(THelpedNode& node);
   THelpersState Look(THelpedNode& node);
   // Returns when a helper leaves or gives a move back, or after timeoutMs.
-  void WaitForHelpers(THelpedNode& node, uint32_t timeoutMs);
+  // With bHelpsBelow the thread counts as wanting a node meanwhile.
+  void WaitForHelpers(THelpedNode& node, uint32_t timeoutMs, bool bHelpsBelow);
   // No helper joins the node any more; with bCancel the helpers at work give
   // up their moves. Returns once every helper has left, with what they found
   // (when cancelled, only a failure).
@@ -306,7 +309,7 @@ std::optional<int8_t> AwaitHelpers(THelpedNode& node, const TChessboard& positio
       break;
     }
     TNodeHelper* helper = TNodeHelper::OfThisThread();
-    if (!helper || !helper->HelpBelow(node)) nodes.WaitForHelpers(node, HELPERS_WAIT_MS);
+    if (!helper || !helper->HelpBelow(node)) nodes.WaitForHelpers(node, HELPERS_WAIT_MS, helper != nullptr);
   }
   return result;
 }
