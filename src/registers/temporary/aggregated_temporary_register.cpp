@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/settings.h"
 #include "problems/problem.h"
@@ -248,10 +249,17 @@ uint64_t ComputeHistogramThreshold(const std::map<uint64_t, uint64_t>& histogram
 }
 
 void ComputeBucketCapacityHistogram(const TRegisterCombinedMap& map, std::map<uint64_t, uint64_t>& histogram) {
-  for (uint32_t i = 0; map.m_pSlots && i < map.m_nCapacity; ++i) {
-    const TRegisterSlot& slot = map.m_pSlots[i];
-    if (slot.HasBucket() && slot.IsSorted()) ++histogram[slot.SortedBucket()->m_nCapacity];
-  }
+  if (!map.m_pSlots) return;
+  const unsigned threads = CountSlotWalkThreads(map.m_nCapacity);
+  std::vector<std::map<uint64_t, uint64_t>> parts(threads);
+  WalkSlotRanges(map.m_nCapacity, threads, [&](unsigned range, uint32_t begin, uint32_t end) {
+    for (uint32_t i = begin; i < end; ++i) {
+      const TRegisterSlot& slot = map.m_pSlots[i];
+      if (slot.HasBucket() && slot.IsSorted()) ++parts[range][slot.SortedBucket()->m_nCapacity];
+    }
+  });
+  for (const std::map<uint64_t, uint64_t>& part : parts)
+    for (const auto& [capacity, count] : part) histogram[capacity] += count;
 }
 
 }  // namespace

@@ -175,11 +175,33 @@ TRegisterSortedBucket* TakeSortedBucket() { return g_SortedBucketPool.Take(); }
 void ReturnSmallBucket(TRegisterSmallBucket* bucket) { g_SmallBucketPool.Return(bucket); }
 void ReturnSortedBucket(TRegisterSortedBucket* bucket) { g_SortedBucketPool.Return(bucket); }
 
-void TBucketReturns::Flush() {
-  g_SmallBucketPool.ReturnMany(m_aSmall, m_nSmall);
-  g_SortedBucketPool.ReturnMany(m_aSorted, m_nSorted);
-  m_nSmall = m_nSorted = 0;
+namespace {
+
+template <class TBucket>
+void ReserveIfPossible(std::vector<TBucket*>& held, size_t count) {
+  try {
+    held.reserve(count);
+  } catch (const std::bad_alloc&) {
+    // The vector stays without capacity: its buckets go back one by one.
+  }
 }
+
+}  // namespace
+
+TBucketReturns::TBucketReturns(size_t batch) {
+  ReserveIfPossible(m_vSmall, batch);
+  ReserveIfPossible(m_vSorted, batch);
+}
+
+void TBucketReturns::Flush() {
+  g_SmallBucketPool.ReturnMany(m_vSmall.data(), m_vSmall.size());
+  g_SortedBucketPool.ReturnMany(m_vSorted.data(), m_vSorted.size());
+  m_vSmall.clear();
+  m_vSorted.clear();
+}
+
+void TBucketReturns::ReturnAlone(TRegisterSmallBucket* bucket) { g_SmallBucketPool.Return(bucket); }
+void TBucketReturns::ReturnAlone(TRegisterSortedBucket* bucket) { g_SortedBucketPool.Return(bucket); }
 
 void DeleteSortedBucket(TRegisterSortedBucket* bucket) {
   bucket->ReleaseStorage();

@@ -5,6 +5,7 @@
 
 #include "registers/temporary/register_map.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,9 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "app/host.h"
 #include "board/chessboard.h"
@@ -37,6 +41,27 @@ static_assert(REPAINT_STRIDE % CLOCK_STRIDE == 0, "every repaint slot is a clock
 bool IsRepaintSlot(uint32_t index) { return index % REPAINT_STRIDE == REPAINT_STRIDE - 1; }
 bool IsClockSlot(uint32_t index) { return index % CLOCK_STRIDE == CLOCK_STRIDE - 1; }
 
+// Slots a thread of a spread walk takes at least, and the most threads.
+constexpr uint32_t WALK_SLOTS_PER_THREAD = 1u << 15;
+constexpr unsigned MAX_WALK_THREADS = 16;
+// The buckets a thread of a spread clear gives back at a time, at most.
+constexpr size_t SPREAD_RETURNS_BATCH = size_t(1) << 16;
+
+// Empties the slots [begin, end) on threads of their own; each range's
+// storage release has its budget from the range's start.
+void FreeSlotsSpread(TRegisterSlot* slots, uint32_t count, unsigned threads, uint64_t threshold,
+                     const TClock& clock) {
+  WalkSlotRanges(count, threads, [&](unsigned, uint32_t begin, uint32_t end) {
+    TBucketReturns returns(std::min<size_t>(end - begin, SPREAD_RETURNS_BATCH));
+    const uint64_t start = clock.NowMs();
+    uint64_t now = start;
+    for (uint32_t i = begin; i < end; ++i) {
+      slots[i].Free(now - start < STORAGE_RELEASE_BUDGET_MS ? threshold : TRegisterSlot::KEEP_ALL_STORAGE, returns);
+      if (IsClockSlot(i)) now = clock.NowMs();
+    }
+  });
+}
+
 // Keeps the window alive during a long walk over the slots.
 class TPeriodicRepaint {
  public:
@@ -56,9 +81,36 @@ class TPeriodicRepaint {
 
 void FreeSlotArray(TRegisterSlot* slots) { delete[] slots; }
 
+unsigned CountSlotWalkThreads(uint32_t slots) {
+  if (CurrentHost().HasMainWindow()) return 1;
+  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  return std::clamp(slots / WALK_SLOTS_PER_THREAD, 1u, std::min(processors, MAX_WALK_THREADS));
+}
+
+void WalkSlotRanges(uint32_t count, unsigned threads,
+                    const std::function<void(unsigned range, uint32_t begin, uint32_t end)>& walk) {
+  const uint32_t share = (count + threads - 1) / threads;
+  std::vector<std::thread> started;
+  unsigned range = 1;
+  for (; range < threads && range * share < count; ++range) {
+    const uint32_t begin = range * share, end = std::min(count, begin + share);
+    try {
+      started.emplace_back([&walk, range, begin, end] { walk(range, begin, end); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  walk(0, 0, std::min(count, share));
+  for (; range < threads && range * share < count; ++range)
+    walk(range, range * share, std::min(count, (range + 1) * share));
+  for (std::thread& thread : started) thread.join();
+}
+
 TRegisterCombinedMap::~TRegisterCombinedMap() { FreeSlotArray(m_pSlots); }
 
 void TRegisterCombinedMap::FreeAllSlots(uint64_t threshold) {
+  if (const unsigned threads = CountSlotWalkThreads(m_nCapacity); threads > 1)
+    return FreeSlotsSpread(m_pSlots, m_nCapacity, threads, threshold, SystemClock());
   TPeriodicRepaint repaint;
   TBucketReturns returns;
   for (uint32_t i = 0; i < m_nCapacity; ++i) {
@@ -130,8 +182,7 @@ void TRegisterCombinedMap::UndoRehash(TRegisterSlot* newSlots, uint32_t newCapac
 void TRegisterCombinedMap::Free() {
   if (!m_pSlots) return;
   FreeAllSlots(TRegisterSlot::KEEP_ALL_STORAGE);
-  FreeSlotArray(m_pSlots);
-  m_pSlots = nullptr;
+  ReleaseSlotArray();
 }
 
 void TRegisterCombinedMap::Clear(bool bKeepArray, std::atomic<uint32_t>* pCounter1,
@@ -141,7 +192,13 @@ void TRegisterCombinedMap::Clear(bool bKeepArray, std::atomic<uint32_t>* pCounte
   // The freed records are counted only for a window that shows them: the
   // count reads every bucket once more, which a console's clear of millions
   // of buckets cannot afford.
-  const bool bCountsForWindow = !bNoRepaint && (pCounter1 || pCounter2) && CurrentHost().HasMainWindow();
+  const bool bRepaints = !bNoRepaint && CurrentHost().HasMainWindow();
+  const bool bCountsForWindow = bRepaints && (pCounter1 || pCounter2);
+  if (const unsigned threads = bRepaints ? 1 : CountSlotWalkThreads(m_nCapacity); threads > 1) {
+    FreeSlotsSpread(m_pSlots, m_nCapacity, threads, threshold, clock);
+    if (!bKeepArray) ReleaseSlotArray();
+    return;
+  }
   uint64_t start = clock.NowMs();
   uint64_t now = start;
   uint32_t freedSinceRepaint = 0;
@@ -158,10 +215,12 @@ void TRegisterCombinedMap::Clear(bool bKeepArray, std::atomic<uint32_t>* pCounte
     if (pCounter1 || pCounter2) freedSinceRepaint = 0;
     CurrentHost().RepaintMainWindow();
   }
-  if (!bKeepArray) {
-    FreeSlotArray(m_pSlots);
-    m_pSlots = nullptr;
-  }
+  if (!bKeepArray) ReleaseSlotArray();
+}
+
+void TRegisterCombinedMap::ReleaseSlotArray() {
+  FreeSlotArray(m_pSlots);
+  m_pSlots = nullptr;
 }
 
 uint64_t TRegisterCombinedMap::CountRecords() const {
@@ -279,7 +338,7 @@ void TRegisterSlot::ConvertToSorted() {
 
 void TRegisterSlot::Free(uint64_t threshold) {
   if (!HasBucket()) return;
-  TBucketReturns returns;
+  TBucketReturns returns(0);  // the one bucket goes back at once
   Free(threshold, returns);
 }
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -160,30 +161,36 @@ void ReturnSortedBucket(TRegisterSortedBucket* bucket);
 void DeleteSortedBucket(TRegisterSortedBucket* bucket);
 
 // The buckets a walk over many slots gives back, handed to their pools a
-// batch at a time (the rest when it ends).
+// batch at a time (the rest when it ends). A walk on one of several threads
+// holds larger batches: the pools' lock, taken every 256 buckets by each of
+// the threads, cost more than the walk. Without memory for its batch a kind
+// goes back a bucket at a time.
 class TBucketReturns {
  public:
-  TBucketReturns() = default;
+  static constexpr size_t BATCH = 256;
+
+  explicit TBucketReturns(size_t batch = BATCH);
   ~TBucketReturns() { Flush(); }
   TBucketReturns(const TBucketReturns&) = delete;
   TBucketReturns& operator=(const TBucketReturns&) = delete;
 
-  void Add(TRegisterSmallBucket* bucket) {
-    m_aSmall[m_nSmall++] = bucket;
-    if (m_nSmall == BATCH) Flush();
-  }
-  void Add(TRegisterSortedBucket* bucket) {
-    m_aSorted[m_nSorted++] = bucket;
-    if (m_nSorted == BATCH) Flush();
-  }
+  void Add(TRegisterSmallBucket* bucket) { Hold(m_vSmall, bucket); }
+  void Add(TRegisterSortedBucket* bucket) { Hold(m_vSorted, bucket); }
   void Flush();
 
  private:
-  static constexpr size_t BATCH = 256;
-  TRegisterSmallBucket* m_aSmall[BATCH];
-  TRegisterSortedBucket* m_aSorted[BATCH];
-  size_t m_nSmall = 0;
-  size_t m_nSorted = 0;
+  // Within the capacity reserved at the start: never allocates.
+  template <class TBucket>
+  void Hold(std::vector<TBucket*>& held, TBucket* bucket) {
+    if (held.capacity() == 0) return ReturnAlone(bucket);
+    held.push_back(bucket);
+    if (held.size() == held.capacity()) Flush();
+  }
+  static void ReturnAlone(TRegisterSmallBucket* bucket);
+  static void ReturnAlone(TRegisterSortedBucket* bucket);
+
+  std::vector<TRegisterSmallBucket*> m_vSmall;
+  std::vector<TRegisterSortedBucket*> m_vSorted;
 };
 
 // Start-up threads that fill the two pools in the background, so that the
@@ -336,7 +343,9 @@ class TRegisterCombinedMap {
   bool SaveExactToBuffer(uint8_t* buffer, uint64_t size, uint64_t& bytes, uint16_t n);
 
  private:
+  // Walked on several threads where no window is kept alive meanwhile.
   void FreeAllSlots(uint64_t threshold);
+  void ReleaseSlotArray();
 };
 
 // Holds the lock of one slot; taken by spinning, released by the destructor,
@@ -359,6 +368,17 @@ class TRegisterSlotLock {
 
 // Releases a slot array, freeing every slot's bucket.
 void FreeSlotArray(TRegisterSlot* slots);
+
+// A walk over every slot of a large table that no window waits on runs on
+// several threads: the table of a deep problem holds millions of buckets,
+// whose walk on one thread took longer than the end of a many-core search.
+// The threads such a walk takes: one for a small table or under a window.
+unsigned CountSlotWalkThreads(uint32_t slots);
+// Calls walk(range, begin, end) for the ranges [begin, end) that split
+// [0, count) into `threads` ranges, each on a thread of its own; the first,
+// and any whose thread the system refused, on the caller's.
+void WalkSlotRanges(uint32_t count, unsigned threads,
+                    const std::function<void(unsigned range, uint32_t begin, uint32_t end)>& walk);
 
 // g_RecordPool: the chunk allocator behind the record storage of the sorted
 // register buckets.

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <random>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/host.h"
@@ -154,6 +156,39 @@ TEST_F(RandomRegister, BucketsTakenAgainAfterAClearHoldNothingOfBefore) {
   std::swap(stored, absent);
   for (size_t i = 0; i < stored.size(); ++i) Insert(map, stored[i], uint32_t(i + 1));
   ExpectExactlyTheStoredBoards();
+}
+
+// A table too large for one thread's walk is cleared and emptied over
+// several threads: every slot ends empty, and the buckets given back serve
+// the next records.
+TEST_F(RandomRegister, ClearAndResizeOfALargeTableOnSeveralThreadsEmptyEverySlot) {
+  map.Resize(1u << 17, true);
+  ASSERT_GT(CountSlotWalkThreads(map.m_nCapacity), 1u);
+  ExpectExactlyTheStoredBoards();
+  map.Clear(true, nullptr, nullptr, true, 64);
+  EXPECT_EQ(map.CountRecords(), 0u);
+  std::swap(stored, absent);
+  for (size_t i = 0; i < stored.size(); ++i) Insert(map, stored[i], uint32_t(i + 1));
+  ExpectExactlyTheStoredBoards();
+  map.Resize(1u << 17, false);
+  EXPECT_EQ(map.CountRecords(), 0u);
+}
+
+// The ranges of a spread walk cover the slots once each, every range named
+// by an index of its own.
+TEST(SlotWalk, RangesCoverEverySlotOnce) {
+  const std::pair<uint32_t, unsigned> cases[] = {{1, 1}, {10, 3}, {1u << 16, 16}, {(1u << 16) + 5, 4}, {3, 8}};
+  for (const auto& [count, threads] : cases) {
+    std::vector<std::atomic<int>> visits(count);
+    std::vector<std::atomic<int>> ranges(threads);
+    WalkSlotRanges(count, threads, [&](unsigned range, uint32_t begin, uint32_t end) {
+      ++ranges[range];
+      for (uint32_t i = begin; i < end; ++i) ++visits[i];
+    });
+    EXPECT_TRUE(std::all_of(visits.begin(), visits.end(), [](const std::atomic<int>& v) { return v == 1; }))
+        << count << " slots, " << threads << " threads";
+    EXPECT_TRUE(std::all_of(ranges.begin(), ranges.end(), [](const std::atomic<int>& r) { return r <= 1; }));
+  }
 }
 
 namespace {
