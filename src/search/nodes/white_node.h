@@ -630,26 +630,20 @@ class TWhiteNodeSearch {
     return m_SharedWalk.emplace(list).First();
   }
 
-  // Once its own thread has left the move loop: a value that ended the loop
-  // (a mate, a stop) cancels the helpers; otherwise the node waits for them,
-  // searching the moves a stopped helper gave back and helping below, and
-  // then takes what they found as if it had searched their moves itself.
+  // Once its own thread has left the move loop (a mate or a stop cancels the
+  // helpers): the moves a stopped helper gave back are searched while the
+  // node waits, and the helpers' cuts, repetitions and mate are the node's.
   std::optional<int8_t> EndHelp(std::optional<int8_t> result) {
-    bool bCancel = result.has_value();
-    const std::optional<int8_t> left = AwaitHelpers(*m_pHelp, m_Node, bCancel, [this] {
+    const auto searchLeft = [this] {
       m_nFirst = m_SharedWalk->First();
       return SearchMovesInOrder();
-    }, white_node::PAUSE_SLEEP_MS);
-    if (left) result = left;
-    m_SharedWalk.reset();
-    const THelpFindings found = WithdrawHelp(m_pHelp, m_Data, bCancel);
-    if (found.m_Failure) std::rethrow_exception(found.m_Failure);
-    if (bCancel) return result ? result : EndedBySolvingState(m_Node).value_or(RESULT_NO_MATE);
+    };
+    THelpFindings found;
+    if (auto ended =
+            EndHelpedNode(m_pHelp, m_SharedWalk, m_Node, result, searchLeft, white_node::PAUSE_SLEEP_MS, found))
+      return ended;
     m_nCuts += found.m_nCuts;
     m_nRepetitions += found.m_nRepetitions;
-    int16_t& plyValue = m_Data.m_ashPlyValue[m_nMoves];
-    plyValue = std::max(plyValue, found.m_shPlyValue);
-    TSpreadCounter::CountForThisThread(found.m_nPositions);
     if (found.m_nEndIndex) return FoundMate(m_aMoves[*found.m_nEndIndex]);
     return std::nullopt;
   }

@@ -316,6 +316,20 @@ THelpFindings WithdrawHelp(std::unique_ptr<THelpedNode>& help, TSearchData& data
   return data.m_pHelpedNodes->Withdraw(*node, bCancel);
 }
 
+std::optional<int8_t> EndSharing(std::unique_ptr<THelpedNode>& help, std::optional<TSharedListWalk>& walk,
+                                 const TChessboard& position, std::optional<int8_t> result, bool bCancel,
+                                 THelpFindings& found) {
+  walk.reset();
+  TSearchData& data = *position.m_pSearchData;
+  found = WithdrawHelp(help, data, bCancel);
+  if (found.m_Failure) std::rethrow_exception(found.m_Failure);
+  if (bCancel) return result ? result : EndedBySolvingState(position).value_or(RESULT_NO_MATE);
+  int16_t& plyValue = data.m_ashPlyValue[position.m_nMoves];
+  plyValue = std::max(plyValue, found.m_shPlyValue);
+  TSpreadCounter::CountForThisThread(found.m_nPositions);
+  return std::nullopt;
+}
+
 bool IsShareInterrupted(const TSearchData& data, const TProblem& problem) {
   if (data.m_nSchedulerState > 1) return true;
   const TSolvingState state = problem.GetSolvingState();

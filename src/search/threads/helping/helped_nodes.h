@@ -318,6 +318,28 @@ std::optional<int8_t> AwaitHelpers(THelpedNode& node, const TChessboard& positio
 // line its copy hangs from. Returns what the helpers found.
 THelpFindings WithdrawHelp(std::unique_ptr<THelpedNode>& help, TSearchData& data, bool bCancel);
 
+// After the wait: ends the node's walk over the list and its help. The value
+// that ends the node when it ends without the helpers' findings (result, or
+// the solving state's); otherwise nothing, the ply value and the position
+// count of the helpers' searches taken into the node's, and `found` what
+// else they found. A helper's failure is thrown again.
+std::optional<int8_t> EndSharing(std::unique_ptr<THelpedNode>& help, std::optional<TSharedListWalk>& walk,
+                                 const TChessboard& position, std::optional<int8_t> result, bool bCancel,
+                                 THelpFindings& found);
+
+// The node's thread once it has left its loop over the list, result the
+// value that ended the loop if one did: a value cancels the helpers;
+// otherwise the node waits for them (AwaitHelpers) and then takes what they
+// found as if it had searched their moves itself (EndSharing).
+template <class FSearchLeft>
+std::optional<int8_t> EndHelpedNode(std::unique_ptr<THelpedNode>& help, std::optional<TSharedListWalk>& walk,
+                                    const TChessboard& position, std::optional<int8_t> result,
+                                    FSearchLeft searchLeft, uint32_t pauseMs, THelpFindings& found) {
+  bool bCancel = result.has_value();
+  if (const std::optional<int8_t> left = AwaitHelpers(*help, position, bCancel, searchLeft, pauseMs)) result = left;
+  return EndSharing(help, walk, position, result, bCancel, found);
+}
+
 // A helper's share ends without a result: its search data were cancelled,
 // or a stop or redirect is meant for every thread or for the helper's.
 bool IsShareInterrupted(const TSearchData& data, const TProblem& problem);
