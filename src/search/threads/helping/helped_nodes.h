@@ -30,7 +30,8 @@
 // several threads in the exact pass, from HELP_MIN_PLIES plies left up to the
 // refutations of the first moves, below the root and below the
 // multithreading levels' splits, outside the nested searches, the
-// schedulers' bands and the analysis of Black's defences; and before the
+// schedulers' jobs (a run that helps starts no scheduler) and the analysis
+// of Black's defences; and before the
 // pass threads start, the same nodes of the root preparation's own
 // sub-searches without special heuristics (search/threads/helping/
 // run_helpers.h). The setting HelpRunningFirstMoves turns it off: a thread

@@ -57,7 +57,8 @@ TSchedulerFacts CollectSchedulerFacts(const TChessboard& node, uint8_t leadCount
           data.m_nProbeNesting,
           problem.m_bKingWalkPattern != 0,
           data.m_chPinningQueenSquare >= 0,
-          bSingleQueen};
+          bSingleQueen,
+          data.m_pHelpedNodes != nullptr};
 }
 
 TSchedulerForm DecideScheduler(const TSchedulerFacts& facts) {
@@ -65,7 +66,8 @@ TSchedulerForm DecideScheduler(const TSchedulerFacts& facts) {
   if (levels == 0 || levels > MAX_SCHEDULER_LEVELS) return TSchedulerForm::None;
   const int m = facts.m_nMoves;
   if (m < 15 || (m < 17 && facts.m_bQuickSearchDeeper)) return TSchedulerForm::None;
-  if (facts.m_nProbeNesting || facts.m_bKingWalk || facts.m_bPinningQueen || facts.m_bSingleQueenUnsettled)
+  if (facts.m_nProbeNesting || facts.m_bKingWalk || facts.m_bPinningQueen || facts.m_bSingleQueenUnsettled ||
+      facts.m_bHelpedRun)
     return TSchedulerForm::None;
   const int below = int(facts.m_nRootMoves) - m;
   const int plain = facts.m_nMultithreadingLevels;

@@ -35,6 +35,12 @@ struct TSchedulerFacts {
   // SH_SINGLEQUEENMATE in a heuristic pass that the edge does not hold
   // strictly against at most one officer.
   bool m_bSingleQueenUnsettled;
+  // The run's threads help one another's nodes (search/threads/helping):
+  // idle threads then share a long move's search, where a scheduler would
+  // only take turns on one thread, and a node below a scheduler's job is
+  // never helped (on ol-chest-10 asked as a mate in nine, 32 threads on one
+  // level took 2.9 times as long with the schedulers).
+  bool m_bHelpedRun = false;
 };
 
 TSchedulerFacts CollectSchedulerFacts(const TChessboard& node, uint8_t leadCount);

@@ -42,6 +42,7 @@ TEST(DecideScheduler, TheBandBelowThePlainLevels) {
       {"king walk met", [](TSchedulerFacts& f) { f.m_bKingWalk = true; }, TSchedulerForm::None},
       {"pinning queen", [](TSchedulerFacts& f) { f.m_bPinningQueen = true; }, TSchedulerForm::None},
       {"single queen", [](TSchedulerFacts& f) { f.m_bSingleQueenUnsettled = true; }, TSchedulerForm::None},
+      {"threads helping one another", [](TSchedulerFacts& f) { f.m_bHelpedRun = true; }, TSchedulerForm::None},
   };
   for (const auto& c : cases) {
     TSchedulerFacts facts = BandNode();

@@ -2,9 +2,11 @@
 
 #include <atomic>
 
+#include "app/settings.h"
 #include "search/threads/pass_problem_support.h"
 #include "search/threads/scheduler/scheduler.h"
 #include "search/threads/scheduler/scheduler_fakes_support.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -26,8 +28,11 @@ void CountFinishedJob(TSearchData*, TSearchData*) {
 // as the node analysis marks the lines after Black's capture of the queen,
 // keeping the scheduler off below 17 plies: the mate in nine keeps its keys
 // but leaves the scheduler nothing; a second plain level would do the same.)
+// The threads do not help one another here: a run that helps starts no
+// scheduler.
 TEST(SchedulerKeys, ADeepProblemGivesTheKeysOfOneThread) {
   const char* fen = "8/8/8/4k3/8/8/8/K5QR w - - 0 1";
+  const TScopedSetting noHelping(g_bHelpRunningFirstMoves, 0);
   const TSchedulerDisplayHook previous = g_pfnSchedulerDisplayHook.exchange(&CountFinishedJob);
   for (int moves : {9, 10}) {
     const std::set<std::string> oneThread = SolveKeysWithThreads(fen, moves, 1);
@@ -45,6 +50,16 @@ TEST(SchedulerKeys, ADeepProblemGivesTheKeysOfOneThread) {
       }
     }
   }
+  g_pfnSchedulerDisplayHook = previous;
+}
+
+TEST(SchedulerKeys, ThreadsThatHelpOneAnotherRunNoJob) {
+  const char* fen = "8/8/8/4k3/8/8/8/K5QR w - - 0 1";
+  const std::set<std::string> oneThread = SolveKeysWithThreads(fen, 10, 1);
+  const TSchedulerDisplayHook previous = g_pfnSchedulerDisplayHook.exchange(&CountFinishedJob);
+  g_nFinishedJobs = 0;
+  EXPECT_EQ(SolveKeysWithThreads(fen, 10, 8, 1, 2), oneThread);
+  EXPECT_EQ(g_nFinishedJobs.load(), 0);
   g_pfnSchedulerDisplayHook = previous;
 }
 
