@@ -4,8 +4,8 @@
 // pass threads, with two multithreading levels at 16 and 32, and as the
 // window's start-up rule sets a 32-core machine (5 threads per level on two
 // levels), and by the window's defaults on a machine of 16 or 32 cores
-// (every core on one level below mate in eight, the start-up rule from mate
-// in eight up). Reports the wall time, the CPU time of the whole process, the
+// (view/startup_checks.h: every core on one level while the threads help one
+// another). Reports the wall time, the CPU time of the whole process, the
 // cores busy on average (CPU / wall) and the positions searched (against one
 // thread: the extra work of the threads).
 // The whole public set runs the same way as ManyCores/Public.

@@ -6,8 +6,8 @@
 // (EveryKey) and in the problem's own first-key mode (OwnMode), on one
 // thread, on every core of a 32-core machine on one level, by the start-up
 // rule of such a machine (5 threads per level on two levels), and as the
-// window's default sets it for each problem (every core on one level below
-// mate in eight, the start-up rule from mate in eight up). The cases ending
+// window's default sets it for each problem (view/startup_checks.h: every
+// core on one level while the threads help one another). The cases ending
 // in /ClearedRegister run the four- to six-movers with
 // ClearRegisterOnStartSolving on, so that the two starts compare. Reports the wall
 // time, the CPU time of the whole process, the cores busy on average (CPU /

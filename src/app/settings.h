@@ -41,8 +41,9 @@ extern std::atomic<uint8_t> g_bLetAnalyzeTheSameMoveInTwoThreads;
 // The pass threads take the first moves that needed the most positions in
 // the pass before first; 0: in list order.
 extern std::atomic<uint8_t> g_bLongestFirstMovesFirst;
-// By default the window runs a problem below mate in eight on every core on
-// one level; 0: on the start-up rule's threads and levels at every length.
+// By default the window runs a problem on every core on one level (while
+// the threads help one another at every length, else below mate in eight);
+// 0: on the start-up rule's threads and levels at every length.
 extern std::atomic<uint8_t> g_bAllCoresBelowMateInEight;
 // Problem files are saved twice: without move comments under their name and
 // in full under the name with an "x" appended, which is the one read.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/file_utils.h"
+#include "app/settings.h"
 #include "engine/run_state.h"
 #include "platform/ini.h"
 #include "platform/system.h"
@@ -44,8 +45,9 @@ TThreadDefaults ApplyProcessorRule(uint64_t cores, uint64_t logical, TThreadDefa
 }
 
 TThreadDefaults DefaultThreadsForPlies(uint16_t plies, uint64_t cores, TThreadDefaults startupRule) {
-  if (plies < MATE_IN_EIGHT_PLIES && g_bAllCoresBelowMateInEight.load(std::memory_order_relaxed)) return {cores, 1};
-  return startupRule;
+  if (!g_bAllCoresBelowMateInEight.load(std::memory_order_relaxed)) return startupRule;
+  const bool bHelping = g_bHelpRunningFirstMoves.load(std::memory_order_relaxed) != 0;
+  return plies < MATE_IN_EIGHT_PLIES || bHelping ? TThreadDefaults{cores, 1} : startupRule;
 }
 
 TThreadSetting WindowThreadSetting(uint16_t plies) {

@@ -35,12 +35,16 @@ struct TThreadDefaults {
 };
 TThreadDefaults ApplyProcessorRule(uint64_t cores, uint64_t logical, TThreadDefaults current);
 
-// The shortest problem that runs on the start-up rule's threads by default.
+// The shortest problem that runs on the start-up rule's threads by default
+// when the threads do not help one another.
 constexpr uint16_t MATE_IN_EIGHT_PLIES = 15;
 // The default threads of a problem of the plies on a machine of the cores:
-// below mate in eight every core on one level, since its first moves are
-// too short for the levels to split and a few threads per level leave most
-// cores idle; from mate in eight up the start-up rule's. With the setting
+// every core on one level, at every length while the threads help one
+// another's first moves (HelpRunningFirstMoves), since the helpers share a
+// long first move's search where a few threads per level leave most cores
+// idle (measured on 16 and 32 cores up to mate in ten); without the helping
+// only below mate in eight, whose first moves are too short for the levels
+// to split, and the start-up rule's from mate in eight up. With the setting
 // AllCoresBelowMateInEight off, the start-up rule's for every length.
 TThreadDefaults DefaultThreadsForPlies(uint16_t plies, uint64_t cores, TThreadDefaults startupRule);
 // The threads and levels a solve from the window gets: the user's own once

@@ -26,22 +26,27 @@ TEST(StartupChecks, ProcessorRuleOfLargeMachines) {
   EXPECT_EQ(ApplyProcessorRule(4, 4, unchanged), unchanged);
 }
 
-// Below mate in eight every core runs on one level; from mate in eight up,
-// or with the setting off, the start-up rule's threads and levels.
+// Every core runs on one level while the threads help one another, and
+// without the helping below mate in eight; otherwise, or with the setting
+// off, the start-up rule's threads and levels.
 TEST(StartupChecks, DefaultThreadsByTheProblemsLength) {
   const TThreadDefaults rule{5, 2};
   struct TCase {
     uint16_t m_nPlies;
     uint8_t m_bAllCores;
+    uint8_t m_bHelping;
     TThreadDefaults m_Expected;
   };
   const TCase cases[] = {
-      {1, 1, {32, 1}}, {13, 1, {32, 1}}, {14, 1, {32, 1}}, {15, 1, rule}, {31, 1, rule}, {13, 0, rule}, {3, 0, rule},
+      {1, 1, 0, {32, 1}},  {13, 1, 0, {32, 1}}, {14, 1, 0, {32, 1}}, {15, 1, 0, rule}, {31, 1, 0, rule},
+      {13, 0, 0, rule},    {3, 0, 0, rule},     {14, 1, 1, {32, 1}}, {15, 1, 1, {32, 1}},
+      {31, 1, 1, {32, 1}}, {15, 0, 1, rule},    {3, 0, 1, rule},
   };
   for (const TCase& entry : cases) {
     TScopedSetting allCores(g_bAllCoresBelowMateInEight, entry.m_bAllCores);
+    TScopedSetting helping(g_bHelpRunningFirstMoves, entry.m_bHelping);
     EXPECT_EQ(DefaultThreadsForPlies(entry.m_nPlies, 32, rule), entry.m_Expected)
-        << entry.m_nPlies << " plies, setting " << int(entry.m_bAllCores);
+        << entry.m_nPlies << " plies, setting " << int(entry.m_bAllCores) << ", helping " << int(entry.m_bHelping);
   }
 }
 
@@ -51,6 +56,7 @@ TEST(StartupChecks, TheWindowsThreadsAreTheDefaultsUntilTheUserSetsThem) {
   TScopedSetting threads(g_nEngineThreads, uint64_t{3});
   TScopedSetting levels(g_nMultithreadingLevels, uint8_t{2});
   TScopedSetting own(g_bEngineThreadsOfUser, false);
+  TScopedSetting noHelping(g_bHelpRunningFirstMoves, 0);
   const uint8_t cores = uint8_t(GetProcessorCount(false, true));
   const TThreadSetting shortProblem = WindowThreadSetting(9);
   EXPECT_EQ(shortProblem.m_nThreads, cores);
