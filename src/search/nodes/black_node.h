@@ -425,10 +425,8 @@ class TBlackNodeSearch {
     list.m_nCount = uint8_t(std::copy(m_aReplies + m_nIndex, m_aReplies + m_nCount, list.m_aMoves) - list.m_aMoves);
     std::copy(list.m_aMoves, list.m_aMoves + list.m_nCount, m_aReplies);
     m_nCount = list.m_nCount;
-    m_Data.m_pHelpedNodeAbove = m_pHelp.get();
-    m_Data.m_pHelpedNodes->Publish(*m_pHelp);
     Publish();
-    return m_SharedWalk.emplace(list).First();
+    return OpenSharing(*m_pHelp, m_Data, m_SharedWalk);
   }
 
   // Once its own thread has left the reply loop (a reply not mated or a stop

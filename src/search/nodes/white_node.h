@@ -624,10 +624,8 @@ class TWhiteNodeSearch {
     std::copy(moves, moves + count, m_aMoves);
     m_nCount = count;
     m_pHelp = std::move(node);
-    m_Data.m_pHelpedNodeAbove = m_pHelp.get();
-    m_Data.m_pHelpedNodes->Publish(*m_pHelp);
     Publish();
-    return m_SharedWalk.emplace(list).First();
+    return OpenSharing(*m_pHelp, m_Data, m_SharedWalk);
   }
 
   // Once its own thread has left the move loop (a mate or a stop cancels the

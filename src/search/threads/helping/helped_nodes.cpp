@@ -316,6 +316,12 @@ THelpFindings WithdrawHelp(std::unique_ptr<THelpedNode>& help, TSearchData& data
   return data.m_pHelpedNodes->Withdraw(*node, bCancel);
 }
 
+uint8_t OpenSharing(THelpedNode& node, TSearchData& data, std::optional<TSharedListWalk>& walk) {
+  data.m_pHelpedNodeAbove = &node;
+  data.m_pHelpedNodes->Publish(node);
+  return walk.emplace(node.Moves()).First();
+}
+
 std::optional<int8_t> EndSharing(std::unique_ptr<THelpedNode>& help, std::optional<TSharedListWalk>& walk,
                                  const TChessboard& position, std::optional<int8_t> result, bool bCancel,
                                  THelpFindings& found) {

@@ -276,6 +276,12 @@ bool IsPublishWanted(THelpedNodes& nodes, uint16_t plies, FHelpable isHelpable) 
   return false;
 }
 
+// The node's thread hands its filled list to helpers: the node is named as
+// the one its thread's nodes below lie under, and published; the thread then
+// walks the shared list as its helpers do. Returns the index to search
+// first.
+uint8_t OpenSharing(THelpedNode& node, TSearchData& data, std::optional<TSharedListWalk>& walk);
+
 // While the node waits for its helpers: a pause holds it, a redirect at or
 // below it is over here, and a stop, a cancellation or a redirect above it
 // ends it.
