@@ -5,6 +5,7 @@
 #include "board/text/chessboard_id.h"
 #include "platform/scoped_value.h"
 #include "problems/problem.h"
+#include "search/threads/helping/run_helpers.h"
 
 std::string PositionIdText(const TFigureCode* squares, const std::string& fenPlacement) {
   const TChessboardId id(squares);
@@ -61,7 +62,8 @@ std::string SolveModesText(const TProblem& problem) {
     const uint64_t branching = problem.m_bTwoWorkersOnDeeperLevels ? 2 : uint64_t(threads);
     text += "* Effective number of main threads = " + std::to_string(perLevel * Power(branching, levels - 1)) + "\n";
   }
-  const int scheduler = problem.m_nSchedulerLevels;
+  // A run whose threads help one another starts no scheduler.
+  const int scheduler = IsHelpingRun(problem, threads) ? 0 : problem.m_nSchedulerLevels;
   if (scheduler > 0) {
     text += "* Scheduler is on: moves from " + std::to_string(levels + 1) + " to " + std::to_string(levels + scheduler) +
             " are 'juggled' by scheduler\n";

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "board/text/chessboard_id.h"
 #include "problems/problem.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ TEST(PositionIdText, PolishWordingOnlyForPolishAndTheFenOnlyWhenGiven) {
 }
 
 TEST(SolveModesText, TheSettingsOfTheRun) {
+  const TScopedSetting noHelping(g_bHelpRunningFirstMoves, 0);
   TProblem problem;
   problem.m_nSolveMode = SOLVE_ALL_SOLUTIONS;
   problem.m_nOptions = ProblemOption::StopOn3Sol;
@@ -55,6 +57,16 @@ TEST(SolveModesText, TheSettingsOfTheRun) {
   EXPECT_TRUE(hybrid.starts_with("* Hybrid brute force - first heuristical search for single solution, then brute "
                                  "force search for dual(s)\n  - now running the second (brute force) phase"));
   EXPECT_NE(hybrid.find("* Effective number of main threads = 16\n* Scheduler is off\n"), std::string::npos);
+}
+
+TEST(SolveModesText, ThreadsThatHelpOneAnotherRunNoScheduler) {
+  TProblem problem;
+  problem.m_nThreads = 8;
+  problem.m_nSchedulerLevels = 2;
+  const TScopedSetting helping(g_bHelpRunningFirstMoves, 1);
+  EXPECT_NE(SolveModesText(problem).find("* Scheduler is off\n"), std::string::npos);
+  problem.m_nThreads = 1;
+  EXPECT_NE(SolveModesText(problem).find("* Scheduler is on: "), std::string::npos);
 }
 
 }  // namespace
