@@ -242,21 +242,24 @@ std::string TProblem::GetStipulationText() const {
 void TProblem::SetThreadCount(int requested) {
   int threads = m_nThreadsOption >= 0 ? m_nThreadsOption : requested;
   threads = threads == 0 ? PhysicalCores() : std::min(threads, MAX_THREADS);
-  if (IsStartBuiltForThreads(threads)) return;
-  // Every board of the problem goes: a shown one is replaced by the new
-  // start position before any other thread can read it again.
-  std::lock_guard shownLock(g_csShownChessboard);
-  const bool bShown = g_pCurrentProblem.load() == this;
-  try {
-    if (HasSolvingBoard())
-      RebuildStartChessboard(threads);
-    else
-      BuildSolvingBoardFromRest(threads);
-  } catch (...) {
-    if (bShown) g_pCurrentChessboard = m_pStartChessboard;  // null when the new one could not be built
-    throw;
+  if (!IsStartBuiltForThreads(threads)) {
+    // Every board of the problem goes: a shown one is replaced by the new
+    // start position before any other thread can read it again.
+    std::lock_guard shownLock(g_csShownChessboard);
+    const bool bShown = g_pCurrentProblem.load() == this;
+    try {
+      if (HasSolvingBoard())
+        RebuildStartChessboard(threads);
+      else
+        BuildSolvingBoardFromRest(threads);
+    } catch (...) {
+      if (bShown) g_pCurrentChessboard = m_pStartChessboard;  // null when the new one could not be built
+      throw;
+    }
+    if (bShown) g_pCurrentChessboard = m_pStartChessboard;
   }
-  if (bShown) g_pCurrentChessboard = m_pStartChessboard;
+  // Also on a start kept from the last run: the run then takes the levels
+  // asked for, where it kept those of the problem's making.
   m_nThreads = m_nRootThreads = static_cast<uint8_t>(threads);
   if (threads > 1) m_nSolveMode |= SOLVE_MULTITHREADED;
 }

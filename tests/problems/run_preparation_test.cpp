@@ -10,6 +10,7 @@
 #include "problem_support.h"
 #include "problems/problem.h"
 #include "search/threads/pass_driver.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -109,6 +110,22 @@ TEST(PrepareForSolving, SolveModeAndThreads) {
   problem.m_nOptions = 0;
   problem.PrepareForSolving(0);
   EXPECT_EQ(problem.m_nSolveMode, SOLVE_SINGLE_SOLUTION);
+}
+
+// A second run of a problem finds its start built for its threads: the
+// levels asked for hold all the same, not those the problem was made with.
+TEST(PrepareForSolving, TheRequestedLevelsHoldOnAStartBuiltForTheThreads) {
+  const TScopedSetting levels(g_nMultithreadingLevels, uint8_t{2});
+  TProblem problem;
+  problem.m_nRequestedSolveMode = SOLVE_ALL_SOLUTIONS;
+  problem.m_nRequestedThreads = 4;
+  problem.m_nRequestedLevels = 1;
+  for (int run = 1; run <= 2; ++run) {
+    problem.PrepareForSolving(0);
+    EXPECT_EQ(problem.m_nSolveMode, SOLVE_ALL_SOLUTIONS | SOLVE_MULTITHREADED) << "run " << run;
+    EXPECT_EQ(problem.m_nThreads, 4) << "run " << run;
+    EXPECT_EQ(problem.m_nMultithreadingLevels, 1) << "run " << run;
+  }
 }
 
 // A new start position for another thread count frees every board of the
