@@ -67,6 +67,11 @@ std::vector<std::string> TCannedHttpServer::RequestLines() const {
   return m_RequestLines;
 }
 
+void TCannedHttpServer::WaitForRequests(size_t count) const {
+  std::unique_lock lock(m_Mutex);
+  m_RequestRead.wait(lock, [&] { return m_RequestLines.size() >= count; });
+}
+
 void TCannedHttpServer::HoldAnswers() {
   std::lock_guard lock(m_Mutex);
   m_bHolding = true;
@@ -96,6 +101,7 @@ void TCannedHttpServer::Serve() {
     {
       std::lock_guard lock(m_Mutex);
       m_RequestLines.push_back(requestLine);
+      m_RequestRead.notify_all();
       if (m_bHolding) {
         m_Held.push_back({connection, requestLine});
         continue;

@@ -7,6 +7,7 @@
 // line of every request.
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -27,6 +28,10 @@ class TCannedHttpServer {
   // "http://127.0.0.1:PORT"
   std::string Url() const;
   std::vector<std::string> RequestLines() const;
+  // Until the server has read `count` requests in all: a client's transfer
+  // runs on a thread of its own, so a test that needs the request to have
+  // arrived (a held answer) waits for it.
+  void WaitForRequests(size_t count) const;
   // Requests are answered only after ReleaseAnswers (or at the end).
   void HoldAnswers();
   void ReleaseAnswers();
@@ -45,6 +50,7 @@ class TCannedHttpServer {
   int m_nStatus = 200;
   TBodyOf m_BodyOf;
   mutable std::mutex m_Mutex;
+  mutable std::condition_variable m_RequestRead;
   bool m_bHolding = false;
   std::vector<THeldRequest> m_Held;
   std::vector<std::string> m_RequestLines;

@@ -71,6 +71,7 @@ TEST(OnlineRootQueries, TheEndOfARunJoinsItsHeldQueryAtOnce) {
     bool bStopped;
     const char* fen;
   } runs[] = {{true, "8/8/8/3k4/8/8/8/KQ6 w - - 0 1"}, {false, "8/8/8/4k3/8/8/8/KQ6 w - - 0 1"}};
+  size_t requests = 0;
   for (const auto& [bStopped, fen] : runs) {
     SCOPED_TRACE(bStopped ? "stopped" : "search done");
     StartTablebaseQueryRun();
@@ -79,7 +80,8 @@ TEST(OnlineRootQueries, TheEndOfARunJoinsItsHeldQueryAtOnce) {
     std::vector<uint64_t> tickets;
     QueryOnlineTablebaseAtRoot(*problem, *problem->m_pStartChessboard, 15, false, clock, &tickets);
     ASSERT_EQ(tickets.size(), 1u);
-    EXPECT_EQ(g_nLichessQueriesInFlight.load(), 1u);  // the server holds the answer
+    EXPECT_EQ(g_nLichessQueriesInFlight.load(), 1u);
+    silent.WaitForRequests(++requests);  // the server holds the answer
     problem->m_bStopRequested = bStopped;
     JoinRootQueries(tickets);
     EXPECT_TRUE(tickets.empty());
