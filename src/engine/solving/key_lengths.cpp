@@ -14,7 +14,9 @@ namespace {
 
 // What the driver changes of the problem while it decides a length: the
 // run state, the mode, the run's keys, the progress and the pass marks come
-// back as the run left them; meanwhile no key is announced.
+// back as the run left them; meanwhile no key is announced, and the run's
+// record of its keys is put aside: a search of a key that finds the key in
+// it ends at once, as a thread does whose first move another proved.
 class TProblemRunKeeper {
  public:
   explicit TProblemRunKeeper(TProblem& problem)
@@ -28,13 +30,16 @@ class TProblemRunKeeper {
         m_fProgressPercent(problem.m_fProgressPercent.load()),
         m_bExactPassReached(problem.m_bExactPassReached.load()),
         m_nFinishedPassWorkers(problem.m_nFinishedPassWorkers.load()),
-        m_Progress(std::move(problem.m_pfnProgress)) {
+        m_Progress(std::move(problem.m_pfnProgress)),
+        m_pFoundKeyMoves(problem.m_pFoundKeyMoves) {
     problem.m_pfnProgress = nullptr;
+    problem.m_pFoundKeyMoves = nullptr;
     // One key decides a length: the driver ends with it.
     problem.m_nSolveMode = uint8_t((m_nSolveMode & ~SOLVE_ALL_SOLUTIONS) | SOLVE_SINGLE_SOLUTION);
   }
   ~TProblemRunKeeper() {
     TProblem& problem = m_Problem;
+    problem.m_pFoundKeyMoves = m_pFoundKeyMoves;
     problem.m_pfnProgress = std::move(m_Progress);
     problem.m_nFinishedPassWorkers = m_nFinishedPassWorkers;
     problem.m_bExactPassReached = m_bExactPassReached;
@@ -63,6 +68,7 @@ class TProblemRunKeeper {
   const uint8_t m_bExactPassReached;
   const uint8_t m_nFinishedPassWorkers;
   TProgressCallback m_Progress;
+  TFoundKeyMoves* const m_pFoundKeyMoves;
 };
 
 // Whether the key mates within the moves, decided on the copy of the root by

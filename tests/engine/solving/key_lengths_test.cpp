@@ -11,6 +11,7 @@
 
 #include "app/settings.h"
 #include "board/record/search_data.h"
+#include "engine/run_state.h"
 #include "engine/solving/solve_problem.h"
 #include "engine/solving/solve_report.h"
 #include "engine/solving_support.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* QUEEN_AND_BISHOP = "3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1";   // #2: Kf8-g7 alone
 constexpr const char* BISHOPS = "8/3Q4/5k2/8/8/3PB1P1/8/K2B4 w - - 0 1";          // #2: Bd1-b3, Bd1-h5
+constexpr const char* KNIGHT_TO_D6 = "4r2n/3R3B/p2p4/2RP4/1PNk1P2/1Kn2b1r/2PN1P2/4B3 w - - 0 1";  // #6: Nc4-d6
 constexpr const char* QUEEN_IN_THE_CORNER = "7k/8/6K1/8/8/8/8/1Q6 w - - 0 1";     // Qb1-b8 mates at once
 
 // A working folder of its own (a run writes logs there), no online queries.
@@ -65,6 +67,20 @@ TEST_F(ShortKeyLengths, EachKeyGetsTheFewestMovesItMatesIn) {
       EXPECT_EQ(FindShortKeyLengths(*problem->GetStartChessboard(), Moves(c.m_vKeys)), c.m_vLengths)
           << c.m_szFen << ", " << threads << " threads";
     }
+}
+
+// An all-solutions run measures the lengths while its record of the keys it
+// found still holds them: the search of such a key, deep enough to look the
+// record up, is not ended as a key another thread proved (which measured a
+// mate in six asked as a mate in seven as one of seven).
+TEST_F(ShortKeyLengths, TheRunsRecordOfItsKeysEndsNoSearchOfTheirLengths) {
+  auto problem = Prepared(KNIGHT_TO_D6, 7);
+  TFoundKeyMovesSlot slot;
+  ASSERT_TRUE(slot.Acquire(&problem->m_pFoundKeyMoves));
+  TFoundKeyMoves* const record = problem->m_pFoundKeyMoves;
+  record->Append(MakeMove("c4d6"));
+  EXPECT_EQ(FindShortKeyLengths(*problem->GetStartChessboard(), Moves({"c4d6"})), std::vector<uint16_t>{6});
+  EXPECT_EQ(problem->m_pFoundKeyMoves, record);
 }
 
 // The run's state comes back as the run left it: its keys, its mode and its
