@@ -242,10 +242,11 @@ std::string TProblem::GetStipulationText() const {
 void TProblem::SetThreadCount(int requested) {
   int threads = m_nThreadsOption >= 0 ? m_nThreadsOption : requested;
   threads = threads == 0 ? PhysicalCores() : std::min(threads, MAX_THREADS);
+  // The window paints the shown problem's board and thread count under this
+  // lock: a shown board is replaced by the new start position before any
+  // other thread can read it again.
+  std::lock_guard shownLock(g_csShownChessboard);
   if (!IsStartBuiltForThreads(threads)) {
-    // Every board of the problem goes: a shown one is replaced by the new
-    // start position before any other thread can read it again.
-    std::lock_guard shownLock(g_csShownChessboard);
     const bool bShown = g_pCurrentProblem.load() == this;
     try {
       if (HasSolvingBoard())
