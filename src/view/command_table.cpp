@@ -35,7 +35,7 @@ const TCommandRow ROWS[] = {
      {"&Usuń problemy obecne w innym pliku .cp...", "&Remove problems that are present in another .cp file...",
       "Ви&лучити задачі, що є в іншому файлі .cp..."}, "", ""},
     SEP(File),
-    {Cmd::Exit, M::File, {"Za&kończ", "E&xit", "Ви&хід"}, "", ""},
+    {Cmd::Exit, M::File, {"Za&kończ", "E&xit", "Ви&хід"}, "Ctrl+Q", "Ctrl+Q"},
 
     // Position
     {Cmd::CopyProblem, M::Position, {"&Kopiuj", "&Copy", "&Копіювати"}, "Ctrl+C", "Ctrl+C"},

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "view/command_table.h"
 
@@ -111,13 +115,22 @@ TEST(UiStateTest, MarksTheLanguageThePriorityAndTheProblemType) {
   EXPECT_TRUE(busy.m_bRemainingMovesBoxShown);
 }
 
+// A key bound to two commands fires neither: each key belongs to one row.
 TEST(CommandTableTest, EveryRowHasItsTextsAndTwinsFoldIntoTheirCommand) {
   std::set<std::pair<uint16_t, int>> seen;
+  std::map<std::string, uint16_t> keyOwners;
   for (const TCommandRow& row : CommandTable()) {
+    for (std::string_view keys = row.m_szKeys; !keys.empty();) {
+      const size_t end = std::min(keys.find("; "), keys.size());
+      const auto [owner, bFirst] = keyOwners.emplace(std::string(keys.substr(0, end)), row.m_nId);
+      EXPECT_TRUE(bFirst) << owner->first << " of " << owner->second << " and " << row.m_nId;
+      keys.remove_prefix(std::min(end + 2, keys.size()));
+    }
     if (row.m_nId == 0 || !*row.m_Label.m_szEnglish) continue;
     EXPECT_TRUE(*row.m_Label.m_szPolish && *row.m_Label.m_szUkrainian) << row.m_nId;
     EXPECT_TRUE(seen.insert({row.m_nId, int(row.m_Menu)}).second) << "twice in one menu: " << row.m_nId;
   }
+  EXPECT_EQ(CommandItemText(*FindCommandRow(Cmd::Exit), 1), "E&xit\tCtrl+Q");
   EXPECT_EQ(CommandItemText(*FindCommandRow(Cmd::Redo), 0), "Ponów ostatnią zmianę\tCtrl+Y");
   EXPECT_EQ(CanonicalCommandId(637), Cmd::OpenFile);
   EXPECT_EQ(CanonicalCommandId(148), Cmd::SaveFile);
