@@ -456,6 +456,7 @@ bool TProblem::IsInZugzwangMap(const TMove& move) const {
 }
 
 void TProblem::KeepMatePosition(const TChessboard& position, uint16_t plies) {
+  std::lock_guard lock(m_mutexKeptPositions);
   m_setKeptPositions.insert({SquaresOf(position), plies});
 }
 

@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <span>
 #include <string>
@@ -349,6 +350,7 @@ class TProblem {
   // Heuristics and kept positions.
   TProblemHeuristicsSnapshot m_heuristicsSnapshot;
   std::set<TSquaresAndPlies> m_setKeptPositions;
+  std::mutex m_mutexKeptPositions;  // the root preparation's threads keep positions side by side
   std::map<int, std::string> m_mapProblemSpecialHeuristics;  // SH bit -> parameter text or "OFF"
   std::set<std::string> m_setRequires;
   std::set<std::string> m_setAllSolutionsRequires;

@@ -27,6 +27,7 @@
 #include "search/analysis/move_lists/root_move_measures.h"
 #include "search/analysis/move_lists/tablebase_groups.h"
 #include "search/root/sea_snake_root_list.h"
+#include "search/threads/helping/shared_first_moves.h"
 
 namespace {
 
@@ -117,26 +118,32 @@ uint8_t FindIndicationMark(const TProblem& problem, int number, const TChessboar
   return hit->m_sPattern.empty() ? 1 : CountLetters(hit->m_sPattern);
 }
 
-// The sub-search of one first move (the pass for White's null move) with
-// the root's depth rules; a pawn zugzwang found after it goes to the
-// problem's map.
-int16_t SubSearchRootMove(TChessboard& root, const TRootPreparation& prep, TCandidateMoveAnalysis& rec) {
-  const bool bRetry = root.m_nMoves <= RETRY_DEEPER_MAX_PLIES && prep.promotingPawn == NO_SQUARE;
-  const int16_t r =
-      root.SubSearchCandidateMove<0, 2>(rec, bRetry, /*bCollectPins=*/false, /*bWhiteKingInCheckHint=*/false);
-  if (rec.m_bPawnZugzwang) root.m_pProblem->AddZugzwangMove(root, rec.m_move, ZugzwangRecordOf(rec.m_pawnSquares));
-  return r;
+// The root's depth rules of the first moves' sub-searches.
+bool RetriesDeeper(const TChessboard& root, const TRootPreparation& prep) {
+  return root.m_nMoves <= RETRY_DEEPER_MAX_PLIES && prep.promotingPawn == NO_SQUARE;
 }
 
-// The surviving defences of a first move weighted into its score: forcing
-// features lower it, so that the cheap order tries such moves first.
+// The sub-search of one first move (the pass for White's null move).
+int16_t SubSearchRootMove(TChessboard& root, const TRootPreparation& prep, TCandidateMoveAnalysis& rec) {
+  return root.SubSearchCandidateMove<0, 2>(rec, RetriesDeeper(root, prep), /*bCollectPins=*/false,
+                                           /*bWhiteKingInCheckHint=*/false);
+}
+
+// A pawn zugzwang found after the move goes to the problem's map.
+void KeepPawnZugzwang(TChessboard& root, const TCandidateMoveAnalysis& rec) {
+  if (rec.m_bPawnZugzwang) root.m_pProblem->AddZugzwangMove(root, rec.m_move, ZugzwangRecordOf(rec.m_pawnSquares));
+}
+
+// The surviving defences of a first move, as its sub-search found them,
+// weighted into its score: forcing features lower it, so that the cheap
+// order tries such moves first.
 class TRootMoveScorer {
  public:
-  TRootMoveScorer(TChessboard& root, TRootPreparation& prep, TMove& move)
-      : m_Root(root), m_Prep(prep), m_Move(move), m_Rec(move) {}
+  TRootMoveScorer(TChessboard& root, TRootPreparation& prep, TMove& move, TCandidateMoveAnalysis& rec)
+      : m_Root(root), m_Prep(prep), m_Move(move), m_Rec(rec) {}
 
-  void Run() {
-    const int16_t result = SubSearchRootMove(m_Root, m_Prep, m_Rec);
+  void Run(int16_t result) {
+    KeepPawnZugzwang(m_Root, m_Rec);
     if (result == SUBSEARCH_ILLEGAL) {
       m_Prep.answers[SCORE_NOT_ANALYSED].push_back(m_Move);
       return;
@@ -226,12 +233,47 @@ class TRootMoveScorer {
   TChessboard& m_Root;
   TRootPreparation& m_Prep;
   TMove& m_Move;
-  TCandidateMoveAnalysis m_Rec;
+  TCandidateMoveAnalysis& m_Rec;
   int m_nR = 0;
   int m_nPawnDefences = 0;
   bool m_bSingleCapture = false;
   uint8_t m_nIndication = INDICATION_NONE;
 };
+
+// The moves searched side by side are scored as the sub-search of each
+// left it: the move is made again in the root's child slot, which the
+// scorer reads.
+void ScoreSharedFirstMoves(TChessboard& root, TRootPreparation& prep, uint8_t count, TMove* moves) {
+  std::vector<TFirstMoveSubSearch> searches(moves, moves + count);
+  SubSearchFirstMovesShared(root, searches, RetriesDeeper(root, prep));
+  for (uint8_t i = 0; i < count; ++i) {
+    TFirstMoveSubSearch& search = searches[i];
+    if (!search.m_bSearched) {
+      search.m_nResult = SubSearchRootMove(root, prep, search.m_Rec);
+    } else if (search.m_nResult != SUBSEARCH_ILLEGAL) {
+      TChessboard& child = CopyToChildSlot(root);
+      TMove played = moves[i];
+      child.MakeWhiteMove(played);
+      search.m_Rec.m_pChild = &child;
+    }
+    TRootMoveScorer(root, prep, moves[i], search.m_Rec).Run(search.m_nResult);
+  }
+}
+
+// Every first move's sub-search, scored in list order. The preparation's
+// helpers start at once, and once one of them waits, the moves left are
+// searched side by side: each search is exact over the shared register, so
+// the scores are those of one thread.
+void ScoreFirstMoves(TChessboard& root, TRootPreparation& prep, uint8_t count, TMove* moves) {
+  CallFirstMoveHelpers(root);
+  for (uint8_t i = 0; i < count; ++i) {
+    if (count - i >= 2 && IsFirstMoveSharingWanted(root))
+      return ScoreSharedFirstMoves(root, prep, uint8_t(count - i), moves + i);
+    TCandidateMoveAnalysis rec(moves[i]);
+    const int16_t result = SubSearchRootMove(root, prep, rec);
+    TRootMoveScorer(root, prep, moves[i], rec).Run(result);
+  }
+}
 
 // With no zugzwang stored yet, White's pass is searched like a first move,
 // so that a zugzwang of the root itself is found.
@@ -242,6 +284,7 @@ void SubSearchNullMove(TChessboard& root, const TRootPreparation& prep) {
   const TSquare king = TSquare(root.m_WhiteKing.Square());
   TCandidateMoveAnalysis rec(TMove{king, king, 0, 0});
   SubSearchRootMove(root, prep, rec);
+  KeepPawnZugzwang(root, rec);
 }
 
 void StoreHeuristicsText(TChessboard& root) {
@@ -546,7 +589,7 @@ uint8_t TChessboard::PrepareRootMoveList(uint8_t count, TMove* moves, uint8_t& n
 
   TRootPreparation prep;
   MeasureRoot(*this, prep);
-  for (uint8_t i = 0; i < count; ++i) TRootMoveScorer(*this, prep, moves[i]).Run();
+  ScoreFirstMoves(*this, prep, count, moves);
   SubSearchNullMove(*this, prep);
   if (!bKeepWord) m_wFlags = SelectSpecialHeuristics(count, prep.quietMoves);
   if (!problem.m_bAuxMateSearch) StoreHeuristicsText(*this);

@@ -2,7 +2,7 @@
 // Who helps the nodes of a run: the pass threads with no first move
 // left, from their start to their end, and before them, while the driver
 // orders the first moves on its own, threads that do nothing but help the
-// preparation's deep sub-searches.
+// preparation's deep sub-searches and take its first moves' sub-searches.
 
 #include <atomic>
 #include <cstdint>
@@ -38,11 +38,10 @@ class THelpScope {
 // threads will be: each waits for a node of the preparation to help and
 // helps it, until the scope ends. A helper searches as the node's own
 // thread would, so the order and the keys of the preparation are the ones
-// a single thread finds. Most preparations search no node worth a helper,
-// and starting the helpers would cost them more than they take: the helpers
-// are on call, and a thread of their own starts them when the first node
-// they could help asks, so that the preparation never waits for their
-// start.
+// a single thread finds. The helpers are on call: a thread of their own
+// starts them when the first node they could help asks, or when the first
+// moves' sub-searches begin (shared_first_moves.h), so that the preparation
+// never waits for their start.
 class TPreparationHelpers {
  public:
   TPreparationHelpers(TMultithreadedRootChessboard& root, int threads);
