@@ -13,6 +13,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/sanitizers.h"
 #include "platform/signal_stack.h"
 
 struct TThreadState {
@@ -63,20 +64,8 @@ bool ApplyPriority(uint32_t threadId, int priority) {
 
 // The address sanitizer puts red zones around every local of a frame: a
 // search as deep as the ply stack allows needs several times the stack that
-// a plain build sizes for it. (GCC names the sanitizer with a macro, Clang
-// with a feature.)
-#if defined(__SANITIZE_ADDRESS__)
-#define CORVANEL_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CORVANEL_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifdef CORVANEL_ADDRESS_SANITIZER
-constexpr size_t STACK_FACTOR = 4;
-#else
-constexpr size_t STACK_FACTOR = 1;
-#endif
+// a plain build sizes for it.
+constexpr size_t STACK_FACTOR = ADDRESS_SANITIZER ? 4 : 1;
 
 size_t StackSizeForRequest(size_t stackBytes) {
   stackBytes *= STACK_FACTOR;

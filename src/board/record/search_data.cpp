@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 #include "platform/clock.h"
+#include "platform/sanitizers.h"
 
 namespace {
 
@@ -16,10 +18,59 @@ constexpr uint8_t NO_MOVE_INDEX = 255;
 
 std::atomic<int64_t> g_nLiveSearchData{0};
 
+// The ply stacks of records gone, kept for the next records. Every pass
+// thread, helper and spread test starts on a record of its own; a stack
+// fresh from the system (130 KB) cost page faults and the construction of
+// every slot each time, about a tenth of a millisecond for each thread the
+// driver starts. A kept stack is emptied again before its next use. Under
+// the address sanitizer none is kept, so that a slot read after its record
+// went is still caught.
+class TPlyStackPool {
+ public:
+  // Leaked, so that records freed at the program's end find it.
+  static TPlyStackPool& Instance() {
+    static TPlyStackPool& pool = *new TPlyStackPool;
+    return pool;
+  }
+
+  TChessboard* Take() {
+    {
+      std::lock_guard lock(m_Mutex);
+      if (!m_vKept.empty()) {
+        TChessboard* stack = m_vKept.back();
+        m_vKept.pop_back();
+        static const TChessboard empty;
+        std::fill(stack, stack + PLY_STACK_SIZE, empty);
+        return stack;
+      }
+    }
+    return new (std::nothrow) TChessboard[PLY_STACK_SIZE];
+  }
+
+  void Give(TChessboard* stack) {
+    if constexpr (!ADDRESS_SANITIZER) {
+      std::lock_guard lock(m_Mutex);
+      if (m_vKept.size() < MAX_KEPT) {
+        m_vKept.push_back(stack);
+        return;
+      }
+    }
+    delete[] stack;
+  }
+
+ private:
+  // Enough for the pass threads and the preparation's helpers of a run on
+  // every core of a large machine; 8 MB at most.
+  static constexpr size_t MAX_KEPT = 64;
+
+  std::mutex m_Mutex;
+  std::vector<TChessboard*> m_vKept;
+};
+
 // A stack of empty positions that all belong to searchData. The slots are
 // overwritten by the ply copies before they are read.
 TChessboard* AllocatePlyStack(TSearchData* searchData) {
-  TChessboard* stack = new (std::nothrow) TChessboard[PLY_STACK_SIZE];
+  TChessboard* stack = TPlyStackPool::Instance().Take();
   if (!stack) throw TSearchDataAllocationError();
   for (int slot = 0; slot < PLY_STACK_SIZE; ++slot) stack[slot].m_pSearchData = searchData;
   return stack;
@@ -52,7 +103,7 @@ TSearchData::~TSearchData() {
   g_nLiveSearchData.fetch_sub(1, std::memory_order_relaxed);
   ReplaceDisplayedSearchData(this, nullptr);
   if (m_bChained == 0) CloseLogFile();
-  delete[] m_pPlyStack;
+  TPlyStackPool::Instance().Give(m_pPlyStack);
 }
 
 int64_t TSearchData::LiveCount() noexcept { return g_nLiveSearchData.load(std::memory_order_relaxed); }
