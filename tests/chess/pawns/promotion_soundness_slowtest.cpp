@@ -84,7 +84,10 @@ TEST(PromotionSoundness, SaidUnstoppableMeansPromoted) {
     const bool bDecisive = !bRuleOfSquare && position.HasDecisiveWhitePawn();
     if (!bUnstoppable && !bDecisive) return;
     ++said;
-    const bool bProved = bWhite ? PromotesWithin(position, 3) : PromotesAgainstEveryReply(position, 3);
+    // The proof plays a ply more than its depth: its position has room for
+    // them, or the last reply would count the plies below zero.
+    TOwnedChessboard proved = FENPosition(fen, bWhite ? 5 : 6);
+    const bool bProved = bWhite ? PromotesWithin(*proved, 3) : PromotesAgainstEveryReply(*proved, 3);
     EXPECT_TRUE(bProved) << fen << (bUnstoppable ? " unstoppable" : " decisive");
   });
   EXPECT_GT(said, 0) << asked << " positions asked";
