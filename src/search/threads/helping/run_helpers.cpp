@@ -28,29 +28,30 @@ THelpScope::~THelpScope() {
 }
 
 TPreparationHelpers::TPreparationHelpers(TMultithreadedRootChessboard& root, int threads)
-    : m_Root(root), m_Scope(root, threads) {
+    : m_Nodes(root.m_HelpedNodes),
+      m_Problem(*root.m_pProblem),
+      m_nStackBytes(SearchThreadStackBytes(root.m_nRootMoves)),
+      m_Scope(root, threads) {
   if (!m_Scope.IsOpen()) return;
-  THelpedNodes& nodes = root.m_HelpedNodes;
-  const uint64_t seen = nodes.Changes();
+  const uint64_t seen = m_Nodes.Changes();
   // Without a starter the preparation runs alone, as with one thread.
   m_pStarter = TThread::Start([this, threads, seen] { StartHelpers(threads, seen); });
-  if (m_pStarter) nodes.PutHelpersOnCall();
+  if (m_pStarter) m_Nodes.PutHelpersOnCall();
 }
 
 TPreparationHelpers::~TPreparationHelpers() {
   m_bDone = true;
-  m_Root.m_HelpedNodes.WakeIdle();
+  m_Nodes.WakeIdle();
   m_pStarter.reset();
   m_vHelpers.clear();
 }
 
 void TPreparationHelpers::StartHelpers(int threads, uint64_t seen) {
-  if (!m_Root.m_HelpedNodes.WaitForCall(seen)) return;
+  if (!m_Nodes.WaitForCall(seen)) return;
   // The driver's thread searches as the first pass thread; the helpers take
   // the ids of the others, which start only after them.
   for (int id = 1; id < threads && !m_bDone; ++id) {
-    std::unique_ptr<TThread> thread =
-        TThread::Start([this, id] { Help(int16_t(id)); }, SearchThreadStackBytes(m_Root.m_nRootMoves));
+    std::unique_ptr<TThread> thread = TThread::Start([this, id] { Help(int16_t(id)); }, m_nStackBytes);
     // Fewer helpers help less; the preparation is the same.
     if (!thread) return;
     m_vHelpers.push_back(std::move(thread));
@@ -59,8 +60,8 @@ void TPreparationHelpers::StartHelpers(int threads, uint64_t seen) {
 
 void TPreparationHelpers::Help(int16_t workerId) {
   // A stop in the helper's name is one a live thread will lift.
-  TLiveWorkerEntry live(m_Root.m_pProblem->m_LiveWorkerIds, workerId);
-  TNodeHelper helper(m_Root.m_HelpedNodes, workerId);
+  TLiveWorkerEntry live(m_Problem.m_LiveWorkerIds, workerId);
+  TNodeHelper helper(m_Nodes, workerId);
   const TNodeHelper::TThreadScope scope(&helper);
   for (;;) {
     // Read before the look at the end: the end's wake after it is not missed.

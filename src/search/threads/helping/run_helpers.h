@@ -5,12 +5,14 @@
 // preparation's deep sub-searches and take its first moves' sub-searches.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/thread.h"
 
+class THelpedNodes;
 class TMultithreadedRootChessboard;
 class TProblem;
 
@@ -53,7 +55,11 @@ class TPreparationHelpers {
   void StartHelpers(int threads, uint64_t seen);
   void Help(int16_t workerId);
 
-  TMultithreadedRootChessboard& m_Root;
+  // What the helpers' threads need of the root, taken on the driver's
+  // thread: the preparation changes the root in place while they start.
+  THelpedNodes& m_Nodes;
+  TProblem& m_Problem;
+  const size_t m_nStackBytes;
   THelpScope m_Scope;
   std::atomic<bool> m_bDone{false};
   std::unique_ptr<TThread> m_pStarter;
