@@ -27,7 +27,7 @@
 #include "search/analysis/move_lists/root_move_measures.h"
 #include "search/analysis/move_lists/tablebase_groups.h"
 #include "search/root/sea_snake_root_list.h"
-#include "search/threads/helping/shared_first_moves.h"
+#include "search/threads/helping/preparation_shares.h"
 
 namespace {
 
@@ -267,7 +267,7 @@ void ScoreSharedFirstMoves(TChessboard& root, TRootPreparation& prep, uint8_t co
 void ScoreFirstMoves(TChessboard& root, TRootPreparation& prep, uint8_t count, TMove* moves) {
   CallFirstMoveHelpers(root);
   for (uint8_t i = 0; i < count; ++i) {
-    if (count - i >= 2 && IsFirstMoveSharingWanted(root))
+    if (count - i >= 2 && IsPreparationShareWanted(root))
       return ScoreSharedFirstMoves(root, prep, uint8_t(count - i), moves + i);
     TCandidateMoveAnalysis rec(moves[i]);
     const int16_t result = SubSearchRootMove(root, prep, rec);

@@ -7,7 +7,9 @@
 // position with search data of its own, over the shared register. The
 // answer is the one thread's: the test of each move is exact, and the first
 // escape found gives the other tests up, whose searches store nothing from
-// then on.
+// then on. Where the preparation's helpers wait for work, they take the
+// moves instead (helping/preparation_shares.h), and no thread is started for
+// the test.
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +23,7 @@
 #include "board/record/owned_chessboard.h"
 #include "board/record/search_data.h"
 #include "platform/thread.h"
+#include "search/threads/helping/preparation_shares.h"
 #include "search/threads/worker_ids.h"
 
 namespace {
@@ -82,8 +85,10 @@ bool TChessboard::HasBlackOfficerEscapingQuickMateOnThreads() {
   // nothing to spread.
   if (threads >= 2 && GetCheckerBeforePass() == CHECKER_NONE) {
     const std::vector<TMove> moves = ListLegalBlackOfficerMoves();
-    if (moves.size() >= 2)
+    if (moves.size() >= 2) {
+      if (const std::optional<bool> escape = TestOfficerEscapesShared(*this, moves)) return *escape;
       if (const std::optional<bool> escape = TSpreadEscapeTest(*this, moves).Run(threads)) return *escape;
+    }
   }
   return HasBlackOfficerEscapingQuickMate() != 0;
 }

@@ -279,8 +279,8 @@ bool TNodeHelper::Help(const THelpedNode* below) {
   THelpedNode* node = m_Nodes.Join(board, m_shId, below);
   if (!node) return false;
   TSearchData& data = *board.m_pSearchData;
-  // A node below the root sits in its slot of the stack; the root (the
-  // preparation's first moves) is the helper's board itself.
+  // A node below the root sits in its slot of the stack; the root (whose
+  // first moves the preparation shares) is the helper's board itself.
   TChessboard& copy = node->Plies() == board.m_nMoves ? board : data.m_pPlyStack[node->Plies() + 1];
   ++m_nDepth;
   THelpFindings found;

@@ -34,9 +34,10 @@
 // of Black's defences; and before the
 // pass threads start, the same nodes of the root preparation's own
 // sub-searches without special heuristics (search/threads/helping/
-// run_helpers.h), and the root itself, whose first moves those sub-searches
-// take (shared_first_moves.h). The setting HelpRunningFirstMoves turns it off: a thread
-// with no first move left then ends, as the passes' rule has it.
+// run_helpers.h), and the preparation's own tests, whose moves the helpers
+// take: the first moves' sub-searches and the officers' escape test
+// (preparation_shares.h). The setting HelpRunningFirstMoves turns it off: a
+// thread with no first move left then ends, as the passes' rule has it.
 
 #include <atomic>
 #include <condition_variable>
@@ -107,8 +108,8 @@ class THelpedNode {
   // which the helpers' copies start from. The list is filled before the node
   // is published and stays as it is; only its handing out changes.
   THelpedNode(const TChessboard& node, THelpSearch search);
-  // The root preparation's node of first moves is one of a kind of its own
-  // (shared_first_moves.h), ended through this class as every node is.
+  // The root preparation's shared tests are nodes of kinds of their own
+  // (preparation_shares.h), ended through this class as every node is.
   virtual ~THelpedNode() = default;
   THelpedNode(const THelpedNode&) = delete;
   THelpedNode& operator=(const THelpedNode&) = delete;

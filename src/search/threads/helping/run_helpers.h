@@ -2,7 +2,7 @@
 // Who helps the nodes of a run: the pass threads with no first move
 // left, from their start to their end, and before them, while the driver
 // orders the first moves on its own, threads that do nothing but help the
-// preparation's deep sub-searches and take its first moves' sub-searches.
+// preparation's deep sub-searches and take the moves of its own tests.
 
 #include <atomic>
 #include <cstddef>
@@ -42,7 +42,7 @@ class THelpScope {
 // thread would, so the order and the keys of the preparation are the ones
 // a single thread finds. The helpers are on call: a thread of their own
 // starts them when the first node they could help asks, or when the first
-// moves' sub-searches begin (shared_first_moves.h), so that the preparation
+// moves' sub-searches begin (preparation_shares.h), so that the preparation
 // never waits for their start.
 class TPreparationHelpers {
  public:

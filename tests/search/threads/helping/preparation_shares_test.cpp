@@ -1,15 +1,17 @@
-// The root preparation's first-move sub-searches shared with its helpers.
+// The root preparation's tests shared with its helpers: the first moves'
+// sub-searches and the officers' escape test.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "board/record/search_data.h"
 #include "platform/scoped_value.h"
+#include "search/threads/helping/preparation_shares.h"
 #include "search/threads/helping/run_helpers.h"
-#include "search/threads/helping/shared_first_moves.h"
 #include "search/threads/pass_problem_support.h"
 #include "support/positions.h"
 
@@ -50,24 +52,37 @@ struct TShared {
   uint64_t helps = 0;
 };
 
-// As the pass driver's preparation shares them: its helpers started, the
-// moves published once one of them waits.
+// The preparation as the pass driver opens it: its thread's part, its
+// helpers started, and one of them waiting for work.
+class TOpenPreparation {
+ public:
+  TOpenPreparation(TMultithreadedRootChessboard& root, int threads)
+      : m_Spread(root.m_pSearchData->m_nPreparationThreads, uint8_t(threads)),
+        m_Preparing(root.m_pSearchData->m_nRootPreparationNesting),
+        m_Analysing(root.m_pSearchData->m_nNodeAnalysisNesting),
+        m_Helpers(root, threads) {
+    CallFirstMoveHelpers(root);
+    for (int waited = 0; !IsPreparationShareWanted(root) && waited < 5000; ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+ private:
+  const TScopedValue<uint8_t, uint8_t> m_Spread;
+  const TScopedIncrement<uint8_t> m_Preparing;
+  const TScopedIncrement<uint8_t> m_Analysing;
+  const TPreparationHelpers m_Helpers;
+};
+
+// As the pass driver's preparation shares them.
 TShared SubSearchShared(int threads) {
   TPassProblem problem(MANY_FIRST_MOVES, PLIES, threads);
   TMultithreadedRootChessboard& root = problem.Root();
-  TSearchData& data = *root.m_pSearchData;
   TMove moves[MAX_SIDE_MOVES];
   const uint8_t count = root.GenerateRootMoves(moves);
   std::vector<TFirstMoveSubSearch> searches(moves, moves + count);
   {
-    const TScopedValue spread(data.m_nPreparationThreads, uint8_t(threads));
-    const TScopedIncrement preparing(data.m_nRootPreparationNesting);
-    const TScopedIncrement analysing(data.m_nNodeAnalysisNesting);
-    const TPreparationHelpers helpers(root, threads);
-    CallFirstMoveHelpers(root);
-    for (int waited = 0; !IsFirstMoveSharingWanted(root) && waited < 5000; ++waited)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(IsFirstMoveSharingWanted(root));
+    const TOpenPreparation preparation(root, threads);
+    EXPECT_TRUE(IsPreparationShareWanted(root));
     SubSearchFirstMovesShared(root, searches, RETRY);
   }
   TShared shared;
@@ -81,7 +96,7 @@ TShared SubSearchShared(int threads) {
 
 // Every record comes back to the move's place in the list, as the root's
 // thread finds it alone, and the helpers took part.
-TEST(SharedFirstMoves, RecordEachSubSearchAsOneThreadFindsIt) {
+TEST(PreparationShares, RecordEachFirstMoveSubSearchAsOneThreadFindsIt) {
   const std::vector<std::string> alone = SubSearchAlone();
   ASSERT_EQ(alone.size(), 54u);
   for (const int threads : {2, 8}) {
@@ -92,14 +107,45 @@ TEST(SharedFirstMoves, RecordEachSubSearchAsOneThreadFindsIt) {
 }
 
 // Without helpers (one thread, or outside a preparation) nothing is shared.
-TEST(SharedFirstMoves, AreWantedOnlyWhileAPreparationHelperWaits) {
+TEST(PreparationShares, AreWantedOnlyWhileAPreparationHelperWaits) {
   TPassProblem problem(MANY_FIRST_MOVES, PLIES, 1);
   TMultithreadedRootChessboard& root = problem.Root();
   CallFirstMoveHelpers(root);
-  EXPECT_FALSE(IsFirstMoveSharingWanted(root));
+  EXPECT_FALSE(IsPreparationShareWanted(root));
   const TPreparationHelpers helpers(root, 1);
   CallFirstMoveHelpers(root);
-  EXPECT_FALSE(IsFirstMoveSharingWanted(root));
+  EXPECT_FALSE(IsPreparationShareWanted(root));
+}
+
+// After White's pass (the selection asks it so of a White to move), the
+// escape test answers on the helpers as the one thread does: where the
+// first officer moves escape, where only later ones do, and where none
+// does.
+TEST(PreparationShares, TestTheOfficersEscapesAsOneThreadDoes) {
+  struct TEscapeCase {
+    const char* name;
+    const char* fen;
+    uint16_t plies;
+    bool escape;
+  };
+  const TEscapeCase cases[] = {
+      {"mt-0374", "4r1n1/3r1N1p/1p5b/3p1R2/PB1P2kN/1P4P1/K2R1pPP/8 w - - 0 1", 11, true},
+      {"mt-0540", "1n4r1/b1nPB3/p6R/p2P1p1P/P2k1PP1/1BN3p1/2PK2Pp/8 w - - 0 1", 11, true},
+      {"the knight cannot stop Qd8#", "7k/6pp/K7/8/8/8/8/n2Q4 w - - 0 1", 5, false},
+  };
+  for (const TEscapeCase& c : cases) {
+    TPassProblem alone(c.fen, c.plies, 1);
+    EXPECT_EQ(alone.Root().PlayWhitePassOnNextPly().HasBlackOfficerEscapingQuickMate() != 0, c.escape) << c.name;
+    TPassProblem problem(c.fen, c.plies, 8);
+    TMultithreadedRootChessboard& root = problem.Root();
+    const TOpenPreparation preparation(root, 8);
+    TChessboard& afterPass = root.PlayWhitePassOnNextPly();
+    const std::vector<TMove> moves = afterPass.ListLegalBlackOfficerMoves();
+    ASSERT_GE(moves.size(), 2u) << c.name;
+    const std::optional<bool> escape = TestOfficerEscapesShared(afterPass, moves);
+    ASSERT_TRUE(escape.has_value()) << c.name;
+    EXPECT_EQ(*escape, c.escape) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,184 @@
+#include "search/threads/helping/preparation_shares.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <utility>
+
+#include "board/chessboard.h"
+#include "board/record/search_data.h"
+#include "platform/scoped_value.h"
+#include "problems/problem.h"
+#include "search/nodes/node_control.h"
+#include "search/threads/helping/helped_nodes.h"
+
+namespace {
+
+constexpr uint32_t PAUSE_SLEEP_MS = 100;
+
+// The value with which the preparation's thread ends a shared test itself:
+// an officer escaped.
+constexpr int8_t ESCAPE_FOUND = RESULT_NO_MATE;
+
+bool MayShare(const TChessboard& position) {
+  const TSearchData& data = *position.m_pSearchData;
+  const bool bOwnTest = data.m_nRootPreparationNesting == 1 && data.m_nNodeAnalysisNesting == 1 &&
+                        data.m_nProbeNesting == 0 && data.m_nQuickDeepeningNesting == 0 && data.m_nScreenNesting == 0;
+  return data.m_pHelpedNodes && data.m_nPreparationThreads >= 2 && bOwnTest;
+}
+
+// An exception out of the preparation's own test ends the help before what
+// the helpers read and write goes away.
+class TWithdrawOnUnwind {
+ public:
+  TWithdrawOnUnwind(std::unique_ptr<THelpedNode>& help, TSearchData& data) : m_Help(help), m_Data(data) {}
+  ~TWithdrawOnUnwind() {
+    if (m_Help) WithdrawHelp(m_Help, m_Data, true);
+  }
+  TWithdrawOnUnwind(const TWithdrawOnUnwind&) = delete;
+  TWithdrawOnUnwind& operator=(const TWithdrawOnUnwind&) = delete;
+
+ private:
+  std::unique_ptr<THelpedNode>& m_Help;
+  TSearchData& m_Data;
+};
+
+// The root as a helped node whose list is the first moves left to
+// sub-search; the records go to the caller's searches by list index.
+class TSharedFirstMoves final : public THelpedNode {
+ public:
+  TSharedFirstMoves(const TChessboard& root, std::span<TFirstMoveSubSearch> searches, bool bRetry)
+      : THelpedNode(root, &SearchShare), m_Searches(searches), m_bRetry(bRetry) {
+    TSharedMoveList& list = Moves();
+    for (size_t i = 0; i < searches.size(); ++i) list.m_aMoves[i] = searches[i].m_Rec.m_move;
+    list.m_nCount = uint8_t(searches.size());
+  }
+
+  // Sub-searches the moves the walk hands out, from index on, on board: the
+  // root, or a helper's copy of it. A helper whose share is interrupted
+  // gives the move it holds back unrecorded; the root's thread records what
+  // its search found, as it does alone.
+  void SearchFrom(TChessboard& board, TSharedListWalk& walk, uint8_t index, bool bHelper) {
+    for (const uint8_t count = Moves().m_nCount; index < count; index = walk.Next(index)) {
+      TCandidateMoveAnalysis rec(Moves().m_aMoves[index]);
+      const int16_t result =
+          board.SubSearchCandidateMove<0, 2>(rec, m_bRetry, /*bCollectPins=*/false, /*bWhiteKingInCheckHint=*/false);
+      if (bHelper && IsShareInterrupted(*board.m_pSearchData, *board.m_pProblem)) {
+        Moves().GiveBack(index);
+        return;
+      }
+      TFirstMoveSubSearch& search = m_Searches[index];
+      search.m_Rec = std::move(rec);
+      search.m_nResult = result;
+      search.m_bSearched = true;
+    }
+  }
+
+ private:
+  static THelpFindings SearchShare(TChessboard& copy, THelpedNode& node) {
+    auto& shared = static_cast<TSharedFirstMoves&>(node);
+    TSharedListWalk walk(shared.Moves());
+    shared.SearchFrom(copy, walk, walk.First(), /*bHelper=*/true);
+    return {};
+  }
+
+  const std::span<TFirstMoveSubSearch> m_Searches;
+  const bool m_bRetry;
+};
+
+// The position of the escape test as a helped node whose list is Black's
+// officer moves. The first escape ends it: the flag, which every copy's
+// shortcut searches read, gives the other tests up at once.
+class TSharedEscapeTest final : public THelpedNode {
+ public:
+  TSharedEscapeTest(const TChessboard& position, const std::vector<TMove>& moves, std::atomic<bool>& escape)
+      : THelpedNode(position, &TestShare), m_bEscape(escape) {
+    TSharedMoveList& list = Moves();
+    std::copy(moves.begin(), moves.end(), list.m_aMoves);
+    list.m_nCount = uint8_t(moves.size());
+  }
+
+  // Tests the moves the walk hands out, from index on, on board: the
+  // position, or a helper's copy of it. The index of the move that escaped,
+  // if this thread found one; a helper whose share is interrupted gives the
+  // move it holds back.
+  std::optional<uint8_t> TestFrom(TChessboard& board, TSharedListWalk& walk, uint8_t index, bool bHelper) {
+    for (const uint8_t count = Moves().m_nCount; index < count && !m_bEscape.load(); index = walk.Next(index)) {
+      const bool bEscapes = board.IsBlackMoveEscapingShortMate(Moves().m_aMoves[index]);
+      if (bHelper && IsShareInterrupted(*board.m_pSearchData, *board.m_pProblem)) {
+        Moves().GiveBack(index);
+        return std::nullopt;
+      }
+      if (bEscapes) {
+        m_bEscape = true;
+        return index;
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static THelpFindings TestShare(TChessboard& copy, THelpedNode& node) {
+    auto& shared = static_cast<TSharedEscapeTest&>(node);
+    TSharedListWalk walk(shared.Moves());
+    THelpFindings found;
+    if (const std::optional<uint8_t> escaped = shared.TestFrom(copy, walk, walk.First(), /*bHelper=*/true)) {
+      found.m_nEndIndex = escaped;
+      found.m_nEnding = ESCAPE_FOUND;
+    }
+    return found;
+  }
+
+  std::atomic<bool>& m_bEscape;
+};
+
+}  // namespace
+
+void CallFirstMoveHelpers(const TChessboard& root) {
+  if (MayShare(root)) root.m_pSearchData->m_pHelpedNodes->CallHelpers();
+}
+
+bool IsPreparationShareWanted(const TChessboard& position) {
+  return MayShare(position) && position.m_pSearchData->m_pHelpedNodes->IsWanted();
+}
+
+void SubSearchFirstMovesShared(TChessboard& root, std::span<TFirstMoveSubSearch> searches, bool bRetry) {
+  TSearchData& data = *root.m_pSearchData;
+  std::unique_ptr<THelpedNode> help = std::make_unique<TSharedFirstMoves>(root, searches, bRetry);
+  auto& shared = static_cast<TSharedFirstMoves&>(*help);
+  const TWithdrawOnUnwind withdraw(help, data);
+  std::optional<TSharedListWalk> walk;
+  const uint8_t first = OpenSharing(*help, data, walk);
+  shared.SearchFrom(root, *walk, first, /*bHelper=*/false);
+  const auto searchLeft = [&]() -> std::optional<int8_t> {
+    shared.SearchFrom(root, *walk, walk->First(), /*bHelper=*/false);
+    return std::nullopt;
+  };
+  // A stop ends the wait without the helpers' moves: those stay unsearched.
+  THelpFindings found;
+  EndHelpedNode(help, walk, root, std::nullopt, searchLeft, PAUSE_SLEEP_MS, found);
+}
+
+std::optional<bool> TestOfficerEscapesShared(TChessboard& position, const std::vector<TMove>& moves) {
+  if (!IsPreparationShareWanted(position) || moves.size() > size_t(TSharedMoveList::CAPACITY)) return std::nullopt;
+  TSearchData& data = *position.m_pSearchData;
+  std::atomic<bool> escape{false};
+  // Set before the node takes the thread's state, which its copies start
+  // from: no test spreads again, and each gives up once one escaped.
+  const TScopedValue alone(data.m_nPreparationThreads, uint8_t(0));
+  const TScopedValue abandoned(data.m_pShortMatesAbandoned, static_cast<const std::atomic<bool>*>(&escape));
+  std::unique_ptr<THelpedNode> help = std::make_unique<TSharedEscapeTest>(position, moves, escape);
+  auto& shared = static_cast<TSharedEscapeTest&>(*help);
+  const TWithdrawOnUnwind withdraw(help, data);
+  std::optional<TSharedListWalk> walk;
+  const uint8_t first = OpenSharing(*help, data, walk);
+  const auto testLeft = [&]() -> std::optional<int8_t> {
+    if (shared.TestFrom(position, *walk, walk->First(), /*bHelper=*/false)) return ESCAPE_FOUND;
+    return std::nullopt;
+  };
+  std::optional<int8_t> ended;
+  if (shared.TestFrom(position, *walk, first, /*bHelper=*/false)) ended = ESCAPE_FOUND;
+  THelpFindings found;
+  EndHelpedNode(help, walk, position, ended, testLeft, PAUSE_SLEEP_MS, found);
+  return escape.load();
+}
