@@ -132,6 +132,22 @@ class TSharedEscapeTest final : public THelpedNode {
   std::atomic<bool>& m_bEscape;
 };
 
+// Publishes the node and walks its list on the preparation's own thread
+// with walkFrom(walk, first index), which returns a value when its move ended
+// the test (the helpers are then cancelled); then waits for the helpers,
+// walking the moves a stopped helper gave back, and ends the help.
+template <class FWalkFrom>
+void Share(std::unique_ptr<THelpedNode> help, TChessboard& position, FWalkFrom walkFrom) {
+  TSearchData& data = *position.m_pSearchData;
+  const TWithdrawOnUnwind withdraw(help, data);
+  std::optional<TSharedListWalk> walk;
+  const uint8_t first = OpenSharing(*help, data, walk);
+  const std::optional<int8_t> ended = walkFrom(*walk, first);
+  const auto walkLeft = [&] { return walkFrom(*walk, walk->First()); };
+  THelpFindings found;
+  EndHelpedNode(help, walk, position, ended, walkLeft, PAUSE_SLEEP_MS, found);
+}
+
 }  // namespace
 
 void CallFirstMoveHelpers(const TChessboard& root) {
@@ -143,20 +159,13 @@ bool IsPreparationShareWanted(const TChessboard& position) {
 }
 
 void SubSearchFirstMovesShared(TChessboard& root, std::span<TFirstMoveSubSearch> searches, bool bRetry) {
-  TSearchData& data = *root.m_pSearchData;
-  std::unique_ptr<THelpedNode> help = std::make_unique<TSharedFirstMoves>(root, searches, bRetry);
-  auto& shared = static_cast<TSharedFirstMoves&>(*help);
-  const TWithdrawOnUnwind withdraw(help, data);
-  std::optional<TSharedListWalk> walk;
-  const uint8_t first = OpenSharing(*help, data, walk);
-  shared.SearchFrom(root, *walk, first, /*bHelper=*/false);
-  const auto searchLeft = [&]() -> std::optional<int8_t> {
-    shared.SearchFrom(root, *walk, walk->First(), /*bHelper=*/false);
-    return std::nullopt;
-  };
+  auto help = std::make_unique<TSharedFirstMoves>(root, searches, bRetry);
+  TSharedFirstMoves& shared = *help;
   // A stop ends the wait without the helpers' moves: those stay unsearched.
-  THelpFindings found;
-  EndHelpedNode(help, walk, root, std::nullopt, searchLeft, PAUSE_SLEEP_MS, found);
+  Share(std::move(help), root, [&](TSharedListWalk& walk, uint8_t index) -> std::optional<int8_t> {
+    shared.SearchFrom(root, walk, index, /*bHelper=*/false);
+    return std::nullopt;
+  });
 }
 
 std::optional<bool> TestOfficerEscapesShared(TChessboard& position, const std::vector<TMove>& moves) {
@@ -167,18 +176,11 @@ std::optional<bool> TestOfficerEscapesShared(TChessboard& position, const std::v
   // from: no test spreads again, and each gives up once one escaped.
   const TScopedValue alone(data.m_nPreparationThreads, uint8_t(0));
   const TScopedValue abandoned(data.m_pShortMatesAbandoned, static_cast<const std::atomic<bool>*>(&escape));
-  std::unique_ptr<THelpedNode> help = std::make_unique<TSharedEscapeTest>(position, moves, escape);
-  auto& shared = static_cast<TSharedEscapeTest&>(*help);
-  const TWithdrawOnUnwind withdraw(help, data);
-  std::optional<TSharedListWalk> walk;
-  const uint8_t first = OpenSharing(*help, data, walk);
-  const auto testLeft = [&]() -> std::optional<int8_t> {
-    if (shared.TestFrom(position, *walk, walk->First(), /*bHelper=*/false)) return ESCAPE_FOUND;
+  auto help = std::make_unique<TSharedEscapeTest>(position, moves, escape);
+  TSharedEscapeTest& shared = *help;
+  Share(std::move(help), position, [&](TSharedListWalk& walk, uint8_t index) -> std::optional<int8_t> {
+    if (shared.TestFrom(position, walk, index, /*bHelper=*/false)) return ESCAPE_FOUND;
     return std::nullopt;
-  };
-  std::optional<int8_t> ended;
-  if (shared.TestFrom(position, *walk, first, /*bHelper=*/false)) ended = ESCAPE_FOUND;
-  THelpFindings found;
-  EndHelpedNode(help, walk, position, ended, testLeft, PAUSE_SLEEP_MS, found);
+  });
   return escape.load();
 }

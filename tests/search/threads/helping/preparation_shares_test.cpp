@@ -95,14 +95,21 @@ TShared SubSearchShared(int threads) {
 }
 
 // Every record comes back to the move's place in the list, as the root's
-// thread finds it alone, and the helpers took part.
+// thread finds it alone, and the helpers took part. Whether a waiting
+// helper wakes before the root's thread has taken every move is the
+// machine's: a few runs give it the chance.
 TEST(PreparationShares, RecordEachFirstMoveSubSearchAsOneThreadFindsIt) {
+  constexpr int RUNS = 5;
   const std::vector<std::string> alone = SubSearchAlone();
   ASSERT_EQ(alone.size(), 54u);
   for (const int threads : {2, 8}) {
-    const TShared shared = SubSearchShared(threads);
-    EXPECT_EQ(shared.found, alone) << threads;
-    EXPECT_GT(shared.helps, 0u) << threads;
+    uint64_t helps = 0;
+    for (int run = 0; run < RUNS && helps == 0; ++run) {
+      const TShared shared = SubSearchShared(threads);
+      EXPECT_EQ(shared.found, alone) << threads;
+      helps = shared.helps;
+    }
+    EXPECT_GT(helps, 0u) << threads;
   }
 }
 
