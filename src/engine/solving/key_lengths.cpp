@@ -72,7 +72,7 @@ class TProblemRunKeeper {
 };
 
 // Whether the key mates within the moves, decided on the copy of the root by
-// the quick pass and the final pass (the reset search state runs it);
+// the final pass (the reset search state runs it);
 // nothing when a stop leaves the decision open.
 std::optional<bool> MatesWithin(TChessboard& root, const TMove& key, uint16_t moves) {
   TProblem& problem = *root.m_pProblem;
@@ -86,6 +86,10 @@ std::optional<bool> MatesWithin(TChessboard& root, const TMove& key, uint16_t mo
   found.m_bRefuseDuplicates = true;
   TChessboard::TSolvePositionOptions options;
   options.nPassKind = EXACT_PASS;
+  // The register holds what the run proved, from which the final pass
+  // mostly answers at once (0.1 ms a key on the public set); a quick pass
+  // first, with its shallow mate tests of every reply, took 10-80 ms.
+  options.bNoKnownResultsPass = true;
   options.pOnlyFirstMove = &key;
   root.SolveProblemPosition<0>(plies, &found, options);
   if (problem.m_bStopRequested.load()) return std::nullopt;

@@ -2,10 +2,9 @@
 // The lengths of the key moves a run proved. The search of a run proves that
 // a key mates within the stipulated moves, not in how few: a key that mates
 // sooner is a short solution, which the result names with its length. Each
-// length is decided for the key alone by the solving driver, one move short
-// first, then from the shortest up: its quick pass (the temporary register,
-// which holds what the run proved, and the shallow mate tests) and, where
-// that proves no mate, its exact final pass without special heuristics.
+// length is decided for the key alone by the solving driver's exact final
+// pass without special heuristics, one move short first, then from the
+// shortest up, over the temporary register, which holds what the run proved.
 
 #include <cstdint>
 #include <vector>

@@ -32,6 +32,10 @@ struct TSolvePositionOptions {
   // The pass kind the loop starts with: the quick pass, the passes under the
   // special heuristics or the final pass.
   uint8_t nPassKind = HEURISTICS_PASS;
+  // The loop starts with nPassKind even when the register holds an earlier
+  // run's results, which otherwise a quick pass tries first: for a search
+  // the final pass answers at once from those results.
+  bool bNoKnownResultsPass = false;
   // The clock of the relaxation in time; null: the system's.
   const TClock* pClock = nullptr;
   // The passes judge this first move alone (a move the position does not

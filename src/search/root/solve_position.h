@@ -168,7 +168,8 @@ int8_t TChessboard::SolveProblemPosition(uint16_t plies, TMoveList* keyMoves, co
   }
   run.PublishList(plies, root.m_aMoves, root.m_nCount);
   if (!problem.m_bAuxMateSearch) problem.m_nProgressFactor = root.m_nCount;
-  const uint8_t startState = SettlesFromKnownResultsFirst(registerAtStart) ? QUICK_PASS : options.nPassKind;
+  const bool bKnownResultsFirst = !options.bNoKnownResultsPass && SettlesFromKnownResultsFirst(registerAtStart);
+  const uint8_t startState = bKnownResultsFirst ? QUICK_PASS : options.nPassKind;
   if (!bFinalPassAtOnce && (startState != HEURISTICS_PASS || m_SpecialHeuristics != 0 || m_nPass != EXACT_PASS))
     m_nPass = startState;
 

@@ -100,7 +100,9 @@ void NoteRootPass(TChessboard* position, const char*, const TChessboard*) {
 // first key. The early passes (EarlyPassesForEveryKey, a long enough problem)
 // start with the quick pass only on a register that holds an earlier run's
 // results (or by KnownResultsOnEmptyRegister), else with the pass of the
-// special heuristics. The keys are the same every way.
+// special heuristics; a search for the final pass without a quick pass (as
+// the keys' lengths are measured) starts with it on any register. The keys
+// are the same every way.
 TEST(SolveProblemPosition, ThePassOrderFollowsTheModeTheLengthAndTheRegister) {
   enum class TRegister : uint8_t { Fresh, FreshWithOldRule, OfAnEarlierRun };
   struct TCase {
@@ -109,13 +111,15 @@ TEST(SolveProblemPosition, ThePassOrderFollowsTheModeTheLengthAndTheRegister) {
     uint8_t nFirstKeyEarlyPassesFrom;  // moves
     TRegister nRegister;
     uint8_t nFirstPass;
+    bool bFinalPassWithoutQuickPass = false;
   };
   constexpr uint8_t ALL = SOLVE_ALL_SOLUTIONS, FIRST = SOLVE_SINGLE_SOLUTION;
   constexpr TRegister FRESH = TRegister::Fresh, OLD_RULE = TRegister::FreshWithOldRule,
                       EARLIER = TRegister::OfAnEarlierRun;
   std::set<std::string> everyKey;
   for (const TCase& test : {TCase{ALL, 0, 7, FRESH, 2}, TCase{ALL, 0, 7, EARLIER, 2}, TCase{ALL, 1, 7, FRESH, 1},
-                            TCase{ALL, 1, 7, OLD_RULE, 0}, TCase{ALL, 1, 7, EARLIER, 0}, TCase{FIRST, 0, 7, FRESH, 2},
+                            TCase{ALL, 1, 7, OLD_RULE, 0}, TCase{ALL, 1, 7, EARLIER, 0}, TCase{ALL, 1, 7, EARLIER, 2, true},
+                            TCase{FIRST, 0, 7, FRESH, 2},
                             TCase{FIRST, 0, 4, FRESH, 2}, TCase{FIRST, 0, 3, FRESH, 1},
                             TCase{FIRST, 0, 3, EARLIER, 0}, TCase{FIRST, 0, 1, FRESH, 1}}) {
     const TScopedSetting early(g_bEarlyPassesForEveryKey, test.bEarlyPassesForEveryKey);
@@ -136,11 +140,13 @@ TEST(SolveProblemPosition, ThePassOrderFollowsTheModeTheLengthAndTheRegister) {
     search.Problem().m_nSolveMode = test.nMode;
     g_RootPasses.clear();
     const TCurrentLineHook saved = CurrentLineHook.exchange(&NoteRootPass);
-    const int8_t result = Solve(search, keys);
+    TChessboard::TSolvePositionOptions options;
+    if (test.bFinalPassWithoutQuickPass) options = {.nPassKind = EXACT_PASS, .bNoKnownResultsPass = true};
+    const int8_t result = Solve(search, keys, options);
     CurrentLineHook = saved;
     const std::string label = std::to_string(test.nMode) + "/" + std::to_string(test.bEarlyPassesForEveryKey) + "/" +
                               std::to_string(test.nFirstKeyEarlyPassesFrom) + "/" +
-                              std::to_string(int(test.nRegister));
+                              std::to_string(int(test.nRegister)) + (test.bFinalPassWithoutQuickPass ? "/final pass" : "");
     // A key that ends the run is its last move and shows no line.
     EXPECT_EQ(g_RootPasses.empty() ? root.m_nPass : g_RootPasses.front(), test.nFirstPass) << label;
     if (test.nFirstPass == 2) {
