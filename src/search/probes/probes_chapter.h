@@ -169,6 +169,15 @@ bool IsQueenPinningRookBesideBlackKing() const;
 // temporary register under K plies.
 bool FindMateWithShortcutBelow5Plies();
 bool FindMateWithShortcutBelow7Plies();
+// The seven-ply shortcut search in its steps, for a test that shares its
+// white moves among threads (seven plies left or more): the register's
+// verdict on the position, if it has one; the verdict after one white move,
+// played in the child slot; and the record of the search's verdict, as
+// StoreShortMateResult keeps it.
+enum class TShortMateStep : uint8_t { NotPlayed, Mate, NoMate, Inconclusive };
+std::optional<bool> KnownShortcutMateBelow7Plies();
+TShortMateStep JudgeShortcutMoveBelow7Plies(const TMove& move);
+void StoreShortcutMateBelow7Plies(bool bMate, uint32_t refusalsBefore);
 // The screened short mate probes (shallow_mates/shortcut_searches.cpp), scoring terms
 // that answer quickly rather than exactly: Black's replies are first thinned
 // by the reduced screening, and the answers are shared through the temporary
@@ -718,6 +727,11 @@ enum class TShortMateSearch : uint8_t { Shortcut, ScreenedProbe };
 // The search behind the five- and seven-ply forms, K = 5 or 7.
 template <int K, TShortMateSearch kind>
 bool FindShortMateWithin();
+// Its steps: the register's verdict, and one white move's.
+template <int K, TShortMateSearch kind>
+std::optional<bool> KnownShortMate();
+template <int K, TShortMateSearch kind>
+TShortMateStep JudgeShortMateMove(const TMove& move);
 // Black to move after White's move: each of the count kept replies leads to a
 // mate within K - 2 plies, and Black is not stalemated.
 template <int K, TShortMateSearch kind>

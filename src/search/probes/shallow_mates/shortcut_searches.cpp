@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <optional>
 
 #include "board/record/search_data.h"
 #include "registers/temporary/temp_register_gate.h"
@@ -56,46 +57,68 @@ bool TChessboard::AreKeptRepliesMated(uint8_t count, TMove* replies, bool bLostR
 }
 
 template <int K, TChessboard::TShortMateSearch kind>
+std::optional<bool> TChessboard::KnownShortMate() {
+  constexpr bool bProbe = kind == TShortMateSearch::ScreenedProbe;
+  if (!IsTempRegisterInUse(m_nRootMoves) || (bProbe && !m_pParent)) return std::nullopt;
+  const uint8_t known = LookupInTempRegister(K, K);
+  if (known == REGISTER_MATE) return true;
+  if (known == REGISTER_NO_MATE) return false;
+  // The probe believes a no-mate that held only under the special
+  // heuristics of a pruning pass there; the exact pass searches again.
+  if (bProbe && known == REGISTER_DOUBTFUL_NO_MATE && m_nPass < EXACT_PASS) return false;
+  return std::nullopt;
+}
+
+template <int K, TChessboard::TShortMateSearch kind>
+TChessboard::TShortMateStep TChessboard::JudgeShortMateMove(const TMove& move) {
+  constexpr bool bProbe = kind == TShortMateSearch::ScreenedProbe;
+  TChessboard& child = CopyToChildSlot(*this);
+  TMove played = move;
+  if (child.MakeWhiteMove(played) != MM_MADE) return TShortMateStep::NotPlayed;
+  TMove replies[SIDE_MOVE_LIST_SIZE];
+  uint8_t bLostReplyDropped = 0;
+  const int kept =
+      child.ScreenDefencesReduced<0, bProbe>(GenerateBlackReplyList(child, replies), replies, &bLostReplyDropped);
+  if (kept < 0) return TShortMateStep::Inconclusive;
+  return child.AreKeptRepliesMated<K, kind>(uint8_t(kept), replies, bLostReplyDropped != 0) ? TShortMateStep::Mate
+                                                                                           : TShortMateStep::NoMate;
+}
+
+template <int K, TChessboard::TShortMateSearch kind>
 bool TChessboard::FindShortMateWithin() {
   if constexpr (K == 7) {
     if (m_nMoves < 7) return FindShortMateWithin<5, kind>();
   } else {
     if (m_nMoves < 5) return HasMateWithinThreePliesCapped();
   }
-  constexpr bool bProbe = kind == TShortMateSearch::ScreenedProbe;
-  if (IsTempRegisterInUse(m_nRootMoves) && (!bProbe || m_pParent)) {
-    const uint8_t known = LookupInTempRegister(K, K);
-    if (known == REGISTER_MATE) return true;
-    if (known == REGISTER_NO_MATE) return false;
-    // The probe believes a no-mate that held only under the special
-    // heuristics of a pruning pass there; the exact pass searches again.
-    if (bProbe && known == REGISTER_DOUBTFUL_NO_MATE && m_nPass < EXACT_PASS) return false;
-  }
+  if (const std::optional<bool> known = KnownShortMate<K, kind>()) return *known;
   const uint32_t refusalsBefore = m_pSearchData->m_nHeuristicRefusals;
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateWhiteMoveList(*this, moves);
   bool bInconclusive = false;
   for (uint8_t i = 0; i < count; ++i) {
     if (IsAbandoned(*this)) return false;
-    TChessboard& child = CopyToChildSlot(*this);
-    if (child.MakeWhiteMove(moves[i]) != MM_MADE) continue;
-    TMove replies[SIDE_MOVE_LIST_SIZE];
-    uint8_t bLostReplyDropped = 0;
-    const int kept =
-        child.ScreenDefencesReduced<0, bProbe>(GenerateBlackReplyList(child, replies), replies, &bLostReplyDropped);
-    if (kept < 0) {
-      bInconclusive = true;
-      continue;
-    }
-    if (child.AreKeptRepliesMated<K, kind>(uint8_t(kept), replies, bLostReplyDropped != 0)) {
+    const TShortMateStep step = JudgeShortMateMove<K, kind>(moves[i]);
+    if (step == TShortMateStep::Mate) {
       StoreShortMateResult<kind>(K, true, refusalsBefore);
       return true;
     }
+    bInconclusive = bInconclusive || step == TShortMateStep::Inconclusive;
   }
   // A screening that could not judge some move leaves the no-mate unproved;
   // so does a search below that was given up.
   if (!bInconclusive && !IsAbandoned(*this)) StoreShortMateResult<kind>(K, false, refusalsBefore);
   return false;
+}
+
+std::optional<bool> TChessboard::KnownShortcutMateBelow7Plies() { return KnownShortMate<7, TShortMateSearch::Shortcut>(); }
+
+TChessboard::TShortMateStep TChessboard::JudgeShortcutMoveBelow7Plies(const TMove& move) {
+  return JudgeShortMateMove<7, TShortMateSearch::Shortcut>(move);
+}
+
+void TChessboard::StoreShortcutMateBelow7Plies(bool bMate, uint32_t refusalsBefore) {
+  StoreShortMateResult<TShortMateSearch::Shortcut>(7, bMate, refusalsBefore);
 }
 
 template <TChessboard::TShortMateSearch kind>

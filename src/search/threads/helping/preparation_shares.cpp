@@ -86,6 +86,68 @@ class TSharedFirstMoves final : public THelpedNode {
   const bool m_bRetry;
 };
 
+bool EscapesShortMate(TChessboard& position, const TMove& move);
+
+// What the threads of a shared shortcut search found.
+struct TShortcutFindings {
+  std::atomic<bool> m_bMate{false};
+  std::atomic<bool> m_bInconclusive{false};
+  std::atomic<int> m_nJudged{0};  // the moves judged to the end, given back ones not
+  std::atomic<uint32_t> m_nHelpersRefusals{0};
+};
+
+// The position after an officer move, as a helped node whose list is White's
+// moves of the seven-ply shortcut search: the first mate ends it.
+class TSharedShortcutSearch final : public THelpedNode {
+ public:
+  TSharedShortcutSearch(const TChessboard& position, const TMove* moves, uint8_t count, TShortcutFindings& findings)
+      : THelpedNode(position, &JudgeShare), m_Findings(findings) {
+    TSharedMoveList& list = Moves();
+    std::copy(moves, moves + count, list.m_aMoves);
+    list.m_nCount = count;
+  }
+
+  // Judges the moves the walk hands out, from index on, on board: the
+  // position, or a helper's copy of it. The index of the move that mated, if
+  // this thread found one; a helper whose share is interrupted gives the
+  // move it holds back.
+  std::optional<uint8_t> JudgeFrom(TChessboard& board, TSharedListWalk& walk, uint8_t index, bool bHelper) {
+    const std::atomic<bool>* abandoned = board.m_pSearchData->m_pShortMatesAbandoned;
+    for (const uint8_t count = Moves().m_nCount; index < count && !m_Findings.m_bMate.load();
+         index = walk.Next(index)) {
+      if (abandoned && abandoned->load(std::memory_order_relaxed)) return std::nullopt;
+      const TChessboard::TShortMateStep step = board.JudgeShortcutMoveBelow7Plies(Moves().m_aMoves[index]);
+      if (bHelper && IsShareInterrupted(*board.m_pSearchData, *board.m_pProblem)) {
+        Moves().GiveBack(index);
+        return std::nullopt;
+      }
+      ++m_Findings.m_nJudged;
+      if (step == TChessboard::TShortMateStep::Inconclusive) m_Findings.m_bInconclusive = true;
+      if (step == TChessboard::TShortMateStep::Mate) {
+        m_Findings.m_bMate = true;
+        return index;
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static THelpFindings JudgeShare(TChessboard& copy, THelpedNode& node) {
+    auto& shared = static_cast<TSharedShortcutSearch&>(node);
+    TSharedListWalk walk(shared.Moves());
+    const uint32_t refusalsBefore = copy.m_pSearchData->m_nHeuristicRefusals;
+    THelpFindings found;
+    if (const std::optional<uint8_t> mated = shared.JudgeFrom(copy, walk, walk.First(), /*bHelper=*/true)) {
+      found.m_nEndIndex = mated;
+      found.m_nEnding = RESULT_MATE;
+    }
+    shared.m_Findings.m_nHelpersRefusals += copy.m_pSearchData->m_nHeuristicRefusals - refusalsBefore;
+    return found;
+  }
+
+  TShortcutFindings& m_Findings;
+};
+
 // The position of the escape test as a helped node whose list is Black's
 // officer moves. The first escape ends it: the flag, which every copy's
 // shortcut searches read, gives the other tests up at once.
@@ -104,7 +166,7 @@ class TSharedEscapeTest final : public THelpedNode {
   // move it holds back.
   std::optional<uint8_t> TestFrom(TChessboard& board, TSharedListWalk& walk, uint8_t index, bool bHelper) {
     for (const uint8_t count = Moves().m_nCount; index < count && !m_bEscape.load(); index = walk.Next(index)) {
-      const bool bEscapes = board.IsBlackMoveEscapingShortMate(Moves().m_aMoves[index]);
+      const bool bEscapes = EscapesShortMate(board, Moves().m_aMoves[index]);
       if (bHelper && IsShareInterrupted(*board.m_pSearchData, *board.m_pProblem)) {
         Moves().GiveBack(index);
         return std::nullopt;
@@ -148,7 +210,52 @@ void Share(std::unique_ptr<THelpedNode> help, TChessboard& position, FWalkFrom w
   EndHelpedNode(help, walk, position, ended, walkLeft, PAUSE_SLEEP_MS, found);
 }
 
+// TChessboard::IsBlackMoveEscapingShortMate with the shortcut search after
+// the move shared while helpers wait: the officer move that escapes is the
+// longest test, as every white move must fail.
+bool EscapesShortMate(TChessboard& position, const TMove& move) {
+  TChessboard& moved = CopyToChildSlot(position);
+  TMove played = move;
+  const uint8_t made = moved.MakeBlackMove(played, false);
+  if (made == MM_DEFENDS) return true;
+  if (made != MM_MADE) return false;
+  const std::optional<bool> mate = FindShortcutMateShared(moved);
+  return !(mate ? *mate : moved.FindMateWithShortcutBelow7Plies());
+}
+
 }  // namespace
+
+// The verdict is a mate any thread found, or no mate once every move was
+// judged; the refusals of the special heuristics count as if this thread had
+// searched every move.
+std::optional<bool> FindShortcutMateShared(TChessboard& position) {
+  TSearchData& data = *position.m_pSearchData;
+  if (position.m_nMoves < 7 || !data.m_pHelpedNodes || !data.m_pHelpedNodes->IsWanted()) return std::nullopt;
+  if (const std::optional<bool> known = position.KnownShortcutMateBelow7Plies()) return known;
+  const uint32_t refusalsBefore = data.m_nHeuristicRefusals;
+  TMove moves[SIDE_MOVE_LIST_SIZE];
+  const uint8_t count = GenerateWhiteMoveList(position, moves);
+  TShortcutFindings findings;
+  auto help = std::make_unique<TSharedShortcutSearch>(position, moves, count, findings);
+  TSharedShortcutSearch& shared = *help;
+  Share(std::move(help), position, [&](TSharedListWalk& walk, uint8_t index) -> std::optional<int8_t> {
+    if (shared.JudgeFrom(position, walk, index, /*bHelper=*/false)) return RESULT_MATE;
+    return std::nullopt;
+  });
+  data.m_nHeuristicRefusals += findings.m_nHelpersRefusals.load();
+  if (findings.m_bMate.load()) {
+    position.StoreShortcutMateBelow7Plies(true, refusalsBefore);
+    return true;
+  }
+  const std::atomic<bool>* abandoned = data.m_pShortMatesAbandoned;
+  const bool bGivenUp = (abandoned && abandoned->load(std::memory_order_relaxed)) ||
+                        IsShareInterrupted(data, *position.m_pProblem);
+  // A stop, a cancelled share of this thread, or a screening that could not
+  // judge some move leaves the no-mate unproved.
+  if (findings.m_nJudged.load() == count && !findings.m_bInconclusive.load() && !bGivenUp)
+    position.StoreShortcutMateBelow7Plies(false, refusalsBefore);
+  return false;
+}
 
 void CallFirstMoveHelpers(const TChessboard& root) {
   if (MayShare(root)) root.m_pSearchData->m_pHelpedNodes->CallHelpers();

@@ -2,6 +2,7 @@
 // sub-searches and the officers' escape test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -153,6 +154,44 @@ TEST(PreparationShares, TestTheOfficersEscapesAsOneThreadDoes) {
     ASSERT_TRUE(escape.has_value()) << c.name;
     EXPECT_EQ(*escape, c.escape) << c.name;
   }
+}
+
+// The seven-ply shortcut search after each of Black's officer moves, its
+// white moves shared: the verdict and the record in the register are the
+// one thread's, where the move escapes (every white move fails) and where
+// it is mated, and the helpers took part in a few runs.
+TEST(PreparationShares, SearchTheShortcutAfterEachOfficerMoveAsOneThreadDoes) {
+  constexpr const char* ESCAPES = "4r1n1/3r1N1p/1p5b/3p1R2/PB1P2kN/1P4P1/K2R1pPP/8 w - - 0 1";  // mt-0374
+  constexpr uint16_t ESCAPE_PLIES = 11;
+  const auto verdicts = [&](int threads, uint64_t* helps) {
+    TPassProblem problem(ESCAPES, ESCAPE_PLIES, threads);
+    TMultithreadedRootChessboard& root = problem.Root();
+    std::vector<std::string> found;
+    std::optional<TOpenPreparation> preparation;
+    if (threads > 1) preparation.emplace(root, threads);
+    TChessboard& afterPass = root.PlayWhitePassOnNextPly();
+    for (TMove move : afterPass.ListLegalBlackOfficerMoves()) {
+      TChessboard& moved = afterPass.CopyToNextPly();
+      if (moved.MakeBlackMove(move, false) != MM_MADE) continue;
+      // Each search starts once a helper waits again.
+      for (int waited = 0; threads > 1 && !root.m_HelpedNodes.IsWanted() && waited < 5000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const std::optional<bool> mate =
+          threads > 1 ? FindShortcutMateShared(moved) : std::optional(moved.FindMateWithShortcutBelow7Plies());
+      EXPECT_TRUE(mate.has_value()) << MoveText(move);
+      found.push_back(MoveText(move) + (mate.value_or(false) ? " mate " : " none ") +
+                      std::to_string(moved.LookupInTempRegister(7, 7)));
+    }
+    if (helps) *helps = root.m_HelpedNodes.HelpsGiven();
+    return found;
+  };
+  const std::vector<std::string> alone = verdicts(1, nullptr);
+  ASSERT_GE(alone.size(), 2u);
+  EXPECT_TRUE(std::ranges::any_of(alone, [](const std::string& v) { return v.find(" none ") != std::string::npos; }));
+  EXPECT_TRUE(std::ranges::any_of(alone, [](const std::string& v) { return v.find(" mate ") != std::string::npos; }));
+  uint64_t helps = 0;
+  for (int run = 0; run < 5 && helps == 0; ++run) EXPECT_EQ(verdicts(8, &helps), alone);
+  EXPECT_GT(helps, 0u);
 }
 
 }  // namespace
