@@ -35,9 +35,10 @@
 // pass threads start, the same nodes of the root preparation's own
 // sub-searches without special heuristics (search/threads/helping/
 // run_helpers.h), and the preparation's own tests, whose moves the helpers
-// take: the first moves' sub-searches and the officers' escape test
-// (preparation_shares.h). The setting HelpRunningFirstMoves turns it off: a
-// thread with no first move left then ends, as the passes' rule has it.
+// take: the first moves' sub-searches, the officers' escape test and the
+// shortcut search after each officer move (preparation_shares.h). The
+// setting HelpRunningFirstMoves turns it off: a thread with no first move
+// left then ends, as the passes' rule has it.
 
 #include <atomic>
 #include <condition_variable>

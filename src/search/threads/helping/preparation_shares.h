@@ -4,11 +4,11 @@
 // other cores idle at the start of a problem on many cores: the first
 // moves' sub-searches, each short but many (one #5 spent 21 ms of a 45 ms
 // run on 32 threads in them), and the officers' escape test of the
-// heuristics selection. Once a helper waits for work, the moves left are
-// published as one helped node: the helpers and the preparation's thread
-// take them one at a time, and each tests its move on its own copy of the
-// position over the shared register, as the preparation's thread would
-// alone.
+// heuristics selection, with White's shortcut search after each officer
+// move. Once a helper waits for work, the moves left are published as one
+// helped node: the helpers and the preparation's thread take them one at a
+// time, and each tests its move on its own copy of the position over the
+// shared register, as the preparation's thread would alone.
 //
 // The first moves' records come back by the move's place in the list, and
 // the preparation scores them in list order, so that the order of the first
