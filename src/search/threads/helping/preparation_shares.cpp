@@ -88,16 +88,28 @@ class TSharedFirstMoves final : public THelpedNode {
 
 bool EscapesShortMate(TChessboard& position, const TMove& move);
 
+// A test that was given up: what its searches found since is no verdict.
+bool IsAbandoned(const TSearchData& data) {
+  const std::atomic<bool>* abandoned = data.m_pShortMatesAbandoned;
+  return abandoned && abandoned->load(std::memory_order_relaxed);
+}
+
 // What the threads of a shared shortcut search found.
 struct TShortcutFindings {
   std::atomic<bool> m_bMate{false};
   std::atomic<bool> m_bInconclusive{false};
   std::atomic<int> m_nJudged{0};  // the moves judged to the end, given back ones not
   std::atomic<uint32_t> m_nHelpersRefusals{0};
+
+  void Count(TChessboard::TShortMateStep step) {
+    ++m_nJudged;
+    if (step == TChessboard::TShortMateStep::Inconclusive) m_bInconclusive = true;
+    if (step == TChessboard::TShortMateStep::Mate) m_bMate = true;
+  }
 };
 
-// The position after an officer move, as a helped node whose list is White's
-// moves of the seven-ply shortcut search: the first mate ends it.
+// The position after an officer move, as a helped node whose list is the
+// white moves of its seven-ply shortcut search left: the first mate ends it.
 class TSharedShortcutSearch final : public THelpedNode {
  public:
   TSharedShortcutSearch(const TChessboard& position, const TMove* moves, uint8_t count, TShortcutFindings& findings)
@@ -112,21 +124,16 @@ class TSharedShortcutSearch final : public THelpedNode {
   // this thread found one; a helper whose share is interrupted gives the
   // move it holds back.
   std::optional<uint8_t> JudgeFrom(TChessboard& board, TSharedListWalk& walk, uint8_t index, bool bHelper) {
-    const std::atomic<bool>* abandoned = board.m_pSearchData->m_pShortMatesAbandoned;
     for (const uint8_t count = Moves().m_nCount; index < count && !m_Findings.m_bMate.load();
          index = walk.Next(index)) {
-      if (abandoned && abandoned->load(std::memory_order_relaxed)) return std::nullopt;
+      if (IsAbandoned(*board.m_pSearchData)) return std::nullopt;
       const TChessboard::TShortMateStep step = board.JudgeShortcutMoveBelow7Plies(Moves().m_aMoves[index]);
       if (bHelper && IsShareInterrupted(*board.m_pSearchData, *board.m_pProblem)) {
         Moves().GiveBack(index);
         return std::nullopt;
       }
-      ++m_Findings.m_nJudged;
-      if (step == TChessboard::TShortMateStep::Inconclusive) m_Findings.m_bInconclusive = true;
-      if (step == TChessboard::TShortMateStep::Mate) {
-        m_Findings.m_bMate = true;
-        return index;
-      }
+      m_Findings.Count(step);
+      if (step == TChessboard::TShortMateStep::Mate) return index;
     }
     return std::nullopt;
   }
@@ -225,33 +232,41 @@ bool EscapesShortMate(TChessboard& position, const TMove& move) {
 
 }  // namespace
 
-// The verdict is a mate any thread found, or no mate once every move was
-// judged; the refusals of the special heuristics count as if this thread had
-// searched every move.
+// The moves are judged here alone until a helper waits; the moves left are
+// then shared. The verdict is a mate any thread found, or no mate once
+// every move was judged; the refusals of the special heuristics count as if
+// this thread had searched every move.
 std::optional<bool> FindShortcutMateShared(TChessboard& position) {
   TSearchData& data = *position.m_pSearchData;
-  if (position.m_nMoves < 7 || !data.m_pHelpedNodes || !data.m_pHelpedNodes->IsWanted()) return std::nullopt;
+  THelpedNodes* const nodes = data.m_pHelpedNodes;
+  if (position.m_nMoves < 7 || !nodes) return std::nullopt;
   if (const std::optional<bool> known = position.KnownShortcutMateBelow7Plies()) return known;
   const uint32_t refusalsBefore = data.m_nHeuristicRefusals;
   TMove moves[SIDE_MOVE_LIST_SIZE];
   const uint8_t count = GenerateWhiteMoveList(position, moves);
   TShortcutFindings findings;
-  auto help = std::make_unique<TSharedShortcutSearch>(position, moves, count, findings);
-  TSharedShortcutSearch& shared = *help;
-  Share(std::move(help), position, [&](TSharedListWalk& walk, uint8_t index) -> std::optional<int8_t> {
-    if (shared.JudgeFrom(position, walk, index, /*bHelper=*/false)) return RESULT_MATE;
-    return std::nullopt;
-  });
+  uint8_t next = 0;
+  for (; next < count && !nodes->IsWanted() && !findings.m_bMate.load(); ++next) {
+    if (IsAbandoned(data)) return false;
+    const TChessboard::TShortMateStep step = position.JudgeShortcutMoveBelow7Plies(moves[next]);
+    findings.Count(step);
+  }
+  if (next < count && !findings.m_bMate.load()) {
+    auto help = std::make_unique<TSharedShortcutSearch>(position, moves + next, uint8_t(count - next), findings);
+    TSharedShortcutSearch& shared = *help;
+    Share(std::move(help), position, [&](TSharedListWalk& walk, uint8_t index) -> std::optional<int8_t> {
+      if (shared.JudgeFrom(position, walk, index, /*bHelper=*/false)) return RESULT_MATE;
+      return std::nullopt;
+    });
+  }
   data.m_nHeuristicRefusals += findings.m_nHelpersRefusals.load();
   if (findings.m_bMate.load()) {
     position.StoreShortcutMateBelow7Plies(true, refusalsBefore);
     return true;
   }
-  const std::atomic<bool>* abandoned = data.m_pShortMatesAbandoned;
-  const bool bGivenUp = (abandoned && abandoned->load(std::memory_order_relaxed)) ||
-                        IsShareInterrupted(data, *position.m_pProblem);
   // A stop, a cancelled share of this thread, or a screening that could not
   // judge some move leaves the no-mate unproved.
+  const bool bGivenUp = IsAbandoned(data) || IsShareInterrupted(data, *position.m_pProblem);
   if (findings.m_nJudged.load() == count && !findings.m_bInconclusive.load() && !bGivenUp)
     position.StoreShortcutMateBelow7Plies(false, refusalsBefore);
   return false;

@@ -47,12 +47,12 @@ struct TFirstMoveSubSearch {
 // moves unsearched; a helper's failure is thrown again here.
 void SubSearchFirstMovesShared(TChessboard& root, std::span<TFirstMoveSubSearch> searches, bool bRetry);
 
-// White to move, seven plies left or more: whether White's seven-ply
-// shortcut search (TChessboard::FindMateWithShortcutBelow7Plies) mates, its
-// white moves searched with the helpers that join, with its verdict and its
-// record in the register as one thread finds them. Nothing when no helper
-// waits. The escape test shares so the search after each officer move: the
-// move that escapes is its longest test, every white move failing.
+// White to move: whether White's seven-ply shortcut search
+// (TChessboard::FindMateWithShortcutBelow7Plies) mates, its white moves
+// left shared once a helper waits, with its verdict and its record in the
+// register as one thread finds them. Nothing without helpers or with fewer
+// than seven plies left. The escape test searches so after each officer
+// move: the move that escapes is its longest test, every white move failing.
 std::optional<bool> FindShortcutMateShared(TChessboard& position);
 
 // Whether one of Black's officer moves escapes White's short mate search
