@@ -399,6 +399,9 @@ struct TSearchState {
   // Set on a thread's copy whose shallow test may be given up midway: once
   // it reads true, the shortcut searches return at once and store nothing.
   const std::atomic<bool>* m_pShortMatesAbandoned = nullptr;
+  bool AreShortMatesAbandoned() const {
+    return m_pShortMatesAbandoned && m_pShortMatesAbandoned->load(std::memory_order_relaxed);
+  }
   uint8_t m_bEstimatePass = 0;            // the node analysis scores by its estimate pass
   TChessboard* m_pQuickerMateReference = nullptr;  // read by the quicker-mate searches
   uint8_t m_nRootCandidates = 0;                   // a preset first-move list for the root searches

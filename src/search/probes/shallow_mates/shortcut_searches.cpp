@@ -5,7 +5,6 @@
 // of White's candidate moves, on the same body, and their test over every
 // black reply.
 
-#include <atomic>
 #include <cassert>
 #include <optional>
 
@@ -16,13 +15,6 @@
 #include "search/screening/reply_stages.h"
 
 namespace {
-
-// A thread's test that was given up: what its searches found since is no
-// verdict, so they neither go on nor store.
-bool IsAbandoned(const TChessboard& position) {
-  const std::atomic<bool>* abandoned = position.m_pSearchData->m_pShortMatesAbandoned;
-  return abandoned && abandoned->load(std::memory_order_relaxed);
-}
 
 bool SearchMateWithinThreePlies(TChessboard& position);
 bool IsEveryReplyMatedInOne(TChessboard& position);
@@ -97,7 +89,7 @@ bool TChessboard::FindShortMateWithin() {
   const uint8_t count = GenerateWhiteMoveList(*this, moves);
   bool bInconclusive = false;
   for (uint8_t i = 0; i < count; ++i) {
-    if (IsAbandoned(*this)) return false;
+    if (m_pSearchData->AreShortMatesAbandoned()) return false;
     const TShortMateStep step = JudgeShortMateMove<K, kind>(moves[i]);
     if (step == TShortMateStep::Mate) {
       StoreShortMateResult<kind>(K, true, refusalsBefore);
@@ -107,11 +99,13 @@ bool TChessboard::FindShortMateWithin() {
   }
   // A screening that could not judge some move leaves the no-mate unproved;
   // so does a search below that was given up.
-  if (!bInconclusive && !IsAbandoned(*this)) StoreShortMateResult<kind>(K, false, refusalsBefore);
+  if (!bInconclusive && !m_pSearchData->AreShortMatesAbandoned()) StoreShortMateResult<kind>(K, false, refusalsBefore);
   return false;
 }
 
-std::optional<bool> TChessboard::KnownShortcutMateBelow7Plies() { return KnownShortMate<7, TShortMateSearch::Shortcut>(); }
+std::optional<bool> TChessboard::KnownShortcutMateBelow7Plies() {
+  return KnownShortMate<7, TShortMateSearch::Shortcut>();
+}
 
 TChessboard::TShortMateStep TChessboard::JudgeShortcutMoveBelow7Plies(const TMove& move) {
   return JudgeShortMateMove<7, TShortMateSearch::Shortcut>(move);

@@ -88,12 +88,6 @@ class TSharedFirstMoves final : public THelpedNode {
 
 bool EscapesShortMate(TChessboard& position, const TMove& move);
 
-// A test that was given up: what its searches found since is no verdict.
-bool IsAbandoned(const TSearchData& data) {
-  const std::atomic<bool>* abandoned = data.m_pShortMatesAbandoned;
-  return abandoned && abandoned->load(std::memory_order_relaxed);
-}
-
 // What the threads of a shared shortcut search found.
 struct TShortcutFindings {
   std::atomic<bool> m_bMate{false};
@@ -126,7 +120,7 @@ class TSharedShortcutSearch final : public THelpedNode {
   std::optional<uint8_t> JudgeFrom(TChessboard& board, TSharedListWalk& walk, uint8_t index, bool bHelper) {
     for (const uint8_t count = Moves().m_nCount; index < count && !m_Findings.m_bMate.load();
          index = walk.Next(index)) {
-      if (IsAbandoned(*board.m_pSearchData)) return std::nullopt;
+      if (board.m_pSearchData->AreShortMatesAbandoned()) return std::nullopt;
       const TChessboard::TShortMateStep step = board.JudgeShortcutMoveBelow7Plies(Moves().m_aMoves[index]);
       if (bHelper && IsShareInterrupted(*board.m_pSearchData, *board.m_pProblem)) {
         Moves().GiveBack(index);
@@ -247,7 +241,7 @@ std::optional<bool> FindShortcutMateShared(TChessboard& position) {
   TShortcutFindings findings;
   uint8_t next = 0;
   for (; next < count && !nodes->IsWanted() && !findings.m_bMate.load(); ++next) {
-    if (IsAbandoned(data)) return false;
+    if (data.AreShortMatesAbandoned()) return false;
     const TChessboard::TShortMateStep step = position.JudgeShortcutMoveBelow7Plies(moves[next]);
     findings.Count(step);
   }
@@ -266,7 +260,7 @@ std::optional<bool> FindShortcutMateShared(TChessboard& position) {
   }
   // A stop, a cancelled share of this thread, or a screening that could not
   // judge some move leaves the no-mate unproved.
-  const bool bGivenUp = IsAbandoned(data) || IsShareInterrupted(data, *position.m_pProblem);
+  const bool bGivenUp = data.AreShortMatesAbandoned() || IsShareInterrupted(data, *position.m_pProblem);
   if (findings.m_nJudged.load() == count && !findings.m_bInconclusive.load() && !bGivenUp)
     position.StoreShortcutMateBelow7Plies(false, refusalsBefore);
   return false;
