@@ -22,6 +22,11 @@ namespace {
 // were half of its run on 32 threads.
 constexpr const char* MANY_FIRST_MOVES = "5nq1/2N2PPp/6bP/5Pk1/Qp4N1/1K1prBP1/2pRP1R1/2B5 w - - 0 1";
 constexpr uint16_t PLIES = 9;
+// A #6 (mt-0374): after White's pass some of Black's officer moves escape
+// White's short mate search (only once every white move failed) and some
+// are mated.
+constexpr const char* OFFICERS_ESCAPE = "4r1n1/3r1N1p/1p5b/3p1R2/PB1P2kN/1P4P1/K2R1pPP/8 w - - 0 1";
+constexpr uint16_t OFFICERS_ESCAPE_PLIES = 11;
 constexpr bool RETRY = true;
 
 // What the scoring reads of a record.
@@ -137,7 +142,7 @@ TEST(PreparationShares, TestTheOfficersEscapesAsOneThreadDoes) {
     bool escape;
   };
   const TEscapeCase cases[] = {
-      {"mt-0374", "4r1n1/3r1N1p/1p5b/3p1R2/PB1P2kN/1P4P1/K2R1pPP/8 w - - 0 1", 11, true},
+      {"mt-0374", OFFICERS_ESCAPE, OFFICERS_ESCAPE_PLIES, true},
       {"mt-0540", "1n4r1/b1nPB3/p6R/p2P1p1P/P2k1PP1/1BN3p1/2PK2Pp/8 w - - 0 1", 11, true},
       {"the knight cannot stop Qd8#", "7k/6pp/K7/8/8/8/8/n2Q4 w - - 0 1", 5, false},
   };
@@ -161,10 +166,8 @@ TEST(PreparationShares, TestTheOfficersEscapesAsOneThreadDoes) {
 // one thread's, where the move escapes (every white move fails) and where
 // it is mated, and the helpers took part in a few runs.
 TEST(PreparationShares, SearchTheShortcutAfterEachOfficerMoveAsOneThreadDoes) {
-  constexpr const char* ESCAPES = "4r1n1/3r1N1p/1p5b/3p1R2/PB1P2kN/1P4P1/K2R1pPP/8 w - - 0 1";  // mt-0374
-  constexpr uint16_t ESCAPE_PLIES = 11;
   const auto verdicts = [&](int threads, uint64_t* helps) {
-    TPassProblem problem(ESCAPES, ESCAPE_PLIES, threads);
+    TPassProblem problem(OFFICERS_ESCAPE, OFFICERS_ESCAPE_PLIES, threads);
     TMultithreadedRootChessboard& root = problem.Root();
     std::vector<std::string> found;
     std::optional<TOpenPreparation> preparation;
