@@ -75,6 +75,7 @@ constexpr TOption OPTIONS[] = {
     {"KnownResultsOnEmptyRegister", TForm::Flag, 0, &g_bKnownResultsOnEmptyRegister},
     {"LastMatingMoveFirst", TForm::Flag, 1, &g_bLastMatingMoveFirst},
     {"LastMatingCheckFirst", TForm::Flag, 1, &g_bLastMatingCheckFirst},
+    {"LastRefutationFirst", TForm::Flag, 1, &g_bLastRefutationFirst},
     {"GlobalRegisterForceDiskAccess", TForm::Flag, 1, &g_bGlobalRegisterForceDiskAccess},
     {"AskIfSaveAfterDecompressAllToMem", TForm::Flag, 0, &g_bAskIfSaveAfterDecompressAllToMem},
     {"MultithreadingLevels", TForm::FlagKeptAsIs, 1, &g_nMultithreadingLevels},
@@ -127,6 +128,7 @@ constexpr std::string_view SAVED_KEYS[] = {
     "KnownResultsOnEmptyRegister",
     "LastMatingMoveFirst",
     "LastMatingCheckFirst",
+    "LastRefutationFirst",
     "HelpRunningFirstMoves",
     "AutoSaveMinutes",
     "AutoSaveMB",
@@ -336,6 +338,7 @@ constinit std::atomic<uint8_t> g_nFirstKeyEarlyPassesFromMoves{DefaultOf(g_nFirs
 constinit std::atomic<uint8_t> g_bKnownResultsOnEmptyRegister{DefaultOf(g_bKnownResultsOnEmptyRegister)};
 constinit std::atomic<uint8_t> g_bLastMatingMoveFirst{DefaultOf(g_bLastMatingMoveFirst)};
 constinit std::atomic<uint8_t> g_bLastMatingCheckFirst{DefaultOf(g_bLastMatingCheckFirst)};
+constinit std::atomic<uint8_t> g_bLastRefutationFirst{DefaultOf(g_bLastRefutationFirst)};
 constinit std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess{DefaultOf(g_bGlobalRegisterForceDiskAccess)};
 std::string g_wsPrecalcPath;
 std::string g_sServerUrl;

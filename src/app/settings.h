@@ -92,6 +92,10 @@ extern std::atomic<uint8_t> g_bLastMatingMoveFirst;
 // The mate-in-one test tries first the officer's check that mated last,
 // where it checks again; 0 tries the checks figure by figure from a1.
 extern std::atomic<uint8_t> g_bLastMatingCheckFirst;
+// A black node that takes Black's figures one at a time searches first the
+// reply that last refuted in a node with as many plies left, where its
+// figure still makes it; 0 takes the figures from a1 only.
+extern std::atomic<uint8_t> g_bLastRefutationFirst;
 extern std::atomic<uint8_t> g_bGlobalRegisterForceDiskAccess;  // precalculated data read from disk
 extern std::string g_wsPrecalcPath;  // extra folder of precalculated data; written only by LoadOptions
 // ServerUrl: scheme and host of the maker's server (announcements at the

@@ -120,6 +120,7 @@ const std::vector<TSettingCase>& SettingCases() {
       {"KnownResultsOnEmptyRegister", Of(g_bKnownResultsOnEmptyRegister), 0, "2", 1},
       {"LastMatingMoveFirst", Of(g_bLastMatingMoveFirst), 1, "0", 0},
       {"LastMatingCheckFirst", Of(g_bLastMatingCheckFirst), 1, "0", 0},
+      {"LastRefutationFirst", Of(g_bLastRefutationFirst), 1, "0", 0},
       {"GlobalRegisterForceDiskAccess", Of(g_bGlobalRegisterForceDiskAccess), 1, "0", 0},
       {"AskIfSaveAfterDecompressAllToMem", Of(g_bAskIfSaveAfterDecompressAllToMem), 0, "1", 1},
       {"MultithreadingLevels", Of(g_nMultithreadingLevels), 1, "2", 1},
@@ -257,6 +258,7 @@ TEST_F(Settings, SaveWritesTheDialogKeysInTheirOrderAndForm) {
             "KnownResultsOnEmptyRegister=0\n"
             "LastMatingMoveFirst=1\n"
             "LastMatingCheckFirst=1\n"
+            "LastRefutationFirst=1\n"
             "HelpRunningFirstMoves=1\n"
             "AutoSaveMinutes=240\n"
             "AutoSaveMB=-1\n");

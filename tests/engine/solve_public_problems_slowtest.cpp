@@ -22,8 +22,8 @@ INSTANTIATE_TEST_SUITE_P(All, PublicProblem, ::testing::ValuesIn(LoadPublicProbl
 
 // The older search rules, which change no answer: the early passes in a run
 // for every key, the temporary register only in searches of more than 9
-// plies, and the moves of the white nodes and checks of the mate-in-one test
-// in their lists' order, whatever mated last.
+// plies, and the moves of the white nodes, the checks of the mate-in-one test
+// and Black's figures in their lists' order, whatever mated or refuted last.
 class PublicProblemOlderRules : public TPublicProblemTest {
  protected:
   void SetUp() override {
@@ -32,12 +32,14 @@ class PublicProblemOlderRules : public TPublicProblemTest {
     g_bTempRegisterAboveNinePliesOnly = 1;
     g_bLastMatingMoveFirst = 0;
     g_bLastMatingCheckFirst = 0;
+    g_bLastRefutationFirst = 0;
   }
   void TearDown() override {
     g_bEarlyPassesForEveryKey = 0;
     g_bTempRegisterAboveNinePliesOnly = 0;
     g_bLastMatingMoveFirst = 1;
     g_bLastMatingCheckFirst = 1;
+    g_bLastRefutationFirst = 1;
     TPublicProblemTest::TearDown();
   }
 };

@@ -218,10 +218,11 @@ void TSearchData::ResetSearchState(bool keepOwner) {
   m_nFFMLevel = 2;
   m_nFFMRelaxCount = 0;
   ClearMoveSquares(m_nCurrentRootMove);
-  // A run orders its moves by its own mates alone: the same run searches the
-  // same positions whatever ran on the thread before.
+  // A run orders its moves by its own mates and refutations alone: the same
+  // run searches the same positions whatever ran on the thread before.
   m_LastMatingCheck = TMove{};
   std::fill(std::begin(m_aLastMatingMoves), std::end(m_aLastMatingMoves), TMove{});
+  std::fill(std::begin(m_aLastRefutations), std::end(m_aLastRefutations), TMove{});
   m_bFFMAddNeighbourCaptures = 1;
   m_chVerifyHeuristics = VERIFY_HEURISTICS_PARTIALLY;
   m_bAllowExtEdgeSwitch = 0;

@@ -451,6 +451,10 @@ struct TSearchState {
   // equal to to: none), searched first by the next node with as many plies
   // left that generates it.
   TMove m_aLastMatingMoves[PLY_STACK_SIZE] = {};
+  // By plies left, Black's reply that last refuted in a black node (from
+  // equal to to: none), searched first by the next node with as many plies
+  // left that takes Black's figures one at a time and still makes it.
+  TMove m_aLastRefutations[PLY_STACK_SIZE] = {};
   // The first white move of a win a short mate search found (from, to,
   // promotion), read by the candidate generators that play it at once.
   TMove m_KeyMove{};

@@ -18,6 +18,7 @@
 #include <optional>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
 #include "app/settings.h"
 #include "board/record/figure_guards.h"
@@ -233,7 +234,7 @@ class TBlackNodeSearch {
     } else if (m_bScreened || m_bStaticOrder) {
       for (int square = 0; square < 64; ++square)
         m_nCount += m_Node.GenerateBlackFigureMoves(square, m_aReplies + m_nCount);
-    } else {
+    } else if (std::exchange(m_bLastRefutationTried, true) || !TakeLastRefutationAlone()) {
       GenerateNextFigureReplies();
     }
     if (m_bScreened) {
@@ -271,17 +272,58 @@ class TBlackNodeSearch {
       return m_Node.ScreenDefencesReduced<bLogMoves, 1>(m_nCount, m_aReplies, &dropped);
   }
 
+  // The reply that refuted last at these plies left, for the solving kind
+  // (the analysis's kinds keep the generators' order, which names their
+  // refutations). The same defence often refutes the sibling tries, and a
+  // refutation found first ends the node at once.
+  const TMove* LastRefutation() const {
+    if constexpr (nBlackNodeKind != NODE_KIND_SOLVING) return nullptr;
+    if (!g_bLastRefutationFirst.load(std::memory_order_relaxed) || m_Node.m_OneColorPlayMode != 0) return nullptr;
+    const TMove& last = m_Data.m_aLastRefutations[m_nMoves];
+    return last.IsPass() ? nullptr : &last;
+  }
+
+  // The first batch of the figures one at a time: the last refutation alone,
+  // where the figure on its square still makes it; that figure's batch then
+  // leaves it out.
+  bool TakeLastRefutationAlone() {
+    const TMove* last = LastRefutation();
+    if (!last || !IsBlack(m_Node.m_Board[last->m_From])) return false;
+    TMove moves[MAX_FIGURE_MOVES];
+    const uint8_t count = m_Node.GenerateBlackFigureMoves(last->m_From, moves);
+    const TMove* found = std::find_if(moves, moves + count, [&](const TMove& move) { return move.IsSameMove(*last); });
+    if (found == moves + count) return false;
+    m_aReplies[0] = *found;
+    m_nCount = 1;
+    m_bMoreBatches = true;
+    m_LeftOut = *found;
+    return true;
+  }
+
+  void NoteRefutation(const TMove& reply) {
+    if constexpr (nBlackNodeKind == NODE_KIND_SOLVING)
+      m_Data.m_aLastRefutations[m_nMoves] = TMove{reply.m_From, reply.m_To, reply.PromotedKind(), 0};
+  }
+
   // One black figure's moves, the next in square order that has any.
   void GenerateNextFigureReplies() {
     for (; m_nResume < 64; ++m_nResume) {
       if (!IsBlack(m_Node.m_Board[m_nResume])) continue;
       m_nCount = m_Node.GenerateBlackFigureMoves(m_nResume, m_aReplies);
+      if (m_LeftOut && m_LeftOut->m_From == m_nResume) LeaveOutLastRefutation();
       if (m_nCount) {
         ++m_nResume;
         m_bMoreBatches = true;
         return;
       }
     }
+  }
+
+  void LeaveOutLastRefutation() {
+    const TMove taken = *std::exchange(m_LeftOut, std::nullopt);
+    TMove* const end = m_aReplies + m_nCount;
+    m_nCount = uint8_t(std::remove_if(m_aReplies, end, [&](const TMove& move) { return move.IsSameMove(taken); }) -
+                       m_aReplies);
   }
 
   void Publish() {
@@ -487,7 +529,9 @@ class TBlackNodeSearch {
       m_Report.m_Timing.reset();
       return result;
     } else {
-      return AnswerMadeReply(reply, child, made);
+      const std::optional<int8_t> result = AnswerMadeReply(reply, child, made);
+      if (result == RESULT_NO_MATE || result == RESULT_DOUBTFUL) NoteRefutation(reply);
+      return result;
     }
   }
 
@@ -790,6 +834,8 @@ class TBlackNodeSearch {
   uint8_t m_nCount = 0;
   uint8_t m_nIndex = 0;
   uint8_t m_nResume = 0;  // square of the next figure in lazy generation
+  bool m_bLastRefutationTried = false;  // the lazy generation's first batch is behind
+  std::optional<TMove> m_LeftOut;       // the last refutation, taken before its figure's batch
   bool m_bScreened = false;
   bool m_bStaticOrder = false;  // all replies at once, checks and captures first
   bool m_bMoreBatches = false;
