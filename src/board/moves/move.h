@@ -70,11 +70,16 @@ struct TMove {
 };
 static_assert(sizeof(TMove) == 4);
 
-// The move is among the first count moves of the list (move identity).
-inline bool IsMoveAmong(const TMove* pMoves, int count, const TMove& move) {
+// The index of the move among the first count moves of the list (move
+// identity), -1 when it is not there.
+inline int IndexOfSameMove(const TMove* pMoves, int count, const TMove& move) {
   for (int i = 0; i < count; ++i)
-    if (pMoves[i].IsSameMove(move)) return true;
-  return false;
+    if (pMoves[i].IsSameMove(move)) return i;
+  return -1;
+}
+
+inline bool IsMoveAmong(const TMove* pMoves, int count, const TMove& move) {
+  return IndexOfSameMove(pMoves, count, move) >= 0;
 }
 
 // A move with a mark, as node analysis and the defence screens keep them: the

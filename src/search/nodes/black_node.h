@@ -291,12 +291,12 @@ class TBlackNodeSearch {
     if (!last || !IsBlack(m_Node.m_Board[last->m_From])) return false;
     TMove moves[MAX_FIGURE_MOVES];
     const uint8_t count = m_Node.GenerateBlackFigureMoves(last->m_From, moves);
-    const TMove* found = std::find_if(moves, moves + count, [&](const TMove& move) { return move.IsSameMove(*last); });
-    if (found == moves + count) return false;
-    m_aReplies[0] = *found;
+    const int at = IndexOfSameMove(moves, count, *last);
+    if (at < 0) return false;
+    m_aReplies[0] = moves[at];
     m_nCount = 1;
     m_bMoreBatches = true;
-    m_LeftOut = *found;
+    m_LeftOut = moves[at];
     return true;
   }
 

@@ -458,9 +458,8 @@ class TWhiteNodeSearch {
   void PutLastMatingMoveFirst() {
     const TMove* last = LastMatingMove();
     if (!last) return;
-    TMove* const end = m_aMoves + m_nCount;
-    TMove* found = std::find_if(m_aMoves, end, [&](const TMove& move) { return move.IsSameMove(*last); });
-    if (found != end) std::rotate(m_aMoves, found, found + 1);
+    const int at = IndexOfSameMove(m_aMoves, m_nCount, *last);
+    if (at > 0) std::rotate(m_aMoves, m_aMoves + at, m_aMoves + at + 1);
   }
 
   // Whether the node analysis may prune the list, by the plies left.
@@ -499,12 +498,12 @@ class TWhiteNodeSearch {
     if (!last || m_Node.m_WhiteKingChecker != CHECKER_NONE) return false;
     TMove moves[MAX_FIGURE_MOVES];
     const uint8_t count = m_Node.GenerateWhiteFigureMoves(last->m_From, moves);
-    const TMove* found = std::find_if(moves, moves + count, [&](const TMove& move) { return move.IsSameMove(*last); });
-    if (found == moves + count) return false;
-    m_aMoves[0] = *found;
+    const int at = IndexOfSameMove(moves, count, *last);
+    if (at < 0) return false;
+    m_aMoves[0] = moves[at];
     m_nCount = 1;
     m_bMoreFigures = true;
-    m_LeftOut = *found;
+    m_LeftOut = moves[at];
     return true;
   }
 
