@@ -129,7 +129,11 @@ void StableSortMoves(TMove* first, TMove* last, TLess less) {
     *hole = move;
   }
 }
-inline void StableSortMoves(TMove* first, TMove* last) { StableSortMoves(first, last, MoveScoreLess); }
+// The comparison passed as a lambda, not as the function's address, so that
+// the sort's instance compares inline.
+inline void StableSortMoves(TMove* first, TMove* last) {
+  StableSortMoves(first, last, [](const TMove& a, const TMove& b) { return MoveScoreLess(a, b); });
+}
 
 // Square names: "e4" and "E4" name square 28 (file + 8 * rank, a1 = 0).
 // The square named by the first two characters (a letter a-h in either case,

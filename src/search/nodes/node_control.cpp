@@ -35,7 +35,7 @@ bool IsConfirmed(const TChessboard& node, uint8_t state) {
 
 }  // namespace
 
-TNodeControl PollSolvingState(const TChessboard& node, uint32_t pauseMs) {
+TNodeControl PollSolvingStateFurther(const TChessboard& node, uint32_t pauseMs) {
   for (;;) {
     const TSolvingState state = node.m_pProblem->GetSolvingState();
     if (state.m_nState == SOLVING_RUN) return TNodeControl::Search;

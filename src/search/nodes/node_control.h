@@ -8,8 +8,8 @@
 
 #include "board/chessboard.h"
 #include "platform/thread.h"
+#include "problems/problem.h"
 
-class TProblem;
 class TSearchData;
 class TSharedMoveList;
 
@@ -23,8 +23,13 @@ enum class TNodeControl : uint8_t { Search, Stop, Redirect };
 
 // Waits while a pause is meant for the thread (sleeping pauseMs per look);
 // Stop for a confirmed stop meant for it, Redirect for a confirmed redirect
-// meant for it, else Search.
-TNodeControl PollSolvingState(const TChessboard& node, uint32_t pauseMs);
+// meant for it, else Search. The move loops ask it before every move, and
+// nearly always the problem simply runs: that answer needs no call.
+TNodeControl PollSolvingStateFurther(const TChessboard& node, uint32_t pauseMs);
+inline TNodeControl PollSolvingState(const TChessboard& node, uint32_t pauseMs) {
+  if (node.m_pProblem->GetSolvingState().m_nState == SOLVING_RUN) return TNodeControl::Search;
+  return PollSolvingStateFurther(node, pauseMs);
+}
 
 // A stop meant for the thread, confirmed under the spin flag.
 bool IsStopMeantForThread(const TChessboard& node);

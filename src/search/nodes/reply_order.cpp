@@ -1,5 +1,8 @@
 #include "search/nodes/reply_order.h"
 
+#include <algorithm>
+#include <array>
+
 #include "board/squares/geometry.h"
 
 namespace {
@@ -23,9 +26,20 @@ int8_t RankOfReply(const TChessboard& node, const TMove& reply) {
   return taken ? int8_t(RANK_QUIET - g_abFigureValue[taken]) : RANK_QUIET;
 }
 
+// Eleven ranks among a few dozen replies: a counting sort, which keeps the
+// list order within a rank as the stable sort does, in three passes.
+void SortByRank(TMove* replies, int count) {
+  std::array<uint16_t, RANK_QUIET + 2> starts{};
+  for (int i = 0; i < count; ++i) ++starts[replies[i].m_Priority + 1];
+  for (size_t rank = 1; rank < starts.size(); ++rank) starts[rank] += starts[rank - 1];
+  std::array<TMove, MAX_SIDE_MOVES> sorted;
+  for (int i = 0; i < count; ++i) sorted[starts[replies[i].m_Priority]++] = replies[i];
+  std::copy(sorted.begin(), sorted.begin() + count, replies);
+}
+
 }  // namespace
 
 void OrderChecksThenCaptures(const TChessboard& node, TMove* replies, int count) {
   for (int i = 0; i < count; ++i) replies[i].m_Priority = RankOfReply(node, replies[i]);
-  StableSortMoves(replies, replies + count);
+  SortByRank(replies, count);
 }
