@@ -185,6 +185,23 @@ TSpreadCounter& TSpreadCounter::operator=(uint64_t value) {
   return *this;
 }
 
+uint32_t TBatchedCount::Load() const {
+  uint32_t count = m_nWord.load(std::memory_order_relaxed);
+  for (const TSlot& slot : m_aSlots) count += uint32_t(slot.m_nGathered.load(std::memory_order_relaxed));
+  return count;
+}
+
+void TBatchedCount::Reset(uint32_t value) {
+  for (TSlot& slot : m_aSlots) slot.m_nGathered.store(0, std::memory_order_relaxed);
+  m_nWord.store(value, std::memory_order_relaxed);
+}
+
+void TBatchedCount::Swap(TBatchedCount& other) {
+  const uint32_t mine = Load();
+  Reset(other.Load());
+  other.Reset(mine);
+}
+
 size_t TakeNextThreadSpreadSlot() {
   static std::atomic<size_t> next{0};
   return next.fetch_add(1, std::memory_order_relaxed) % THREAD_SPREAD_SLOTS;

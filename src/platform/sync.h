@@ -168,6 +168,52 @@ class TSpreadCounter {
   TSlot m_aSlots[SLOTS];
 };
 
+// TBatchedCount: a count that every search thread raises at a high rate and
+// compares with a limit at nearly every raise (the records of a temporary
+// register against its room). One atomic word would move from core to core on
+// every raise, and a spread counter would make every comparison add up all its
+// slots. Here a thread's raises gather in a slot of its own, one cache line
+// each, and reach the shared word BATCH at a time: the word changes once in
+// BATCH raises of a thread, so the comparisons read it from their caches. The
+// count is the word plus the slots, modulo 2^32; a subtraction goes to the
+// word alone. Resets happen only while no thread raises the count.
+class TBatchedCount {
+ public:
+  static constexpr int32_t BATCH = 64;
+
+  TBatchedCount() = default;
+  TBatchedCount(const TBatchedCount&) = delete;
+  TBatchedCount& operator=(const TBatchedCount&) = delete;
+
+  // Threads that share a slot may both pass the batch: both move a batch to
+  // the word, and the slot goes below 0 for a while, never the count.
+  void Raise() {
+    std::atomic<int32_t>& slot = m_aSlots[ThreadSpreadSlot()].m_nGathered;
+    if (slot.fetch_add(1, std::memory_order_relaxed) + 1 < BATCH) return;
+    m_nWord.fetch_add(uint32_t(BATCH), std::memory_order_relaxed);
+    slot.fetch_sub(BATCH, std::memory_order_relaxed);
+  }
+  void Subtract(uint32_t count) { m_nWord.fetch_sub(count, std::memory_order_relaxed); }
+  // The count: while threads raise it, a read may lag behind them.
+  uint32_t Load() const;
+  // At least the count, from the word alone: a slot holds less than BATCH
+  // but for the raises under way of threads that share it. A word that a
+  // subtraction took below the slots' share reads as more than any count.
+  uint64_t UpperBound() const { return uint64_t(m_nWord.load(std::memory_order_relaxed)) + SLOTS_SHARE_BOUND; }
+  void Reset(uint32_t value);
+  // Exchanges the two counts; only while no thread raises either.
+  void Swap(TBatchedCount& other);
+
+ private:
+  static constexpr uint64_t SLOTS_SHARE_BOUND = THREAD_SPREAD_SLOTS * 2 * BATCH;
+
+  alignas(64) std::atomic<uint32_t> m_nWord{0};
+  struct alignas(64) TSlot {
+    std::atomic<int32_t> m_nGathered{0};
+  };
+  TSlot m_aSlots[THREAD_SPREAD_SLOTS];
+};
+
 // Events and waiting on several of them at once.
 //
 // A manual-reset event stays set until Reset; an auto-reset event is reset by

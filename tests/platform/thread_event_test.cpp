@@ -118,6 +118,46 @@ TEST(SpreadCounter, SumsTheCountsOfEveryThread) {
   EXPECT_EQ(uint64_t(counter), 0u);
 }
 
+// More threads than slots, each raising a count that is not a whole number of
+// batches: once they have ended the count is exact and the word's bound holds
+// it; while they raise, the bound never reads below what is already counted.
+// A subtraction larger than the word still leaves the count right.
+TEST(BatchedCount, CountsEveryRaiseAndBoundsTheCountFromTheWord) {
+  TBatchedCount counter;
+  counter.Reset(7);
+  const size_t count = THREAD_SPREAD_SLOTS + 3;
+  constexpr uint32_t RAISES = 3 * TBatchedCount::BATCH + 5;
+  std::atomic<bool> boundBelowCount{false};
+  std::vector<std::unique_ptr<TThread>> threads;
+  for (size_t t = 0; t < count; ++t)
+    threads.push_back(TThread::Start([&] {
+      for (uint32_t i = 0; i < RAISES; ++i) {
+        counter.Raise();
+        if (i % 16 == 0 && counter.UpperBound() < 7 + i + 1) boundBelowCount = true;
+      }
+    }));
+  for (auto& thread : threads) {
+    ASSERT_TRUE(thread);
+    thread->Join();
+  }
+  const uint32_t total = uint32_t(7 + count * RAISES);
+  EXPECT_EQ(counter.Load(), total);
+  EXPECT_GE(counter.UpperBound(), total);
+  EXPECT_FALSE(boundBelowCount.load());
+
+  TBatchedCount small;
+  for (int i = 0; i < 10; ++i) small.Raise();  // still in the slot, the word 0
+  small.Subtract(4);
+  EXPECT_EQ(small.Load(), 6u);
+  EXPECT_GT(small.UpperBound(), uint64_t(UINT32_MAX)) << "a word below 0 bounds nothing";
+
+  TBatchedCount other;
+  other.Reset(3);
+  small.Swap(other);
+  EXPECT_EQ(small.Load(), 3u);
+  EXPECT_EQ(other.Load(), 6u);
+}
+
 TEST(SystemInfo, CountsAreConsistent) {
   const uint64_t logical = GetProcessorCount(true, false);
   const uint64_t cores = GetProcessorCount(false, true);

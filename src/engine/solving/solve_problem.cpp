@@ -486,7 +486,7 @@ void DropHeuristicRecords(TAggregatedTemporaryChessboardRegister& reg) {
   TWriterLockGuard writer(reg.m_Lock);
   reg.m_mapUseCounts.clear();
   reg.m_mapSubRegisters.clear();
-  reg.m_nSubRegisterElements = 0;
+  reg.m_nSubRegisterElements.Reset(0);
 }
 
 }  // namespace

@@ -27,8 +27,13 @@ void TAggregatedTemporaryChessboardRegister::UpdateMemoryQuota() {
 }
 
 uint32_t TAggregatedTemporaryChessboardRegister::GetCount() const {
-  return m_nSubRegisterElements.load(std::memory_order_relaxed) + m_nCount.load(std::memory_order_relaxed) +
-         m_nElements.load(std::memory_order_relaxed);
+  return m_nSubRegisterElements.Load() + m_nCount.Load() + m_nElements.load(std::memory_order_relaxed);
+}
+
+bool TAggregatedTemporaryChessboardRegister::IsCountBelow(uint64_t limit) const {
+  const uint64_t most =
+      m_nSubRegisterElements.UpperBound() + m_nCount.UpperBound() + m_nElements.load(std::memory_order_relaxed);
+  return most < limit || GetCount() < limit;
 }
 
 TAggregatedTemporaryChessboardRegister::TSubRegister* TAggregatedTemporaryChessboardRegister::FindSubRegister(
@@ -97,7 +102,7 @@ int16_t TAggregatedTemporaryChessboardRegister::FindShortestMateDepth(uint16_t n
 
 void TAggregatedTemporaryChessboardRegister::InsertIntoSubregisterByKey(uint64_t key, uint16_t n,
                                                                         const TFigureCode* board, bool bMate) {
-  if (GetCount() >= m_nMaxElements) {
+  if (!IsCountBelow(m_nMaxElements)) {
     if (m_nMaxElements == 0) return;
     EmptySomeDataWhenRegisterFull(false);
   }
@@ -109,7 +114,7 @@ void TAggregatedTemporaryChessboardRegister::InsertIntoSubregisterByKey(uint64_t
     TReaderLockGuard reader(m_Lock);
     if (TSubRegister* sub = FindSubRegister(key)) {
       stored = sub->Store<TSubRegister::TSource::File>(n, board, bMate, nullptr, nullptr);
-      if (*stored == TSubRegister::TStore::Added) m_nSubRegisterElements.fetch_add(1);
+      if (*stored == TSubRegister::TStore::Added) m_nSubRegisterElements.Raise();
     }
   }
   if (!stored) stored = CreateSubRegisterAndStore(key, n, board, bMate);
@@ -147,7 +152,7 @@ TAggregatedTemporaryChessboardRegister::CreateSubRegisterAndStore(uint64_t key, 
     // Cleared or resized between the two sides: made again at the present size.
     if (!sub) sub = fresh && capacity == m_nCapacity ? std::move(fresh) : MakeSubRegister(m_nCapacity);
     const TSubRegister::TStore stored = sub->Store<TSubRegister::TSource::File>(n, board, bMate, nullptr, nullptr);
-    if (stored == TSubRegister::TStore::Added) m_nSubRegisterElements.fetch_add(1);
+    if (stored == TSubRegister::TStore::Added) m_nSubRegisterElements.Raise();
     return stored;
   } catch (const std::bad_alloc&) {
     return TSubRegister::TStore::OutOfMemory;
@@ -188,7 +193,7 @@ uint32_t TAggregatedTemporaryChessboardRegister::RemoveDoubtful(TSpecialHeuristi
       --useCount;
     } else if (TSubRegister* sub = FindSubRegister(key)) {
       removed = sub->GetCount();
-      m_nSubRegisterElements.fetch_sub(removed);
+      m_nSubRegisterElements.Subtract(removed);
       sub->ClearUnderLock(/*bKeepArray=*/true, nullptr, /*bNoRepaint=*/false, TRegisterSlot::KEEP_ALL_STORAGE);
     }
   }
@@ -284,7 +289,7 @@ void TAggregatedTemporaryChessboardRegister::ClearLocked(int8_t mode, bool bNoRe
   if (mode <= 0) {
     for (auto& [key, sub] : m_mapSubRegisters)
       sub->ClearUnderLock(/*bKeepArray=*/false, &m_nSubRegisterElements, bNoRepaint, threshold);
-    m_nSubRegisterElements = 0;
+    m_nSubRegisterElements.Reset(0);
     m_mapSubRegisters.clear();
   }
 }
@@ -316,8 +321,8 @@ void TAggregatedTemporaryChessboardRegister::Swap(TAggregatedTemporaryChessboard
   std::swap(m_mapUseCounts, other.m_mapUseCounts);
   std::swap(m_mapSubRegisters, other.m_mapSubRegisters);
   SwapTables(m_Map, other.m_Map);
-  m_nSubRegisterElements = other.m_nSubRegisterElements.exchange(m_nSubRegisterElements);
-  m_nCount = other.m_nCount.exchange(m_nCount);
+  m_nSubRegisterElements.Swap(other.m_nSubRegisterElements);
+  m_nCount.Swap(other.m_nCount);
   m_bLoadedFromFile = other.m_bLoadedFromFile.exchange(m_bLoadedFromFile);
   m_bLoadedRecordFound = other.m_bLoadedRecordFound.exchange(m_bLoadedRecordFound);
 }

@@ -60,7 +60,7 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   using TSubRegister = TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>;
 
   std::map<uint64_t, std::unique_ptr<TSubRegister>> m_mapSubRegisters;
-  std::atomic<uint32_t> m_nSubRegisterElements{0};  // records in all sub-registers
+  TBatchedCount m_nSubRegisterElements;  // records in all sub-registers
   std::map<uint64_t, int32_t> m_mapUseCounts;
   TCriticalSection m_csLog;
   TCriticalSection m_csSubRegisters;
@@ -87,7 +87,8 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
     }
   }
   uint32_t GetCount() const override;
-  uint32_t GetDoubtfulCount() const override { return m_nSubRegisterElements.load(std::memory_order_relaxed); }
+  bool IsCountBelow(uint64_t limit) const override;
+  uint32_t GetDoubtfulCount() const override { return m_nSubRegisterElements.Load(); }
   uint32_t RemoveUnusedDoubtful() override;
 
   // 0 no mate up to n plies, 1 mate within n, REGISTER_UNKNOWN, or

@@ -115,6 +115,8 @@ class TChessboardRegister : public TRegisterBaseMap<TResult> {
   // Recomputes the quota from the temporary-register budget.
   virtual void UpdateMemoryQuota();
   virtual uint32_t GetCount() const { return m_nElements.load(std::memory_order_relaxed); }
+  // GetCount() < limit, for the room checks of every insert.
+  virtual bool IsCountBelow(uint64_t limit) const { return GetCount() < limit; }
   virtual uint32_t GetDoubtfulCount() const { return m_nDoubtfulElements.load(std::memory_order_relaxed); }
   // Removes doubtful results that no search uses; the number removed.
   virtual uint32_t RemoveUnusedDoubtful() { return 0; }

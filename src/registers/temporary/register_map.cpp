@@ -185,9 +185,8 @@ void TRegisterCombinedMap::Free() {
   ReleaseSlotArray();
 }
 
-void TRegisterCombinedMap::Clear(bool bKeepArray, std::atomic<uint32_t>* pCounter1,
-                                 std::atomic<uint32_t>* pCounter2, bool bNoRepaint, uint64_t threshold,
-                                 const TClock& clock) {
+void TRegisterCombinedMap::Clear(bool bKeepArray, TBatchedCount* pCounter1, TBatchedCount* pCounter2, bool bNoRepaint,
+                                 uint64_t threshold, const TClock& clock) {
   if (!m_pSlots) return;
   // The freed records are counted only for a window that shows them: the
   // count reads every bucket once more, which a console's clear of millions
@@ -210,8 +209,8 @@ void TRegisterCombinedMap::Clear(bool bKeepArray, std::atomic<uint32_t>* pCounte
     now = clock.NowMs();
     if (bNoRepaint || !IsRepaintSlot(i) || !CurrentHost().HasMainWindow() || now - start < REPAINT_PERIOD_MS) continue;
     start = now;
-    if (pCounter1) pCounter1->fetch_sub(freedSinceRepaint);
-    if (pCounter2) pCounter2->fetch_sub(freedSinceRepaint);
+    if (pCounter1) pCounter1->Subtract(freedSinceRepaint);
+    if (pCounter2) pCounter2->Subtract(freedSinceRepaint);
     if (pCounter1 || pCounter2) freedSinceRepaint = 0;
     CurrentHost().RepaintMainWindow();
   }

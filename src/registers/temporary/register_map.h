@@ -325,8 +325,8 @@ class TRegisterCombinedMap {
   // records is released during the first 750 ms after the start or after a
   // repaint. While the window is repainted the records freed so far are
   // subtracted from the given counters.
-  void Clear(bool bKeepArray, std::atomic<uint32_t>* pCounter1, std::atomic<uint32_t>* pCounter2, bool bNoRepaint,
-             uint64_t threshold, const TClock& clock = SystemClock());
+  void Clear(bool bKeepArray, TBatchedCount* pCounter1, TBatchedCount* pCounter2, bool bNoRepaint, uint64_t threshold,
+             const TClock& clock = SystemClock());
   uint64_t CountRecords() const;
   // Removes the records whose MovesMate <= mateBound and MovesNoMate <=
   // noMateBound, slot by slot from m_nResumeSlot round to it again.

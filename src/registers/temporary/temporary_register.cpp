@@ -111,7 +111,7 @@ typename TTemporaryChessboardRegister<nKind>::TStore TTemporaryChessboardRegiste
       return TStore::Updated;
     }
     slot.Slot().InsertRecord(board, bMate ? MakeRegisterValue(n, 0) : MakeRegisterValue(0, n));
-    m_nCount.fetch_add(1);
+    m_nCount.Raise();
     return TStore::Added;
   } catch (const std::bad_alloc&) {
     return TStore::OutOfMemory;
@@ -122,7 +122,7 @@ template <int nKind>
 void TTemporaryChessboardRegister<nKind>::MakeRoomIfFull() {
   const TChessboardRegister<bool>& owner =
       m_pAggregatedRegister ? static_cast<const TChessboardRegister<bool>&>(*m_pAggregatedRegister) : *this;
-  if (owner.GetCount() >= m_nMaxElements)
+  if (!owner.IsCountBelow(m_nMaxElements))
     if (TAggregatedTemporaryChessboardRegister* aggregated = FindAggregatedRegister())
       aggregated->EmptySomeDataWhenRegisterFull(false);
 }
@@ -178,25 +178,25 @@ uint32_t TTemporaryChessboardRegister<nKind>::RemoveNMovers(uint16_t n) {
     TReaderLockGuard reader(m_TableLock);
     removed = m_Map.RemoveByBounds(n, noMateBound);
   }
-  if (m_nCount.load() < removed) {
+  if (m_nCount.Load() < removed) {
     TWriterLockGuard writer(m_TableLock);
-    m_nCount = uint32_t(m_Map.CountRecords());
+    m_nCount.Reset(uint32_t(m_Map.CountRecords()));
   } else {
-    m_nCount.fetch_sub(removed);
+    m_nCount.Subtract(removed);
   }
   if constexpr (nKind == TEMP_REGISTER_SUBREGISTER)
-    if (m_pAggregatedRegister) m_pAggregatedRegister->m_nSubRegisterElements.fetch_sub(removed);
+    if (m_pAggregatedRegister) m_pAggregatedRegister->m_nSubRegisterElements.Subtract(removed);
   WriteOwnerLog("TTemporaryChessboardRegister::RemoveNMovers complete.", n);
   return removed;
 }
 
 template <int nKind>
-void TTemporaryChessboardRegister<nKind>::ClearUnderLock(bool bKeepArray, std::atomic<uint32_t>* pSecondCounter,
+void TTemporaryChessboardRegister<nKind>::ClearUnderLock(bool bKeepArray, TBatchedCount* pSecondCounter,
                                                         bool bNoRepaint, uint64_t threshold) {
   TWriterLockGuard writer(m_TableLock);
   m_Map.Clear(bKeepArray, &m_nCount, pSecondCounter, bNoRepaint, threshold);
   TChessboardRegister<bool>::Clear();
-  m_nCount.exchange(0);
+  m_nCount.Reset(0);
 }
 
 template class TTemporaryChessboardRegister<TEMP_REGISTER_OWN_TABLE>;

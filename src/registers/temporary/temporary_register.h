@@ -39,15 +39,16 @@ class TTemporaryChessboardRegister : public TChessboardRegister<bool> {
 
  public:
   TRegisterCombinedMap m_Map;
-  // Raised by every new record of any thread: on a line of its own, so the
-  // probes' reads of m_Map stay in their caches.
-  alignas(64) std::atomic<uint32_t> m_nCount{0};  // records in m_Map
+  // Raised by every new record of any thread and read by the room check of
+  // every insert: batched, so that neither moves a line from core to core.
+  TBatchedCount m_nCount;  // records in m_Map
   mutable TRecursiveRWSpinLock m_TableLock;
 
   TTemporaryChessboardRegister() { m_bTemporary = true; }
   ~TTemporaryChessboardRegister() override { m_Map.Free(); }
 
-  uint32_t GetCount() const override { return m_nCount.load(std::memory_order_relaxed); }
+  uint32_t GetCount() const override { return m_nCount.Load(); }
+  bool IsCountBelow(uint64_t limit) const override { return m_nCount.UpperBound() < limit || GetCount() < limit; }
 
   // Own table: 0 no mate up to n plies, 1 mate within n, REGISTER_UNKNOWN.
   // Sub-register (the no-mate lookup): 0 or REGISTER_UNKNOWN.
@@ -70,7 +71,7 @@ class TTemporaryChessboardRegister : public TChessboardRegister<bool> {
   // number removed.
   uint32_t RemoveNMovers(uint16_t n);
   // Empties the table and the base under the writer side of m_TableLock.
-  void ClearUnderLock(bool bKeepArray, std::atomic<uint32_t>* pSecondCounter, bool bNoRepaint, uint64_t threshold);
+  void ClearUnderLock(bool bKeepArray, TBatchedCount* pSecondCounter, bool bNoRepaint, uint64_t threshold);
   void ClearWithRepaint(bool bKeepArray, bool bNoRepaint, uint64_t threshold) {
     ClearUnderLock(bKeepArray, nullptr, bNoRepaint, threshold);
   }

@@ -405,7 +405,7 @@ void TAggregatedTemporaryChessboardRegister::WriteRegisterInfoLog(const char* me
   if (!log) return;
   std::fprintf(log, "%s, msg params: %d, %d\n", message, parameter1, parameter2);
   std::fprintf(log, "\t\t\tElementsIn= %d, DoubtfulElementsIn=%d\n", int(m_nElements.load()),
-               int(m_nSubRegisterElements.load()));
+               int(m_nSubRegisterElements.Load()));
   std::fclose(log);
 }
 

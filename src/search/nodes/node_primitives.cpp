@@ -116,7 +116,7 @@ namespace {
 // clean-up target; a clean-up that cannot run leaves the insert to the
 // register's own overflow handling.
 bool HasRoomForEntry(TAggregatedTemporaryChessboardRegister& reg) {
-  auto below = [&] { return reg.m_nMaxElements == 0 || reg.GetCount() < reg.m_nMaxElements; };
+  auto below = [&] { return reg.m_nMaxElements == 0 || reg.IsCountBelow(reg.m_nMaxElements); };
   if (below()) return true;
   TAggregatedTemporaryChessboardRegister& cleaner = reg.m_pAggregatedRegister ? *reg.m_pAggregatedRegister : reg;
   return !cleaner.EmptySomeDataWhenRegisterFull(false) || below();

@@ -39,7 +39,7 @@ TEST(RegisterConcurrency, InsertsLookupsAndCleanUpsFromManyThreads) {
       }
     });
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(reg.m_nCount.load(), reg.m_Map.CountRecords());
+  EXPECT_EQ(reg.m_nCount.Load(), reg.m_Map.CountRecords());
   uint64_t doubtful = 0;
   for (auto& [key, sub] : reg.m_mapSubRegisters) doubtful += sub->m_Map.CountRecords();
   EXPECT_EQ(reg.GetDoubtfulCount(), doubtful);

@@ -141,7 +141,8 @@ TEST_F(RandomRegister, ResizeWithoutKeepAndClearEmptyTheTable) {
   map.Resize(256, false);
   EXPECT_EQ(map.CountRecords(), 0u);
   for (const TBoard& board : stored) Insert(map, board, 1);
-  std::atomic<uint32_t> counter{uint32_t(stored.size())};
+  TBatchedCount counter;
+  counter.Reset(uint32_t(stored.size()));
   map.Clear(true, &counter, nullptr, false, 64);
   EXPECT_EQ(map.CountRecords(), 0u);
   ASSERT_NE(map.m_pSlots, nullptr);
@@ -196,18 +197,18 @@ namespace {
 // A main window that counts its repaints and what the counter showed then.
 class TWindowHost : public TEngineHost {
  public:
-  explicit TWindowHost(const std::atomic<uint32_t>& counter) : m_Counter(counter), m_pPrevious(SetCurrentHost(this)) {}
+  explicit TWindowHost(const TBatchedCount& counter) : m_Counter(counter), m_pPrevious(SetCurrentHost(this)) {}
   ~TWindowHost() override { SetCurrentHost(m_pPrevious); }
   TMessageAnswer MessageBox(const std::string&, const std::string&, TMessageButtons, TMessageAnswer answer) override {
     return answer;
   }
   bool HasMainWindow() override { return true; }
-  void RepaintMainWindow() override { m_vecCountsAtRepaint.push_back(m_Counter.load()); }
+  void RepaintMainWindow() override { m_vecCountsAtRepaint.push_back(m_Counter.Load()); }
 
   std::vector<uint32_t> m_vecCountsAtRepaint;
 
  private:
-  const std::atomic<uint32_t>& m_Counter;
+  const TBatchedCount& m_Counter;
   TEngineHost* m_pPrevious;
 };
 
@@ -228,7 +229,8 @@ class TSteppingClock : public TClock {
 TEST_F(RandomRegister, ClearRepaintsTheWindowAndCountsDownTheFreedRecords) {
   map.Resize(4096, true);
   const uint32_t records = uint32_t(stored.size());
-  std::atomic<uint32_t> counter{records};
+  TBatchedCount counter;
+  counter.Reset(records);
   {
     TWindowHost host(counter);
     map.Clear(true, &counter, nullptr, false, 64, TSteppingClock());
@@ -238,10 +240,10 @@ TEST_F(RandomRegister, ClearRepaintsTheWindowAndCountsDownTheFreedRecords) {
     EXPECT_EQ(host.m_vecCountsAtRepaint.back(), 0u);
   }
   for (const TBoard& board : stored) Insert(map, board, 1);
-  counter = records;
+  counter.Reset(records);
   map.Clear(true, &counter, nullptr, false, 64, TSteppingClock());
   EXPECT_EQ(map.CountRecords(), 0u);
-  EXPECT_EQ(counter.load(), records);
+  EXPECT_EQ(counter.Load(), records);
 }
 
 TEST_F(RandomRegister, RemoveByBoundsTakesExactlyTheMatchingRecords) {
