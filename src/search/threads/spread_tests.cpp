@@ -7,9 +7,9 @@
 // position with search data of its own, over the shared register. The
 // answer is the one thread's: the test of each move is exact, and the first
 // escape found gives the other tests up, whose searches store nothing from
-// then on. Where the preparation's helpers wait for work, they take the
-// moves instead (helping/preparation_shares.h), and no thread is started for
-// the test.
+// then on. Where the preparation has helpers, they take the moves instead
+// and share each move's shortcut search too (helping/preparation_shares.h),
+// and no thread is started for the test.
 
 #include <algorithm>
 #include <atomic>

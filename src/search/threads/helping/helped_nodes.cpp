@@ -96,6 +96,13 @@ void THelpedNodes::CallHelpers() {
   m_WorkPublished.notify_all();
 }
 
+bool THelpedNodes::AreHelpersComing() {
+  if (IsWanted()) return true;
+  CallHelpers();
+  std::lock_guard lock(m_Mutex);
+  return m_bCalled;
+}
+
 bool THelpedNodes::WaitForCall(uint64_t seen) {
   std::unique_lock lock(m_Mutex);
   m_WorkPublished.wait(lock, [&] { return m_bCalled || Changes() != seen; });

@@ -170,6 +170,10 @@ class THelpedNodes {
   void PutHelpersOnCall() { m_bOnCall.store(true, std::memory_order_relaxed); }
   bool AreHelpersOnCall() const { return m_bOnCall.load(std::memory_order_relaxed); }
   void CallHelpers();
+  // Whether helpers will take a node published now: some wait, or they
+  // were called (calls them when on call); those called may still be
+  // starting.
+  bool AreHelpersComing();
   // Returns true once a node called the helpers, false when the nodes
   // changed after seen before that (the run ends).
   bool WaitForCall(uint64_t seen);

@@ -285,8 +285,9 @@ void SubSearchFirstMovesShared(TChessboard& root, std::span<TFirstMoveSubSearch>
 }
 
 std::optional<bool> TestOfficerEscapesShared(TChessboard& position, const std::vector<TMove>& moves) {
-  if (!IsPreparationShareWanted(position) || moves.size() > size_t(TSharedMoveList::CAPACITY)) return std::nullopt;
+  if (!MayShare(position) || moves.size() > size_t(TSharedMoveList::CAPACITY)) return std::nullopt;
   TSearchData& data = *position.m_pSearchData;
+  if (!data.m_pHelpedNodes->AreHelpersComing()) return std::nullopt;
   std::atomic<bool> escape{false};
   // Set before the node takes the thread's state, which its copies start
   // from: no test spreads again, and each gives up once one escaped.

@@ -5,8 +5,8 @@
 // moves' sub-searches, each short but many (one #5 spent 21 ms of a 45 ms
 // run on 32 threads in them), and the officers' escape test of the
 // heuristics selection, with White's shortcut search after each officer
-// move. Once a helper waits for work, the moves left are published as one
-// helped node: the helpers and the preparation's thread take them one at a
+// move. Once a helper waits for work (the escape test: once the helpers
+// are called), the moves left are published as one helped node: the helpers and the preparation's thread take them one at a
 // time, and each tests its move on its own copy of the position over the
 // shared register, as the preparation's thread would alone.
 //
@@ -57,5 +57,9 @@ std::optional<bool> FindShortcutMateShared(TChessboard& position);
 
 // Whether one of Black's officer moves escapes White's short mate search
 // (TChessboard::IsBlackMoveEscapingShortMate), the moves tested with the
-// helpers that join. Nothing when no helper waits.
+// helpers that join, and each move's shortcut search shared with them in
+// turn. The helpers are called for it, since the test often comes before
+// any node called them: threads of its own would keep each move's search,
+// the escaping one the longest, on one thread. Nothing when no helpers
+// come.
 std::optional<bool> TestOfficerEscapesShared(TChessboard& position, const std::vector<TMove>& moves);

@@ -161,6 +161,32 @@ TEST(PreparationShares, TestTheOfficersEscapesAsOneThreadDoes) {
   }
 }
 
+// The escape test often comes before any node called the helpers: it calls
+// them itself and answers on them, as the one thread does. Where no helper
+// can come (the nodes open, no helpers started for them) it leaves the test
+// to threads of its own.
+TEST(PreparationShares, TestTheOfficersEscapesOnHelpersItCallsAndNoneWhereNoneCome) {
+  TPassProblem problem(OFFICERS_ESCAPE, OFFICERS_ESCAPE_PLIES, 8);
+  TMultithreadedRootChessboard& root = problem.Root();
+  TSearchData& data = *root.m_pSearchData;
+  const TScopedValue spread(data.m_nPreparationThreads, uint8_t(8));
+  const TScopedIncrement<uint8_t> preparing(data.m_nRootPreparationNesting);
+  const TScopedIncrement<uint8_t> analysing(data.m_nNodeAnalysisNesting);
+  {
+    const THelpScope nodesWithoutHelpers(root, 8);
+    ASSERT_TRUE(nodesWithoutHelpers.IsOpen());
+    TChessboard& afterPass = root.PlayWhitePassOnNextPly();
+    EXPECT_FALSE(TestOfficerEscapesShared(afterPass, afterPass.ListLegalBlackOfficerMoves()).has_value());
+  }
+  const TPreparationHelpers onCall(root, 8);
+  ASSERT_TRUE(root.m_HelpedNodes.AreHelpersOnCall());
+  TChessboard& afterPass = root.PlayWhitePassOnNextPly();
+  const std::optional<bool> escape = TestOfficerEscapesShared(afterPass, afterPass.ListLegalBlackOfficerMoves());
+  EXPECT_FALSE(root.m_HelpedNodes.AreHelpersOnCall()) << "called";
+  ASSERT_TRUE(escape.has_value());
+  EXPECT_TRUE(*escape);
+}
+
 // The seven-ply shortcut search after each of Black's officer moves, its
 // white moves shared: the verdict and the record in the register are the
 // one thread's, where the move escapes (every white move fails) and where
