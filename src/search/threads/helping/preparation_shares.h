@@ -6,9 +6,10 @@
 // run on 32 threads in them), and the officers' escape test of the
 // heuristics selection, with White's shortcut search after each officer
 // move. Once a helper waits for work (the escape test: once the helpers
-// are called), the moves left are published as one helped node: the helpers and the preparation's thread take them one at a
-// time, and each tests its move on its own copy of the position over the
-// shared register, as the preparation's thread would alone.
+// are called), the moves left are published as one helped node: the
+// helpers and the preparation's thread take them one at a time, and each
+// tests its move on its own copy of the position over the shared register,
+// as the preparation's thread would alone.
 //
 // The first moves' records come back by the move's place in the list, and
 // the preparation scores them in list order, so that the order of the first
