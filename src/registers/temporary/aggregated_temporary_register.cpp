@@ -30,10 +30,8 @@ uint32_t TAggregatedTemporaryChessboardRegister::GetCount() const {
   return m_nSubRegisterElements.Load() + m_nCount.Load() + m_nElements.load(std::memory_order_relaxed);
 }
 
-bool TAggregatedTemporaryChessboardRegister::IsCountBelow(uint64_t limit) const {
-  const uint64_t most =
-      m_nSubRegisterElements.UpperBound() + m_nCount.UpperBound() + m_nElements.load(std::memory_order_relaxed);
-  return most < limit || GetCount() < limit;
+uint64_t TAggregatedTemporaryChessboardRegister::CountUpperBound() const {
+  return m_nSubRegisterElements.UpperBound() + m_nCount.UpperBound() + m_nElements.load(std::memory_order_relaxed);
 }
 
 TAggregatedTemporaryChessboardRegister::TSubRegister* TAggregatedTemporaryChessboardRegister::FindSubRegister(

@@ -87,7 +87,7 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
     }
   }
   uint32_t GetCount() const override;
-  bool IsCountBelow(uint64_t limit) const override;
+  uint64_t CountUpperBound() const override;
   uint32_t GetDoubtfulCount() const override { return m_nSubRegisterElements.Load(); }
   uint32_t RemoveUnusedDoubtful() override;
 

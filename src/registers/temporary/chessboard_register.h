@@ -115,8 +115,11 @@ class TChessboardRegister : public TRegisterBaseMap<TResult> {
   // Recomputes the quota from the temporary-register budget.
   virtual void UpdateMemoryQuota();
   virtual uint32_t GetCount() const { return m_nElements.load(std::memory_order_relaxed); }
-  // GetCount() < limit, for the room checks of every insert.
-  virtual bool IsCountBelow(uint64_t limit) const { return GetCount() < limit; }
+  // At least GetCount(), cheaper to read where the count is batched.
+  virtual uint64_t CountUpperBound() const { return GetCount(); }
+  // GetCount() < limit, for the room checks of every insert: the exact
+  // count is read only when the bound does not decide.
+  bool IsCountBelow(uint64_t limit) const { return CountUpperBound() < limit || GetCount() < limit; }
   virtual uint32_t GetDoubtfulCount() const { return m_nDoubtfulElements.load(std::memory_order_relaxed); }
   // Removes doubtful results that no search uses; the number removed.
   virtual uint32_t RemoveUnusedDoubtful() { return 0; }

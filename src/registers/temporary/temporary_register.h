@@ -48,7 +48,7 @@ class TTemporaryChessboardRegister : public TChessboardRegister<bool> {
   ~TTemporaryChessboardRegister() override { m_Map.Free(); }
 
   uint32_t GetCount() const override { return m_nCount.Load(); }
-  bool IsCountBelow(uint64_t limit) const override { return m_nCount.UpperBound() < limit || GetCount() < limit; }
+  uint64_t CountUpperBound() const override { return m_nCount.UpperBound(); }
 
   // Own table: 0 no mate up to n plies, 1 mate within n, REGISTER_UNKNOWN.
   // Sub-register (the no-mate lookup): 0 or REGISTER_UNKNOWN.
