@@ -383,7 +383,9 @@ class TLevelRun {
     WaitUntilAllEnded();
     ForgetWorkerLines();
     if (!bMate && result == RESULT_REPETITION) m_Data.m_ashPlyValue[m_Node.m_nMoves - 1] = int16_t(plyValue);
-    ClaimWonStop();
+    // A mate ends the level as a cut-off does, whether its worker ended
+    // before the wait looked or after.
+    if (bPlain || !bMate) ClaimWonStop();
     return bMate ? RESULT_MATE : result;
   }
 
