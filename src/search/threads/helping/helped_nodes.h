@@ -277,12 +277,15 @@ class TNodeHelper {
 
 // Whether a node that could be helped hands out its moves now: only while
 // some thread waits for a node to help. Otherwise helpers on call start for
-// the first node they could help; the depth is read first, since most nodes
-// are too shallow.
+// the first node they could help. The depth is read first: most nodes are
+// too shallow, and the shared counts are written by every thread that goes
+// idle or back to work (their reads at every move of every node cost the
+// 32-thread runs 2-3% of their time).
 template <class FHelpable>
 bool IsPublishWanted(THelpedNodes& nodes, uint16_t plies, FHelpable isHelpable) {
+  if (!IsHelpedDepth(plies)) return false;
   if (nodes.IsWanted()) return isHelpable();
-  if (nodes.AreHelpersOnCall() && IsHelpedDepth(plies) && isHelpable()) nodes.CallHelpers();
+  if (nodes.AreHelpersOnCall() && isHelpable()) nodes.CallHelpers();
   return false;
 }
 
