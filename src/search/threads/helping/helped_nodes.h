@@ -228,9 +228,11 @@ class THelpedNodes {
   std::condition_variable m_WorkPublished;
   std::vector<THelpedNode*> m_vOpen;
   uint64_t m_nPublished = 0;
-  std::atomic<int> m_nIdle{0};
+  // Read at every move of the nodes deep enough to be helped: a cache line
+  // of their own, away from the lock and the counts that every help writes.
+  alignas(64) std::atomic<int> m_nIdle{0};
   std::atomic<bool> m_bOnCall{false};
-  bool m_bCalled = false;  // under m_Mutex
+  alignas(64) bool m_bCalled = false;  // under m_Mutex
   std::atomic<uint64_t> m_nChanges{0};
   std::atomic<uint64_t> m_nHelps{0};
 };
