@@ -382,8 +382,11 @@ class TDefenceScreening {
 
 }  // namespace screening
 
+// Never cloned for constant arguments: under some profiles of the training
+// run, GCC 12 crashes (a segmentation fault in its RTL expansion) on that
+// clone when it links a program of the profile-guided core.
 template <int bLogMoves, int bVerifyHeuristics, int bReportDefences>
-int TChessboard::ScreenDefences(uint8_t count, TMove* moves, uint8_t* pDropped) {
+[[gnu::noclone]] int TChessboard::ScreenDefences(uint8_t count, TMove* moves, uint8_t* pDropped) {
   assert(m_nMoves >= 4 && "the mate searches screen only with four plies or more left");
   *pDropped = 0;
   screening::TDefenceScreening<bLogMoves, bVerifyHeuristics, bReportDefences> screening(*this, count, moves);
