@@ -281,8 +281,8 @@ class TNodeHelper {
 // some thread waits for a node to help. Otherwise helpers on call start for
 // the first node they could help. The depth is read first: most nodes are
 // too shallow, and the shared counts are written by every thread that goes
-// idle or back to work (their reads at every move of every node cost the
-// 32-thread runs 2-3% of their time).
+// idle or back to work (their reads at every move of every node took about
+// 2% of a 32-thread run's samples).
 template <class FHelpable>
 bool IsPublishWanted(THelpedNodes& nodes, uint16_t plies, FHelpable isHelpable) {
   if (!IsHelpedDepth(plies)) return false;
