@@ -251,9 +251,12 @@ uint64_t ComputeHistogramThreshold(const std::map<uint64_t, uint64_t>& histogram
   return histogram.begin()->first;
 }
 
-void ComputeBucketCapacityHistogram(const TRegisterCombinedMap& map, std::map<uint64_t, uint64_t>& histogram) {
+template <int nKind>
+void ComputeBucketCapacityHistogram(const TTemporaryChessboardRegister<nKind>& table,
+                                    std::map<uint64_t, uint64_t>& histogram) {
+  const TRegisterCombinedMap& map = table.m_Map;
   if (!map.m_pSlots) return;
-  const unsigned threads = CountSlotWalkThreads(map.m_nCapacity);
+  const unsigned threads = CountSlotWalkThreads(map.m_nCapacity, table.m_nCount.UpperBound());
   std::vector<std::map<uint64_t, uint64_t>> parts(threads);
   WalkSlotRanges(map.m_nCapacity, threads, [&](unsigned range, uint32_t begin, uint32_t end) {
     for (uint32_t i = begin; i < end; ++i) {
@@ -270,9 +273,9 @@ void ComputeBucketCapacityHistogram(const TRegisterCombinedMap& map, std::map<ui
 void TAggregatedTemporaryChessboardRegister::Clear(int8_t mode, bool bNoRepaint) {
   TWriterLockGuard writer(m_Lock);
   std::map<uint64_t, uint64_t> histogram;
-  if (mode >= 0) ComputeBucketCapacityHistogram(m_Map, histogram);
+  if (mode >= 0) ComputeBucketCapacityHistogram(*this, histogram);
   if (mode <= 0)
-    for (auto& [key, sub] : m_mapSubRegisters) ComputeBucketCapacityHistogram(sub->m_Map, histogram);
+    for (auto& [key, sub] : m_mapSubRegisters) ComputeBucketCapacityHistogram(*sub, histogram);
   ClearLocked(mode, bNoRepaint, ComputeHistogramThreshold(histogram));
 }
 

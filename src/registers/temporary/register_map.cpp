@@ -41,8 +41,14 @@ static_assert(REPAINT_STRIDE % CLOCK_STRIDE == 0, "every repaint slot is a clock
 bool IsRepaintSlot(uint32_t index) { return index % REPAINT_STRIDE == REPAINT_STRIDE - 1; }
 bool IsClockSlot(uint32_t index) { return index % CLOCK_STRIDE == CLOCK_STRIDE - 1; }
 
-// Slots a thread of a spread walk takes at least, and the most threads.
-constexpr uint32_t WALK_SLOTS_PER_THREAD = 1u << 15;
+// A thread of a spread walk takes at least this many buckets, or this many
+// slots, and the most threads. A slot holds one bucket at most, a bucket one
+// record at least: a table holds no more buckets than it has records or
+// slots. A deep problem's clear gave its small buckets back in 0.05-0.2 us
+// each (its threads share the pool's lock) and walked its empty slots in
+// about 2 ns each; a thread's start and join cost about 0.1 ms.
+constexpr uint64_t WALK_BUCKETS_PER_THREAD = uint64_t(1) << 15;
+constexpr uint32_t WALK_SLOTS_PER_THREAD = 1u << 20;
 constexpr unsigned MAX_WALK_THREADS = 16;
 // The buckets a thread of a spread clear gives back at a time, at most.
 constexpr size_t SPREAD_RETURNS_BATCH = size_t(1) << 16;
@@ -81,10 +87,12 @@ class TPeriodicRepaint {
 
 void FreeSlotArray(TRegisterSlot* slots) { delete[] slots; }
 
-unsigned CountSlotWalkThreads(uint32_t slots) {
+unsigned CountSlotWalkThreads(uint32_t slots, uint64_t records) {
   if (CurrentHost().HasMainWindow()) return 1;
   const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-  return std::clamp(slots / WALK_SLOTS_PER_THREAD, 1u, std::min(processors, MAX_WALK_THREADS));
+  const uint64_t buckets = std::min(records, uint64_t(slots));
+  const uint64_t shares = std::max(buckets / WALK_BUCKETS_PER_THREAD, uint64_t(slots / WALK_SLOTS_PER_THREAD));
+  return unsigned(std::clamp<uint64_t>(shares, 1, std::min(processors, MAX_WALK_THREADS)));
 }
 
 void WalkSlotRanges(uint32_t count, unsigned threads,
@@ -109,7 +117,8 @@ void WalkSlotRanges(uint32_t count, unsigned threads,
 TRegisterCombinedMap::~TRegisterCombinedMap() { FreeSlotArray(m_pSlots); }
 
 void TRegisterCombinedMap::FreeAllSlots(uint64_t threshold) {
-  if (const unsigned threads = CountSlotWalkThreads(m_nCapacity); threads > 1)
+  // Counted nowhere here: walked as if each slot held a record.
+  if (const unsigned threads = CountSlotWalkThreads(m_nCapacity, m_nCapacity); threads > 1)
     return FreeSlotsSpread(m_pSlots, m_nCapacity, threads, threshold, SystemClock());
   TPeriodicRepaint repaint;
   TBucketReturns returns;
@@ -193,7 +202,8 @@ void TRegisterCombinedMap::Clear(bool bKeepArray, TBatchedCount* pCounter1, TBat
   // of buckets cannot afford.
   const bool bRepaints = !bNoRepaint && CurrentHost().HasMainWindow();
   const bool bCountsForWindow = bRepaints && (pCounter1 || pCounter2);
-  if (const unsigned threads = bRepaints ? 1 : CountSlotWalkThreads(m_nCapacity); threads > 1) {
+  const uint64_t records = pCounter1 ? pCounter1->UpperBound() : m_nCapacity;
+  if (const unsigned threads = bRepaints ? 1 : CountSlotWalkThreads(m_nCapacity, records); threads > 1) {
     FreeSlotsSpread(m_pSlots, m_nCapacity, threads, threshold, clock);
     if (!bKeepArray) ReleaseSlotArray();
     return;

@@ -324,7 +324,9 @@ class TRegisterCombinedMap {
   // Empties every slot; storage of sorted buckets of at least `threshold`
   // records is released during the first 750 ms after the start or after a
   // repaint. While the window is repainted the records freed so far are
-  // subtracted from the given counters.
+  // subtracted from the given counters. The first is the table's own count
+  // of its records, which sizes the walk (without it, as if each slot held
+  // one).
   void Clear(bool bKeepArray, TBatchedCount* pCounter1, TBatchedCount* pCounter2, bool bNoRepaint, uint64_t threshold,
              const TClock& clock = SystemClock());
   uint64_t CountRecords() const;
@@ -372,8 +374,12 @@ void FreeSlotArray(TRegisterSlot* slots);
 // A walk over every slot of a large table that no window waits on runs on
 // several threads: the table of a deep problem holds millions of buckets,
 // whose walk on one thread took longer than the end of a many-core search.
-// The threads such a walk takes: one for a small table or under a window.
-unsigned CountSlotWalkThreads(uint32_t slots);
+// The threads such a walk takes, from the table's slots and the records it
+// holds: one for a small or sparse table, or under a window. A thread's start
+// costs more than its share of a sparse table: a deep problem's run left two
+// sub-registers of 2^19 slots and a few records each, whose walks (a count
+// and a clear each) took 1.5-2.5 ms apiece on 16 threads.
+unsigned CountSlotWalkThreads(uint32_t slots, uint64_t records);
 // Calls walk(range, begin, end) for the ranges [begin, end) that split
 // [0, count) into `threads` ranges, each on a thread of its own; the first,
 // and any whose thread the system refused, on the caller's.

@@ -164,7 +164,7 @@ TEST_F(RandomRegister, BucketsTakenAgainAfterAClearHoldNothingOfBefore) {
 // the next records.
 TEST_F(RandomRegister, ClearAndResizeOfALargeTableOnSeveralThreadsEmptyEverySlot) {
   map.Resize(1u << 17, true);
-  ASSERT_GT(CountSlotWalkThreads(map.m_nCapacity), 1u);
+  ASSERT_GT(CountSlotWalkThreads(map.m_nCapacity, map.m_nCapacity), 1u);
   ExpectExactlyTheStoredBoards();
   map.Clear(true, nullptr, nullptr, true, 64);
   EXPECT_EQ(map.CountRecords(), 0u);
@@ -173,6 +173,19 @@ TEST_F(RandomRegister, ClearAndResizeOfALargeTableOnSeveralThreadsEmptyEverySlot
   ExpectExactlyTheStoredBoards();
   map.Resize(1u << 17, false);
   EXPECT_EQ(map.CountRecords(), 0u);
+}
+
+// A walk spreads over threads by the buckets a table can hold (no more than
+// its records or its slots), or by its slots where they are many: a sparse
+// table's walk, and a small table's of large buckets, stay on the caller's
+// thread.
+TEST(SlotWalk, ThreadsFollowTheBucketsAndTheSlots) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor";
+  EXPECT_EQ(CountSlotWalkThreads(1u << 19, 100), 1u);
+  EXPECT_EQ(CountSlotWalkThreads(1u << 10, 0), 1u);
+  EXPECT_EQ(CountSlotWalkThreads(1u << 14, 1u << 20), 1u);
+  EXPECT_GT(CountSlotWalkThreads(1u << 19, 1u << 19), 1u);
+  EXPECT_GT(CountSlotWalkThreads(1u << 22, 0), 1u);
 }
 
 // The ranges of a spread walk cover the slots once each, every range named
