@@ -1,27 +1,9 @@
 #include "solving_support.h"
 
-#include <unistd.h>
-
-#include <random>
 #include <stdexcept>
 
 #include "app/settings.h"
 #include "support/positions.h"
-
-TTempWorkingDirectory::TTempWorkingDirectory() : m_Previous(std::filesystem::current_path()) {
-  std::random_device random;
-  do {
-    m_Path = std::filesystem::temp_directory_path() /
-             ("corvanel-solving-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-  } while (!std::filesystem::create_directory(m_Path));
-  std::filesystem::current_path(m_Path);
-}
-
-TTempWorkingDirectory::~TTempWorkingDirectory() {
-  std::filesystem::current_path(m_Previous);
-  std::error_code ignored;
-  std::filesystem::remove_all(m_Path, ignored);
-}
 
 TMoveList MoveListOf(const std::vector<std::string>& moves) {
   TMoveList list;

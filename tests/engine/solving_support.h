@@ -16,22 +16,7 @@
 #include "problems/problem.h"
 #include "support/bench_solve.h"
 #include "support/public_problems.h"
-
-// Makes a fresh temporary directory the current one for its lifetime, then
-// goes back and removes it.
-class TTempWorkingDirectory {
- public:
-  TTempWorkingDirectory();
-  ~TTempWorkingDirectory();
-  TTempWorkingDirectory(const TTempWorkingDirectory&) = delete;
-  TTempWorkingDirectory& operator=(const TTempWorkingDirectory&) = delete;
-
-  const std::filesystem::path& Path() const { return m_Path; }
-
- private:
-  std::filesystem::path m_Previous;
-  std::filesystem::path m_Path;
-};
+#include "support/test_folder.h"
 
 // "h5g6", "b7b8q" as a move list.
 TMoveList MoveListOf(const std::vector<std::string>& moves);

@@ -16,6 +16,7 @@
 #include "search/search_problem_support.h"
 #include "search/solve_support.h"
 #include "support/positions.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ TEST(ForcedMateLevels, EveryLevelAndFormFindsAMateByChecksAndLeavesTheLevelAsItW
       {MATE_IN_THREE_BY_CHECKS, 5, 3, 1},
       {LONE_KNIGHT, 7, UNBOUNDED, 0},
   };
+  const TTempWorkingDirectory logsFolder;  // the logging cells write their lines into the current folder
   for (const TForcedMateCellEntry& entry : ForcedMateCells()) {
     for (const TCase& c : cases) {
       TCellProblem problem(c.fen, c.plies, 2);

@@ -15,6 +15,7 @@
 #include "search/search_problem_support.h"
 #include "support/legal_moves.h"
 #include "support/positions.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ TTwinOutcome SearchTwinNode(const TForcedMateCellEntry& entry, const TTwinNode& 
 
 void ExpectTwinsAlike(TTwinOf twinOf, std::initializer_list<TTwinNode> nodes, int16_t quickerMateDepth,
                       size_t expectedPairs) {
+  const TTempWorkingDirectory logsFolder;  // the logging cells write their lines into the current folder
   size_t pairs = 0;
   for (const TForcedMateCellEntry& entry : ForcedMateCells()) {
     const std::optional<TForcedMateCell> twinCell = twinOf(entry.m_Cell);
