@@ -467,11 +467,27 @@ int32_t ReadShortRegTestSeconds() { return ReadKeptInt("ShortRegTestSeconds", 64
 
 bool ReadRunRegressionTestInLoop() { return ReadKeptInt("RunRegressionTestInLoop", 0) != 0; }
 
-uint8_t ReadWarnAboutSecondInstanceOfProgram() {
-  constexpr const TOption& option = *FindOption("WarnAboutSecondInstanceOfProgram");
-  const int32_t value = ReadProfileInt(GetOptionsIniPath(), SECTION, option.m_Key, option.m_nDefault);
-  return static_cast<uint8_t>(FromFile(option.m_Form, value));
+namespace {
+
+// The table's row of a key, found at compile time: a key not in the table
+// does not compile.
+consteval const TOption& OptionOf(std::string_view key) { return *FindOption(key); }
+
+// A key of the table read from the settings file itself, before LoadOptions
+// ran: with the default and the form LoadOptions gives it.
+int32_t ReadOptionBeforeLoad(const TOption& option) {
+  return FromFile(option.m_Form, ReadProfileInt(GetOptionsIniPath(), SECTION, option.m_Key, option.m_nDefault));
 }
+
+}  // namespace
+
+uint8_t ReadWarnAboutSecondInstanceOfProgram() {
+  return static_cast<uint8_t>(ReadOptionBeforeLoad(OptionOf("WarnAboutSecondInstanceOfProgram")));
+}
+
+int32_t ReadLanguageId() { return ReadOptionBeforeLoad(OptionOf("LanguageId")); }
+
+bool ReadUseSystemCrashHandler() { return ReadOptionBeforeLoad(OptionOf("UseSystemCrashHandler")) != 0; }
 
 // What the save dialog of the temporary register stored last; before it is
 // first shown, a file of 256 MB, compressed.

@@ -172,10 +172,12 @@ uint32_t ReadLastProcessedMsgId();   // the last announcement of the maker's ser
 void SaveLastProcessedMsgId(uint32_t id);
 int32_t ReadShortRegTestSeconds();  // time limit of the short regression test
 bool ReadRunRegressionTestInLoop();
-// The second-instance check of the start comes before LoadOptions: it reads
-// WarnAboutSecondInstanceOfProgram from the settings file itself, as its
-// global keeps the key.
+// The crash handler and the second-instance check of the start come before
+// LoadOptions: they read their keys from the settings file itself, each with
+// the default and the form LoadOptions gives it, as its global keeps the key.
 uint8_t ReadWarnAboutSecondInstanceOfProgram();
+int32_t ReadLanguageId();
+bool ReadUseSystemCrashHandler();
 
 // One of three user texts by the current language: 0 Polish, 2 Ukrainian,
 // any other value English.

@@ -17,7 +17,6 @@
 #include "app/settings.h"
 #include "engine/run_state.h"
 #include "online/http_connection.h"
-#include "platform/ini.h"
 #include "platform/system.h"
 #include "problems/solving/auto_save.h"
 #include "registers/temporary/register_map.h"
@@ -145,8 +144,7 @@ void CheckSecondInstance() {
   g_bSecondInstance = !TakeInstanceLock(InstanceLockPath());
   // The settings are not loaded yet: the key comes from the file.
   if (!g_bSecondInstance || ReadWarnAboutSecondInstanceOfProgram() <= 1) return;
-  // Read before the settings are: 0 (Polish) when the key is missing.
-  const int32_t language = ReadProfileInt(GetOptionsIniPath(), "chess", "LanguageId", 0);
+  const int32_t language = ReadLanguageId();
   const char* caption = language == 0 ? "Informacja" : language == 2 ? "Інформація" : "Information";
   CurrentPrompts().Show(caption, SecondInstanceText(language), TMessageButtons::Ok, TPromptIcon::Information);
 }

@@ -7,10 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/file_utils.h"
 #include "app/settings.h"
 #include "online/tablebase_query.h"
-#include "platform/ini.h"
 #include "platform/system.h"
 #include "view/crash_handler.h"
 #include "view/exchange/outside_links.h"
@@ -38,7 +36,7 @@ int main(int argc, char** argv) {
   // settings leave crashes to the system; the report helper lies beside the
   // program.
   const std::filesystem::path executable = GetProcessExecutablePath(GetOwnProcessId());
-  g_bUseSystemCrashHandler = uint8_t(ReadProfileInt(GetOptionsIniPath(), "chess", "UseSystemCrashHandler", 0) != 0);
+  g_bUseSystemCrashHandler = ReadUseSystemCrashHandler();
   InstallCrashHandler({.m_sReportHelper = (executable.parent_path() / "corvanel-crash-report").string()});
   const int exitCode = ApplicationMain(application, commandLine.m_sPath);
   // A position's tablebase query may still be under way.

@@ -309,6 +309,32 @@ TEST_F(Settings, KeysReadAndWrittenOutsideTheDialog) {
   EXPECT_EQ(g_nAutoSaveMinutes.load(), 240);
 }
 
+// The keys the start reads before LoadOptions: a missing file, a missing key
+// and a given value read as LoadOptions reads them.
+TEST_F(Settings, KeysReadBeforeTheSettingsAreLoadedReadAsLoadOptionsReadsThem) {
+  struct TEarlyKey {
+    const char* key;
+    std::function<int64_t()> early;
+    std::function<int64_t()> loaded;
+  };
+  const TEarlyKey keys[] = {
+      {"LanguageId", [] { return int64_t(ReadLanguageId()); }, Of(g_nLanguageId)},
+      {"WarnAboutSecondInstanceOfProgram", [] { return int64_t(ReadWarnAboutSecondInstanceOfProgram()); },
+       Of(g_nWarnAboutSecondInstanceOfProgram)},
+      {"UseSystemCrashHandler", [] { return int64_t(ReadUseSystemCrashHandler()); }, Of(g_bUseSystemCrashHandler)},
+  };
+  const std::string files[] = {"", "[chess]\nQuickMode=0\n", "[chess]\nLanguageId=0\nWarnAboutSecondInstanceOfProgram=300\n"
+                               "UseSystemCrashHandler=7\n", "[chess]\nLanguageId=2\n"};
+  for (const std::string& text : files) {
+    fs::remove(m_File);
+    if (!text.empty()) WriteText(text);
+    std::vector<int64_t> early;
+    for (const TEarlyKey& key : keys) early.push_back(key.early());
+    LoadOptions();
+    for (size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(early[i], keys[i].loaded()) << keys[i].key << " in " << text;
+  }
+}
+
 // A value that is not a number still reads as one ("off" as 0, which asks
 // the tablebase at the root): the user is told, in one warning for all.
 TEST_F(Settings, ValuesThatAreNoNumbersAreToldInOneWarning) {

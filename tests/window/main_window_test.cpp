@@ -326,14 +326,17 @@ TEST_F(WindowTest, SecondInstanceWarnsAsTheSettingsFileSays) {
     const char* line;
     bool bBox;
     bool bStatusLine;
+    const char* caption;  // of the box, in the language the window then speaks
   };
   const TCase cases[] = {
-      {"WarnAboutSecondInstanceOfProgram=0\n", false, false},
-      {"WarnAboutSecondInstanceOfProgram=1\n", false, true},
-      {"WarnAboutSecondInstanceOfProgram=2\n", true, false},
-      {"WarnAboutSecondInstanceOfProgram=300\n", true, false},  // its low byte, 44
-      {"WarnAboutSecondInstanceOfProgram=0\nWarnAboutSecondInstanceOfProgram=2\n", false, false},  // the first
-      {"", true, false},  // the default
+      {"WarnAboutSecondInstanceOfProgram=0\n", false, false, ""},
+      {"WarnAboutSecondInstanceOfProgram=1\n", false, true, ""},
+      {"WarnAboutSecondInstanceOfProgram=2\n", true, false, "Information"},
+      {"WarnAboutSecondInstanceOfProgram=300\n", true, false, "Information"},  // its low byte, 44
+      {"WarnAboutSecondInstanceOfProgram=0\nWarnAboutSecondInstanceOfProgram=2\n", false, false, ""},  // the first
+      {"", true, false, "Information"},  // the defaults: the box, in English
+      {"LanguageId=0\n", true, false, "Informacja"},
+      {"LanguageId=2\n", true, false, "Інформація"},
   };
   for (const TCase& test : cases) {
     SCOPED_TRACE(test.line);
@@ -346,7 +349,8 @@ TEST_F(WindowTest, SecondInstanceWarnsAsTheSettingsFileSays) {
     EXPECT_TRUE(g_bSecondInstance);
     ASSERT_EQ(boxes, test.bBox ? 1u : 0u);
     if (test.bBox) {
-      EXPECT_EQ(m_Prompts.m_vShown[0].m_sCaption, "Informacja");  // the language read early: Polish
+      EXPECT_EQ(m_Prompts.m_vShown[0].m_sCaption, test.caption);
+      EXPECT_EQ(m_Prompts.m_vShown[0].m_sCaption, InformationCaption()) << "the window's language";
     }
     EXPECT_EQ(FileInfoText().starts_with("WARNING: This is not the first instance of the program running.\n"),
               test.bStatusLine);
