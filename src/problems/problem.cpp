@@ -230,12 +230,18 @@ bool TProblem::ReleaseSolvingBoard() {
 
 void TProblem::SetMoves(int n) { m_nPlies = m_nPliesAsRead = static_cast<uint16_t>(2 * n - 1); }
 
+const char* OnlyMateProblemsText() {
+  return SelectLangText("Obecnie obsługiwane są tylko problemy typu mat (type=1).",
+                        "Only mate problems (type=1) supported currently.",
+                        "Наразі підтримуються лише задачі на мат (type=1).");
+}
+
 std::string TProblem::GetStipulationText() const {
   switch (m_nType) {
     case PROBLEM_DIRECTMATE: return "#" + std::to_string((m_nPlies + 1) / 2);
     case PROBLEM_SELFMATE: return "s#" + std::to_string(m_nPlies / 2);
     case PROBLEM_MOVES_ONLY: return {};
-    default: throw std::string("Only mate problems (type=1) supported currently.");
+    default: throw std::string(OnlyMateProblemsText());
   }
 }
 

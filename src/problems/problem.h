@@ -56,6 +56,9 @@ constexpr uint8_t PROBLEM_DIRECTMATE = 1;
 constexpr uint8_t PROBLEM_SELFMATE = 2;
 constexpr uint8_t PROBLEM_MOVES_ONLY = 4;  // no stipulation: moves to play from the start position
 constexpr uint16_t MOVES_ONLY_PLIES = 255;  // the stipulation of a problem of moves only
+// The refusal of any type but the directmate, which alone the engine solves,
+// in the language in force: the window shows it in a box.
+const char* OnlyMateProblemsText();
 
 // The largest TProblem::m_nId a problem file can hold.
 constexpr int32_t MAX_PROBLEM_ID = 0x7FFFFFFF;
@@ -677,8 +680,8 @@ class TProblem {
   // (engine/solving/solve_problem.cpp).
   // Solves the problem from its start position and returns the key moves
   // found. Throws the text of an illegal start position and of search errors,
-  // and ChessException "Only mate problems (type=1) supported currently." for
-  // any problem but a directmate.
+  // and ChessException OnlyMateProblemsText() for any problem but a
+  // directmate.
   std::vector<TMove> SolveProblem(const TSolveRequest& request);
   // The brute-force modes: a heuristic phase (hybrid) and then a run without
   // heuristics, each one call of SolveProblem.

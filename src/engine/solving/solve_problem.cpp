@@ -136,7 +136,7 @@ void WarnNoFoundKeyMovesSlot() {
 std::vector<TMove> TProblem::SolveProblem(const TSolveRequest& request) {
   // The engine searches directmates only: a selfmate solved as one would be
   // judged by the wrong rules.
-  if (m_nType != PROBLEM_DIRECTMATE) throw ChessException("Only mate problems (type=1) supported currently.");
+  if (m_nType != PROBLEM_DIRECTMATE) throw ChessException(OnlyMateProblemsText());
   TSolveRun run(*this, request);
   TScopedValue underDriver(m_bRunActive, uint8_t{1});
   ClearRunState(*this, request, run.m_Clock);

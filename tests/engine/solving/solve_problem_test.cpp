@@ -14,6 +14,7 @@
 #include "engine/solving/solve_problem.h"
 #include "engine/solving_support.h"
 #include "platform/clock.h"
+#include "platform/scoped_value.h"
 #include "registers/temporary/temp_register_capacity.h"
 #include "search/threads/pass_driver.h"
 #include "support/positions.h"
@@ -269,6 +270,34 @@ TEST_F(SolveProblem, WhatTheEngineCannotSearchIsRefused) {
     }
     EXPECT_TRUE(search.m_vNegotiate.empty()) << refused.message;
     EXPECT_EQ(report.m_Verdict, TRunVerdict::NotRun) << refused.message;
+  }
+}
+
+// The window shows the refusal of a selfmate in a box: in the window's
+// language.
+TEST_F(SolveProblem, TheRefusalOfAnotherTypeSpeaksTheLanguageInForce) {
+  const std::pair<int32_t, const char*> languages[] = {
+      {0, "Obecnie obsługiwane są tylko problemy typu mat (type=1)."},
+      {2, "Наразі підтримуються лише задачі на мат (type=1)."},
+      {5, "Only mate problems (type=1) supported currently."},
+  };
+  for (const auto& [language, message] : languages) {
+    TScopedValue<std::atomic<int32_t>, int32_t> shown(g_nLanguageId, language);
+    auto problem = MakeFenProblem(CP_03, 2);
+    problem->m_nType = PROBLEM_SELFMATE;
+    TScriptedSearch search(*problem, {{1, {"d1b3"}}});
+    try {
+      problem->SolveProblem(Request(search));
+      ADD_FAILURE() << message;
+    } catch (const ChessException& error) {
+      EXPECT_EQ(error.Message(), message);
+    }
+    problem->m_nType = 3;  // no type a problem file gives: the board's title refuses it
+    try {
+      ADD_FAILURE() << problem->GetStipulationText();
+    } catch (const std::string& text) {
+      EXPECT_EQ(text, message);
+    }
   }
 }
 
