@@ -110,6 +110,8 @@ TSaveAnswer AskToSaveChanges(bool bNoNoButton) {
     case TMessageAnswer::No: {
       if (const TProblem* problem = CurrentProblem()) g_mapRedoMoves[problem->GetId()].clear();
       const bool bRemoved = RevertCurrentProblemChanges();
+      // What the status line told (a solve's keys) may be of the edits dropped.
+      SetStatusText("");
       Refresh();
       return bRemoved ? TSaveAnswer::NewProblemDiscarded : TSaveAnswer::GoOn;
     }

@@ -20,6 +20,7 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "engine/run_state.h"
+#include "engine/status_texts.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
@@ -606,6 +607,23 @@ TEST_F(CommandTest, TheProblemListGoesToTheChosenProblem) {
   emit box->activated(1);
   EXPECT_EQ(Current().GetId(), 2);
   EXPECT_EQ(m_pWindow->ProblemListBox(), nullptr);
+}
+
+// The problem list asks for the edits first and stays on the problem: after
+// No the status line no longer tells the keys solved in the position dropped.
+TEST_F(CommandTest, EditsDroppedByNoTakeTheirResultOffTheStatusLine) {
+  Open(TWO_PROBLEMS);
+  Current().GetStartChessboard()->SetSquare(MakeSquare(0, 0), EMPTY);
+  Current().GetStartChessboard()->SetSquare(MakeSquare(7, 0), WHITE_ROOK);
+  SetStatusText("Rh1-h8 (0.002 sec.)");
+  ASSERT_TRUE(IsCurrentProblemChanged());
+  m_Prompts.m_Answers = {TMessageAnswer::No};
+  m_pWindow->OnCommand(Cmd::SelectProblemFromList);
+  EXPECT_TRUE(Shows("There are changes in the current problem."));
+  ASSERT_NE(m_pWindow->ProblemListBox(), nullptr);
+  EXPECT_EQ(Current().GetId(), 1);
+  EXPECT_FALSE(IsCurrentProblemChanged());
+  EXPECT_EQ(GetStatusText(), "");
 }
 
 TEST_F(CommandTest, TheExchangeAndDialogCommandsReachTheirFunctions) {
