@@ -1,11 +1,14 @@
 #include "window/dialogs/about_window.h"
 
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "app/settings.h"
 #include "board/types.h"
@@ -68,7 +71,17 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     const QUrl url(link);
     if (IsWebAddress(url)) QDesktopServices::openUrl(url);
   });
-  layout->addWidget(text, 1);
+  // Escape and the title bar's close button close it too; the button is
+  // what a reader of the text looks for.
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* close = buttons->addButton(QString::fromUtf8(SelectLangText("Zamknij", "Close", "Закрити")),
+                                          QDialogButtonBox::RejectRole);
+  close->setDefault(true);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* column = new QVBoxLayout;
+  column->addWidget(text, 1);
+  column->addWidget(buttons);
+  layout->addLayout(column, 1);
 }
 
 int ShowAboutMessageBox() {

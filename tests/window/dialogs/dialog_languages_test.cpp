@@ -2,7 +2,7 @@
 // languages, and shows the rest in English in every language: the
 // heuristics dialog changes only its caption, the options dialog its caption
 // and controls but not its help, the sort-indications and enter-move
-// dialogs nothing.
+// dialogs nothing; the about window is translated whole.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "board/chessboard.h"
 #include "problems/files/problem_file.h"
 #include "problems/problem.h"
+#include "window/dialogs/about_window.h"
 #include "window/dialogs/find_dialog.h"
 #include "window/dialogs/heuristics_dialog.h"
 #include "window/dialogs/options_dialog.h"
@@ -82,6 +83,7 @@ TEST(DialogLanguages, TranslatedTextsFollowTheLanguageAndEnglishOnlyOnesStay) {
       {"save register", [] { return std::make_unique<SaveTmpRegDialog>(); }, {K::Caption, K::Control}},
       {"sort indications", [&] { return std::make_unique<SortIndicationsDialog>(*problems.at(1)); }, {}},
       {"enter move", [] { return std::make_unique<EnterMoveDialog>(); }, {}},
+      {"about", [] { return std::make_unique<AboutWindow>(); }, {K::Caption, K::Control}},
   };
   for (const TCase& c : cases) {
     std::vector<TShownText> english;
