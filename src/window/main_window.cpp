@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWindowStateChangeEvent>
@@ -203,20 +204,31 @@ void MainWindow::FitMainWindow() {
   if (isMaximized() || isFullScreen()) return;  // the frame follows the size the window manager gave
   const QScreen* shownOn = screen();
   if (!shownOn) return;
-  const QRect work = shownOn->availableGeometry();
-  // The window manager's frame is known once the window is shown.
-  const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
-  const QSize menu(0, menuBar()->sizeHint().height());
-  const double zoom = std::min(m_pBoard->Zoom(), FitZoom(m_pBoard->LayoutSize(), work.size() - frame - menu));
   KeepMenuBarInView();
-  resize((m_pFrame->SizeAtZoom(zoom) + menu).expandedTo(QSize(minimumWidth(), 0)));
-  // A window that grew keeps on the work area.
-  QRect outer(frameGeometry().topLeft(), size() + frame);
-  if (outer.right() > work.right()) outer.moveRight(work.right());
-  if (outer.bottom() > work.bottom()) outer.moveBottom(work.bottom());
-  if (outer.left() < work.left()) outer.moveLeft(work.left());
-  if (outer.top() < work.top()) outer.moveTop(work.top());
-  if (outer.topLeft() != frameGeometry().topLeft()) move(outer.topLeft());
+  m_FittedFrame = FrameMargins();
+  const TWindowPlace place = PlaceMainWindow({.m_Work = shownOn->availableGeometry(),
+                                              .m_Frame = m_FittedFrame,
+                                              .m_Layout = m_pBoard->LayoutSize(),
+                                              .m_nMenuHeight = menuBar()->sizeHint().height(),
+                                              .m_nMinimumWidth = minimumWidth(),
+                                              .m_dZoom = m_pBoard->Zoom(),
+                                              .m_FrameTopLeft = frameGeometry().topLeft()});
+  resize(place.m_Size);
+  if (place.m_FrameTopLeft != frameGeometry().topLeft()) move(place.m_FrameTopLeft);
+}
+
+QMargins MainWindow::FrameMargins() const {
+  if (!isVisible()) return {};
+  const QRect frame = frameGeometry(), inner = geometry();
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  // The window manager frames a window a moment after it is shown: the fit
+  // made before the frame was known is made again, frame and all.
+  if (FrameMargins() != m_FittedFrame) FitMainWindow();
 }
 
 void MainWindow::KeepMenuBarInView() {

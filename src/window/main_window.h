@@ -155,6 +155,7 @@ class MainWindow final : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   // The menus (BuildMenus, AddCommandAction, BuildMenusForLanguage,
@@ -177,6 +178,9 @@ class MainWindow final : public QMainWindow {
   void OnIconAnimation(int state);
   void ShowFromTray();
   void ShowScalingWarningOnce();
+  // The window manager's frame around the shown window; none before it
+  // framed it.
+  QMargins FrameMargins() const;
   // Waits for the regression-test thread, which has ended its walk
   // (commands/command_dispatch.cpp).
   void JoinRegressionTest();
@@ -195,6 +199,7 @@ class MainWindow final : public QMainWindow {
   bool m_bReloadOffered = false;
   bool m_bResumeQueued = false;
   bool m_bClosing = false;  // the close waits for the engine
+  QMargins m_FittedFrame;   // the frame the last fit counted
 
   std::map<uint16_t, TCommandHandler> m_mapHandlers;
   std::map<uint16_t, std::vector<QAction*>> m_mapActions;

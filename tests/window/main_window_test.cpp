@@ -225,6 +225,44 @@ TEST(BoardZoom, TheTighterSideDecidesWithinBounds) {
     EXPECT_DOUBLE_EQ(FitZoom(QSize(640, 592), c.m_Room), c.m_dZoom) << c.m_Room.width() << "x" << c.m_Room.height();
 }
 
+// The main window on the work area: the board zooms down until the window,
+// its menu bar and the window manager's frame fit, and the frame moves onto
+// the work area. A fit that left the frame out made a window as tall as a
+// screen of 768 pixels at scale 2, whose status band the title bar pushed
+// off the screen.
+TEST(BoardZoom, TheWindowAndItsFrameFitTheWorkArea) {
+  struct TCase {
+    const char* m_szName;
+    QRect m_Work;
+    QMargins m_Frame;
+    double m_dZoom;
+    int m_nMinimumWidth;
+    QPoint m_At;
+    QSize m_Size;
+    QPoint m_Placed;
+  };
+  const TCase cases[] = {
+      {"1366x768 at scale 2, title bar and edges", {0, 0, 683, 384}, {1, 10, 1, 3}, 1.0, 0, {0, 0}, {379, 371}, {0, 0}},
+      {"1366x768, a title bar of 40", {0, 0, 1366, 768}, {0, 40, 0, 0}, 1.5, 0, {0, 0}, {765, 728}, {0, 0}},
+      {"the zoom is never raised", {0, 0, 1366, 768}, {1, 10, 1, 3}, 0.5, 0, {5, 5}, {320, 316}, {5, 5}},
+      {"off the right and bottom edges", {0, 0, 683, 384}, {1, 20, 1, 3}, 0.5, 0, {400, 100}, {320, 316}, {361, 45}},
+      {"below a panel at the top", {0, 30, 1366, 738}, {}, 1.0, 0, {0, 0}, {640, 612}, {0, 30}},
+      {"as wide as the menu bar", {0, 0, 683, 384}, {}, 0.5, 524, {0, 0}, {524, 316}, {0, 0}},
+      {"too small a screen keeps the title bar", {0, 0, 200, 150}, {}, 1.0, 0, {0, 0}, {160, 168}, {0, 0}},
+  };
+  for (const TCase& c : cases) {
+    const TWindowPlace place = PlaceMainWindow({.m_Work = c.m_Work,
+                                                .m_Frame = c.m_Frame,
+                                                .m_Layout = QSize(640, 592),
+                                                .m_nMenuHeight = 20,
+                                                .m_nMinimumWidth = c.m_nMinimumWidth,
+                                                .m_dZoom = c.m_dZoom,
+                                                .m_FrameTopLeft = c.m_At});
+    EXPECT_EQ(place.m_Size, c.m_Size) << c.m_szName;
+    EXPECT_EQ(place.m_FrameTopLeft, c.m_Placed) << c.m_szName;
+  }
+}
+
 TEST_F(WindowTest, WithoutATrayTheWindowStaysAndSaysSo) {
   Open("");
   ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());  // offscreen

@@ -2,7 +2,8 @@
 // The main window's client area: it holds the board view in its middle and
 // gives it the one zoom factor at which the whole fixed layout fits, so the
 // window can take any size the window manager or the user gives it. The
-// window's own size is chosen by `FitZoom` against the screen's work area.
+// window's own size and place are chosen by `PlaceMainWindow` against the
+// screen's work area.
 
 #include <QWidget>
 
@@ -14,6 +15,30 @@ class BoardView;
 constexpr double MIN_BOARD_ZOOM = 0.25;
 constexpr double MAX_BOARD_ZOOM = 4.0;
 double FitZoom(const QSize& layout, const QSize& room);
+// The layout's size at a zoom, in whole pixels.
+QSize LayoutSizeAtZoom(const QSize& layout, double zoom);
+
+// What the main window's place on the screen depends on.
+struct TWindowRoom {
+  QRect m_Work;           // the screen's work area (its available geometry)
+  QMargins m_Frame;       // the window manager's frame; none before it framed the window
+  QSize m_Layout;         // the board's layout at zoom 1
+  int m_nMenuHeight = 0;  // the menu bar above the board
+  int m_nMinimumWidth = 0;
+  double m_dZoom = 1.0;   // the board's zoom now, which the fit never raises
+  QPoint m_FrameTopLeft;  // where the window's frame stands now
+};
+
+struct TWindowPlace {
+  QSize m_Size;           // the window's own size, the menu bar's included
+  QPoint m_FrameTopLeft;  // where its frame goes
+};
+
+// The zoom at which the window, its menu bar and its frame fit the work
+// area, and the window's size at it, its frame moved onto the work area as
+// little as it must: the frame's title bar and edges count, so that no
+// part of the board or the status band below it stands off the screen.
+TWindowPlace PlaceMainWindow(const TWindowRoom& room);
 
 class BoardFrame final : public QWidget {
   Q_OBJECT
