@@ -108,8 +108,16 @@ TSaveAnswer AskToSaveChanges(bool bNoNoButton) {
       if (SaveProblemFile()) return TSaveAnswer::GoOn;
       return TSaveAnswer::Cancel;
     case TMessageAnswer::No: {
-      if (const TProblem* problem = CurrentProblem()) g_mapRedoMoves[problem->GetId()].clear();
+      const TProblem* edited = CurrentProblem();
+      const int32_t editedId = edited ? edited->GetId() : 0;
+      if (edited) g_mapRedoMoves[editedId].clear();
       const bool bRemoved = RevertCurrentProblemChanges();
+      if (bRemoved) {
+        // The discarded new problem leaves the history; the problem shown in
+        // its place is a visit.
+        ForgetVisitedProblem(editedId);
+        if (const TProblem* shown = CurrentProblem()) PushVisitedProblem(shown->GetId());
+      }
       // What the status line told (a solve's keys) may be of the edits dropped.
       SetStatusText("");
       Refresh();

@@ -146,6 +146,15 @@ void PushVisitedProblem(int32_t id) {
   history.m_nIndex = int(history.m_vIds.size()) - 1;
 }
 
+void ForgetVisitedProblem(int32_t id) {
+  TVisitHistory& history = g_VisitHistory;
+  for (int i = int(history.m_vIds.size()) - 1; i >= 0; --i) {
+    if (history.m_vIds[size_t(i)] != id) continue;
+    history.m_vIds.erase(history.m_vIds.begin() + i);
+    if (i <= history.m_nIndex) --history.m_nIndex;
+  }
+}
+
 void ClearVisitHistory() { g_VisitHistory = {}; }
 
 bool NavigateToProblem(TNavigation where, int32_t id, bool bRecordVisit) {

@@ -16,6 +16,10 @@ struct TVisitHistory {
 extern TVisitHistory g_VisitHistory;
 // Records a visit: later entries are dropped, the id appended.
 void PushVisitedProblem(int32_t id);
+// Takes every visit of a problem out of the history (a new problem
+// discarded): the current index moves down with each entry taken at or
+// before it.
+void ForgetVisitedProblem(int32_t id);
 void ClearVisitHistory();
 
 enum class TNavigation : uint8_t { Previous, Next, ById };

@@ -459,6 +459,23 @@ TEST_F(CommandTest, TheHistoryDropsTheLaterEntriesOnANewVisit) {
   EXPECT_FALSE(m_pWindow->Action(Cmd::HistoryForward)->isEnabled());
 }
 
+// A new problem discarded by No to saving it leaves the history, so going
+// back never looks for a problem that is gone; the problem shown in its
+// place is a visit.
+TEST_F(CommandTest, ADiscardedNewProblemLeavesTheHistory) {
+  Open(TWO_PROBLEMS);
+  PushVisitedProblem(1);
+  m_pWindow->OnCommand(Cmd::NewProblem);
+  ASSERT_EQ(Current().GetId(), 3);
+  m_Prompts.m_Answers = {TMessageAnswer::No};
+  EXPECT_FALSE(NavigateToProblem(TNavigation::Previous));
+  EXPECT_EQ(Current().GetId(), 2);
+  EXPECT_EQ(g_VisitHistory.m_vIds, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(g_VisitHistory.m_nIndex, 1);
+  m_pWindow->OnCommand(Cmd::HistoryBack);
+  EXPECT_EQ(Current().GetId(), 1);
+}
+
 TEST_F(CommandTest, ADuplicatePositionAnsweredNoKeepsTheEdit) {
   Open("UTF-8\n" + Problem(1, "#2", "4k3/8/8/8/8/8/8/R3K3", "one") + Problem(2, "#3", "4k3/8/8/8/8/8/8/R3K3", "two"));
   const std::string before = ReadText(m_Folder.Path() / "problems.cp");
