@@ -127,6 +127,19 @@ TEST_F(StartEditTest, AShiftThatWouldPushAKingOffIsRefused) {
   EXPECT_TRUE(g_dqUndoHistory.empty()) << "nothing to undo";
 }
 
+// A shift and its way back give the squares back, not the key the first
+// shift pushed off the board: the problem is changed, and a revert of its
+// changes gives the key back.
+TEST_F(StartEditTest, AKeyAnEditTookCountsAsAChangeAndARevertGivesItBack) {
+  m_pWindow->OnCommand(Cmd::ShiftRight);
+  m_pWindow->OnCommand(Cmd::ShiftLeft);
+  EXPECT_EQ(Current().m_vAnswer.size(), 1u);
+  EXPECT_TRUE(IsCurrentProblemChanged());
+  RevertCurrentProblemChanges();
+  EXPECT_FALSE(IsCurrentProblemChanged());
+  EXPECT_TRUE(Holds(SavedFirst(), "\tAnswer:  Bd1-b3,  Bd1-h5\n"));
+}
+
 TEST_F(StartEditTest, AFenPastedOverTheProblemKeepsOnlyTheMovesThatFit) {
   CopyTextToClipboard("8/3Q4/5k2/8/8/3PB1P1/8/K6B w - - 0 1");  // the bishop on h1
   EXPECT_EQ(PasteClipboardIntoCurrentProblem(false), TPasteResult::Position);
