@@ -91,8 +91,8 @@ uint16_t CountShownPositionChain() {
 }
 
 // Transforms of a problem's start position (colours swapped, shifted,
-// rotated) with the matching change of the description, and two small
-// queries of the problem.
+// rotated) with the matching change of the description and the stored moves
+// taken along, and two small queries of the problem.
 namespace {
 
 const std::string ROTATED = "Rotated ";
@@ -114,37 +114,75 @@ std::string RotatedDescription(const std::string& description) {
   return ROTATED + std::to_string(angle + 90) + DEGREES + ": " + rest;
 }
 
-}  // namespace
-
-void TProblem::SwapColours() {
-  m_pStartChessboard->MirrorBoardSwappingColours();
-  m_wsDescription = "B&Wh.swapped: " + m_wsDescription;
-  FinishTransform();
-}
-
-void TProblem::ShiftPosition(int8_t shift) {
-  const TFigureCode* board = m_pStartChessboard->m_Board;
-  TFigureCode shifted[64] = {};
+// Where each transform takes the figure of a square.
+TSquareMap ShiftMap(int8_t shift) {
   const int files = shift == 8 || shift == -8 ? 0 : shift;
   const int ranks = shift == 8 ? 1 : shift == -8 ? -1 : 0;
+  TSquareMap map;
   for (int square = 0; square < 64; ++square) {
     const int file = FileOf(square) + files, rank = RankOf(square) + ranks;
-    if (IsOnBoard(file, rank)) shifted[MakeSquare(file, rank)] = board[square];
+    map[square] = IsOnBoard(file, rank) ? static_cast<TSquare>(MakeSquare(file, rank)) : NO_SQUARE;
   }
-  m_pStartChessboard->SetSquares(shifted);
-  FinishTransform();
+  return map;
 }
 
-void TProblem::RotatePosition90() {
-  const TFigureCode* board = m_pStartChessboard->m_Board;
-  TFigureCode rotated[64];
-  for (int square = 0; square < 64; ++square) rotated[square] = board[MakeSquare(7 - RankOf(square), FileOf(square))];
-  m_pStartChessboard->SetSquares(rotated);
+TSquareMap RotationMap() {
+  TSquareMap map;
+  for (int square = 0; square < 64; ++square)
+    map[square] = static_cast<TSquare>(MakeSquare(RankOf(square), 7 - FileOf(square)));
+  return map;
+}
+
+TSquareMap RankMirrorMap() {
+  TSquareMap map;
+  for (int square = 0; square < 64; ++square)
+    map[square] = static_cast<TSquare>(MakeSquare(FileOf(square), 7 - RankOf(square)));
+  return map;
+}
+
+// The squares with every figure taken where the map takes it.
+TSquares64 MovedSquares(const TSquares64& squares, const TSquareMap& map) {
+  TSquares64 moved{};
+  for (int square = 0; square < 64; ++square)
+    if (map[square] != NO_SQUARE) moved[map[square]] = squares[square];
+  return moved;
+}
+
+}  // namespace
+
+TDroppedStoredMoves TProblem::SwapColours() {
+  const TSquares64 before = SquaresOf(*m_pStartChessboard);
+  m_pStartChessboard->MirrorBoardSwappingColours();
+  m_wsDescription = "B&Wh.swapped: " + m_wsDescription;
+  return FinishTransform(before, RankMirrorMap(), TStoredMoveColours::Exchanged);
+}
+
+bool TProblem::ShiftKeepsKings(int8_t shift) const {
+  const TSquareMap map = ShiftMap(shift);
+  for (int square = 0; square < 64; ++square)
+    if (KindOf(m_pStartChessboard->m_Board[square]) == KING && map[square] == NO_SQUARE) return false;
+  return true;
+}
+
+TDroppedStoredMoves TProblem::ShiftPosition(int8_t shift) {
+  // Without its king the position could be neither solved nor read back.
+  if (!ShiftKeepsKings(shift)) return {};
+  const TSquares64 before = SquaresOf(*m_pStartChessboard);
+  const TSquareMap map = ShiftMap(shift);
+  m_pStartChessboard->SetSquares(MovedSquares(before, map).data());
+  return FinishTransform(before, map, TStoredMoveColours::Kept);
+}
+
+TDroppedStoredMoves TProblem::RotatePosition90() {
+  const TSquares64 before = SquaresOf(*m_pStartChessboard);
+  const TSquareMap map = RotationMap();
+  m_pStartChessboard->SetSquares(MovedSquares(before, map).data());
   m_wsDescription = RotatedDescription(m_wsDescription);
-  FinishTransform();
+  return FinishTransform(before, map, TStoredMoveColours::Kept);
 }
 
-void TProblem::FinishTransform() {
+TDroppedStoredMoves TProblem::FinishTransform(const TSquares64& before, const TSquareMap& map,
+                                              TStoredMoveColours colours) {
   // A transformed position may be impossible (a pawn shifted onto the first
   // rank); it stays on the board for the user to mend.
   try {
@@ -152,6 +190,7 @@ void TProblem::FinishTransform() {
   } catch (...) {
   }
   m_solvedProblemsRegister.SetRootPosition(*m_pStartChessboard, nullptr);
+  return KeepStoredMovesThatFit(before, &map, colours);
 }
 
 bool TProblem::IsStartPositionKnown() const { return IsKnownPosition(m_pStartChessboard->GetFEN(true)); }
@@ -182,8 +221,6 @@ void TChessboard::SetInitialPosition() {
 // order the problem file expects.
 namespace {
 
-constexpr uint8_t FAILED_MARK = 64;
-
 TSquare MirrorFile(TSquare square) { return static_cast<TSquare>(MakeSquare(7 - FileOf(square), RankOf(square))); }
 
 }  // namespace
@@ -203,8 +240,8 @@ void TProblem::CheckExpectedSortWhiteMoves(const TMove* moves, int count, TChess
     const bool bAgrees = static_cast<int>(i) < count && moves[i].m_From == from && moves[i].m_To == to &&
                          moves[i].PromotedKind() == expected.PromotedKind();
     if (!bAgrees) {
-      expected.m_From += FAILED_MARK;
-      expected.m_To += FAILED_MARK;
+      expected.m_From += EXPECTED_MOVE_FAILED_MARK;
+      expected.m_To += EXPECTED_MOVE_FAILED_MARK;
       StopAllSolving();
       break;
     }
@@ -215,9 +252,9 @@ void TProblem::CheckExpectedSortWhiteMoves(const TMove* moves, int count, TChess
 std::string TProblem::GetExpectedSortWhiteMovesFailure() {
   for (size_t i = 0; i < m_vExpectedSortWhiteMoves.size(); ++i) {
     TMove& expected = m_vExpectedSortWhiteMoves[i];
-    if (expected.m_From < FAILED_MARK && expected.m_To < FAILED_MARK) continue;
-    expected.m_From -= FAILED_MARK;
-    expected.m_To -= FAILED_MARK;
+    if (expected.m_From < EXPECTED_MOVE_FAILED_MARK && expected.m_To < EXPECTED_MOVE_FAILED_MARK) continue;
+    expected.m_From -= EXPECTED_MOVE_FAILED_MARK;
+    expected.m_To -= EXPECTED_MOVE_FAILED_MARK;
     return "ExpectedSortWhiteMoves failed: move " + std::to_string(i + 1);
   }
   return {};

@@ -43,6 +43,7 @@
 #include "problems/solving/heuristics_snapshot.h"
 #include "problems/solving/live_worker_ids.h"
 #include "problems/solving/worker_id_pool.h"
+#include "problems/stored_moves.h"
 #include "problems/variants/sort_indications.h"
 #include "problems/variants/variant.h"
 #include "registers/move_list.h"
@@ -87,7 +88,18 @@ enum : uint32_t {
   UseVariantsAsSortIndications = 0x40000,
   StopOn4Sol = 0x80000,
 };
+// The sections of key moves a problem file entry gives: the answer or the
+// expected first moves.
+constexpr uint32_t KeyMoveSections = Answer | ExpectedSortWhiteMoves | ExpectedSortWhiteMovesOnly;
 }  // namespace ProblemOption
+
+// Added to both squares of the expected first move where a run's order of
+// White's first moves differed from the expected one.
+constexpr uint8_t EXPECTED_MOVE_FAILED_MARK = 64;
+
+// The same key moves in the same order, whatever failure marks a run left
+// on expected ones (stored_moves.cpp).
+bool SameKeyMoves(const TMoveList& a, const TMoveList& b);
 
 // TProblem::m_nSolveMode
 constexpr uint8_t SOLVE_SINGLE_SOLUTION = 1;
@@ -307,7 +319,7 @@ class TProblem {
 
   // Answer and expected order.
   TMoveList m_vAnswer;
-  TMoveList m_vExpectedSortWhiteMoves;  // a failed move carries 64 on its squares
+  TMoveList m_vExpectedSortWhiteMoves;  // a failed move carries EXPECTED_MOVE_FAILED_MARK on its squares
   uint8_t m_bMirroredRun = 0;
   uint8_t m_bMirrorTestRun = 0;
   uint8_t m_bSolvedProblemsDBLoadPending = 0;
@@ -621,14 +633,32 @@ class TProblem {
   bool RestoreHeuristicsSnapshot(TChessboard& position);
 
   // Transforms of the start position (position_ops.cpp); each rebuilds its
-  // derived members and moves the solved-problems database to the new position.
-  // Mirrors top to bottom with the colours exchanged.
-  void SwapColours();
+  // derived members and moves the solved-problems database to the new
+  // position. The stored moves go with the figures, and those that no longer
+  // fit the new position are dropped (see DropStoredMovesThatNoLongerFit)
+  // and returned.
+  // Mirrors top to bottom with the colours exchanged: White's stored moves
+  // become Black's, and a problem whose stored moves start with White's
+  // keeps none of them.
+  TDroppedStoredMoves SwapColours();
   // By shift files (-7 to 7), or one rank up (8) or down (-8); figures
-  // pushed off the board vanish.
-  void ShiftPosition(int8_t shift);
+  // pushed off the board vanish. A shift that would push a king off the
+  // board is no shift: ShiftKeepsKings says so first, and ShiftPosition
+  // changes nothing then.
+  bool ShiftKeepsKings(int8_t shift) const;
+  TDroppedStoredMoves ShiftPosition(int8_t shift);
   // Clockwise by 90 degrees: a1 goes to a8, a8 to h8.
-  void RotatePosition90();
+  TDroppedStoredMoves RotatePosition90();
+
+  // The stored moves after any other edit of the start position (a FEN
+  // pasted, a figure set up or taken off), given the squares before it
+  // (stored_moves.cpp). A stored move still fits when the figure that made
+  // it before the edit (a variant's move: the figure its text names) stands
+  // on its square and, where the position can be played from, the move can
+  // be played there. An answer keeps the moves that fit, and goes with its
+  // option when none does; the expected moves and each variant are kept up
+  // to the first move that no longer fits. Returns what went.
+  TDroppedStoredMoves DropStoredMovesThatNoLongerFit(const TSquares64& before);
 
   // What the program tells about the start position (position_ops.cpp).
   bool IsStartPositionKnown() const;
@@ -748,8 +778,15 @@ class TProblem {
   void BuildStartChessboard(int threads, const TSquares64* squares, uint16_t plies);
   bool IsStartBuiltForThreads(int threads) const;
   void DeleteStartChessboard();
-  // The transforms' last step (position_ops.cpp).
-  void FinishTransform();
+  // The transforms' last step: the position rebuilt, and the stored moves
+  // taken from the squares before to those of the map, the colours
+  // exchanged or not (position_ops.cpp).
+  TDroppedStoredMoves FinishTransform(const TSquares64& before, const TSquareMap& map, TStoredMoveColours colours);
+  // The stored moves after an edit that took the figure of each square
+  // before it to the square of the map, or left every figure where it stood
+  // (null map) (stored_moves.cpp).
+  TDroppedStoredMoves KeepStoredMovesThatFit(const TSquares64& before, const TSquareMap* map,
+                                             TStoredMoveColours colours);
   // A step of ApplyProblemSpecialHeuristics (solving/heuristics_snapshot.cpp).
   void ApplyDontLetFigureUnblockSquares(TChessboard& position, const std::string& squareList) const;
 

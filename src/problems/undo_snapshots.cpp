@@ -39,6 +39,9 @@ std::unique_ptr<TUndoSnapshot> TakeUndoSnapshot(const TChessboard& start) {
   snapshot->m_wsDescription = problem.m_wsDescription;
   snapshot->m_mapVariants = problem.m_mapVariants;
   snapshot->m_setTags = problem.m_setTags;
+  snapshot->m_vAnswer = problem.m_vAnswer;
+  snapshot->m_vExpectedSortWhiteMoves = problem.m_vExpectedSortWhiteMoves;
+  snapshot->m_nKeyMoveOptions = problem.m_nOptions & ProblemOption::KeyMoveSections;
   return snapshot;
 }
 
@@ -59,6 +62,10 @@ bool IsTextOnlyChange(const TUndoSnapshot& snapshot, const TProblem& problem) {
   const TFigureCode* squares = problem.m_pStartChessboard->m_Board;
   if (!std::equal(std::begin(snapshot.m_Board), std::end(snapshot.m_Board), squares)) return false;
   if (snapshot.m_wsDescription == problem.m_wsDescription && snapshot.m_setTags == problem.m_setTags) return false;
+  if (snapshot.m_nKeyMoveOptions != (problem.m_nOptions & ProblemOption::KeyMoveSections) ||
+      !SameKeyMoves(snapshot.m_vAnswer, problem.m_vAnswer) ||
+      !SameKeyMoves(snapshot.m_vExpectedSortWhiteMoves, problem.m_vExpectedSortWhiteMoves))
+    return false;
   return SameVariants(snapshot.m_mapVariants, problem.m_mapVariants);
 }
 

@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/results.h"
+#include "engine/precalc/position_status_line.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "online/lichess_cache.h"
@@ -133,6 +134,9 @@ void ResetCurrentProblemView(bool bNewProblem) {
   snapshot.m_sortIndications = problem->m_sortIndications;
   snapshot.m_wsTmpRegFile = problem->m_wsTmpRegFile;
   snapshot.m_setTags = problem->m_setTags;
+  snapshot.m_vAnswer = problem->m_vAnswer;
+  snapshot.m_vExpectedSortWhiteMoves = problem->m_vExpectedSortWhiteMoves;
+  snapshot.m_nKeyMoveOptions = problem->m_nOptions & ProblemOption::KeyMoveSections;
   g_bNewProblem = false;
 }
 
@@ -152,6 +156,10 @@ bool IsCurrentProblemChanged() {
       !problem->m_sortIndications.EqualsCurrentSnapshot(snapshot.m_sortIndications))
     return true;
   if (problem->m_wsTmpRegFile != snapshot.m_wsTmpRegFile) return true;
+  if ((problem->m_nOptions & ProblemOption::KeyMoveSections) != snapshot.m_nKeyMoveOptions ||
+      !SameKeyMoves(problem->m_vAnswer, snapshot.m_vAnswer) ||
+      !SameKeyMoves(problem->m_vExpectedSortWhiteMoves, snapshot.m_vExpectedSortWhiteMoves))
+    return true;
   auto theirs = snapshot.m_mapVariants.begin();
   for (const auto& [name, variant] : problem->m_mapVariants) {
     if (name != theirs->first || !variant.EqualTexts(theirs->second, true)) return true;
@@ -186,6 +194,9 @@ bool RevertCurrentProblemChanges() {
   problem->m_mapVariants = snapshot.m_mapVariants;
   problem->m_sortIndications = snapshot.m_sortIndications;
   problem->m_wsTmpRegFile = snapshot.m_wsTmpRegFile;
+  problem->m_vAnswer = snapshot.m_vAnswer;
+  problem->m_vExpectedSortWhiteMoves = snapshot.m_vExpectedSortWhiteMoves;
+  problem->m_nOptions = (problem->m_nOptions & ~ProblemOption::KeyMoveSections) | snapshot.m_nKeyMoveOptions;
   if (TChessboard* start = problem->GetStartChessboard()) {
     if (g_pCurrentChessboard.load() != start)
       SetCurrentChessboard(start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
@@ -221,6 +232,13 @@ void StepBackDisplayedPosition(bool bClearStatus, bool bNoOnlineQuery) {
     SetCurrentChessboard(shown->m_pParent, /*bClearPreparing=*/false, bNoOnlineQuery);
   }
   if (bClearStatus) SetStatusText("");
+}
+
+void ShowStatusAfterStartEdit(TChessboard& shown, const TDroppedStoredMoves& dropped) {
+  if (dropped.IsEmpty())
+    ShowPositionStatusLine(shown);
+  else
+    SetStatusText(dropped.Text());
 }
 
 uint8_t PieceToColumn(TFigureCode figure) {

@@ -15,8 +15,10 @@
 
 #include "board/moves/move.h"
 #include "problems/files/problem_file.h"
+#include "problems/stored_moves.h"
 #include "problems/variants/sort_indications.h"
 #include "problems/variants/variant.h"
+#include "registers/move_list.h"
 #include "view/shown_state.h"
 
 class TChessboard;
@@ -48,6 +50,10 @@ struct TProblemSnapshot {
   TSortIndications m_sortIndications;
   std::string m_wsTmpRegFile;
   std::set<std::string> m_setTags;
+  // The key moves, with the option bits of their sections.
+  TMoveList m_vAnswer;
+  TMoveList m_vExpectedSortWhiteMoves;
+  uint32_t m_nKeyMoveOptions = 0;
 };
 extern TProblemSnapshot g_CurrentProblemSnapshot;
 
@@ -80,6 +86,12 @@ int32_t GetLargestProblemId(const TProblemFile& file = g_ProblemFile);
 
 // One ply back from the displayed position; nothing at the start position.
 void StepBackDisplayedPosition(bool bClearStatus, bool bNoOnlineQuery);
+
+// The status line after an edit of the start position, with the position
+// shown: what the edit took from the stored moves when it took any, else the
+// shown position's own line (a result shown for the position before the
+// edit no longer fits the board).
+void ShowStatusAfterStartEdit(TChessboard& shown, const TDroppedStoredMoves& dropped);
 
 // The figure palette: the column of the figure in hand (255 none), and the
 // figure kind of a column. Both throw their message for a value the palette

@@ -51,22 +51,31 @@ TEST(Transforms, FourRotationsGiveTheDescriptionBack) {
   EXPECT_EQ(problem.m_wsDescription, "Rotated 90°: Rotated 45°: Y");
 }
 
-TEST(Transforms, ShiftsPushFiguresOffTheBoard) {
+TEST(Transforms, ShiftsPushFiguresButNoKingOffTheBoard) {
   TProblem problem;
   TChessboard& position = *problem.GetStartChessboard();
   const TFigureCode* board = position.m_Board;
   position.SetSquare(Sq("h4"), WHITE_PAWN);
   position.SetSquare(Sq("a1"), WHITE_KING);
+  position.SetSquare(Sq("g7"), BLACK_KING);
   problem.m_wsDescription = "kept";
   problem.ShiftPosition(1);
   EXPECT_EQ(board[Sq("b1")], WHITE_KING);
-  EXPECT_EQ(std::count(board, board + 64, EMPTY), 63) << "the pawn on h4 left the board";
+  EXPECT_EQ(std::count(board, board + 64, EMPTY), 62) << "the pawn on h4 left the board";
   problem.ShiftPosition(8);
   EXPECT_EQ(board[Sq("b2")], WHITE_KING);
+  EXPECT_EQ(board[Sq("h8")], BLACK_KING);
+  EXPECT_FALSE(problem.ShiftKeepsKings(1));
+  EXPECT_FALSE(problem.ShiftKeepsKings(8));
   problem.ShiftPosition(-1);
   problem.ShiftPosition(-8);
-  problem.ShiftPosition(-8);
-  EXPECT_EQ(std::count(board, board + 64, EMPTY), 64) << "the king on a1 left the board";
+  EXPECT_EQ(board[Sq("a1")], WHITE_KING);
+  for (int8_t shift : {-1, -8}) {
+    EXPECT_FALSE(problem.ShiftKeepsKings(shift));
+    problem.ShiftPosition(shift);
+    EXPECT_EQ(board[Sq("a1")], WHITE_KING) << "no king leaves the board";
+    EXPECT_EQ(board[Sq("g7")], BLACK_KING);
+  }
   EXPECT_EQ(problem.m_wsDescription, "kept");
 }
 

@@ -42,12 +42,12 @@ std::string PlainMoveText(const TMove& move) {
 // A key move as the reader reads it back: the move text of the start
 // position, or the plain squares where that text means another move (a pass,
 // a castling text for a king move other than White's castling, a promotion
-// the text has no letter for).
+// the text has no letter for) or would name a figure that does not make it
+// (its square holds none of White's).
 std::string KeyMoveText(const TChessboard& root, const TMove& move) {
+  if (move.IsPass() || !IsWhite(root.m_Board[move.m_From])) return PlainMoveText(move);
   char buffer[MOVE_TEXT_SIZE];
-  const std::string text =
-      Move2String(move, buffer, root.m_Board[move.m_From], root.m_Board[move.m_To] != EMPTY && !move.IsPass());
-  if (move.IsPass()) return PlainMoveText(move);
+  const std::string text = Move2String(move, buffer, root.m_Board[move.m_From], root.m_Board[move.m_To] != EMPTY);
   if (text[0] == '0') {
     const bool bWhiteCastling = move.m_From == SQ_E1 && (move.m_To == SQ_G1 || move.m_To == SQ_C1);
     return bWhiteCastling ? text : PlainMoveText(move);

@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "board/moves/move.h"
+#include "board/record/search_data.h"
 #include "problems/notation/move_notation.h"
 #include "problems/problem.h"
 
@@ -90,19 +91,46 @@ bool IsMainVariantName(const std::string& name) {
   return name == POLISH_MAIN_VARIANT || name == ENGLISH_MAIN_VARIANT || name == UKRAINIAN_MAIN_VARIANT;
 }
 
-bool TVariant::MirrorFiles() {
+namespace {
+
+// The texts of a stored move name its squares in its last five characters,
+// before a promotion letter: "Bd1-b3", "e7:d8Q".
+constexpr size_t SQUARES_TEXT_LENGTH = 5;
+
+void WriteSquareName(char* out, TSquare square) {
+  out[0] = static_cast<char>('a' + FileOf(square));
+  out[1] = static_cast<char>('1' + RankOf(square));
+}
+
+TSquare MappedSquare(const TSquareMap& map, TSquare square) { return square < 64 ? map[square] : NO_SQUARE; }
+
+}  // namespace
+
+bool TVariant::MoveSquares(const TSquareMap& map) {
   for (size_t i = 0; i < m_vMoves.size(); ++i) {
     TVariantMove& move = m_vMoves[i];
-    if (move.m_sText.starts_with("0")) {
+    std::string& text = move.m_sText;
+    const TSquare from = MappedSquare(map, move.m_Move.m_From), to = MappedSquare(map, move.m_Move.m_To);
+    const size_t squaresEnd =
+        !text.empty() && std::isalpha(static_cast<unsigned char>(text.back())) ? text.size() - 1 : text.size();
+    if (text.starts_with("0") || from == NO_SQUARE || to == NO_SQUARE || squaresEnd < SQUARES_TEXT_LENGTH) {
       m_vMoves.resize(i);
       return false;
     }
-    for (char& c : move.m_sText)
-      if (c >= 'a' && c <= 'h') c = static_cast<char>('a' + 'h' - c);
-    move.m_Move.m_From = static_cast<TSquare>(MakeSquare(7 - FileOf(move.m_Move.m_From), RankOf(move.m_Move.m_From)));
-    move.m_Move.m_To = static_cast<TSquare>(MakeSquare(7 - FileOf(move.m_Move.m_To), RankOf(move.m_Move.m_To)));
+    const size_t squaresStart = squaresEnd - SQUARES_TEXT_LENGTH;
+    WriteSquareName(&text[squaresStart], from);
+    WriteSquareName(&text[squaresStart + 3], to);
+    move.m_Move.m_From = from;
+    move.m_Move.m_To = to;
   }
   return true;
+}
+
+bool TVariant::MirrorFiles() {
+  TSquareMap mirror;
+  for (int square = 0; square < 64; ++square)
+    mirror[square] = static_cast<TSquare>(MakeSquare(7 - FileOf(square), RankOf(square)));
+  return MoveSquares(mirror);
 }
 
 bool TVariant::EqualTexts(const TVariant& other, bool bCompareName) const {
@@ -292,8 +320,9 @@ void TProblem::GetVariantBranches(const TChessboard* current, TVariantSets& bran
   if (continuations.size() < 2) continuations.clear();
 }
 
-// Whether a move stored in a saved variant fits a position, without making
-// it: the window marks stored variants that no longer fit the problem.
+// Whether a move stored in a saved variant fits a position: without making
+// it, for the window's marks on stored variants that no longer fit the
+// problem, and made, for the variants an edit of the start position keeps.
 namespace {
 
 // The kind the text names: a pawn unless its second character is "-" or a
@@ -304,7 +333,34 @@ uint8_t ExpectedKind(std::string_view text) {
   return text[0] == '0' ? KING : FigureLetterToKind(text[0]);
 }
 
+// The figure on the move's square is of the side to move and of the kind
+// the move's text names.
+bool IsMadeByTheFigureNamed(const TChessboard& position, const TVariantMove& move) {
+  if (move.m_Move.m_From >= 64) return false;
+  const TFigureCode figure = position.m_Board[move.m_Move.m_From];
+  const uint8_t colour = position.m_nMoves % 2 == 1 ? WHITE : BLACK;
+  try {
+    return (figure & COLOUR_MASK) == colour && KindOf(figure) == ExpectedKind(move.m_sText);
+  } catch (const std::string&) {
+    return false;
+  }
+}
+
 }  // namespace
+
+size_t TVariant::CountFittingMoves(TChessboard& start, bool bPlayable) const {
+  TChessboard* position = &start;
+  for (size_t played = 0; played < m_vMoves.size(); ++played) {
+    if (position->m_nMoves == 0) break;
+    const TVariantMove& move = m_vMoves[played];
+    if (!IsMadeByTheFigureNamed(*position, move)) return played;
+    if (!bPlayable) break;
+    TChessboard* next = &position->m_pSearchData->m_pPlyStack[position->m_nMoves];
+    if (!position->PlayMoveIfGenerated(move.m_Move)) return played;
+    position = next;
+  }
+  return m_vMoves.size();
+}
 
 bool TChessboard::IsVariantMovePlausible(const TMove& move, std::string_view text) const {
   const int from = move.m_From, to = move.m_To;

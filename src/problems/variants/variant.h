@@ -6,6 +6,7 @@
 // Beside the variant itself: the main-variant names of the three languages,
 // the variant texts, and how far a variant follows a line of moves.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -15,6 +16,10 @@
 #include "board/moves/move.h"
 
 class TChessboard;
+
+// Where a transform of the start position takes the figure of each square;
+// NO_SQUARE where the figure leaves the board.
+using TSquareMap = std::array<TSquare, 64>;
 
 struct TVariantMove {
   TMove m_Move;             // promotion kind in the low five bits of the third byte
@@ -59,10 +64,21 @@ class TVariant {
   // The text form.
   std::string ToText(const TVariantTextOptions& options) const;
 
+  // Takes the moves with the figures of a transform of the start position,
+  // their texts keeping figure letter, capture sign and promotion. Castling
+  // has no image, nor has a move whose figure or target leaves the board: the
+  // variant is cut before the first of them, and false says so.
+  bool MoveSquares(const TSquareMap& map);
   // Mirrors the moves left to right (files a-h exchanged), for the mirror
-  // image of a problem. Castling has no mirror image: the variant is cut
-  // before the first castling, and false says so.
+  // image of a problem; cut before the first castling, as MoveSquares.
   bool MirrorFiles();
+  // How many of the moves, from the first, still fit the start position:
+  // each made by a figure of the side to move of the kind its text names,
+  // and played from the position the moves before it reached. Moves beyond
+  // the stipulation's plies are taken as they stand. A start position that
+  // cannot be played from (bPlayable false: an impossible position while it
+  // is being set up) has only the first move's figure looked at.
+  size_t CountFittingMoves(TChessboard& start, bool bPlayable) const;
   // Equal names (with bCompareName), and move by move the same texts and
   // comments.
   bool EqualTexts(const TVariant& other, bool bCompareName) const;

@@ -445,6 +445,7 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
   if (!start || PasteRefused()) return TPasteResult::Refused;
   if (!g_bPlayMode && g_pCurrentChessboard.load() == start) CurrentHost().LeavePositionSettingMode();
   const TProblemBackup backup(problem);
+  const TSquares64 before = SquaresOf(*start);
   TUndoHistory redoBefore = std::move(g_dqRedoHistory);
   g_dqRedoHistory.clear();
   g_dqUndoHistory.push_back(TakeUndoSnapshot(*start));
@@ -477,8 +478,9 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
     } catch (...) {
       return fail(failedPrefix + ExceptionText(std::current_exception()));
     }
+    const TDroppedStoredMoves dropped = problem.DropStoredMovesThatNoLongerFit(before);
     SetCurrentChessboard(start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/false);
-    ShowPositionStatusLine(*start);
+    ShowStatusAfterStartEdit(*start, dropped);
     CurrentHost().RepaintMainWindow();
     return TPasteResult::Picture;
   }
@@ -509,6 +511,10 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
   } catch (...) {
     return fail(failedPrefix + ExceptionText(std::current_exception()));
   }
+  // Key moves a pasted problem text brought were written for its position,
+  // which every stored move then has to fit as it stands.
+  const TDroppedStoredMoves dropped =
+      problem.DropStoredMovesThatNoLongerFit(paste.bKeyMovesRead ? SquaresOf(*start) : before);
   if (!paste.m_wsDescription.empty()) {
     constexpr std::string_view MIRROR_PREFIX = "Mirror: ";
     if (!bMirror)
@@ -520,7 +526,7 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
   }
   SetCurrentChessboard(start, /*bClearPreparing=*/false, g_bVariantAnimationPending != 0);
   TChessboard* current = g_pCurrentChessboard.load();
-  ShowPositionStatusLine(current ? *current : *start);
+  ShowStatusAfterStartEdit(current ? *current : *start, dropped);
   CurrentHost().RepaintMainWindow();
   CurrentHost().RefreshCommands();
   if (paste.bFenNote)

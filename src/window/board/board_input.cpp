@@ -6,7 +6,6 @@
 #include "app/host.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
-#include "engine/precalc/position_status_line.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "engine/threads/engine_control.h"
@@ -145,13 +144,14 @@ void EditStartPosition(int x, int y) {
   TChessboard* start = StartBoard();
   const std::optional<int> square = SquareAtPoint(x, y, state.m_bBoardFlipped);
   bool bPushed = false;
+  const TSquares64 before = SquaresOf(*start);
   auto edit = [&] {
     if (!bPushed) PushUndoSnapshot(*start, true);
     bPushed = true;
   };
   auto finish = [&] {
     start->TryRecalculateFromSquares(false);
-    ShowPositionStatusLine(*start);
+    ShowStatusAfterStartEdit(*start, start->m_pProblem->DropStoredMovesThatNoLongerFit(before));
     CurrentHost().RefreshCommands();
   };
   if (square && state.m_nSelectedSquare != NO_SQUARE_SELECTED && *square != state.m_nSelectedSquare) {
@@ -430,9 +430,10 @@ void OnRightButtonDown(MainWindow& window, int x, int y, TMouseKeys keys) {
     TChessboard* start = StartBoard();
     if (start->m_Board[*square] == EMPTY) return;
     PushUndoSnapshot(*start, true);
+    const TSquares64 before = SquaresOf(*start);
     start->SetSquare(TSquare(*square), EMPTY);
     start->TryRecalculateFromSquares(false);
-    ShowPositionStatusLine(*start);
+    ShowStatusAfterStartEdit(*start, start->m_pProblem->DropStoredMovesThatNoLongerFit(before));
     CurrentHost().RefreshCommands();
     return;
   }

@@ -44,6 +44,9 @@ void Restore(TProblem& problem, const TUndoSnapshot& snapshot, bool bRunning) {
     problem.m_nPlies = problem.m_nPliesAsRead = uint16_t(snapshot.m_nPlies | 1);
     start.m_nRootMoves = start.m_nMoves = problem.m_nPlies;
     start.TryRecalculateFromSquares(false);
+    problem.m_vAnswer = snapshot.m_vAnswer;
+    problem.m_vExpectedSortWhiteMoves = snapshot.m_vExpectedSortWhiteMoves;
+    problem.m_nOptions = (problem.m_nOptions & ~ProblemOption::KeyMoveSections) | snapshot.m_nKeyMoveOptions;
     const bool bVariantsChanged = !SameVariants(problem.m_mapVariants, snapshot.m_mapVariants);
     problem.m_mapVariants = snapshot.m_mapVariants;
     if (bVariantsChanged) ShowMainVariantIfWanted(problem, true);
@@ -64,6 +67,27 @@ bool StepThroughEdits(TUndoHistory& from, TUndoHistory& to, bool (*textOnly)()) 
   SetStatusText("");
   Refresh();
   return true;
+}
+
+// The shift of a transform that shifts; 0 for the others.
+int8_t ShiftOf(TStartTransform transform) {
+  switch (transform) {
+    case TStartTransform::ShiftLeft: return -1;
+    case TStartTransform::ShiftRight: return 1;
+    case TStartTransform::ShiftUp: return 8;
+    case TStartTransform::ShiftDown: return -8;
+    case TStartTransform::Rotate90:
+    case TStartTransform::SwapColours: return 0;
+  }
+  return 0;
+}
+
+TDroppedStoredMoves ApplyTransform(TProblem& problem, TStartTransform transform) {
+  switch (transform) {
+    case TStartTransform::Rotate90: return problem.RotatePosition90();
+    case TStartTransform::SwapColours: return problem.SwapColours();
+    default: return problem.ShiftPosition(ShiftOf(transform));
+  }
 }
 
 }  // namespace
@@ -109,6 +133,14 @@ bool TransformStartPosition(TStartTransform transform) {
                           TMessageButtons::Ok, TPromptIcon::Information);
     return false;
   }
+  if (const int8_t shift = ShiftOf(transform); shift != 0 && !problem->ShiftKeepsKings(shift)) {
+    CurrentPrompts().Show(InformationCaption(),
+                          SelectLangText("Nie można przesunąć pozycji: król znalazłby się poza szachownicą",
+                                         "The position cannot be shifted: a king would leave the board",
+                                         "Позицію неможливо зсунути: король опинився б за межами шахівниці"),
+                          TMessageButtons::Ok, TPromptIcon::Information);
+    return false;
+  }
   if (g_pCurrentChessboard.load() != problem->GetStartChessboard()) {
     const TMessageAnswer answer = CurrentPrompts().Show(
         QuestionCaption(),
@@ -120,15 +152,10 @@ bool TransformStartPosition(TStartTransform transform) {
     ReturnToStartPosition(/*bClearStatus=*/false, /*bNoOnlineQuery=*/true);
   }
   g_mapRedoMoves[problem->GetId()].clear();
-  PushUndoSnapshot(*problem->GetStartChessboard(), true);
-  switch (transform) {
-    case TStartTransform::ShiftLeft: problem->ShiftPosition(-1); break;
-    case TStartTransform::ShiftRight: problem->ShiftPosition(1); break;
-    case TStartTransform::ShiftUp: problem->ShiftPosition(8); break;
-    case TStartTransform::ShiftDown: problem->ShiftPosition(-8); break;
-    case TStartTransform::Rotate90: problem->RotatePosition90(); break;
-    case TStartTransform::SwapColours: problem->SwapColours(); break;
-  }
+  TChessboard& start = *problem->GetStartChessboard();
+  PushUndoSnapshot(start, true);
+  const TDroppedStoredMoves dropped = ApplyTransform(*problem, transform);
+  ShowStatusAfterStartEdit(start, dropped);
   Refresh();
   return true;
 }

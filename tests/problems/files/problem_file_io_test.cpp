@@ -111,7 +111,8 @@ TEST_F(ProblemFileIo, CanonicalLayout) {
             "NoGlobReg GLOBREGMB 100 SCHEDULERLEVELS 2 LICHESSLEVELS 3 StopRelaxHeuristicsOnFirstSolution "
             "AllSolutionsRequires KPK SH_ZUGZWANG(a1b2) SH_KEYSQUARE() SH_SEASNAKE OFF "
             "LookForBestDefencesAfter(e2-e4[\xB3\xF3\x64\xBC] e7-e5; d7-d5)\n");
-  EXPECT_NE(full.find("\tAnswer:  Rh1-h8,  Ke1-e2,  e7-e8P,  e2-e2,  Ed4-f4,  0-0\n"), std::string::npos) << full;
+  // A key on a square without a figure of White's names no figure.
+  EXPECT_NE(full.find("\tAnswer:  Rh1-h8,  Ke1-e2,  e7-e8P,  e2-e2,  d4-f4,  0-0\n"), std::string::npos) << full;
   // A king's move of two files is no castling unless it is White's from e1.
   EXPECT_NE(WriteProblemEntry(*collection.at(7), true).find("\tAnswer:  d4-f4,  d4-b4\n"), std::string::npos);
   EXPECT_NE(full.find("//#TAGS\n//#\n//#castling\n//#zażółć\n//!VARIANTS\n"), std::string::npos) << full;

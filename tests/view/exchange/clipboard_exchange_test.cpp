@@ -7,6 +7,7 @@
 #include "app/host.h"
 #include "app/settings.h"
 #include "board/chessboard.h"
+#include "engine/status_texts.h"
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
 #include "view/answering_host.h"
@@ -162,10 +163,16 @@ TEST_F(ClipboardExchangeTest, ACopiedProblemKeepsItsAnswer) {
   ASSERT_EQ(Problem().m_vAnswer.size(), 1u);
   EXPECT_EQ(Problem().m_vAnswer[0].m_From, 11);
   EXPECT_EQ(Problem().m_vAnswer[0].m_To, 27);
-  // A mirrored text without an answer leaves the answer as it stood.
-  EXPECT_EQ(Paste("#3\n{  FEN: 4k3/8/8/8/8/8/8/R3K3\n}", true), TPasteResult::Problem);
+  // A text without an answer keeps the answer while it fits the text's
+  // position: d2-d4 stays in the game's initial position, and goes with the
+  // pawn.
+  EXPECT_EQ(Paste("#3\n{  FEN: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR\n}"), TPasteResult::Problem);
   ASSERT_EQ(Problem().m_vAnswer.size(), 1u);
   EXPECT_EQ(Problem().m_vAnswer[0].m_From, 11);
+  EXPECT_EQ(Paste("#3\n{  FEN: 4k3/8/8/8/8/8/8/R3K3\n}", true), TPasteResult::Problem);
+  EXPECT_TRUE(Problem().m_vAnswer.empty());
+  EXPECT_FALSE(Problem().m_nOptions & ProblemOption::Answer);
+  EXPECT_EQ(GetStatusText(), "Dropped as no longer fitting the position: answer d2-d4");
 }
 
 TEST(IndependentReadingTest, FigurinesBecomeLetters) {

@@ -173,7 +173,7 @@ TEST_F(CommandTest, WhileSolvingOnlyTextEditsUndo) {
 }
 
 TEST_F(CommandTest, ATransformWhileMovesAreShownAsksFirst) {
-  Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook"));
+  Open("UTF-8\n" + Problem(1, "#3", "8/4k3/8/8/8/8/8/R3K3", "rook"));
   m_pWindow->OnCommand(Cmd::ToggleSettingMode);
   ASSERT_TRUE(g_bPlayMode);
   Drag(At(MakeSquare(0, 0)), At(MakeSquare(0, 1)));

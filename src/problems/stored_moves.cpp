@@ -1,0 +1,184 @@
+// The moves a problem stores beside its start position (the answer, the
+// expected first moves, the saved variants) follow every edit of that
+// position: a transform takes them with the figures, and a move that no
+// longer fits the edited position is dropped, so that no stored move names
+// a figure that is not on its square and none is judged against a position
+// it does not belong to.
+
+#include <algorithm>
+#include <optional>
+
+#include "app/settings.h"
+#include "board/chessboard.h"
+#include "board/moves/move.h"
+#include "problems/problem.h"
+
+namespace {
+
+// The start position can be played from: a position the engine accepts,
+// with White to move and Black not in check, and a ply stack to play in.
+bool CanPlayFrom(TChessboard& start) {
+  return start.m_pSearchData && start.m_nMoves % 2 == 1 && start.TryRecalculateFromSquares(false) &&
+         start.m_BlackKingChecker == CHECKER_NONE;
+}
+
+// What the stored moves are checked against after an edit.
+struct TEditedStart {
+  const TSquares64& m_Before;
+  const TSquareMap* m_pMap;  // null: every figure stayed where it stood
+  TStoredMoveColours m_Colours;
+  TChessboard& m_Start;
+  bool m_bPlayable;
+};
+
+bool IsSameFigure(TFigureCode a, TFigureCode b) {
+  constexpr uint8_t FIGURE_BITS = COLOUR_MASK | KIND_MASK;
+  return (a & FIGURE_BITS) == (b & FIGURE_BITS);
+}
+
+TFigureCode InColoursAfter(TFigureCode figure, TStoredMoveColours colours) {
+  if (colours == TStoredMoveColours::Kept || figure == EMPTY) return figure;
+  return static_cast<TFigureCode>((figure & ~COLOUR_MASK) | (IsWhite(figure) ? BLACK : WHITE));
+}
+
+TSquare SquareAfter(const TEditedStart& edit, TSquare square) { return edit.m_pMap ? (*edit.m_pMap)[square] : square; }
+
+// A key move as the position before the edit wrote it.
+std::string KeyMoveName(const TEditedStart& edit, const TMove& move) {
+  char text[MOVE_TEXT_SIZE];
+  if (move.m_From >= 64 || move.m_To >= 64) return Move2String(move, text, EMPTY, false);
+  const TFigureCode figure = edit.m_Before[move.m_From];
+  // A square that held no figure names none: the squares alone.
+  return Move2String(move, text, figure == EMPTY ? WHITE_PAWN : figure, edit.m_Before[move.m_To] != EMPTY);
+}
+
+// The key move, its run's mark taken off, where the edit took it; nothing
+// when it does not fit the edited position.
+std::optional<TMove> FittingKeyMove(const TEditedStart& edit, const TMove& move) {
+  if (move.m_From >= 64 || move.m_To >= 64) return std::nullopt;
+  TMove moved = move;
+  moved.m_From = SquareAfter(edit, move.m_From);
+  moved.m_To = SquareAfter(edit, move.m_To);
+  if (moved.m_From == NO_SQUARE || moved.m_To == NO_SQUARE) return std::nullopt;
+  const TFigureCode figure = InColoursAfter(edit.m_Before[move.m_From], edit.m_Colours);
+  // The stored moves are White's.
+  if (!IsWhite(figure) || !IsSameFigure(edit.m_Start.m_Board[moved.m_From], figure)) return std::nullopt;
+  // A pass is no move to play.
+  if (edit.m_bPlayable && !moved.IsPass() && !edit.m_Start.PlayMoveIfGenerated(moved)) return std::nullopt;
+  return moved;
+}
+
+// The expected moves are an order: the moves after one that went lose their
+// place in it and go too. The answer is a set and keeps every move that fits.
+enum class TKeyMoveList : uint8_t { Answer, ExpectedOrder };
+
+std::vector<std::string> KeepFittingKeyMoves(const TEditedStart& edit, TMoveList& moves, TKeyMoveList list) {
+  std::vector<std::string> dropped;
+  TMoveList kept;
+  kept.m_bRefuseDuplicates = moves.m_bRefuseDuplicates;
+  for (const TMove& stored : moves) {
+    const uint8_t mark = stored.m_From >= EXPECTED_MOVE_FAILED_MARK ? EXPECTED_MOVE_FAILED_MARK : 0;
+    TMove move = stored;
+    move.m_From -= mark;
+    move.m_To -= mark;
+    std::optional<TMove> fitting =
+        list == TKeyMoveList::ExpectedOrder && !dropped.empty() ? std::nullopt : FittingKeyMove(edit, move);
+    if (!fitting) {
+      dropped.push_back(KeyMoveName(edit, move));
+      continue;
+    }
+    fitting->m_From += mark;
+    fitting->m_To += mark;
+    kept.push_back(*fitting);
+  }
+  moves = std::move(kept);
+  return dropped;
+}
+
+// The variants keep their moves up to the first that no longer fits; one
+// that keeps none goes.
+std::vector<TDroppedVariantMoves> KeepFittingVariants(const TEditedStart& edit,
+                                                      std::map<std::string, TVariant>& variants) {
+  std::vector<TDroppedVariantMoves> dropped;
+  for (auto entry = variants.begin(); entry != variants.end();) {
+    TVariant& variant = entry->second;
+    const size_t stored = variant.m_vMoves.size();
+    if (edit.m_pMap) variant.MoveSquares(*edit.m_pMap);
+    const size_t kept = variant.CountFittingMoves(edit.m_Start, edit.m_bPlayable);
+    variant.m_vMoves.resize(kept);
+    if (kept == stored) {
+      ++entry;
+      continue;
+    }
+    dropped.push_back({entry->first, kept});
+    entry = kept == 0 ? variants.erase(entry) : std::next(entry);
+  }
+  return dropped;
+}
+
+}  // namespace
+
+bool SameKeyMoves(const TMoveList& a, const TMoveList& b) {
+  const auto unmarked = [](TMove move) {
+    move.m_From %= EXPECTED_MOVE_FAILED_MARK;
+    move.m_To %= EXPECTED_MOVE_FAILED_MARK;
+    return move;
+  };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [&](const TMove& x, const TMove& y) { return unmarked(x).IsSameMove(unmarked(y)); });
+}
+
+TDroppedStoredMoves TProblem::DropStoredMovesThatNoLongerFit(const TSquares64& before) {
+  return KeepStoredMovesThatFit(before, nullptr, TStoredMoveColours::Kept);
+}
+
+TDroppedStoredMoves TProblem::KeepStoredMovesThatFit(const TSquares64& before, const TSquareMap* map,
+                                                     TStoredMoveColours colours) {
+  TChessboard& start = *m_pStartChessboard;
+  const TEditedStart edit{before, map, colours, start, CanPlayFrom(start)};
+  TDroppedStoredMoves dropped;
+  const bool bHadAnswer = !m_vAnswer.empty();
+  dropped.m_vAnswer = KeepFittingKeyMoves(edit, m_vAnswer, TKeyMoveList::Answer);
+  // An empty answer says that the problem has no solution: one whose every
+  // move went is no answer.
+  if (bHadAnswer && m_vAnswer.empty()) m_nOptions &= ~ProblemOption::Answer;
+  const bool bHadExpected = !m_vExpectedSortWhiteMoves.empty();
+  dropped.m_vExpected = KeepFittingKeyMoves(edit, m_vExpectedSortWhiteMoves, TKeyMoveList::ExpectedOrder);
+  if (bHadExpected && m_vExpectedSortWhiteMoves.empty())
+    m_nOptions &= ~(ProblemOption::ExpectedSortWhiteMoves | ProblemOption::ExpectedSortWhiteMovesOnly);
+  dropped.m_vVariants = KeepFittingVariants(edit, m_mapVariants);
+  return dropped;
+}
+
+// What went, for the status line.
+namespace {
+
+std::string Listed(const std::vector<std::string>& moves) {
+  std::string text;
+  for (const std::string& move : moves) text += (text.empty() ? "" : ", ") + move;
+  return text;
+}
+
+std::string VariantText(const TDroppedVariantMoves& variant) {
+  std::string text = SelectLangText("wariant \"", "variant \"", "варіант \"") + variant.m_wsName + "\"";
+  if (variant.m_nKept == 0) return text;
+  return text + SelectLangText(" od posunięcia ", " from move ", " від ходу ") +
+         std::to_string(variant.m_nKept / 2 + 1);
+}
+
+}  // namespace
+
+std::string TDroppedStoredMoves::Text() const {
+  std::vector<std::string> parts;
+  if (!m_vAnswer.empty()) parts.push_back(SelectLangText("rozwiązanie ", "answer ", "відповідь ") + Listed(m_vAnswer));
+  if (!m_vExpected.empty())
+    parts.push_back(SelectLangText("oczekiwane posunięcia ", "expected moves ", "очікувані ходи ") +
+                    Listed(m_vExpected));
+  for (const TDroppedVariantMoves& variant : m_vVariants) parts.push_back(VariantText(variant));
+  if (parts.empty()) return {};
+  std::string text =
+      SelectLangText("Usunięte, bo nie pasują już do pozycji: ", "Dropped as no longer fitting the position: ",
+                     "Вилучено, бо більше не відповідає позиції: ");
+  for (size_t i = 0; i < parts.size(); ++i) text += (i ? "; " : "") + parts[i];
+  return text;
+}

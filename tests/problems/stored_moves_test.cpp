@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "board/chessboard.h"
+#include "problem_file_support.h"
+#include "problem_support.h"
+#include "problems/files/problem_file.h"
+#include "problems/problem.h"
+
+namespace {
+
+// Sample problem 1 with its answer and two variants, one from each key.
+constexpr const char* SAMPLE_ONE =
+    "1 #2 AllSolutions\n"
+    "//!VARIANTS\n//!{Main variant} Bd1-b3 Kf6-e5\n//!{Side} Bd1-h5 Kf6-e5\n//!ENDVARIANTS\n"
+    "{\n\tDescription: cp-03\n\tFEN: 8/3Q4/5k2/8/8/3PB1P1/8/K2B4\n\tAnswer:  Bd1-b3,  Bd1-h5\n}\n";
+
+class StoredMoves : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(ReadError(SAMPLE_ONE, m_Problems), "");
+    m_pProblem = &*m_Problems.at(1);
+    m_pProblem->BuildSolvingBoard();
+    Start().RecalculateFromSquares(false);
+  }
+  TProblem& Problem() { return *m_pProblem; }
+  TChessboard& Start() { return *m_pProblem->GetStartChessboard(); }
+  std::string Answer() { return AnswerLine(Problem(), "Answer:"); }
+  std::string Variant(const std::string& name) {
+    const auto found = Problem().m_mapVariants.find(name);
+    return found == Problem().m_mapVariants.end() ? "none" : found->second.ToText({});
+  }
+  // Every stored move stands on a square that holds the figure its text names.
+  void ExpectEveryMoveOnItsFigure() {
+    for (const TMove& key : Problem().m_vAnswer) EXPECT_TRUE(IsWhite(Start().m_Board[key.m_From])) << Answer();
+    for (const auto& [name, variant] : Problem().m_mapVariants)
+      EXPECT_EQ(variant.CountFittingMoves(Start(), /*bPlayable=*/true), variant.m_vMoves.size()) << name;
+  }
+
+  TProblemCollection m_Problems;
+  TProblem* m_pProblem = nullptr;
+};
+
+struct TEditCase {
+  const char* m_sName;
+  TDroppedStoredMoves (*m_fnEdit)(TProblem& problem);
+  const char* m_sAnswer;  // the saved answer line, "" without an answer
+  const char* m_sMain;    // the main variant, "none" when it went
+  const char* m_sSide;
+  const char* m_sDropped;  // the status line
+};
+
+// A FEN pasted, a figure taken off the board: edits that move no figure.
+TDroppedStoredMoves PasteFen(TProblem& problem, const char* fen) {
+  TChessboard& start = *problem.GetStartChessboard();
+  const TSquares64 before = SquaresOf(start);
+  SetPosition(start, fen);
+  return problem.DropStoredMovesThatNoLongerFit(before);
+}
+
+const TEditCase EDITS[] = {
+    {"ShiftRight", [](TProblem& p) { return p.ShiftPosition(1); }, "Answer: Be1-c3\n", "Be1-c3 Kg6-f5", "none",
+     "Dropped as no longer fitting the position: answer Bd1-h5; variant \"Side\""},
+    {"ShiftUp", [](TProblem& p) { return p.ShiftPosition(8); }, "Answer: Bd2-b4,  Bd2-h6\n", "Bd2-b4 Kf7-e6",
+     "Bd2-h6 Kf7-e6", ""},
+    {"Rotate", [](TProblem& p) { return p.RotatePosition90(); }, "Answer: Ba5-c7,  Ba5-e1\n", "Ba5-c7 Kf3-e4",
+     "Ba5-e1 Kf3-e4", ""},
+    // White's keys become Black's moves: no White-to-play problem keeps them.
+    {"SwapColours", [](TProblem& p) { return p.SwapColours(); }, "", "none", "none",
+     "Dropped as no longer fitting the position: answer Bd1-b3, Bd1-h5; variant \"Main variant\"; variant "
+     "\"Side\""},
+    {"FenWithoutTheBishop", [](TProblem& p) { return PasteFen(p, "8/3Q4/5k2/8/8/3PB1P1/8/K7 w - - 0 1"); }, "",
+     "none", "none",
+     "Dropped as no longer fitting the position: answer Bd1-b3, Bd1-h5; variant \"Main variant\"; variant "
+     "\"Side\""},
+    // A queen could make the bishop's moves, but they were the bishop's.
+    {"FenWithAQueenForTheBishop", [](TProblem& p) { return PasteFen(p, "8/3Q4/5k2/8/8/3PB1P1/8/K2Q4 w - - 0 1"); },
+     "", "none", "none",
+     "Dropped as no longer fitting the position: answer Bd1-b3, Bd1-h5; variant \"Main variant\"; variant "
+     "\"Side\""},
+    // The black king kept from e5 by a rook: the keys stay, the replies go.
+    {"FenThatGuardsE5", [](TProblem& p) { return PasteFen(p, "8/3Q4/5k2/R7/8/3PB1P1/8/K2B4 w - - 0 1"); },
+     "Answer: Bd1-b3,  Bd1-h5\n", "Bd1-b3", "Bd1-h5",
+     "Dropped as no longer fitting the position: variant \"Main variant\" from move 1; variant \"Side\" from move "
+     "1"},
+    {"FenThatKeepsEverything", [](TProblem& p) { return PasteFen(p, "8/3Q4/5k2/8/8/3PB3/8/K2B4 w - - 0 1"); },
+     "Answer: Bd1-b3,  Bd1-h5\n", "Bd1-b3 Kf6-e5", "Bd1-h5 Kf6-e5", ""},
+    {"BishopTakenOff",
+     [](TProblem& p) {
+       TChessboard& start = *p.GetStartChessboard();
+       const TSquares64 before = SquaresOf(start);
+       start.SetSquare(Sq("d1"), EMPTY);
+       start.TryRecalculateFromSquares(false);
+       return p.DropStoredMovesThatNoLongerFit(before);
+     },
+     "", "none", "none",
+     "Dropped as no longer fitting the position: answer Bd1-b3, Bd1-h5; variant \"Main variant\"; variant "
+     "\"Side\""},
+};
+
+class StoredMovesAfterEdit : public StoredMoves, public testing::WithParamInterface<TEditCase> {};
+
+TEST_P(StoredMovesAfterEdit, GoWithTheFiguresOrGo) {
+  const TEditCase& c = GetParam();
+  const TDroppedStoredMoves dropped = c.m_fnEdit(Problem());
+  EXPECT_EQ(Answer(), c.m_sAnswer);
+  EXPECT_EQ(bool(Problem().m_nOptions & ProblemOption::Answer), *c.m_sAnswer != '\0');
+  EXPECT_EQ(Variant("Main variant"), c.m_sMain);
+  EXPECT_EQ(Variant("Side"), c.m_sSide);
+  EXPECT_EQ(dropped.Text(), c.m_sDropped);
+  ExpectEveryMoveOnItsFigure();
+  // What is saved reads back as it stands.
+  TProblemCollection reread;
+  ASSERT_EQ(ReadError("UTF-8\n" + WriteProblemEntry(Problem(), true), reread), "");
+  EXPECT_EQ(DumpProblemFileContent(*reread.at(1)), DumpProblemFileContent(Problem()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, StoredMovesAfterEdit, testing::ValuesIn(EDITS),
+                         [](const testing::TestParamInfo<TEditCase>& info) { return info.param.m_sName; });
+
+// Shifting the king on a1 off the board is no shift: the position and its
+// stored moves stay.
+TEST_F(StoredMoves, AShiftThatPushesAKingOffChangesNothing) {
+  const std::string before = WriteProblemEntry(Problem(), true);
+  for (int8_t shift : {-1, -8}) {
+    EXPECT_FALSE(Problem().ShiftKeepsKings(shift));
+    EXPECT_TRUE(Problem().ShiftPosition(shift).IsEmpty());
+    EXPECT_EQ(WriteProblemEntry(Problem(), true), before);
+  }
+}
+
+// A move shifted with its figure may no longer be a move: a pawn's double
+// step from the third rank, a king's castling.
+TEST(StoredKeyMoves, AShiftedMoveThatNoLongerPlaysGoes) {
+  TProblem problem;
+  TChessboard& start = *problem.GetStartChessboard();
+  SetPosition(start, "8/3k4/8/8/8/8/4P3/4K2R w K - 0 1");
+  start.m_nMoves = start.m_nRootMoves = problem.m_nPlies = 3;
+  problem.m_nOptions |= ProblemOption::Answer;
+  for (const char* move : {"e2-e4", "e2-e3", "0-0", "Rh1-h2"}) problem.m_vAnswer.push_back(String2Move(move, true));
+  const TDroppedStoredMoves dropped = problem.ShiftPosition(8);
+  EXPECT_EQ(AnswerLine(problem, "Answer:"), "Answer: e3-e4,  Rh2-h3\n");
+  EXPECT_EQ(dropped.m_vAnswer, (std::vector<std::string>{"e2-e4", "0-0"}));
+}
+
+// The expected moves are an order: from the first that goes, the rest go too;
+// a run's mark on a move stays with it.
+TEST(StoredKeyMoves, TheExpectedOrderIsCutAtItsFirstMoveThatGoes) {
+  TProblem problem;
+  TChessboard& start = *problem.GetStartChessboard();
+  SetPosition(start, "8/3k4/8/8/8/8/8/R3K2R w - - 0 1");
+  start.m_nMoves = start.m_nRootMoves = problem.m_nPlies = 3;
+  problem.m_nOptions |= ProblemOption::ExpectedSortWhiteMoves | ProblemOption::ExpectedSortWhiteMovesOnly;
+  TMove marked = String2Move("Ra1-a2", true);
+  marked.m_From += EXPECTED_MOVE_FAILED_MARK;
+  marked.m_To += EXPECTED_MOVE_FAILED_MARK;
+  for (const TMove& move : {marked, String2Move("Rh1-h2", true), String2Move("Ra1-b1", true)})
+    problem.m_vExpectedSortWhiteMoves.push_back(move);
+  const TDroppedStoredMoves dropped = problem.ShiftPosition(1);
+  ASSERT_EQ(problem.m_vExpectedSortWhiteMoves.size(), 1u);
+  EXPECT_EQ(problem.m_vExpectedSortWhiteMoves[0].m_From, Sq("b1") + EXPECTED_MOVE_FAILED_MARK);
+  EXPECT_EQ(problem.m_vExpectedSortWhiteMoves[0].m_To, Sq("b2") + EXPECTED_MOVE_FAILED_MARK);
+  EXPECT_EQ(dropped.m_vExpected, (std::vector<std::string>{"Rh1-h2", "Ra1-b1"}));
+  EXPECT_TRUE(problem.m_nOptions & ProblemOption::ExpectedSortWhiteMovesOnly);
+  // The last one gone takes the section with it.
+  problem.m_vExpectedSortWhiteMoves.assign(1, String2Move("Rh1-h2", true));
+  problem.ShiftPosition(-1);
+  EXPECT_TRUE(problem.m_vExpectedSortWhiteMoves.empty());
+  EXPECT_FALSE(problem.m_nOptions & ProblemOption::KeyMoveSections);
+}
+
+// While the position cannot be played from (a king missing as it is set
+// up), a stored move is kept while its figure stands on its square.
+TEST_F(StoredMoves, AnImpossiblePositionKeepsTheMovesOfTheFiguresInPlace) {
+  const TSquares64 before = SquaresOf(Start());
+  Start().SetSquare(Sq("f6"), EMPTY);
+  Start().TryRecalculateFromSquares(false);
+  EXPECT_TRUE(Problem().DropStoredMovesThatNoLongerFit(before).IsEmpty());
+  EXPECT_EQ(Answer(), "Answer: Bd1-b3,  Bd1-h5\n");
+  EXPECT_EQ(Variant("Main variant"), "Bd1-b3 Kf6-e5");
+}
+
+TEST_F(StoredMoves, TheDroppedMovesAreNamedInTheWindowsLanguage) {
+  const TDroppedStoredMoves dropped = Problem().ShiftPosition(1);
+  const int32_t language = g_nLanguageId;
+  g_nLanguageId = 0;
+  EXPECT_EQ(dropped.Text(), "Usunięte, bo nie pasują już do pozycji: rozwiązanie Bd1-h5; wariant \"Side\"");
+  g_nLanguageId = 2;
+  EXPECT_EQ(dropped.Text(), "Вилучено, бо більше не відповідає позиції: відповідь Bd1-h5; варіант \"Side\"");
+  g_nLanguageId = language;
+}
+
+}  // namespace

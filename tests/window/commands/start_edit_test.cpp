@@ -1,0 +1,186 @@
+// The edits of a problem's start position from the window (the transforms of
+// the Position menu, a FEN pasted, a figure dragged off in the setting mode)
+// as the saved file and the status line show them: every stored move saved
+// stands on a square that holds its figure, what went is named, and Undo
+// gives everything back.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "app/settings.h"
+#include "board/chessboard.h"
+#include "engine/status_texts.h"
+#include "problems/problem.h"
+#include "problems/undo_snapshots.h"
+#include "view/command_table.h"
+#include "view/view_state.h"
+#include "window/board/board_input.h"
+#include "window/board/board_view.h"
+#include "window/commands/edit_commands.h"
+#include "window/commands/exchange_commands.h"
+#include "window/commands/file_commands.h"
+#include "window/commands/navigation.h"
+#include "window/main_window.h"
+#include "window/window_fixture.h"
+
+namespace {
+
+// Sample problem 1 with a variant from each of its keys, and a problem with
+// an expected order of White's first moves.
+const std::string FILE_TEXT =
+    "UTF-8\n"
+    "1 #2 AllSolutions\n"
+    "//!VARIANTS\n//!{Main variant} Bd1-b3 Kf6-e5\n//!{Side} Bd1-h5 Kf6-e5\n//!ENDVARIANTS\n"
+    "{\n\tDescription: cp-03\n\tFEN: 8/3Q4/5k2/8/8/3PB1P1/8/K2B4\n\tAnswer:  Bd1-b3,  Bd1-h5\n}\n"
+    "2 #2\n"
+    "{\n\tDescription: order\n\tFEN: 8/3k4/8/8/8/8/8/R3K2R\n\tExpectedSortWhiteMoves:  Ra1-a2,  Rh1-h2\n}\n";
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class StartEditTest : public StartedWindowTest {
+ protected:
+  StartEditTest() : StartedWindowTest("start_edit") {
+    g_dqUndoHistory.clear();
+    g_dqRedoHistory.clear();
+    g_mapRedoMoves.clear();
+  }
+  void SetUp() override {
+    std::ofstream(m_Folder.Path() / "problems.cp") << FILE_TEXT;
+    Open("problems.cp");
+    ASSERT_NE(CurrentProblem(), nullptr);
+  }
+  TProblem& Current() { return *CurrentProblem(); }
+  // The first problem's entry as saved.
+  std::string SavedFirst() {
+    EXPECT_TRUE(SaveProblemFile());
+    const std::string text = ReadText(m_Folder.Path() / "problems.cp");
+    return text.substr(0, text.find("\n2 #2"));
+  }
+  static bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+  void Drag(QPoint from, QPoint to) {
+    QTest::mousePress(&m_pWindow->Board(), Qt::LeftButton, {}, from);
+    OnMouseMove(to.x(), to.y());
+    QTest::mouseRelease(&m_pWindow->Board(), Qt::LeftButton, {}, to);
+  }
+};
+
+struct TTransformCase {
+  const char* m_sName;
+  uint16_t m_nCommand;
+  const char* m_sAnswer;  // the saved answer line; "" for none
+  const char* m_sMain;    // the saved main variant; "" for none
+  const char* m_sSide;
+  const char* m_sStatus;  // the status line after the transform
+};
+
+const TTransformCase TRANSFORMS[] = {
+    {"ShiftRight", Cmd::ShiftRight, "\tAnswer:  Be1-c3\n", "//!{Main variant} Be1-c3 Kg6-f5\n", "",
+     "Dropped as no longer fitting the position: answer Bd1-h5; variant \"Side\""},
+    {"ShiftUp", Cmd::ShiftUp, "\tAnswer:  Bd2-b4,  Bd2-h6\n", "//!{Main variant} Bd2-b4 Kf7-e6\n",
+     "//!{Side} Bd2-h6 Kf7-e6\n", "6+1"},
+    {"Rotate", Cmd::Rotate90, "\tAnswer:  Ba5-c7,  Ba5-e1\n", "//!{Main variant} Ba5-c7 Kf3-e4\n",
+     "//!{Side} Ba5-e1 Kf3-e4\n", "6+1"},
+    {"SwapColours", Cmd::SwapColours, "", "", "",
+     "Dropped as no longer fitting the position: answer Bd1-b3, Bd1-h5; variant \"Main variant\"; variant "
+     "\"Side\""},
+};
+
+class StartTransformTest : public StartEditTest, public testing::WithParamInterface<TTransformCase> {};
+
+TEST_P(StartTransformTest, MovesTheStoredMovesWithTheFiguresAndUndoGivesThemBack) {
+  const TTransformCase& c = GetParam();
+  const std::string original = SavedFirst();
+  SetStatusText("Bd1-b3 #2, Bd1-h5 #2");  // the result of the position before
+  m_pWindow->OnCommand(c.m_nCommand);
+  EXPECT_EQ(GetStatusText(), c.m_sStatus);
+  const std::string saved = SavedFirst();
+  for (const auto& [section, expected] : {std::pair{"Answer:", c.m_sAnswer}, std::pair{"{Main variant}", c.m_sMain},
+                                          std::pair{"{Side}", c.m_sSide}})
+    EXPECT_TRUE(*expected ? Holds(saved, expected) : !Holds(saved, section)) << section << "\n" << saved;
+  EXPECT_FALSE(Holds(saved, " E")) << "no move of an empty square: " << saved;
+  m_pWindow->OnCommand(Cmd::Undo);
+  EXPECT_EQ(SavedFirst(), original);
+  m_pWindow->OnCommand(Cmd::Redo);
+  EXPECT_EQ(SavedFirst(), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transforms, StartTransformTest, testing::ValuesIn(TRANSFORMS),
+                         [](const testing::TestParamInfo<TTransformCase>& info) { return info.param.m_sName; });
+
+// The white king on a1: shifting left or down would push it off the board.
+TEST_F(StartEditTest, AShiftThatWouldPushAKingOffIsRefused) {
+  const std::string original = SavedFirst();
+  for (uint16_t command : {Cmd::ShiftLeft, Cmd::ShiftDown}) {
+    m_Prompts.m_vShown.clear();
+    m_pWindow->OnCommand(command);
+    EXPECT_TRUE(Shows("The position cannot be shifted: a king would leave the board"));
+    EXPECT_EQ(SavedFirst(), original);
+  }
+  EXPECT_TRUE(g_dqUndoHistory.empty()) << "nothing to undo";
+}
+
+// A shift and its way back give the squares back, not the key the first
+// shift pushed off the board: the problem is changed, and a revert of its
+// changes gives the key back.
+TEST_F(StartEditTest, AKeyAnEditTookCountsAsAChangeAndARevertGivesItBack) {
+  m_pWindow->OnCommand(Cmd::ShiftRight);
+  m_pWindow->OnCommand(Cmd::ShiftLeft);
+  EXPECT_EQ(Current().m_vAnswer.size(), 1u);
+  EXPECT_TRUE(IsCurrentProblemChanged());
+  RevertCurrentProblemChanges();
+  EXPECT_FALSE(IsCurrentProblemChanged());
+  EXPECT_TRUE(Holds(SavedFirst(), "\tAnswer:  Bd1-b3,  Bd1-h5\n"));
+}
+
+TEST_F(StartEditTest, AFenPastedOverTheProblemKeepsOnlyTheMovesThatFit) {
+  CopyTextToClipboard("8/3Q4/5k2/8/8/3PB1P1/8/K6B w - - 0 1");  // the bishop on h1
+  EXPECT_EQ(PasteClipboardIntoCurrentProblem(false), TPasteResult::Position);
+  EXPECT_EQ(GetStatusText(),
+            "Dropped as no longer fitting the position: answer Bd1-b3, Bd1-h5; variant \"Main variant\"; variant "
+            "\"Side\"");
+  const std::string saved = SavedFirst();
+  EXPECT_FALSE(Holds(saved, "Answer:")) << saved;
+  EXPECT_FALSE(Holds(saved, "VARIANTS")) << saved;
+  m_pWindow->OnCommand(Cmd::Undo);
+  EXPECT_TRUE(Holds(SavedFirst(), "\tAnswer:  Bd1-b3,  Bd1-h5\n"));
+  EXPECT_TRUE(Holds(SavedFirst(), "//!{Side} Bd1-h5 Kf6-e5\n"));
+}
+
+TEST_F(StartEditTest, AFigureDraggedOffInTheSettingModeTakesItsMoves) {
+  if (g_bPlayMode) m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  ASSERT_FALSE(g_bPlayMode);
+  Drag(At(MakeSquare(3, 0)), QPoint(500, 300));  // the bishop on d1, off the board
+  ASSERT_EQ(Current().GetStartChessboard()->m_Board[MakeSquare(3, 0)], EMPTY);
+  EXPECT_TRUE(GetStatusText().starts_with("Dropped as no longer fitting the position: answer Bd1-b3, Bd1-h5"))
+      << GetStatusText();
+  EXPECT_FALSE(Holds(SavedFirst(), "Answer:"));
+  m_pWindow->OnCommand(Cmd::Undo);
+  EXPECT_TRUE(Holds(SavedFirst(), "\tAnswer:  Bd1-b3,  Bd1-h5\n"));
+}
+
+// The expected order keeps its moves up to the first that went: Rh1-h2 left
+// the board with its rook. Undo gives the order back.
+TEST_F(StartEditTest, TheExpectedOrderFollowsAShiftAndComesBackByUndo) {
+  NavigateToProblem(TNavigation::ById, 2);
+  const auto saved = [this] {
+    EXPECT_TRUE(SaveProblemFile());
+    const std::string text = ReadText(m_Folder.Path() / "problems.cp");
+    return text.substr(text.find("\n2 #2"));
+  };
+  const std::string original = saved();
+  m_pWindow->OnCommand(Cmd::ShiftRight);
+  EXPECT_TRUE(Holds(saved(), "\tExpectedSortWhiteMoves:  Rb1-b2\n")) << saved();
+  EXPECT_EQ(GetStatusText(), "Dropped as no longer fitting the position: expected moves Rh1-h2");
+  m_pWindow->OnCommand(Cmd::Undo);
+  EXPECT_EQ(saved(), original);
+}
+
+}  // namespace
