@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <fstream>
 #include <iterator>
@@ -306,6 +307,12 @@ void MainWindow::ShowFromTray() {
   m_pTray.reset();
   showNormal();
   activateWindow();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  // Installed again on every show: a window made anew keeps no filter.
+  windowHandle()->installEventFilter(this);
+  QMainWindow::showEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
