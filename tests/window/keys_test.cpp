@@ -134,12 +134,9 @@ TEST_F(KeysTest, EscStopsARunningSearchAfterTheOpenBoxIsClosed) {
 // to the window; a menu open takes its Esc first, and the search runs on.
 TEST_F(KeysTest, OneEscStopsASearchWhateverWasOpenedAndClosedBefore) {
   Open(Problem(1, "#14", "4k3/8/8/8/8/8/4P3/4K3"));
-  const auto press = [](QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::keyClick(window, key, modifiers);
-  };
   const auto closeMenuByEsc = [&] {
     ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
-    press(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
     ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
     EXPECT_TRUE(IsCurrentProblemRunning()) << "the menu's Esc stopped the search";
   };
@@ -159,7 +156,7 @@ TEST_F(KeysTest, OneEscStopsASearchWhateverWasOpenedAndClosedBefore) {
   } cases[] = {
       {"a menu opened by its Alt key and closed by its Esc",
        [&] {
-         press(m_pWindow->windowHandle(), Qt::Key_P, Qt::AltModifier);
+         QTest::keyClick(m_pWindow->windowHandle(), Qt::Key_P, Qt::AltModifier);
          closeMenuByEsc();
        },
        bar},
@@ -170,7 +167,7 @@ TEST_F(KeysTest, OneEscStopsASearchWhateverWasOpenedAndClosedBefore) {
          closeMenuByEsc();
        },
        bar},
-      {"the Alt key alone", [&] { press(m_pWindow->windowHandle(), Qt::Key_Alt); }, bar},
+      {"the Alt key alone", [&] { QTest::keyClick(m_pWindow->windowHandle(), Qt::Key_Alt); }, bar},
       {"No to the quit question",
        [&] {
          m_pWindow->windowHandle()->close();
@@ -190,7 +187,7 @@ TEST_F(KeysTest, OneEscStopsASearchWhateverWasOpenedAndClosedBefore) {
     test.m_fnDo();
     ASSERT_TRUE(IsCurrentProblemRunning());
     ASSERT_EQ(QApplication::focusWidget(), test.m_pFocus);
-    press(m_pWindow->windowHandle(), Qt::Key_Escape);
+    QTest::keyClick(m_pWindow->windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(IsCurrentProblemRunning());
     // The same Esc takes the bar out of its keyboard mode.
     EXPECT_EQ(QApplication::focusWidget(), test.m_pFocus == bar ? &Board() : test.m_pFocus);
