@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QToolTip>
+#include <QWindow>
 
 #include "app/host.h"
 #include "app/settings.h"
@@ -120,6 +121,10 @@ void MainWindow::CloseInPlaceEditors() {
   CloseProblemListBox();
   CloseTagBox();
   CloseVariantNameBox();
+}
+
+bool MainWindow::IsInPlaceEditorOpen() const {
+  return m_pDescriptionEditor || m_pCommentEditor || m_pProblemList || m_pTagBox || m_pVariantNameBox;
 }
 
 // The keyboard's shortcuts rest while any editor or name box is open.
@@ -292,6 +297,8 @@ void MainWindow::CloseProblemListBox() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Seen before the focus widget, and left to go on to it.
+  if (watched == windowHandle() && IsEscape(event)) StopOnEscape(*static_cast<QKeyEvent*>(event));
   if (watched == m_pProblemList && IsEscape(event)) {
     CloseProblemListBox();
     return true;

@@ -10,6 +10,7 @@
 #include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <fstream>
 #include <iterator>
@@ -318,6 +319,12 @@ void MainWindow::ShowFromTray() {
   m_pTray.reset();
   showNormal();
   activateWindow();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  // Installed again on every show: a window made anew keeps no filter.
+  windowHandle()->installEventFilter(this);
+  QMainWindow::showEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

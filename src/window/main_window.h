@@ -107,6 +107,8 @@ class MainWindow final : public QMainWindow {
   // Commits the open editors and closes the open boxes, before anything
   // else acts on the problem (editors.cpp).
   void CloseInPlaceEditors();
+  // An editor or a box of these is open; it takes its Esc and Enter first.
+  bool IsInPlaceEditorOpen() const;
   // The comment editor below the board over a move of a saved variant:
   // Enter or the focus leaving commits (recorded for undo only when the
   // variants changed), Escape takes the comment back.
@@ -145,10 +147,12 @@ class MainWindow final : public QMainWindow {
   class QCheckBox* RemainingMovesBox() const { return m_pRemainingMovesBox; }
 
  protected:
-  // The in-place editors' keys and the board's tooltips (editors.cpp).
+  // The in-place editors' keys, the board's tooltips and the keys the
+  // system hands to the window (editors.cpp).
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Esc that nothing else took stops a running search (command_dispatch.cpp).
-  void keyPressEvent(class QKeyEvent* event) override;
+  // Watches the keys where the system hands them to the window, before the
+  // widget with the focus sees them.
+  void showEvent(class QShowEvent* event) override;
 
  public:
 
@@ -184,6 +188,9 @@ class MainWindow final : public QMainWindow {
   // Waits for the regression-test thread, which has ended its walk
   // (commands/command_dispatch.cpp).
   void JoinRegressionTest();
+  // Esc handed to the window stops a running search, wherever the window's
+  // focus is (commands/command_dispatch.cpp).
+  void StopOnEscape(const class QKeyEvent& key);
 
   UiBridge& m_Bridge;
   BoardView* m_pBoard;

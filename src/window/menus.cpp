@@ -40,8 +40,18 @@ class TCompactMenuBarStyle final : public QProxyStyle {
   }
 };
 
-// What a menu's frame takes beside its items, by a generous guess.
-constexpr int MENU_FRAME_RESERVE = 16;
+// What a menu takes beside the column of its items, as the menu adds it:
+// its frame, its margins and the gap the style keeps to the screen's edges.
+int MenuFrameWidth(const QMenu& menu) {
+  QStyleOption option;
+  option.initFrom(&menu);
+  const QStyle& style = *menu.style();
+  const int side = style.pixelMetric(QStyle::PM_MenuPanelWidth, &option, &menu) +
+                   style.pixelMetric(QStyle::PM_MenuHMargin, &option, &menu) +
+                   style.pixelMetric(QStyle::PM_MenuDesktopFrameWidth, &option, &menu);
+  const QMargins margins = menu.contentsMargins();
+  return 2 * side + margins.left() + margins.right();
+}
 
 // The column of the shortcuts, which the menu adds beside its items' widths.
 int ShortcutColumnWidth(const QMenu& menu) {
@@ -60,7 +70,7 @@ int MenuItemWidthLimit(const QWidget* widget) {
   const auto* menu = qobject_cast<const QMenu*>(widget);
   const QScreen* shownOn = menu ? menu->screen() : nullptr;
   if (!shownOn) return QWIDGETSIZE_MAX;
-  return std::max(0, shownOn->availableGeometry().width() - MENU_FRAME_RESERVE - ShortcutColumnWidth(*menu));
+  return std::max(0, shownOn->availableGeometry().width() - MenuFrameWidth(*menu) - ShortcutColumnWidth(*menu));
 }
 
 // A menu fits a small screen: taller than the screen it scrolls instead of
@@ -85,15 +95,35 @@ class TScreenFittingMenuStyle final : public QProxyStyle {
                    const QWidget* widget) const override {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     if (element != CE_MenuItem || !item) return QProxyStyle::drawControl(element, option, painter, widget);
-    // The label gets what the item's margins and the shortcut column leave.
-    const qsizetype tab = item->text.indexOf('\t');
-    const QString label = item->text.left(tab);
-    const int margins = QProxyStyle::sizeFromContents(CT_MenuItem, item, QSize(0, item->rect.height()), widget).width();
-    const int room = item->rect.width() - margins - item->reservedShortcutWidth;
-    QStyleOptionMenuItem shortened(*item);
-    shortened.text = item->fontMetrics.elidedText(label, Qt::ElideRight, room, Qt::TextShowMnemonic) +
-                     (tab < 0 ? QString() : item->text.mid(tab));
-    QProxyStyle::drawControl(element, &shortened, painter, widget);
+    const QStyleOptionMenuItem fitted = FittedItem(*item, widget);
+    QProxyStyle::drawControl(element, &fitted, painter, widget);
+  }
+
+ private:
+  // The item as drawn: an item narrower than its label needs, which
+  // sizeFromContents cut to the width limit, loses from the end of its label
+  // what it lacks; every other item keeps its whole text.
+  QStyleOptionMenuItem FittedItem(const QStyleOptionMenuItem& item, const QWidget* widget) const {
+    const qsizetype tab = item.text.indexOf('\t');
+    const QString label = item.text.left(tab);
+    // The label needs the row the menu would make for it alone, measured
+    // as the menu measures it: the style's size of the label and beside it
+    // the shortcut column, which the menu adds to every row (the style, told
+    // of the column, would count it a second time).
+    const int labelWidth =
+        item.fontMetrics.boundingRect(QRect(), Qt::TextSingleLine | Qt::TextShowMnemonic, label).width();
+    QStyleOptionMenuItem measured(item);
+    measured.reservedShortcutWidth = 0;
+    const int needed =
+        QProxyStyle::sizeFromContents(CT_MenuItem, &measured, QSize(labelWidth, item.fontMetrics.height()), widget)
+            .width() +
+        item.reservedShortcutWidth;
+    const int lacking = needed - item.rect.width();
+    if (lacking <= 0) return item;
+    QStyleOptionMenuItem shortened(item);
+    shortened.text = item.fontMetrics.elidedText(label, Qt::ElideRight, labelWidth - lacking, Qt::TextShowMnemonic) +
+                     (tab < 0 ? QString() : item.text.mid(tab));
+    return shortened;
   }
 };
 

@@ -10,7 +10,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
 #include <fstream>
+#include <functional>
 
 #include "board/chessboard.h"
 #include "engine/run_state.h"
@@ -101,7 +103,7 @@ TEST_F(KeysTest, F5SolvesWithWhiteToMoveAndRestsAtTheEndOfTheLine) {
 // first and leaves the search running.
 TEST_F(KeysTest, EscStopsARunningSearchAfterTheOpenBoxIsClosed) {
   Open(Problem(1, "#14", "4k3/8/8/8/8/8/4P3/4K3"));
-  QTest::keyClick(m_pWindow.get(), Qt::Key_Escape);  // nothing runs: nothing happens
+  QTest::keyClick(m_pWindow->windowHandle(), Qt::Key_Escape);  // nothing runs: nothing happens
   EXPECT_FALSE(IsCurrentProblemRunning());
   m_pWindow->OnCommand(Cmd::Solve);
   ASSERT_TRUE(IsCurrentProblemRunning());
@@ -112,7 +114,7 @@ TEST_F(KeysTest, EscStopsARunningSearchAfterTheOpenBoxIsClosed) {
   EXPECT_EQ(m_pWindow->ProblemListBox(), nullptr);
   EXPECT_TRUE(IsCurrentProblemRunning());
 
-  QTest::keyClick(m_pWindow.get(), Qt::Key_Escape);
+  QTest::keyClick(m_pWindow->windowHandle(), Qt::Key_Escape);
   EXPECT_FALSE(IsCurrentProblemRunning());  // the stop has been carried out
   EXPECT_TRUE(WaitFor([this] {
     m_Clock.AdvanceMs(100);  // the engine thread's pauses run on the test's clock
@@ -123,28 +125,81 @@ TEST_F(KeysTest, EscStopsARunningSearchAfterTheOpenBoxIsClosed) {
   EXPECT_EQ(&Shown(), g_pCurrentProblem.load()->GetStartChessboard()) << "nothing played";
 }
 
-// A menu closed by its Esc leaves the menu bar in its keyboard mode, and the
-// bar takes the next Esc to leave it; from then on the keys reach the window
-// again, and Esc stops the search. The keys go where the system sends them:
-// to the widget that has the focus.
-TEST_F(KeysTest, EscStopsASearchAfterAMenuClosedByItsEsc) {
+// One Esc stops a running search whatever was opened and closed before and
+// wherever that left the keys: the menu bar in its keyboard mode (a menu
+// opened by its Alt key or its title and closed by its Esc, the Alt key
+// alone), the window deactivated and activated again as a window manager
+// hands the focus back (after "No" to the quit question), no widget or
+// another child with the focus. The keys go in where the system hands them
+// to the window; a menu open takes its Esc first, and the search runs on.
+TEST_F(KeysTest, OneEscStopsASearchWhateverWasOpenedAndClosedBefore) {
   Open(Problem(1, "#14", "4k3/8/8/8/8/8/4P3/4K3"));
-  QMenuBar* bar = m_pWindow->menuBar();
-  const QRect title = bar->actionGeometry(m_pWindow->Menu(TMenu::Problem)->menuAction());
-  QTest::mouseClick(bar, Qt::LeftButton, {}, title.center());
-  ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
-  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-  ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
-
-  m_pWindow->OnCommand(Cmd::Solve);
-  ASSERT_TRUE(IsCurrentProblemRunning());
-  const auto pressEscape = [this] {
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : m_pWindow.get(), Qt::Key_Escape);
+  const auto closeMenuByEsc = [&] {
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_TRUE(IsCurrentProblemRunning()) << "the menu's Esc stopped the search";
   };
-  pressEscape();  // the menu bar's
-  pressEscape();
-  EXPECT_FALSE(IsCurrentProblemRunning());
+  const auto handBackTheFocus = [this] {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    m_pWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pWindow.get()));
+  };
+  QMenuBar* bar = m_pWindow->menuBar();
+  const struct {
+    const char* m_szBefore;
+    std::function<void()> m_fnDo;
+    QWidget* m_pFocus;  // where that left the keys
+  } cases[] = {
+      {"a menu opened by its Alt key and closed by its Esc",
+       [&] {
+         QTest::keyClick(m_pWindow->windowHandle(), Qt::Key_P, Qt::AltModifier);
+         closeMenuByEsc();
+       },
+       bar},
+      {"a menu opened by a click on its title and closed by its Esc",
+       [&] {
+         const QRect title = bar->actionGeometry(m_pWindow->Menu(TMenu::Problem)->menuAction());
+         QTest::mouseClick(m_pWindow->windowHandle(), Qt::LeftButton, {}, bar->mapTo(m_pWindow.get(), title.center()));
+         closeMenuByEsc();
+       },
+       bar},
+      {"the Alt key alone", [&] { QTest::keyClick(m_pWindow->windowHandle(), Qt::Key_Alt); }, bar},
+      {"No to the quit question",
+       [&] {
+         m_pWindow->windowHandle()->close();
+         ASSERT_TRUE(Shows("Are you sure you want to quit?"));
+         handBackTheFocus();
+       },
+       &Board()},
+      {"the window deactivated and activated again", handBackTheFocus, &Board()},
+      {"the focus on no widget", [&] { Board().clearFocus(); }, nullptr},
+      {"the focus on another child", [&] { m_pWindow->RemainingMovesBox()->setFocus(); },
+       m_pWindow->RemainingMovesBox()},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.m_szBefore);
+    m_pWindow->OnCommand(Cmd::Solve);
+    ASSERT_TRUE(IsCurrentProblemRunning());
+    test.m_fnDo();
+    ASSERT_TRUE(IsCurrentProblemRunning());
+    ASSERT_EQ(QApplication::focusWidget(), test.m_pFocus);
+    QTest::keyClick(m_pWindow->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(IsCurrentProblemRunning());
+    // The same Esc takes the bar out of its keyboard mode.
+    EXPECT_EQ(QApplication::focusWidget(), test.m_pFocus == bar ? &Board() : test.m_pFocus);
+    // Whatever the Esc did, the next case starts afresh.
+    m_pWindow->OnCommand(Cmd::Stop);
+    ASSERT_TRUE(WaitFor([this] {
+      m_Clock.AdvanceMs(100);
+      return Idle();
+    }));
+    if (QApplication::focusWidget() == bar) QTest::keyClick(bar, Qt::Key_Escape);
+    Board().setFocus();
+  }
 }
 
 // A figure dragged in the setting mode and dropped anywhere off the board

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QScreen>
+#include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -57,6 +63,175 @@ void CollectMenus(QMenu* menu, std::vector<QMenu*>& menus) {
   menus.push_back(menu);
   for (QAction* action : menu->actions())
     if (QMenu* sub = action->menu()) CollectMenus(sub, menus);
+}
+
+// A device that keeps the texts painted on it, each where it was painted,
+// and nothing else: a menu rendered on it leaves the texts its items'
+// labels and shortcuts are drawn with, as the style drew them.
+class TTextRecordingDevice final : public QPaintDevice {
+ public:
+  struct TText {
+    QPointF m_At;  // in the menu's pixels
+    QString m_sText;
+  };
+  TTextRecordingDevice(QSize size, qreal ratio) : m_Size(size), m_dRatio(ratio), m_Engine(*this) {}
+  QPaintEngine* paintEngine() const override { return &m_Engine; }
+  std::vector<TText> m_vTexts;
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth: return int(m_Size.width() * m_dRatio);
+      case PdmHeight: return int(m_Size.height() * m_dRatio);
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return 96;
+      case PdmDepth: return 32;
+      case PdmDevicePixelRatio: return int(m_dRatio);
+      case PdmDevicePixelRatioScaled: return int(m_dRatio * devicePixelRatioFScale());
+      default: return QPaintDevice::metric(metric);
+    }
+  }
+
+ private:
+  class TEngine final : public QPaintEngine {
+   public:
+    explicit TEngine(TTextRecordingDevice& device) : QPaintEngine(AllFeatures), m_Device(device) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override {
+      if (state.state() & DirtyTransform) m_Transform = state.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTextItem(const QPointF& at, const QTextItem& item) override {
+      m_Device.m_vTexts.push_back({m_Transform.map(at) / m_Device.m_dRatio, item.text()});
+    }
+    Type type() const override { return User; }
+
+   private:
+    TTextRecordingDevice& m_Device;
+    QTransform m_Transform;
+  };
+
+  QSize m_Size;
+  qreal m_dRatio;
+  mutable TEngine m_Engine;
+};
+
+// A label as the menu shows it: "&" marks the mnemonic, "&&" is an ampersand.
+QString WithoutMnemonics(const QString& label) {
+  QString shown;
+  for (qsizetype i = 0; i < label.size(); ++i) {
+    if (label[i] == '&' && i + 1 < label.size()) ++i;
+    shown += label[i];
+  }
+  return shown;
+}
+
+// What an item shows beside its label: the text after its tab, else the
+// menu's rendering of its key (a context menu shows none).
+QString ShortcutShown(const QAction& action, bool bContextMenu) {
+  const QString text = action.text();
+  if (const qsizetype tab = text.indexOf('\t'); tab >= 0) return text.mid(tab + 1);
+  return bContextMenu ? QString() : action.shortcut().toString(QKeySequence::NativeText);
+}
+
+// The texts each item's row of the shown menu was drawn with, left to
+// right; a menu taller than its screen is scrolled down by the wheel until
+// its last item has been drawn.
+std::map<QAction*, QString> DrawnRows(QMenu& menu) {
+  std::map<QAction*, QString> rows;
+  const QList<QAction*> items = menu.actions();
+  QAction* last = *std::ranges::find_if(items.rbegin(), items.rend(), [](QAction* item) { return !item->isSeparator(); });
+  for (qsizetype step = 0; step <= items.size() && !rows.contains(last); ++step) {
+    TTextRecordingDevice device(menu.size(), menu.devicePixelRatio());
+    menu.render(&device);
+    for (QAction* item : items) {
+      const QRect row = menu.actionGeometry(item);
+      if (item->isSeparator() || rows.contains(item) || !menu.rect().contains(row)) continue;
+      // A greyed item's text is drawn a second time, lighter, a pixel down
+      // and to the right: that etching is no text of its own.
+      const auto etching = [&](const TTextRecordingDevice::TText& text) {
+        return std::ranges::any_of(device.m_vTexts, [&](const auto& other) {
+          return other.m_sText == text.m_sText && other.m_At + QPointF(1, 1) == text.m_At;
+        });
+      };
+      std::vector<TTextRecordingDevice::TText> texts;
+      for (const auto& text : device.m_vTexts)
+        if (row.contains(text.m_At.toPoint()) && !etching(text)) texts.push_back(text);
+      std::ranges::sort(texts, {}, [](const auto& text) { return text.m_At.x(); });
+      QString drawn;
+      for (const auto& text : texts) drawn += text.m_sText;
+      rows[item] = drawn;
+    }
+    const QPoint middle = menu.rect().center();
+    QWheelEvent down(middle, menu.mapToGlobal(middle), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&menu, &down);
+  }
+  return rows;
+}
+
+// Every row drawn shows the item's whole label and its shortcut; only a
+// label that the screen leaves no room for is shortened, ending in "…", and
+// its shortcut is still shown whole.
+void ExpectWholeTexts(QMenu& menu, bool bContextMenu) {
+  const int room = menu.screen()->availableGeometry().width();
+  for (const auto& [item, drawn] : DrawnRows(menu)) {
+    const QString label = WithoutMnemonics(item->text().section('\t', 0, 0));
+    const QString shortcut = ShortcutShown(*item, bContextMenu);
+    if (drawn == label + shortcut) continue;
+    const QString shortened = drawn.left(drawn.size() - shortcut.size());
+    const QFontMetrics& metrics = menu.fontMetrics();
+    const int whole = menu.width() + metrics.horizontalAdvance(label) - metrics.horizontalAdvance(shortened);
+    EXPECT_TRUE(drawn.endsWith(shortcut) && shortened.endsWith(u'…') && label.startsWith(shortened.chopped(1)) &&
+                whole > room)
+        << menu.title().toStdString() << ": \"" << drawn.toStdString() << "\" for \""
+        << (label + shortcut).toStdString() << "\" in a menu " << menu.width() << " of " << room << " pixels";
+  }
+}
+
+// The window on every screen of the desktop, 1366 x 768 and 1920 x 1080 at
+// the scale 1 and 2, in every language: every item of every menu, opened
+// from the bar and its items as a user opens them, or at a point of the
+// screen as a context menu, shows its whole text where the menu fits the
+// screen.
+TEST_F(MenusTest, EveryItemShowsItsWholeTextWhereTheMenuFitsTheScreen) {
+  ASSERT_GE(QGuiApplication::screens().size(), 4);
+  QMenuBar& bar = *m_pWindow->menuBar();
+  for (const uint16_t language : {Cmd::English, Cmd::Polish, Cmd::Ukrainian}) {
+    m_pWindow->OnCommand(language);
+    for (QScreen* screen : QGuiApplication::screens()) {
+      SCOPED_TRACE(std::to_string(g_nLanguageId) + " on " + screen->name().toStdString());
+      m_pWindow->move(screen->availableGeometry().topLeft());
+      ASSERT_TRUE(WaitFor([&] { return m_pWindow->screen() == screen; }));
+      for (QAction* title : bar.actions()) {
+        QMenu& menu = *title->menu();
+        bar.setActiveAction(title);
+        ASSERT_TRUE(WaitFor([&] { return menu.isVisible(); })) << title->text().toStdString();
+        ExpectWholeTexts(menu, false);
+        for (QAction* item : menu.actions()) {
+          if (!item->menu()) continue;
+          menu.setActiveAction(item);
+          ASSERT_TRUE(WaitFor([&] { return item->menu()->isVisible(); })) << item->text().toStdString();
+          ExpectWholeTexts(*item->menu(), false);
+          item->menu()->hide();
+        }
+        menu.hide();
+      }
+      for (TMenu context : {TMenu::Tray, TMenu::ProgressPanel, TMenu::VariantContext, TMenu::CommentContext,
+                            TMenu::LinkContext}) {
+        QMenu& menu = *m_pWindow->Menu(context);
+        menu.popup(screen->availableGeometry().topLeft());
+        ASSERT_TRUE(WaitFor([&] { return menu.isVisible(); }));
+        ExpectWholeTexts(menu, true);
+        menu.hide();
+      }
+    }
+  }
 }
 
 // In every language every menu of the bar is shown on the bar at the window's

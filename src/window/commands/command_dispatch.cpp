@@ -245,16 +245,14 @@ void MainWindow::OnCommand(uint16_t id) {
   m_pBoard->update();
 }
 
-void MainWindow::keyPressEvent(QKeyEvent* event) {
-  // A box, a menu and the in-place editors take their Esc before it comes
-  // here; what reaches the window stops the search as Problem -> Stop does.
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    if (const QAction* stop = Action(Cmd::Stop); stop && stop->isEnabled()) {
-      OnCommand(Cmd::Stop);
-      return;
-    }
-  }
-  QMainWindow::keyPressEvent(event);
+// The key goes on to the widget with the focus, whichever it is: the board,
+// another child, or the menu bar, which a menu closed by its Esc or the Alt
+// key alone leaves in its keyboard mode and which the same Esc takes out of
+// it. A menu or an in-place editor that is open takes its Esc first and the
+// search runs on; a box holds the keys in a window of its own.
+void MainWindow::StopOnEscape(const QKeyEvent& key) {
+  if (key.modifiers() != Qt::NoModifier || QApplication::activePopupWidget() || IsInPlaceEditorOpen()) return;
+  OnCommand(Cmd::Stop);
 }
 
 void MainWindow::AddWindowCommands() {
