@@ -145,8 +145,9 @@ void CheckSecondInstance() {
   g_bSecondInstance = !TakeInstanceLock(InstanceLockPath());
   // The settings are not loaded yet: the key comes from the file.
   if (!g_bSecondInstance || ReadWarnAboutSecondInstanceOfProgram() <= 1) return;
-  // Read before the settings are: 0 (Polish) when the key is missing.
-  const int32_t language = ReadProfileInt(GetOptionsIniPath(), "chess", "LanguageId", 0);
+  // Read before the settings are, as they are read: 0 (Polish) when the key
+  // is missing.
+  const int32_t language = ReadProfileInt(GetOptionsIniPath(), "chess", "LanguageId", 0, /*leadingSection=*/"chess");
   const char* caption = language == 0 ? "Informacja" : language == 2 ? "Інформація" : "Information";
   CurrentPrompts().Show(caption, SecondInstanceText(language), TMessageButtons::Ok, TPromptIcon::Information);
 }

@@ -38,7 +38,9 @@ int main(int argc, char** argv) {
   // settings leave crashes to the system; the report helper lies beside the
   // program.
   const std::filesystem::path executable = GetProcessExecutablePath(GetOwnProcessId());
-  g_bUseSystemCrashHandler = uint8_t(ReadProfileInt(GetOptionsIniPath(), "chess", "UseSystemCrashHandler", 0) != 0);
+  const int32_t systemHandler =
+      ReadProfileInt(GetOptionsIniPath(), "chess", "UseSystemCrashHandler", 0, /*leadingSection=*/"chess");
+  g_bUseSystemCrashHandler = uint8_t(systemHandler != 0);
   InstallCrashHandler({.m_sReportHelper = (executable.parent_path() / "corvanel-crash-report").string()});
   const int exitCode = ApplicationMain(application, commandLine.m_sPath);
   // A position's tablebase query may still be under way.
