@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -234,6 +235,17 @@ TKeptOptions& KeptOptions() {
   return kept;
 }
 
+// A key written above every section header is read as one of the
+// program's section: the user who writes "LichessLevels=-1" alone in the
+// file means it.
+TFileRead ReadOptionsDocument(const std::filesystem::path& file, TIniDocument& document) {
+  return ReadIniDocument(file, document, SECTION);
+}
+
+bool WriteOptions(const std::filesystem::path& file, std::span<const TProfileEntry> entries) {
+  return WriteProfileStrings(file, SECTION, entries, SECTION);
+}
+
 void KeepOptions(const std::filesystem::path& file, TIniDocument document) {
   TKeptOptions& kept = KeptOptions();
   std::lock_guard lock(kept.m_Mutex);
@@ -254,7 +266,7 @@ int32_t ReadKeptInt(std::string_view key, int32_t defaultValue) {
   const std::filesystem::path file = GetOptionsIniPath();
   if (!kept.m_Document || kept.m_File != file) {
     kept.m_Document.emplace();
-    ReadIniDocument(file, *kept.m_Document);
+    ReadOptionsDocument(file, *kept.m_Document);
     kept.m_File = file;
   }
   const std::optional<std::string> value = kept.m_Document->Find(SECTION, key);
@@ -262,7 +274,8 @@ int32_t ReadKeptInt(std::string_view key, int32_t defaultValue) {
 }
 
 void WriteOption(std::string_view key, const std::string& value) {
-  WriteProfileString(GetOptionsIniPath(), SECTION, key, value);
+  const TProfileEntry entry{key, value};
+  WriteOptions(GetOptionsIniPath(), {&entry, 1});
   ForgetKeptOptions();
 }
 
@@ -403,7 +416,7 @@ void LoadOptions() { LoadOptions(GetOptionsIniPath(), TotalPhysicalBytes()); }
 
 void LoadOptions(const std::filesystem::path& file, uint64_t totalPhysicalBytes) {
   TIniDocument document;
-  const TFileRead read = ReadIniDocument(file, document);
+  const TFileRead read = ReadOptionsDocument(file, document);
   if (read != TFileRead::Done && read != TFileRead::Missing) WarnAboutRefusedFile(file, read);
   std::string notNumbers;
   for (const TOption& option : OPTIONS) {
@@ -445,7 +458,7 @@ void SaveOptions(const std::filesystem::path& file) {
   }
   std::vector<TProfileEntry> entries;
   for (size_t i = 0; i < values.size(); ++i) entries.push_back({SAVED_KEYS[i], values[i]});
-  WriteProfileStrings(file, SECTION, entries);
+  WriteOptions(file, entries);
   ForgetKeptOptions();
 }
 
@@ -474,9 +487,11 @@ namespace {
 consteval const TOption& OptionOf(std::string_view key) { return *FindOption(key); }
 
 // A key of the table read from the settings file itself, before LoadOptions
-// ran: with the default and the form LoadOptions gives it.
+// ran: with the default and the form LoadOptions gives it, and a key above
+// the first section header taken as ours, as LoadOptions takes it.
 int32_t ReadOptionBeforeLoad(const TOption& option) {
-  return FromFile(option.m_Form, ReadProfileInt(GetOptionsIniPath(), SECTION, option.m_Key, option.m_nDefault));
+  const int32_t value = ReadProfileInt(GetOptionsIniPath(), SECTION, option.m_Key, option.m_nDefault, SECTION);
+  return FromFile(option.m_Form, value);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "cli/cli_arguments.h"
 
+#include <bitset>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -90,12 +92,17 @@ std::variant<TCliCommand, TUsageError> ParseCliArguments(int argc, const char* c
     return TUsageError{"unknown command \"" + std::string(verb) + "\""};
 
   bool bFileGiven = false;
+  // Each option once: of "--threads 4 --threads 8" neither is surely meant.
+  std::bitset<std::size(NUMERIC_OPTIONS)> given;
   for (int i = 2; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument.starts_with("-")) {
       const TNumericOption* option = FindNumericOption(argument);
       if (!option || (option->m_bSolveOnly && command.m_Verb != TCliVerb::Solve))
         return TUsageError{"unknown option \"" + std::string(argument) + "\" for " + std::string(verb)};
+      const size_t index = size_t(option - NUMERIC_OPTIONS);
+      if (given[index]) return TUsageError{"option " + std::string(argument) + " given more than once"};
+      given[index] = true;
       if (i + 1 == argc) return TUsageError{"option " + std::string(argument) + " needs a value"};
       const std::string_view text = argv[++i];
       const std::optional<int64_t> value = ParseBoundedNumber(text, option->m_nMinimum, option->m_nMaximum);

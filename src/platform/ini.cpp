@@ -75,7 +75,8 @@ std::string OneLine(std::string_view value) {
 
 }  // namespace
 
-TIniDocument::TIniDocument(std::string_view text) {
+TIniDocument::TIniDocument(std::string_view text, std::string_view leadingSection)
+    : m_sLeadingSection(Trim(leadingSection)) {
   while (!text.empty()) {
     const size_t brk = text.find_first_of("\r\n");
     const std::string_view line = text.substr(0, brk);
@@ -86,33 +87,53 @@ TIniDocument::TIniDocument(std::string_view text) {
   }
 }
 
+// The line's text, without the byte-order mark that may start the file.
+std::string_view TIniDocument::Content(size_t line) const {
+  std::string_view text = m_Lines[line].m_sText;
+  if (line == 0 && text.starts_with(UTF8_BOM)) text.remove_prefix(UTF8_BOM.size());
+  return text;
+}
+
+bool TIniDocument::IsLeading(std::string_view section) const {
+  return !m_sLeadingSection.empty() && NamesEqual(section, m_sLeadingSection);
+}
+
+// The lines of the section's first header.
 std::optional<TIniDocument::TSectionRange> TIniDocument::FindSection(std::string_view section) const {
   for (size_t i = 0; i < m_Lines.size(); ++i) {
-    std::string_view text = m_Lines[i].m_sText;
-    if (i == 0 && text.starts_with(UTF8_BOM)) text.remove_prefix(UTF8_BOM.size());
-    const auto name = SectionName(text);
+    const auto name = SectionName(Content(i));
     if (!name || !NamesEqual(*name, section)) continue;
     size_t end = i + 1;
     while (end < m_Lines.size() && !SectionName(m_Lines[end].m_sText)) ++end;
-    return TSectionRange{i, end};
+    return TSectionRange{i + 1, end};
   }
   return std::nullopt;
 }
 
 std::optional<size_t> TIniDocument::FindKeyLine(const TSectionRange& range, std::string_view key) const {
-  for (size_t i = range.m_nHeader + 1; i < range.m_nEnd; ++i) {
-    const auto keyLine = KeyLine(m_Lines[i].m_sText);
+  for (size_t i = range.m_nBegin; i < range.m_nEnd; ++i) {
+    const auto keyLine = KeyLine(Content(i));
     if (keyLine && NamesEqual(keyLine->m_Key, key)) return i;
   }
   return std::nullopt;
 }
 
+// The line that gives the key: above the first header for the leading
+// section, else in the section's first header.
+std::optional<size_t> TIniDocument::FindKeyLine(std::string_view section, std::string_view key) const {
+  if (IsLeading(section)) {
+    size_t firstHeader = 0;
+    while (firstHeader < m_Lines.size() && !SectionName(Content(firstHeader))) ++firstHeader;
+    if (const auto index = FindKeyLine(TSectionRange{0, firstHeader}, key)) return index;
+  }
+  const auto range = FindSection(section);
+  return range ? FindKeyLine(*range, key) : std::nullopt;
+}
+
 std::optional<std::string> TIniDocument::Find(std::string_view section, std::string_view key) const {
-  const auto range = FindSection(Trim(section));
-  if (!range) return std::nullopt;
-  const auto index = FindKeyLine(*range, Trim(key));
+  const auto index = FindKeyLine(Trim(section), Trim(key));
   if (!index) return std::nullopt;
-  const std::string_view line = m_Lines[*index].m_sText;
+  const std::string_view line = Content(*index);
   return std::string(Unquote(Trim(line.substr(KeyLine(line)->m_nValueStart))));
 }
 
@@ -120,10 +141,10 @@ std::vector<TIniDocument::TRepeatedKey> TIniDocument::RepeatedKeys(std::string_v
   section = Trim(section);
   std::vector<TRepeatedKey> keys;
   std::unordered_map<std::string, size_t> indexOfName;  // lower-case name -> entry of keys
-  bool bInSection = false, bInFirst = false, bFirstSeen = false;
+  // The lines above the first header are the first of the leading section.
+  bool bInSection = IsLeading(section), bInFirst = bInSection, bFirstSeen = false;
   for (size_t i = 0; i < m_Lines.size(); ++i) {
-    std::string_view text = m_Lines[i].m_sText;
-    if (i == 0 && text.starts_with(UTF8_BOM)) text.remove_prefix(UTF8_BOM.size());
+    const std::string_view text = Content(i);
     if (const auto name = SectionName(text)) {
       bInSection = NamesEqual(*name, section);
       bInFirst = bInSection && !bFirstSeen;
@@ -153,6 +174,13 @@ bool TIniDocument::Set(std::string_view section, std::string_view key, std::stri
     return false;
   const std::string newValue = OneLine(value);
 
+  if (const auto index = FindKeyLine(section, key)) {
+    const std::string_view content = Content(*index);
+    const size_t valueStart = m_Lines[*index].m_sText.size() - content.size() + KeyLine(content)->m_nValueStart;
+    std::string& line = m_Lines[*index].m_sText;
+    line = line.substr(0, valueStart) + newValue;
+    return true;
+  }
   const auto range = FindSection(section);
   if (!range) {
     if (!m_Lines.empty() && !Trim(m_Lines.back().m_sText).empty()) InsertLine(m_Lines.size(), "");
@@ -160,15 +188,10 @@ bool TIniDocument::Set(std::string_view section, std::string_view key, std::stri
     InsertLine(m_Lines.size(), std::string(key) + "=" + newValue);
     return true;
   }
-  if (const auto index = FindKeyLine(*range, key)) {
-    std::string& line = m_Lines[*index].m_sText;
-    line = line.substr(0, KeyLine(line)->m_nValueStart) + newValue;
-    return true;
-  }
   // After the section's last non-blank line, so blank lines stay between it
   // and the next section.
   size_t after = range->m_nEnd;
-  while (after > range->m_nHeader + 1 && Trim(m_Lines[after - 1].m_sText).empty()) --after;
+  while (after > range->m_nBegin && Trim(m_Lines[after - 1].m_sText).empty()) --after;
   InsertLine(after, std::string(key) + "=" + newValue);
   return true;
 }
@@ -203,30 +226,32 @@ std::mutex& ProfileWriteMutex() {
   return mutex;
 }
 
-std::optional<std::string> FindValue(const fs::path& file, std::string_view section, std::string_view key) {
+std::optional<std::string> FindValue(const fs::path& file, std::string_view section, std::string_view key,
+                                     std::string_view leadingSection) {
   TIniDocument document;
-  ReadIniDocument(file, document);
+  ReadIniDocument(file, document, leadingSection);
   return document.Find(section, key);
 }
 
 }  // namespace
 
-TFileRead ReadIniDocument(const fs::path& file, TIniDocument& document) {
+TFileRead ReadIniDocument(const fs::path& file, TIniDocument& document, std::string_view leadingSection) {
   std::string text;
   const TFileRead read = ReadRegularFile(file, INI_FILE_LIMITS, text);
-  document = read == TFileRead::Done ? TIniDocument(text) : TIniDocument();
+  document = TIniDocument(read == TFileRead::Done ? std::string_view(text) : std::string_view(), leadingSection);
   return read;
 }
 
 std::string ReadProfileString(const fs::path& file, std::string_view section, std::string_view key,
-                              std::string_view defaultValue) {
-  if (auto value = FindValue(file, section, key)) return *value;
+                              std::string_view defaultValue, std::string_view leadingSection) {
+  if (auto value = FindValue(file, section, key, leadingSection)) return *value;
   while (!defaultValue.empty() && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
   return std::string(defaultValue);
 }
 
-int32_t ReadProfileInt(const fs::path& file, std::string_view section, std::string_view key, int32_t defaultValue) {
-  const auto value = FindValue(file, section, key);
+int32_t ReadProfileInt(const fs::path& file, std::string_view section, std::string_view key, int32_t defaultValue,
+                       std::string_view leadingSection) {
+  const auto value = FindValue(file, section, key, leadingSection);
   return value && !value->empty() ? ParseProfileInt(*value) : defaultValue;
 }
 
@@ -253,7 +278,8 @@ bool WriteProfileString(const fs::path& file, std::string_view section, std::str
   return WriteProfileStrings(file, section, {&entry, 1});
 }
 
-bool WriteProfileStrings(const fs::path& file, std::string_view section, std::span<const TProfileEntry> entries) {
+bool WriteProfileStrings(const fs::path& file, std::string_view section, std::span<const TProfileEntry> entries,
+                         std::string_view leadingSection) {
   std::lock_guard lock(ProfileWriteMutex());
   // Through a link the file it points to is changed, not the link.
   std::error_code error;
@@ -262,7 +288,7 @@ bool WriteProfileStrings(const fs::path& file, std::string_view section, std::sp
   if (isLink && error) return false;
   // A file that exists but cannot be read must not be replaced.
   TIniDocument document;
-  const TFileRead read = ReadIniDocument(target, document);
+  const TFileRead read = ReadIniDocument(target, document, leadingSection);
   if (read != TFileRead::Done && read != TFileRead::Missing) return false;
   for (const TProfileEntry& entry : entries)
     if (!document.Set(section, entry.m_Key, entry.m_Value)) return false;

@@ -21,6 +21,9 @@ namespace {
 
 std::atomic<uint64_t> g_nLogicalProcessors{0};
 std::atomic<uint64_t> g_nPhysicalCores{0};
+// A test's counts; 0 while none is set.
+std::atomic<uint64_t> g_nTestLogicalProcessors{0};
+std::atomic<uint64_t> g_nTestPhysicalCores{0};
 
 uint64_t ReadMemAvailableBytes() {
   std::ifstream meminfo("/proc/meminfo");
@@ -123,8 +126,21 @@ uint64_t GetTotalPhysicalMemory() {
 }
 
 uint64_t GetProcessorCount(bool logical, bool useCache) {
+  if (const uint64_t cores = g_nTestPhysicalCores.load(); cores != 0)
+    return logical ? g_nTestLogicalProcessors.load() : cores;
   if (!useCache || g_nPhysicalCores.load() == 0) RefreshProcessorCounts();
   return logical ? g_nLogicalProcessors.load() : g_nPhysicalCores.load();
+}
+
+TProcessorCounts SetProcessorCountsForTests(TProcessorCounts counts) {
+  const TProcessorCounts before{g_nTestLogicalProcessors.load(), g_nTestPhysicalCores.load()};
+  const bool bSet = counts.m_nCores != 0;
+  // Never fewer than one, nor more cores than logical processors, as the
+  // mask's counts are.
+  const uint64_t logical = bSet ? std::max<uint64_t>(1, counts.m_nLogical) : 0;
+  g_nTestLogicalProcessors = logical;
+  g_nTestPhysicalCores = bSet ? std::min(counts.m_nCores, logical) : 0;
+  return before;
 }
 
 uint64_t GetMachineProcessorCount(bool logical) {

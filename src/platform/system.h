@@ -24,6 +24,17 @@ uint64_t GetTotalPhysicalMemory();
 // processors count; when the core topology cannot be read, or lists no core,
 // the core count is the logical count. At least 1.
 uint64_t GetProcessorCount(bool logical, bool useCache);
+
+// Counts that GetProcessorCount gives in place of the mask's, for tests that
+// need a number of processors: a machine's counts vary with its mask, and
+// code under test takes its thread counts from them. No cores gives the
+// mask's again. Set while no other thread asks; returns the counts set
+// before.
+struct TProcessorCounts {
+  uint64_t m_nLogical;
+  uint64_t m_nCores;
+};
+TProcessorCounts SetProcessorCountsForTests(TProcessorCounts counts);
 // The same for the whole machine, whatever the mask: the processors a mask
 // can name (the window's affinity menu). Never cached.
 uint64_t GetMachineProcessorCount(bool logical);

@@ -162,10 +162,40 @@ TEST_F(Settings, EachKeyIsReadByItsForm) {
   EXPECT_EQ(g_bLogMoves.load(), 1);
 }
 
-TEST_F(Settings, KeysOutsideTheSectionAreIgnored) {
-  Load("QuickMode=0\n[other]\nLanguageId=0\n");
+TEST_F(Settings, KeysOfOtherSectionsAreIgnored) {
+  Load("[other]\nQuickMode=0\n[chess]\nLogMoves=0\n[more]\nLanguageId=0\n");
   EXPECT_EQ(g_bQuickMode.load(), 1);
   EXPECT_EQ(g_nLanguageId.load(), 1);
+}
+
+// "Put LichessLevels=-1 in options.ini": a key written above every section
+// is the program's, read at the start and before it, and saved on its line.
+TEST_F(Settings, AKeyAboveTheFirstSectionIsOneOfTheProgramsSection) {
+  Load("LichessLevels=-1\nLanguageId=2\nWarnAboutSecondInstanceOfProgram=0\n");
+  EXPECT_EQ(g_shLichessLevels.load(), -1);
+  EXPECT_EQ(g_nLanguageId.load(), 2);
+  EXPECT_TRUE(m_Host.m_Messages.empty());
+  EXPECT_EQ(ReadWarnAboutSecondInstanceOfProgram(), 0);
+
+  g_bQuickMode = 0;
+  SaveOptions(m_File);
+  const std::string text = ReadText();
+  EXPECT_TRUE(text.starts_with("LichessLevels=-1\nLanguageId=2\nWarnAboutSecondInstanceOfProgram=0\n\n[chess]\n"
+                               "QuickMode=0\nSchedulerLevels="))
+      << text;
+  EXPECT_EQ(text.find("LichessLevels", 1), std::string::npos) << text;
+  g_nLanguageId = 0;
+  SaveLanguageId();
+  EXPECT_TRUE(ReadText().starts_with("LichessLevels=-1\nLanguageId=0\n")) << ReadText();
+  Load(ReadText());
+  EXPECT_EQ(g_shLichessLevels.load(), -1);
+  EXPECT_EQ(g_bQuickMode.load(), 0);
+  EXPECT_TRUE(m_Host.m_Messages.empty());
+
+  Load("LichessLevels=-1\n[chess]\nLichessLevels=2\n");
+  EXPECT_EQ(g_shLichessLevels.load(), -1);
+  ASSERT_EQ(m_Host.m_Messages.size(), 1u);
+  EXPECT_NE(m_Host.m_Messages[0].second.find("LichessLevels=-1 (given 2 times)"), std::string::npos);
 }
 
 TEST_F(Settings, BudgetsFollowTheRatios) {

@@ -55,6 +55,11 @@ TEST(CliArguments, RefusesBadLinesWithTheReason) {
       {{"solve", "x.cp", "--levels", "10"}, "from 1 to 9"},
       {{"solve", "x.cp", "--time-limit", "0"}, "--time-limit takes"},
       {{"solve", "x.cp", "--time-limit", "4294967295"}, "to 4294967294"},
+      // An option given twice is refused, whatever its values.
+      {{"solve", "x.cp", "--threads", "4", "--threads", "8"}, "option --threads given more than once"},
+      {{"solve", "--levels", "2", "x.cp", "--levels", "2"}, "option --levels given more than once"},
+      {{"solve", "x.cp", "--id", "1", "--threads", "2", "--id", "1"}, "option --id given more than once"},
+      {{"regress", "x.cp", "--time-limit", "5", "--time-limit", "9"}, "option --time-limit given more than once"},
   };
   for (const TCase& c : cases) {
     const auto parsed = Parse(c.m_Words);

@@ -26,7 +26,8 @@ TEST_F(CliProcess, HelpAndUsageErrors) {
   EXPECT_EQ(help.m_nStatus, 0);
   EXPECT_TRUE(help.m_sOut.starts_with("Usage: corvanel-cli solve FILE")) << help.m_sOut;
 
-  for (const char* arguments : {"", "solve", "solve x.cp --fast", "solve x.cp --threads 0", "bogus x.cp"}) {
+  for (const char* arguments : {"", "solve", "solve x.cp --fast", "solve x.cp --threads 0", "bogus x.cp",
+                                "solve x.cp --threads 4 --threads 8"}) {
     TCliResult error = Run(arguments);
     EXPECT_EQ(error.m_nStatus, 2) << arguments;
     EXPECT_TRUE(error.m_sErr.starts_with("corvanel-cli: ")) << error.m_sErr;

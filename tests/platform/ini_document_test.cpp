@@ -95,6 +95,76 @@ TEST(IniDocument, ALoneCarriageReturnEndsALine) {
   EXPECT_EQ(document.Text(), "[chess]\rLichessLevels=2\rQuickMode=0\r\nLanguageId=0\r[other]\nx=1");
 }
 
+// A program's own settings file may give keys above every header: read with
+// its section as the leading one, they are the start of that section, read
+// before the lines of its first header; without one they belong to none.
+TEST(IniDocument, KeysAboveTheFirstHeaderBelongToTheLeadingSection) {
+  struct TCase {
+    const char* text;
+    const char* leading;
+    const char* section;
+    const char* key;
+    std::optional<std::string> expected;
+  };
+  const TCase cases[] = {
+      {"LichessLevels=-1\n", "chess", "chess", "LichessLevels", "-1"},
+      {"LichessLevels=-1\n", "chess", "CHESS", "lichesslevels", "-1"},
+      {"LichessLevels=-1\n", "", "chess", "LichessLevels", std::nullopt},       // no leading section
+      {"; settings\n  LichessLevels = -1 \n", "chess", "chess", "LichessLevels", "-1"},
+      {"\xEF\xBB\xBFLichessLevels=-1\n", "chess", "chess", "LichessLevels", "-1"},  // after the mark
+      {"LichessLevels=-1\n[chess]\nLichessLevels=2\n", "chess", "chess", "LichessLevels", "-1"},  // first line
+      {"LichessLevels=-1\n[chess]\nQuickMode=0\n", "chess", "chess", "QuickMode", "0"},  // the header's too
+      {"LichessLevels=-1\n[other]\nx=1\n", "chess", "other", "LichessLevels", std::nullopt},
+      {"[other]\nLichessLevels=-1\n", "chess", "chess", "LichessLevels", std::nullopt},  // below a header
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(TIniDocument(c.text, c.leading).Find(c.section, c.key), c.expected)
+        << c.text << " leading [" << c.leading << "] " << c.section << "/" << c.key;
+}
+
+// A change of a key above the first header is written on its line, not
+// again under a new header; a new key goes to the section's header, made at
+// the end if missing. Every other byte stays.
+TEST(IniDocument, AKeyAboveTheFirstHeaderIsChangedInPlace) {
+  struct TCase {
+    const char* text;
+    const char* key;
+    const char* value;
+    const char* expected;
+  };
+  const TCase cases[] = {
+      {"LichessLevels=-1\n", "lichesslevels", "2", "LichessLevels=2\n"},
+      {"\xEF\xBB\xBFLichessLevels = -1\r\n", "LichessLevels", "2", "\xEF\xBB\xBFLichessLevels = 2\r\n"},
+      {"LichessLevels=-1\n[chess]\nLichessLevels=2\n", "LichessLevels", "3",
+       "LichessLevels=3\n[chess]\nLichessLevels=2\n"},
+      {"LichessLevels=-1\n[chess]\nQuickMode=1\n\n[x]\n", "QuickMode", "0",
+       "LichessLevels=-1\n[chess]\nQuickMode=0\n\n[x]\n"},
+      {"LichessLevels=-1\n[chess]\nQuickMode=1\n\n[x]\n", "LogMoves", "0",
+       "LichessLevels=-1\n[chess]\nQuickMode=1\nLogMoves=0\n\n[x]\n"},
+      {"LichessLevels=-1\r\n[AutoSave]\r\nx=1", "QuickMode", "0",
+       "LichessLevels=-1\r\n[AutoSave]\r\nx=1\r\n\r\n[chess]\r\nQuickMode=0\r\n"},
+  };
+  for (const TCase& c : cases) {
+    TIniDocument document(c.text, "chess");
+    ASSERT_TRUE(document.Set("chess", c.key, c.value)) << c.text;
+    EXPECT_EQ(document.Text(), c.expected) << c.text;
+  }
+  // Without a leading section the key above the headers is none of them.
+  TIniDocument plain("LichessLevels=-1\n");
+  ASSERT_TRUE(plain.Set("chess", "LichessLevels", "2"));
+  EXPECT_EQ(plain.Text(), "LichessLevels=-1\n\n[chess]\nLichessLevels=2\n");
+}
+
+TEST(IniDocument, AKeyAboveTheFirstHeaderAndInItIsRepeated) {
+  const TIniDocument document("LichessLevels=-1\n[chess]\nlichessLevels=2\nQuickMode=0\n", "chess");
+  const auto repeated = document.RepeatedKeys("chess");
+  ASSERT_EQ(repeated.size(), 1u);
+  EXPECT_EQ(repeated[0].m_sKey, "LichessLevels");
+  EXPECT_EQ(repeated[0].m_nCount, 2u);
+  EXPECT_EQ(repeated[0].m_Value, "-1");
+  EXPECT_TRUE(document.RepeatedKeys("other").empty());
+}
+
 TEST(IniDocument, ByteOrderMarkBeforeTheFirstSectionIsSkipped) {
   const TIniDocument document("\xEF\xBB\xBF[chess]\nQuickMode=0\n");
   EXPECT_EQ(document.Find("chess", "QuickMode"), "0");

@@ -51,6 +51,19 @@ TEST(ProfileInt, NumbersWholeAreTellableFromTextReadAsNumbers) {
     EXPECT_FALSE(IsProfileNumber(text)) << text;
 }
 
+// A key above the first header counts only for a reader that names its
+// section the leading one.
+TEST_F(IniProfile, AKeyAboveTheFirstHeaderIsReadForTheLeadingSection) {
+  WriteText("LanguageId=2\n[chess]\nQuickMode=0\n");
+  EXPECT_EQ(ReadProfileInt(m_File, "chess", "LanguageId", 1), 1);
+  EXPECT_EQ(ReadProfileInt(m_File, "chess", "LanguageId", 1, "chess"), 2);
+  EXPECT_EQ(ReadProfileString(m_File, "chess", "LanguageId", "", "chess"), "2");
+  EXPECT_EQ(ReadProfileInt(m_File, "chess", "QuickMode", 1, "chess"), 0);
+  const TProfileEntry entry{"LanguageId", "0"};
+  ASSERT_TRUE(WriteProfileStrings(m_File, "chess", {&entry, 1}, "chess"));
+  EXPECT_EQ(ReadText(), "LanguageId=0\n[chess]\nQuickMode=0\n");
+}
+
 TEST_F(IniProfile, MissingFileSectionOrKeyGivesTheDefault) {
   EXPECT_EQ(ReadProfileInt(m_File, "chess", "LanguageId", 1), 1);
   EXPECT_EQ(ReadProfileString(m_File, "chess", "PrecalcPath", "none  "), "none");

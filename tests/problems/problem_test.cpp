@@ -1,21 +1,27 @@
 #include "problems/problem.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "board/record/search_data.h"
-#include "platform/system.h"
 #include "search/threads/pass_driver.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
 TEST(Problem, NewProblemIsAnEmptyMateInTwoBuiltForThePhysicalCores) {
+  // One core builds the plain start position; the threads are at most 255.
+  const std::pair<uint64_t, int> machines[] = {{1, 1}, {6, 6}, {300, 255}};
+  for (const auto& [cores, threads] : machines) {
+    const TScopedProcessorCounts machine(2 * cores, cores);
+    const TProblem problem;
+    EXPECT_EQ(problem.m_nThreads, threads) << cores;
+    EXPECT_EQ(problem.m_nRootThreads, threads) << cores;
+    EXPECT_EQ(problem.m_nSolveMode, threads > 1 ? 5 : 1) << cores;
+  }
   TProblem problem;
-  const int cores = static_cast<int>(std::min<uint64_t>(GetProcessorCount(false, true), 255));
   EXPECT_EQ(problem.m_nType, PROBLEM_DIRECTMATE);
   EXPECT_EQ(problem.m_nPlies, 3);
-  EXPECT_EQ(problem.m_nThreads, cores);
-  EXPECT_EQ(problem.m_nRootThreads, cores);
-  EXPECT_EQ(problem.m_nSolveMode, cores > 1 ? 5 : 1);
   TChessboard* start = problem.GetStartChessboard();
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(problem.GetCurrentBoard(), start);
@@ -41,6 +47,8 @@ TEST(Problem, SetMovesGivesTheMateInPlies) {
 }
 
 TEST(Problem, ThreadCountRebuildsTheStartPositionKeepingItsSquares) {
+  // Built for several threads, so that one thread rebuilds it.
+  const TScopedProcessorCounts machine(8, 4);
   TProblem problem;
   problem.SetMoves(2);
   problem.GetStartChessboard()->SetSquare(4, WHITE_KING);

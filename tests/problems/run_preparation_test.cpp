@@ -4,9 +4,9 @@
 #include <climits>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "app/settings.h"
-#include "platform/system.h"
 #include "problem_support.h"
 #include "problems/problem.h"
 #include "search/threads/pass_driver.h"
@@ -162,19 +162,22 @@ TEST(PrepareForSolving, ARebuiltStartPositionOfTheShownProblemIsShownInItsPlace)
   g_pCurrentProblem = nullptr;
 }
 
+// At most 255; a machine of one processor, whose half is none, solves on
+// its one core.
 TEST(PrepareForSolving, OverridesAskForHalfTheLogicalProcessors) {
-  TProblem problem;
-  TRunOverrides overrides;
-  overrides.m_nThreads = INT64_MAX;
-  overrides.m_nMultithreadingLevels = 2;
-  problem.m_pRunOverrides = &overrides;
-  problem.m_nRequestedSolveMode = SOLVE_SINGLE_SOLUTION | SOLVE_MULTITHREADED;
-  problem.PrepareForSolving(0);
-  const uint64_t half = GetProcessorCount(true, true) / 2;
-  if (half > 1) {
-    EXPECT_EQ(problem.m_nThreads, std::min<uint64_t>(half, 255));
+  const std::pair<uint64_t, int> machines[] = {{64, 32}, {3, 1}, {1, 1}, {600, 255}};
+  for (const auto& [logical, threads] : machines) {
+    const TScopedProcessorCounts machine(logical, (logical + 1) / 2);
+    TProblem problem;
+    TRunOverrides overrides;
+    overrides.m_nThreads = INT64_MAX;
+    overrides.m_nMultithreadingLevels = 2;
+    problem.m_pRunOverrides = &overrides;
+    problem.m_nRequestedSolveMode = SOLVE_SINGLE_SOLUTION | SOLVE_MULTITHREADED;
+    problem.PrepareForSolving(0);
+    EXPECT_EQ(problem.m_nThreads, threads) << logical;
+    EXPECT_EQ(problem.m_nMultithreadingLevels, 2) << logical;
   }
-  EXPECT_EQ(problem.m_nMultithreadingLevels, 2);
 }
 
 TEST(RunAccounting, KeptPositionsAndAnalysedCounts) {

@@ -1,7 +1,10 @@
 #pragma once
-// A global setting set for one test and restored at its end.
+// A global setting set for one test and restored at its end, and the
+// processor counts of one test.
 
 #include <atomic>
+
+#include "platform/system.h"
 
 template <class T, class V>
 class TScopedSetting {
@@ -14,4 +17,17 @@ class TScopedSetting {
  private:
   std::atomic<T>& m_Setting;
   T m_Saved;
+};
+
+// The machine the test needs, whatever the one it runs on (its cores, its
+// affinity mask): GetProcessorCount answers these counts while this lives.
+class TScopedProcessorCounts {
+ public:
+  TScopedProcessorCounts(uint64_t logical, uint64_t cores) : m_Saved(SetProcessorCountsForTests({logical, cores})) {}
+  ~TScopedProcessorCounts() { SetProcessorCountsForTests(m_Saved); }
+  TScopedProcessorCounts(const TScopedProcessorCounts&) = delete;
+  TScopedProcessorCounts& operator=(const TScopedProcessorCounts&) = delete;
+
+ private:
+  TProcessorCounts m_Saved;
 };

@@ -57,9 +57,9 @@ TEST(StartupChecks, TheWindowsThreadsAreTheDefaultsUntilTheUserSetsThem) {
   TScopedSetting levels(g_nMultithreadingLevels, uint8_t{2});
   TScopedSetting own(g_bEngineThreadsOfUser, false);
   TScopedSetting noHelping(g_bHelpRunningFirstMoves, 0);
-  const uint8_t cores = uint8_t(GetProcessorCount(false, true));
+  const TScopedProcessorCounts machine(12, 6);
   const TThreadSetting shortProblem = WindowThreadSetting(9);
-  EXPECT_EQ(shortProblem.m_nThreads, cores);
+  EXPECT_EQ(shortProblem.m_nThreads, 6);
   EXPECT_EQ(shortProblem.m_nLevels, 1);
   EXPECT_FALSE(shortProblem.m_bUsersOwn);
   const TThreadSetting longProblem = WindowThreadSetting(15);

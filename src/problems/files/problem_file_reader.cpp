@@ -60,7 +60,7 @@ void ApplyDefaultOptions(TProblem& problem, const TDefaultOptionMap& defaults, i
   const auto found = defaults.find(static_cast<int>(moves));
   if (found == defaults.end()) return;
   for (const std::string& word : found->second) {
-    if (!EqualsIgnoreCase(word, "AllSolutions")) throw "Unrecognizable option: " + word;
+    if (!EqualsIgnoreCase(word, "AllSolutions")) throw "Unrecognizable option: " + EchoedToken(word);
     problem.m_nOptions |= AllSolutions;
   }
 }
@@ -88,7 +88,8 @@ std::string ReadStipulation(TProblem& problem, const char*& cursor, const TDefau
   const int64_t maxMoves = (MAX_STIPULATION_PLIES - extraPlies) / 2;
   const int64_t moves = LeadingNumber(number);
   if (moves == 0 || moves > maxMoves)
-    throw "Invalid number of moves in the stipulation: " + number + " (1 to " + std::to_string(maxMoves) + ")";
+    throw "Invalid number of moves in the stipulation: " + EchoedToken(number) + " (1 to " +
+        std::to_string(maxMoves) + ")";
   problem.m_nType = bSelfmate ? PROBLEM_SELFMATE : PROBLEM_DIRECTMATE;
   SetPlies(problem, static_cast<uint16_t>(2 * moves + extraPlies));
   ApplyDefaultOptions(problem, defaults, moves);
@@ -258,10 +259,10 @@ bool ParseDefaultClause(const char*& cursor, TDefaultOptionMap& defaults) {
 const char* ParseProblem(TProblem& problem, const char* cursor, bool bUtf8, const TDefaultOptionMap& defaults) {
   const std::string identifier = NextIdentifier(cursor);
   if (!std::all_of(identifier.begin(), identifier.end(), IsAsciiDigit))
-    throw "Problem id must be a whole number: " + identifier;
+    throw "Problem id must be a whole number: " + EchoedToken(identifier);
   const int64_t id = LeadingNumber(identifier);
   if (id > MAX_PROBLEM_ID)
-    throw "Problem id out of range (0 to " + std::to_string(MAX_PROBLEM_ID) + "): " + identifier;
+    throw "Problem id out of range (0 to " + std::to_string(MAX_PROBLEM_ID) + "): " + EchoedToken(identifier);
   problem.m_nId = static_cast<int32_t>(id);
   const std::string context = "Error parsing problem " + std::to_string(id) + ": ";
   try {
@@ -285,11 +286,11 @@ bool ParsePlayedMove(const char*& cursor, TMove& move, bool bWhiteToMove) {
     if (NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false) != "-")
       throw std::string("Hyphen expected.");
     std::string zero = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
-    if (zero != "0") throw "Incorrect castling symbol: " + zero;
+    if (zero != "0") throw "Incorrect castling symbol: " + EchoedToken(zero);
     const char* afterShort = cursor;
     if (NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false) == "-") {
       zero = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
-      if (zero != "0") throw "Incorrect castling symbol: " + zero;
+      if (zero != "0") throw "Incorrect castling symbol: " + EchoedToken(zero);
       move = TMove{kingSquare, static_cast<TSquare>(kingSquare - 2), 0, move.m_Priority};
     } else {
       cursor = afterShort;
@@ -299,12 +300,12 @@ bool ParsePlayedMove(const char*& cursor, TMove& move, bool bWhiteToMove) {
   }
   const std::string from = ToUpperAscii(lexeme.size() == 3 ? lexeme.substr(1) : lexeme);
   if (from[0] < 'A' || from[0] > 'H' || from[1] < '1' || from[1] > '8')
-    throw "Invalid 'from' position: " + ToUpperAscii(lexeme);
+    throw "Invalid 'from' position: " + EchoedToken(ToUpperAscii(lexeme));
   const std::string separator = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
-  if (separator != "-" && separator != ":") throw "Invalid lexem encountered: " + separator;
+  if (separator != "-" && separator != ":") throw "Invalid lexem encountered: " + EchoedToken(separator);
   const std::string to = ToUpperAscii(NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false));
   if ((to.size() != 2 && to.size() != 3) || to[0] < 'A' || to[0] > 'H' || to[1] < '1' || to[1] > '8')
-    throw "Invalid 'to' position: " + to;
+    throw "Invalid 'to' position: " + EchoedToken(to);
   move.m_From = static_cast<TSquare>(MakeSquare(from[0] - 'A', from[1] - '1'));
   move.m_To = static_cast<TSquare>(MakeSquare(to[0] - 'A', to[1] - '1'));
   move.m_Promotion = to.size() == 3 ? FigureLetterToKind(to[2]) : 0;
@@ -371,7 +372,7 @@ int64_t NumberArgument(std::string_view keyword, std::string_view argument, int6
   const int64_t value = LeadingNumber(argument);
   if (value > maximum)
     throw "Number out of range (0 to " + std::to_string(maximum) + ") after " + std::string(keyword) + ": " +
-        std::string(argument);
+        EchoedToken(argument);
   return value;
 }
 
@@ -437,7 +438,7 @@ void ReadLookForBestDefencesAfter(TProblem& problem, const char*& cursor) {
 // A special heuristic named in the header: "(" parameters ")" or "OFF".
 void ReadSpecialHeuristicOption(TProblem& problem, const char*& cursor, const std::string& word) {
   const int bit = FindSpecialHeuristicByName(word);
-  if (bit == -1) throw "Opening bracket expected { or unrecognized option encountered: " + word;
+  if (bit == -1) throw "Opening bracket expected { or unrecognized option encountered: " + EchoedToken(word);
   const std::string lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   std::string& parameters = problem.m_mapProblemSpecialHeuristics[bit];
   if (lexeme == "(") {
@@ -448,7 +449,7 @@ void ReadSpecialHeuristicOption(TProblem& problem, const char*& cursor, const st
   } else if (EqualsIgnoreCase(lexeme, "OFF")) {
     parameters = "OFF";
   } else {
-    throw "Unexpected lexem after " + word + ": " + lexeme + " (expected opening bracket or OFF)";
+    throw "Unexpected lexem after " + word + ": " + EchoedToken(lexeme) + " (expected opening bracket or OFF)";
   }
 }
 
@@ -546,7 +547,7 @@ std::string ReadFen(TChessboard& root, const char*& cursor) {
   } catch (const std::string&) {
   }
   if (!bRead) throw std::string("Improper FEN code");
-  return NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
+  return NextLexemeAfterPlacement(cursor, word);
 }
 
 std::string ReadPosition(TChessboard& root, const char*& cursor, const std::string& keyword) {
@@ -587,12 +588,12 @@ std::string ReadPlayedMoves(TProblem& problem, const char*& cursor) {
 TMove ReadKeyMove(const char*& cursor, const std::string& fromElement) {
   const std::string fromSquare = fromElement.size() > 2 ? fromElement.substr(1) : fromElement;
   const TSquare from = fromSquare.size() == 2 ? SquareOf(fromSquare) : NO_SQUARE;
-  if (from == NO_SQUARE) throw "Invalid correct answer ('from' element): " + fromElement;
+  if (from == NO_SQUARE) throw "Invalid correct answer ('from' element): " + EchoedToken(fromElement);
   const std::string separator = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   if (separator != "-" && separator != ":") throw std::string("Hyphen expected to separate correct answer elements");
   const std::string toElement = ToUpperAscii(NextIdentifier(cursor));
   const TSquare to = toElement.size() <= 3 ? SquareOf(toElement) : NO_SQUARE;
-  if (to == NO_SQUARE) throw "Invalid correct answer ('to' element): " + toElement;
+  if (to == NO_SQUARE) throw "Invalid correct answer ('to' element): " + EchoedToken(toElement);
   const uint8_t promotion = toElement.size() == 3 ? FigureLetterToKind(toElement[2]) : 0;
   return TMove{from, to, promotion, 0};
 }
@@ -603,11 +604,11 @@ TMove ReadKeyCastling(const char*& cursor, std::string& lexeme) {
   if (NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false) != "-")
     throw std::string("Hyphen expected to separate correct answer elements");
   lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
-  if (lexeme != "0") throw "Invalid correct answer: " + lexeme;
+  if (lexeme != "0") throw "Invalid correct answer: " + EchoedToken(lexeme);
   lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   if (lexeme != "-") return TMove{SQ_E1, SQ_G1, 0, 0};
   lexeme = NextIdentifier(cursor);
-  if (lexeme != "0") throw "Invalid correct answer: " + lexeme;
+  if (lexeme != "0") throw "Invalid correct answer: " + EchoedToken(lexeme);
   lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   return TMove{SQ_E1, SQ_C1, 0, 0};
 }
@@ -635,10 +636,10 @@ std::string ReadAnswer(TProblem& problem, const char*& cursor, const std::string
       lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
       continue;
     }
-    if (element != "0") throw "Invalid correct answer ('from' element): " + element;
+    if (element != "0") throw "Invalid correct answer ('from' element): " + EchoedToken(element);
     moves->Add(ReadKeyCastling(cursor, lexeme));
     if (lexeme != "}" && lexeme != ",")
-      throw "Comma should separate various solutions of the problem, but encountered: " + lexeme;
+      throw "Comma should separate various solutions of the problem, but encountered: " + EchoedToken(lexeme);
   }
   return lexeme;
 }

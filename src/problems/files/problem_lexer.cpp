@@ -42,6 +42,8 @@ bool IsSpecialLine(std::string_view comment) {
 
 }  // namespace
 
+std::string EchoedToken(std::string_view token) { return CutTextForShowing(token, ECHOED_TOKEN_BYTES); }
+
 const char* SkipToLexeme(const char* p, bool bKeepSpecialLines) {
   for (;;) {
     p = SkipBlanks(p);
@@ -98,7 +100,7 @@ std::string NextLexeme(const char*& cursor, bool bFailAtEnd, bool bKeepSpecialLi
 std::string NextIdentifier(const char*& cursor) {
   std::string lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
   if (lexeme.empty() || !IsIdentifierStart(lexeme[0]))
-    throw "Alphanumeric identifier expected. Found: " + lexeme;
+    throw "Alphanumeric identifier expected. Found: " + EchoedToken(lexeme);
   return lexeme;
 }
 
@@ -120,6 +122,15 @@ std::string NextToken(const char*& cursor) {
   while (*p && *p != ' ' && *p != '\t' && *p != '\n') ++p;
   cursor = p;
   return std::string(start, p);
+}
+
+std::string NextLexemeAfterPlacement(const char*& cursor, std::string_view placement) {
+  std::string lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
+  // No section keyword is a lone "w" or "b".
+  if (EqualsIgnoreCase(lexeme, "w") || EqualsIgnoreCase(lexeme, "b"))
+    throw "The FEN line holds the figure placement only (\"" + EchoedToken(placement) +
+        "\"), not the side to move or the fields after it.";
+  return lexeme;
 }
 
 bool NextCharIsClosingBrace(const char* text) {
@@ -192,11 +203,11 @@ void ReadRegisterLine(TProblem& problem, std::string_view line, bool bUtf8) {
   while (digits < rest.size() && IsAsciiDigit(rest[digits])) ++digits;
   const int64_t moves = LeadingNumber(rest);
   if (moves == 0 || digits == rest.size() || rest[digits] != ',') return;
-  if (moves > std::numeric_limits<uint32_t>::max()) throw "Invalid register line: " + std::string(line);
+  if (moves > std::numeric_limits<uint32_t>::max()) throw "Invalid register line: " + EchoedToken(line);
   const std::string file = TrimBlanks(DecodeProblemText(rest.substr(digits + 1), bUtf8));
   if (file.empty()) return;
   if (!IsPlainFileName(file))
-    throw "Register file must be a plain file name in the register folder: " + file;
+    throw "Register file must be a plain file name in the register folder: " + EchoedToken(file);
   problem.m_nTmpRegFileMoves = static_cast<uint32_t>(moves);
   problem.m_wsTmpRegFile = file;
 }
@@ -206,12 +217,12 @@ void ReadRegisterLine(TProblem& problem, std::string_view line, bool bUtf8) {
 void PlaceFigureItem(TChessboard& position, const std::string& item, uint8_t colour) {
   const char* side = colour == WHITE ? "White" : "Black";
   if (item.size() != 2 && item.size() != 3)
-    throw std::string(side) + " figure specification is invalid: " + item;
+    throw std::string(side) + " figure specification is invalid: " + EchoedToken(item);
   const uint8_t kind = item.size() == 3 ? FigureLetterToKind(item[0]) : PAWN;
   const char file = item[item.size() - 2];
   const char rank = item[item.size() - 1];
   if (file < 'A' || file > 'H' || rank < '1' || rank > '8')
-    throw std::string(side) + " figure position is invalid: " + item;
+    throw std::string(side) + " figure position is invalid: " + EchoedToken(item);
   const int square = MakeSquare(file - 'A', rank - '1');
   if (position.m_Board[square] != EMPTY)
     throw "Square " + std::string(1, static_cast<char>(file - 'A' + 'a')) + rank + " already occupied.";
@@ -238,7 +249,8 @@ std::string DecodeProblemText(std::string_view raw, bool bUtf8) {
   if (!bUtf8) return Cp1250ToUtf8(raw);
   for (std::string_view rest = raw; !rest.empty();) {
     const TUtf8Char character = DecodeUtf8Char(rest);
-    if (character.m_CodePoint == UTF8_BAD_CHAR) throw "Text is not valid UTF-8: " + EscapeControlCharacters(raw);
+    if (character.m_CodePoint == UTF8_BAD_CHAR)
+      throw "Text is not valid UTF-8: " + EscapeControlCharacters(EchoedToken(raw));
     rest.remove_prefix(character.m_nLength);
   }
   return std::string(raw);

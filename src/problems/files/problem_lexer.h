@@ -12,14 +12,22 @@
 //
 // The text is zero-terminated; every reader takes the cursor by reference and
 // leaves it after what it consumed (unchanged when it consumed nothing).
-// Errors are thrown as std::string.
+// Errors are thrown as std::string; a message that quotes the text quotes
+// it through EchoedToken.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 constexpr const char* UNEXPECTED_END_OF_FILE = "Unexpected end of file.";
+
+// A piece of the text read as an error message quotes it: whole up to
+// ECHOED_TOKEN_BYTES, else cut there between whole UTF-8 characters and
+// ended by "…", so that a token of 100 MB makes a message of a line.
+constexpr size_t ECHOED_TOKEN_BYTES = 60;
+std::string EchoedToken(std::string_view token);
 
 // Where the next lexeme begins: after the blanks and the comments, which
 // with bKeepSpecialLines leave the special lines. When no lexeme follows:
@@ -57,6 +65,11 @@ void SplitAtChar(std::string_view text, std::vector<std::string>& pieces, char s
 
 // The value of the leading decimal digits; 0 without any. Values beyond the
 // range of int64_t stop growing at its maximum, so range checks see them.
+// The lexeme after the placement of a "FEN:" line. The line holds the
+// placement only: a side to move after it ("w" or "b", as a whole FEN goes
+// on) is refused with a message that says so.
+std::string NextLexemeAfterPlacement(const char*& cursor, std::string_view placement);
+
 int64_t LeadingNumber(std::string_view text);
 
 // ASCII upper case; other bytes unchanged.

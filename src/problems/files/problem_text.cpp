@@ -88,9 +88,9 @@ std::string ReadPosition(TChessboard& position, const char*& cursor, const std::
     if (NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false) != ":")
       throw std::string("Colon ':' expected after FEN identifier.");
     bool bCastlingDiffers, bEnPassantGiven;
-    if (!position.SetFromFEN(NextFenWord(cursor), bCastlingDiffers, bEnPassantGiven))
-      throw std::string("Improper FEN code");
-    return NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false);
+    const std::string placement = NextFenWord(cursor);
+    if (!position.SetFromFEN(placement, bCastlingDiffers, bEnPassantGiven)) throw std::string("Improper FEN code");
+    return NextLexemeAfterPlacement(cursor, placement);
   }
   if (IsWhiteListKeyword(keyword)) return ReadFigureLists(cursor, position, false);
   throw std::string("White figures identifier expected (W, WH or WHITE).");
@@ -111,7 +111,7 @@ std::string ParseText(TChessboard& position, const char* cursor, bool& bKeyMoves
   const std::string number = NextIdentifier(cursor);
   const int64_t moves = LeadingNumber(number);
   if (moves == 0 || moves > MAX_MOVES)
-    throw "Invalid number of moves: " + number + " (1 to " + std::to_string(MAX_MOVES) + ")";
+    throw "Invalid number of moves: " + EchoedToken(number) + " (1 to " + std::to_string(MAX_MOVES) + ")";
   position.m_nMoves = position.m_nRootMoves = static_cast<uint16_t>(2 * moves - 1);
 
   std::string lexeme = NextLexeme(cursor, /*bFailAtEnd=*/true, bSpecialLines);

@@ -14,6 +14,7 @@
 #include "board/moves/move.h"
 #include "board/record/figure_guards.h"
 #include "board/text/position_text.h"
+#include "problems/files/problem_lexer.h"
 #include "problems/notation/move_notation.h"
 #include "problems/problem.h"
 #include "problems/variants/known_positions.h"
@@ -158,7 +159,7 @@ void AppendSquare(std::string& text, uint8_t square) {
 [[noreturn]] void ThrowInvalid(const std::string& indication) {
   throw std::string(SelectLangText("Niepoprawny opis SortIndication: ", "Invalid description of SortIndication: ",
                                    "Invalid description of SortIndication: ")) +
-      indication;
+      EchoedToken(indication);
 }
 
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)); }

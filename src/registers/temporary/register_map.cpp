@@ -22,6 +22,7 @@
 #include "app/host.h"
 #include "board/chessboard.h"
 #include "platform/clock.h"
+#include "platform/system.h"
 #include "platform/thread.h"
 #include "registers/temporary/temporary_register.h"
 
@@ -89,10 +90,10 @@ void FreeSlotArray(TRegisterSlot* slots) { delete[] slots; }
 
 unsigned CountSlotWalkThreads(uint32_t slots, uint64_t records) {
   if (CurrentHost().HasMainWindow()) return 1;
-  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  const uint64_t processors = GetProcessorCount(/*logical=*/true, /*useCache=*/true);
   const uint64_t buckets = std::min(records, uint64_t(slots));
   const uint64_t shares = std::max(buckets / WALK_BUCKETS_PER_THREAD, uint64_t(slots / WALK_SLOTS_PER_THREAD));
-  return unsigned(std::clamp<uint64_t>(shares, 1, std::min(processors, MAX_WALK_THREADS)));
+  return unsigned(std::clamp<uint64_t>(shares, 1, std::min<uint64_t>(processors, MAX_WALK_THREADS)));
 }
 
 void WalkSlotRanges(uint32_t count, unsigned threads,

@@ -3,6 +3,7 @@
 
 #include "board/record/search_data.h"
 #include "problems/files/problem_file.h"
+#include "problems/files/problem_lexer.h"
 #include "problems/problem.h"
 #include "problems/problem_file_support.h"
 
@@ -17,8 +18,14 @@ struct TRefusal {
   std::string message;
 };
 
+const std::string UNRECOGNISED = "Opening bracket expected { or unrecognized option encountered: ";
+
+std::string PlacementOnly(const std::string& placement) {
+  return "The FEN line holds the figure placement only (\"" + placement +
+         "\"), not the side to move or the fields after it.";
+}
+
 TEST(ProblemFileFormat, RefusedFormsAndTheirMessages) {
-  const std::string UNRECOGNISED = "Opening bracket expected { or unrecognized option encountered: ";
   const TRefusal cases[] = {
       {"", "Unexpected end of file."},
       {"UTF-8\n", "Unexpected end of file."},
@@ -48,7 +55,14 @@ TEST(ProblemFileFormat, RefusedFormsAndTheirMessages) {
       {Entry("1 #2", "{ White: } "), "Error parsing problem 1: Black figures identifier expected (B, BL or BLACK)."},
       {Entry("1 #2", "{ White Ke1 }"), "Error parsing problem 1: Colon ':' expected after white figures identifier."},
       {Entry("1 #2", "{ Position: x }"), "Error parsing problem 1: White figures identifier expected (W, WH or WHITE)."},
-      {Entry("1 #2", "{ FEN: 8/8/8/8/8/8/8/K6k w - - 0 1 }"), "Error parsing problem 1: Closing bracket expected."},
+      // The line holds the placement only: a whole FEN is told so.
+      {Entry("1 #2", "{ FEN: 8/8/8/8/8/8/8/K6k w - - 0 1 }"),
+       "Error parsing problem 1: " + PlacementOnly("8/8/8/8/8/8/8/K6k")},
+      {Entry("1 #2", "{\n\tFEN: 3k1K2/8/8/1B6/8/2Q5/8/8 b - - 0 1\n}"),
+       "Error parsing problem 1: " + PlacementOnly("3k1K2/8/8/1B6/8/2Q5/8/8")},
+      {Entry("1 #2", "{ FEN: 8/8/8/8/8/8/8/K6k W }"),
+       "Error parsing problem 1: " + PlacementOnly("8/8/8/8/8/8/8/K6k")},
+      {Entry("1 #2", "{ FEN: 8/8/8/8/8/8/8/K6k - - }"), "Error parsing problem 1: Closing bracket expected."},
       {Entry("1 #2", "{ FEN: \n }"), "Error parsing problem 1: Improper FEN code"},
       {Entry("1 #2", "{ FEN: 8/8/8/8/8/8/8/K6k}"), "Error parsing problem 1: Improper FEN code"},
       {Entry("1 #2", "{ FEN: 4k3/8/8/8/8/8/8/4K3 Solution: 0-0 d2-d4 }"),
@@ -108,6 +122,48 @@ TEST(ProblemFileFormat, RefusedFormsAndTheirMessages) {
   for (const TRefusal& refusal : cases) {
     TProblemCollection collection;
     EXPECT_EQ(ReadError(refusal.text, collection), refusal.message) << refusal.text;
+  }
+}
+
+// A message quotes a token of any length by its first 60 bytes, cut between
+// whole UTF-8 characters: 100 MB of "a" as an id gave a message of 100 MB.
+TEST(ProblemFileFormat, AMessageQuotesALongTokenCut) {
+  const auto run = [](char c, size_t count = 1 << 20) { return std::string(count, c); };
+  const auto cut = [&](char c, size_t count = ECHOED_TOKEN_BYTES) { return run(c, count) + "\u2026"; };
+  std::string polish, escaped;
+  for (int i = 0; i < 40; ++i) polish += "\u017C";  // two bytes each
+  for (size_t i = 1; i < ECHOED_TOKEN_BYTES; ++i) escaped += "\\xE9";
+  const std::string problem = "Error parsing problem 1: ";
+  const TRefusal cases[] = {
+      {Entry(run('a') + " #2"), "Problem id must be a whole number: " + cut('a')},
+      {Entry(run('9') + " #2"), "Problem id out of range (0 to 2147483647): " + cut('9')},
+      {Entry("1 #" + run('9')), problem + "Invalid number of moves in the stipulation: " + cut('9') + " (1 to 300)"},
+      {Entry("1 #2 " + run('a')), problem + UNRECOGNISED + cut('A')},
+      {Entry("1 #2 THREADS " + run('9')), problem + "Number out of range (0 to 127) after THREADS: " + cut('9')},
+      {Entry("1 #2 SH_ZUGZWANG " + run('x')),
+       problem + "Unexpected lexem after SH_ZUGZWANG: " + cut('x') + " (expected opening bracket or OFF)"},
+      {Entry("1 #2", "{ White: K" + run('e') + " Black: Ke8 }"),
+       problem + "White figure specification is invalid: K" + cut('E', ECHOED_TOKEN_BYTES - 1)},
+      {Entry("1 #2", "{ FEN: 4k3/8/8/8/8/8/8/4K3 Answer: K" + run('e') + "-e4 }"),
+       problem + "Invalid correct answer ('from' element): K" + cut('E', ECHOED_TOKEN_BYTES - 1)},
+      {Entry("1 #2", "{ FEN: 4k3/8/8/8/8/8/8/4K3 Answer: e2-" + run('e') + " }"),
+       problem + "Invalid correct answer ('to' element): " + cut('E')},
+      {Entry("1", "{ FEN: 8/8/8/8/8/8/8/8 Moves: 0-" + run('1') + " }"),
+       problem + "Incorrect castling symbol: " + cut('1')},
+      // Cut before the character that would pass the bytes: "../" and 28
+      // two-byte letters.
+      {"UTF-8\n" + Entry("1 #2\n//@tmpreg=5,../" + polish),
+       problem + "Register file must be a plain file name in the register folder: ../" + polish.substr(0, 56) +
+           "\u2026"},
+      {Entry("1 #2\n//@SortIndications: R" + run('h')), problem + "Invalid description of SortIndication: R" +
+                                                            cut('h', ECHOED_TOKEN_BYTES - 1)},
+      // Cut before the bytes are escaped: a byte of broken UTF-8 is one.
+      {"UTF-8\n" + Entry("1 #2", "{ D: " + run('\xE9') + "\n FEN: 4k3/8/8/8/8/8/8/4K3 }"),
+       problem + "Text is not valid UTF-8:  " + escaped + "\u2026"},
+  };
+  for (const TRefusal& refusal : cases) {
+    TProblemCollection collection;
+    EXPECT_EQ(ReadError(refusal.text, collection), refusal.message) << refusal.message.substr(0, 60);
   }
 }
 

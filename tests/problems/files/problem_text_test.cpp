@@ -5,6 +5,7 @@
 #include "board/chessboard.h"
 #include "board/record/owned_chessboard.h"
 #include "engine/run_state.h"
+#include "problems/files/problem_lexer.h"
 #include "problems/files/theme_tags.h"
 #include "problems/problem.h"
 #include "problems/problem_support.h"
@@ -49,26 +50,31 @@ TEST_F(ProblemText, FailuresLeaveThePositionAsItWas) {
   SetPosition(Root(), "4k3/8/8/8/8/8/8/R3K3");
   Root().m_nMoves = Root().m_nRootMoves = 3;
   problem.m_setTags = {"kept"};
-  const std::pair<const char*, const char*> cases[] = {
+  const std::string manyDigits(1 << 20, '9');
+  const std::pair<std::string, std::string> cases[] = {
       {"12 #2 { FEN: 4k3/8/8/8/8/8/8/4K3 }", "Invalid chessboard definition"},
       {"#2 { W: Ke1, Ke1 B: Ke8 }", "Square e1 already occupied."},
       {"#2 { W: Ki9 B: Ke8 }", "White figure position is invalid: KI9"},
       {"#2 { W: Xe1 B: Ke8 }", "Unknown figure letter: X"},
       {"#2 { W: Ke1 }", "Black figures identifier expected (B, BL or BLACK)."},
       {"#2 { W: Ke1 B: }", "Alphanumeric identifier expected. Found: }"},
-      {"#2 { FEN: 8/8/8/8/8/8/8/K6k w - - 0 1 }", "Closing bracket expected."},
+      {"#2 { FEN: 8/8/8/8/8/8/8/K6k w - - 0 1 }",
+       "The FEN line holds the figure placement only (\"8/8/8/8/8/8/8/K6k\"), not the side to move or the fields "
+       "after it."},
       {"#2 { D: no line end", "Invalid data"},
       {"#2 { FEN: 8/8/8/8/8/8/8/K7 }", "Illegal number of kings."},
       {"#0 { FEN: 8/8/8/8/8/8/8/K6k }", "Invalid number of moves: 0 (1 to 300)"},
       {"#301 { FEN: 8/8/8/8/8/8/8/K6k }", "Invalid number of moves: 301 (1 to 300)"},  // beyond the ply stack
+      {"#" + manyDigits + " { FEN: 8/8/8/8/8/8/8/K6k }",
+       "Invalid number of moves: " + manyDigits.substr(0, ECHOED_TOKEN_BYTES) + "\u2026 (1 to 300)"},
       {"#2 //#TAGS\n//#new\n//@tmpreg=2,/etc/passwd\n{ FEN: 8/8/8/8/8/8/8/K6k }",
        "Register file must be a plain file name in the register folder: /etc/passwd"},
   };
   for (const auto& [text, message] : cases) {
-    EXPECT_EQ(Error(text), message) << text;
-    EXPECT_EQ(Root().GetFEN(true), "4k3/8/8/8/8/8/8/R3K3") << text;
-    EXPECT_EQ(Root().m_nRootMoves, 3) << text;
-    EXPECT_EQ(problem.m_setTags, std::set<std::string>{"kept"}) << text;
+    EXPECT_EQ(Error(text.c_str()), message) << message;
+    EXPECT_EQ(Root().GetFEN(true), "4k3/8/8/8/8/8/8/R3K3") << message;
+    EXPECT_EQ(Root().m_nRootMoves, 3) << message;
+    EXPECT_EQ(problem.m_setTags, std::set<std::string>{"kept"}) << message;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "board/chessboard.h"
 #include "platform/clock.h"
 #include "registers/temporary/temporary_register.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ TEST_F(RandomRegister, BucketsTakenAgainAfterAClearHoldNothingOfBefore) {
 // several threads: every slot ends empty, and the buckets given back serve
 // the next records.
 TEST_F(RandomRegister, ClearAndResizeOfALargeTableOnSeveralThreadsEmptyEverySlot) {
+  const TScopedProcessorCounts machine(8, 4);
   map.Resize(1u << 17, true);
   ASSERT_GT(CountSlotWalkThreads(map.m_nCapacity, map.m_nCapacity), 1u);
   ExpectExactlyTheStoredBoards();
@@ -178,14 +180,20 @@ TEST_F(RandomRegister, ClearAndResizeOfALargeTableOnSeveralThreadsEmptyEverySlot
 // A walk spreads over threads by the buckets a table can hold (no more than
 // its records or its slots), or by its slots where they are many: a sparse
 // table's walk, and a small table's of large buckets, stay on the caller's
-// thread.
+// thread. The threads are at most the processors the process may use.
 TEST(SlotWalk, ThreadsFollowTheBucketsAndTheSlots) {
-  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor";
-  EXPECT_EQ(CountSlotWalkThreads(1u << 19, 100), 1u);
-  EXPECT_EQ(CountSlotWalkThreads(1u << 10, 0), 1u);
-  EXPECT_EQ(CountSlotWalkThreads(1u << 14, 1u << 20), 1u);
-  EXPECT_GT(CountSlotWalkThreads(1u << 19, 1u << 19), 1u);
-  EXPECT_GT(CountSlotWalkThreads(1u << 22, 0), 1u);
+  {
+    const TScopedProcessorCounts machine(32, 16);
+    EXPECT_EQ(CountSlotWalkThreads(1u << 19, 100), 1u);
+    EXPECT_EQ(CountSlotWalkThreads(1u << 10, 0), 1u);
+    EXPECT_EQ(CountSlotWalkThreads(1u << 14, 1u << 20), 1u);
+    EXPECT_GT(CountSlotWalkThreads(1u << 19, 1u << 19), 1u);
+    EXPECT_GT(CountSlotWalkThreads(1u << 22, 0), 1u);
+  }
+  const TScopedProcessorCounts twoProcessors(2, 1);
+  EXPECT_EQ(CountSlotWalkThreads(1u << 22, 1u << 22), 2u);
+  const TScopedProcessorCounts oneProcessor(1, 1);
+  EXPECT_EQ(CountSlotWalkThreads(1u << 22, 1u << 22), 1u);
 }
 
 // The ranges of a spread walk cover the slots once each, every range named

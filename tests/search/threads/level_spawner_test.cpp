@@ -10,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/system.h"
 #include "search/forced_mate/forced_mate.h"
 #include "search/forced_mate/forced_mate_dispatch.h"
 #include "search/nodes/node_control.h"
@@ -20,6 +19,7 @@
 #include "search/threads/level_spawner_support.h"
 #include "search/threads/levels.h"
 #include "search/threads/worker_ids.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -671,15 +671,19 @@ TEST(PlainLevel, TheLastRunningWorkerIsMarkedUnlessItRanAlone) {
   EXPECT_FALSE(bMarked);
 }
 
+// A split in two is taken only while processors are free, and its ids start
+// above the levels' ranges: the machine has many processors.
 TEST(PlainLevel, ABruteForceRunSplitsInTwoWithIdsFromThePool) {
+  constexpr uint64_t LOGICAL = 32;
+  const TScopedProcessorCounts machine(LOGICAL, LOGICAL / 2);
   TLevelFixture fixture;
   fixture.m_Problem.m_bBruteForceRun = 1;
-  const int16_t first = TWorkerIdPool::FirstId(GetProcessorCount(true, true));
+  const int16_t first = TWorkerIdPool::FirstId(LOGICAL);
   fixture.m_Scripts[first] = Returns(0);
   fixture.m_Scripts[int16_t(first + 1)] = Returns(-1);
   EXPECT_EQ(RunPlain(fixture, SomeMoves(10), true), -1);
   EXPECT_EQ(fixture.m_nSearches.load(), 2);
-  EXPECT_EQ(fixture.m_Problem.m_WorkerIdPool.Allocate(GetProcessorCount(true, true)), first);  // given back
+  EXPECT_EQ(fixture.m_Problem.m_WorkerIdPool.Allocate(LOGICAL), first);  // given back
 }
 
 TEST(PlainLevel, AWorkerOfAnUnbuiltNodeKindFailsInsteadOfAnswering) {

@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
+#include "support/scoped_setting.h"
 #include "view/dialogs/search_result.h"
 #include "view/progress_panel.h"
 #include "view/shown_state.h"
@@ -332,6 +333,10 @@ TEST_F(CommandTest, TheThreadsIconStaysWithinItsBounds) {
   const uint8_t levels = g_nMultithreadingLevels;
   g_nMultithreadingLevels = 1;
   g_nEngineThreads = 32;
+  // Until the user picks a count, the icon of a short problem starts from
+  // the cores: 32, its top, on this machine.
+  const TScopedProcessorCounts machine(64, 32);
+  const TScopedSetting chosenByDefault(g_bEngineThreadsOfUser, false);
   Click(575, 96);
   EXPECT_EQ(g_nEngineThreads, 32u);
   g_nEngineThreads = 1;

@@ -12,9 +12,9 @@
 #include "codecs/file_seal.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
-#include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/solving/auto_save.h"
+#include "support/scoped_setting.h"
 #include "view/command_table.h"
 #include "view/view_state.h"
 #include "window/commands/file_commands.h"
@@ -268,14 +268,22 @@ TEST_F(RegisterCommandTest, TheGenerationOfAShownTypeSucceeds) {
   EXPECT_FALSE(fs::is_empty(m_Folder.Path() / "Precalc"));
 }
 
+// The threads of all levels, up to the cores, where one level's threads are
+// fewer than the cores; more stand as they are.
 TEST(ClampThreadCountToCores, TheThreadsOfAllLevelsUpToTheCores) {
-  const uint64_t cores = GetProcessorCount(false, true);
-  EXPECT_EQ(ClampThreadCountToCores(3, 1), 3u);
-  EXPECT_EQ(ClampThreadCountToCores(cores + 5, 3), cores + 5);
-  EXPECT_EQ(ClampThreadCountToCores(1, 4), 1u);
-  EXPECT_EQ(ClampThreadCountToCores(2, 2), std::min<uint64_t>(cores, 4));
-  if (cores > 1) {
-    EXPECT_EQ(ClampThreadCountToCores(cores - 1, 2), cores);
+  struct TCase {
+    uint64_t cores, threads;
+    int levels;
+    uint64_t expected;
+  };
+  const TCase cases[] = {
+      {6, 3, 1, 3},   {6, 2, 2, 4}, {6, 5, 2, 6},  {6, 1, 4, 1},
+      {6, 11, 3, 11}, {1, 2, 2, 2}, {32, 3, 3, 27}, {32, 4, 3, 32},
+  };
+  for (const TCase& c : cases) {
+    const TScopedProcessorCounts machine(2 * c.cores, c.cores);
+    EXPECT_EQ(ClampThreadCountToCores(c.threads, c.levels), c.expected)
+        << c.cores << " cores, " << c.threads << " threads on " << c.levels << " levels";
   }
 }
 

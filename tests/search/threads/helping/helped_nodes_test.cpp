@@ -106,15 +106,22 @@ struct THelpCase {
 class HelpedRun : public ::testing::TestWithParam<THelpCase> {};
 
 // The keys are the listed ones with the helping on or off; on, the threads
-// left without a first move do help, off they never do.
+// left without a first move do help, off they never do. Whether a thread is
+// left without a first move while another still searches a deep node is the
+// scheduler's: on a loaded machine of few cores a run may help nobody, and
+// is tried again.
 TEST_P(HelpedRun, FindsTheListedKeys) {
+  constexpr int RUNS = 3;
   const THelpCase& run = GetParam();
   TScopedSetting helping(g_bHelpRunningFirstMoves, run.m_bHelping);
   for (const TPublicProblem& entry : LoadPublicProblems()) {
     if (entry.m_sId != run.m_sId) continue;
-    TPassProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1), 6);
-    EXPECT_EQ(problem.SolveAllKeys(), std::set<std::string>(entry.m_Keys.begin(), entry.m_Keys.end()));
-    const uint64_t helps = problem.Root().m_HelpedNodes.HelpsGiven();
+    uint64_t helps = 0;
+    for (int attempt = 0; attempt < (run.m_bHelping ? RUNS : 1) && helps == 0; ++attempt) {
+      TPassProblem problem(entry.m_sFEN, uint16_t(2 * entry.m_nMoves - 1), 6);
+      EXPECT_EQ(problem.SolveAllKeys(), std::set<std::string>(entry.m_Keys.begin(), entry.m_Keys.end()));
+      helps = problem.Root().m_HelpedNodes.HelpsGiven();
+    }
     if (run.m_bHelping)
       EXPECT_GT(helps, 0u);
     else

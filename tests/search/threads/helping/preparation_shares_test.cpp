@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -11,9 +12,11 @@
 
 #include "board/record/search_data.h"
 #include "platform/scoped_value.h"
+#include "platform/thread.h"
 #include "search/threads/helping/preparation_shares.h"
 #include "search/threads/helping/run_helpers.h"
 #include "search/threads/pass_problem_support.h"
+#include "search/threads/worker_ids.h"
 #include "support/positions.h"
 
 namespace {
@@ -79,6 +82,19 @@ class TOpenPreparation {
   const TPreparationHelpers m_Helpers;
 };
 
+// The preparation's own part on a thread of the lowest priority: the helper
+// its node wakes runs first, on one core too, before that thread has taken
+// every move.
+void SubSearchBehindTheHelpers(TChessboard& root, std::vector<TFirstMoveSubSearch>& searches) {
+  const std::unique_ptr<TThread> thread =
+      TThread::Start([&] { SubSearchFirstMovesShared(root, searches, RETRY); },
+                     SearchThreadStackBytes(root.m_nRootMoves), TThread::TStart::Suspended);
+  ASSERT_NE(thread, nullptr);
+  thread->SetPriority(THREAD_PRIORITY_IDLE);
+  thread->Resume();
+  thread->Join();
+}
+
 // As the pass driver's preparation shares them.
 TShared SubSearchShared(int threads) {
   TPassProblem problem(MANY_FIRST_MOVES, PLIES, threads);
@@ -89,7 +105,7 @@ TShared SubSearchShared(int threads) {
   {
     const TOpenPreparation preparation(root, threads);
     EXPECT_TRUE(IsPreparationShareWanted(root));
-    SubSearchFirstMovesShared(root, searches, RETRY);
+    SubSearchBehindTheHelpers(root, searches);
   }
   TShared shared;
   for (const TFirstMoveSubSearch& search : searches) {
@@ -101,9 +117,9 @@ TShared SubSearchShared(int threads) {
 }
 
 // Every record comes back to the move's place in the list, as the root's
-// thread finds it alone, and the helpers took part. Whether a waiting
-// helper wakes before the root's thread has taken every move is the
-// machine's: a few runs give it the chance.
+// thread finds it alone, and the helpers took part. The root's part runs
+// behind the helpers, so that one wakes in time on one core too; a few runs
+// give it the chance on a busy machine.
 TEST(PreparationShares, RecordEachFirstMoveSubSearchAsOneThreadFindsIt) {
   constexpr int RUNS = 5;
   const std::vector<std::string> alone = SubSearchAlone();
