@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -37,6 +38,13 @@ int16_t PliesOfStoredValue(uint16_t value, bool oneByte) {
   if (value == 0) return 0;
   if (oneByte && value == REGISTER_BYTE_UNKNOWN) return REGISTER_VALUE_UNKNOWN;
   return int16_t(2 * value - 1);
+}
+
+// Plies of the value of the index in little-endian values of the width.
+int16_t PliesOfValueAt(const uint8_t* values, uint64_t bytes, uint8_t width, uint64_t index) {
+  if (index >= bytes / width) return REGISTER_VALUE_UNKNOWN;
+  if (width == 2) return PliesOfStoredValue(uint16_t(values[2 * index] | values[2 * index + 1] << 8), false);
+  return PliesOfStoredValue(values[index], true);
 }
 
 }  // namespace
@@ -185,8 +193,26 @@ int16_t TGlobalRegister::IsMateByIndex(const TChessboard& position) {
   return ReadValueOfIndex(GetIndex(position));
 }
 
+bool TGlobalRegister::CopyValuesFromDisk(std::vector<uint8_t>& values) const {
+  if (!m_pDataFile) return false;
+  values.resize(size_t(m_nDataFileBytes));
+  const int file = fileno(m_pDataFile);
+  for (uint64_t done = 0; done < m_nDataFileBytes;) {
+    const ssize_t got = pread(file, values.data() + done, size_t(m_nDataFileBytes - done), off_t(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += uint64_t(got);
+  }
+  return true;
+}
+
+int16_t TGlobalRegister::ReadValueOfIndexIn(const std::vector<uint8_t>& values, uint64_t index) const {
+  return PliesOfValueAt(values.data(), values.size(), m_nValueWidth, index);
+}
+
 int16_t TGlobalRegister::ReadValueOfIndex(uint64_t index) {
   if (m_pDataFile) {
+    m_nValuesReadFromDisk.fetch_add(1, std::memory_order_relaxed);
     uint8_t bytes[2] = {0, 0};
     const uint64_t offset = index * m_nValueWidth;
     if (offset + m_nValueWidth > m_nDataFileBytes ||
@@ -201,11 +227,8 @@ int16_t TGlobalRegister::ReadValueOfIndex(uint64_t index) {
     return int16_t(byte >> (index % 4 * 2) & 3);
   }
   switch (m_nStorageKind) {
-    case GLOBAL_REGISTER_ARRAY: {
-      if (!m_pData || index >= m_nDataBytes / m_nValueWidth) return REGISTER_VALUE_UNKNOWN;
-      if (m_nValueWidth == 2) return PliesOfStoredValue(uint16_t(m_pData[2 * index] | m_pData[2 * index + 1] << 8), false);
-      return PliesOfStoredValue(m_pData[index], true);
-    }
+    case GLOBAL_REGISTER_ARRAY:
+      return m_pData ? PliesOfValueAt(m_pData, m_nDataBytes, m_nValueWidth, index) : REGISTER_VALUE_UNKNOWN;
     case GLOBAL_REGISTER_RUN_LENGTH: return PliesOfStoredValue(ReadRunLengthValue(index), true);
     case GLOBAL_REGISTER_PACKED: {
       if (!m_pPackedBuffer) return REGISTER_VALUE_UNKNOWN;

@@ -131,6 +131,9 @@ class TGlobalRegister {
   // The container checked every value against its successors at the load
   // (load_check.h); a search's read of an unchecked register is noted.
   uint8_t m_bValuesChecked = 0;
+  // Values read from the data file one at a time, for the statistics; on a
+  // line of its own, which the searches' reads from disk raise.
+  alignas(64) std::atomic<uint64_t> m_nValuesReadFromDisk{0};
 
   uint8_t IsLoaded() const { return m_bLoaded; }
   bool HasOpenDataFile() const { return m_pDataFile != nullptr; }
@@ -192,6 +195,13 @@ class TGlobalRegister {
   int16_t IsMateByIndex(const TChessboard& position);
   // The same for a position index.
   int16_t ReadValueOfIndex(uint64_t index);
+  // The values of a register read from its value file, copied whole into
+  // memory, and a value read from such a copy as ReadValueOfIndex reads it
+  // from the file: for the check at a load, which reads every value and most
+  // of them again as successors (load_check.h). False when the register
+  // reads no value file or the file cannot be read.
+  bool CopyValuesFromDisk(std::vector<uint8_t>& values) const;
+  int16_t ReadValueOfIndexIn(const std::vector<uint8_t>& values, uint64_t index) const;
   // Stores a value in moves.
   void SetMateByIndex(uint64_t index, int16_t value);
   // The generator's buffered writes of values into the details file: the

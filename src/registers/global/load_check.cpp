@@ -18,9 +18,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
+#include <new>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/host.h"
 #include "app/settings.h"
@@ -144,6 +148,57 @@ void TGlobalRegister::NoteUncheckedRead() const {
   NoteRunRestsOn(RESTS_ON_UNCHECKED_DATA);
 }
 
+// The copies of one check: a register read from disk is copied once, by the
+// first worker that reads it, and a successor's register stays in use until
+// the check ends, so that its address names it meanwhile. A register that
+// cannot be held or copied is read as it is. The copies are the check's own
+// memory (a few megabytes for the largest type checked) and go with it.
+class TDiskValueCopies {
+ public:
+  explicit TDiskValueCopies(const TGlobalRegister& own) : m_Own(own) {}
+  ~TDiskValueCopies() {
+    for (TGlobalRegister* reg : m_vHeld) m_pContainer->GiveBack(reg, false);
+  }
+  TDiskValueCopies(const TDiskValueCopies&) = delete;
+  TDiskValueCopies& operator=(const TDiskValueCopies&) = delete;
+
+  // Null: read the register as it is.
+  const std::vector<uint8_t>* CopyOf(TGlobalRegister& reg) {
+    std::lock_guard lock(m_Mutex);
+    const auto [entry, added] = m_mapCopies.try_emplace(&reg);
+    std::optional<std::vector<uint8_t>>& copy = entry->second;
+    if (added && Hold(reg)) {
+      try {
+        if (std::vector<uint8_t> values; reg.CopyValuesFromDisk(values)) copy = std::move(values);
+      } catch (const std::bad_alloc&) {
+      }
+    }
+    return copy ? &*copy : nullptr;
+  }
+
+ private:
+  bool Hold(TGlobalRegister& reg) {
+    if (&reg == &m_Own) return true;
+    if (!m_pContainer || !m_pContainer->TryMarkInUse(&reg)) return false;
+    m_vHeld.push_back(&reg);
+    return true;
+  }
+
+  const TGlobalRegister& m_Own;
+  TGlobalRegisterContainer* const m_pContainer = g_pGlobalRegisterContainer;
+  std::mutex m_Mutex;
+  std::map<const TGlobalRegister*, std::optional<std::vector<uint8_t>>> m_mapCopies;
+  std::vector<TGlobalRegister*> m_vHeld;
+};
+
+int16_t TCheckValueReader::Read(TGlobalRegister& reg, uint64_t index) {
+  if (!reg.HasOpenDataFile()) return reg.ReadValueOfIndex(index);
+  auto known = std::find_if(m_vKnown.begin(), m_vKnown.end(),
+                            [&reg](const TKnown& entry) { return entry.m_pRegister == &reg; });
+  if (known == m_vKnown.end()) known = m_vKnown.insert(m_vKnown.end(), TKnown{&reg, m_Copies.CopyOf(reg)});
+  return known->m_pValues ? reg.ReadValueOfIndexIn(*known->m_pValues, index) : reg.ReadValueOfIndex(index);
+}
+
 TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexes, const TLoadStopTest& stop) {
   TRegisterValueCheck result;
   if (reg.IsCustom() || reg.m_bTwoBitStore || reg.IsBeingGenerated()) return result;
@@ -152,6 +207,8 @@ TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexe
   if (count == 0 || count > maxIndexes) return result;
   const std::string letters = PositionTypeLetters(reg.m_Type);
   const bool pawns = reg.m_bHasPawns;
+  TDiskValueCopies copies(reg);
+  tbb::enumerable_thread_specific<TCheckValueReader> readers([&copies] { return TCheckValueReader(copies); });
 
   tbb::enumerable_thread_specific<TOwnedChessboard> boards([&letters] {
     TOwnedChessboard board;
@@ -177,9 +234,10 @@ TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexe
   };
   auto checkRange = [&](uint64_t first, uint64_t last) {
     TChessboard& board = *boards.local();
+    TCheckValueReader& values = readers.local();
     for (uint64_t index = first; index < last; ++index) {
       if (fault.load(std::memory_order_relaxed) != NO_FAULT) return;
-      const int16_t stored = reg.ReadValueOfIndex(index);
+      const int16_t stored = values.Read(reg, index);
       // Finished data know every position: an unknown value is refused like
       // a wrong one, else the positions before it would agree with "no
       // mate" claimed on its account. Once a successor's data are missing
@@ -191,7 +249,7 @@ TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexe
       if (missing.load(std::memory_order_relaxed) || !place(index, board)) continue;
       int16_t computed;
       try {
-        computed = int16_t(MateLengthFromSuccessorsOrThrow(board, reg));
+        computed = int16_t(MateLengthFromSuccessorsOrThrow(board, reg, values));
       } catch (const TMissingSuccessorData&) {
         missing = true;
         continue;
@@ -225,13 +283,14 @@ TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexe
   if (faultIndex != NO_FAULT) {
     result.m_Verdict = TRegisterValueCheck::Disagrees;
     result.m_nIndex = faultIndex;
-    result.m_nStored = reg.ReadValueOfIndex(faultIndex);
+    TCheckValueReader& values = readers.local();
+    result.m_nStored = values.Read(reg, faultIndex);
     TChessboard& board = *boards.local();
     if (place(faultIndex, board)) {
       result.m_sFEN = board.GetFEN(false);
       if (result.m_nStored == REGISTER_VALUE_UNKNOWN) return result;
       try {
-        result.m_nComputed = int16_t(MateLengthFromSuccessorsOrThrow(board, reg));
+        result.m_nComputed = int16_t(MateLengthFromSuccessorsOrThrow(board, reg, values));
       } catch (...) {
         result.m_nComputed = 0;
       }

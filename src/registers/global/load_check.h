@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TGlobalRegister;
 struct stat;
@@ -62,9 +63,36 @@ class TLoadStopScope {
 // Checks every value of a loaded standard register of at most maxIndexes
 // positions; the successors of other material are looked up (and loaded,
 // checked in turn) in the process's container. Ends as Stopped soon after
-// stop (when given) says so.
+// stop (when given) says so. Whatever the access mode of the solve, the
+// check reads every register it reads from disk (its own, its successors')
+// from a copy of the values in memory: it reads every value, most of them
+// again as successors, and a system call each took four men a minute.
 TRegisterValueCheck CheckRegisterValues(TGlobalRegister& reg, uint64_t maxIndexes = LOAD_CHECK_MAX_INDEXES,
                                         const TLoadStopTest& stop = {});
+
+// The copies of the values of the registers one check reads from disk,
+// shared by its workers (load_check.cpp).
+class TDiskValueCopies;
+
+// How one worker of a check reads a stored value: from the check's copy of
+// a register read from disk, else from the register as it is.
+class TCheckValueReader {
+ public:
+  explicit TCheckValueReader(TDiskValueCopies& copies) : m_Copies(copies) {}
+  // The value of the index in plies, as TGlobalRegister::ReadValueOfIndex
+  // gives it.
+  int16_t Read(TGlobalRegister& reg, uint64_t index);
+
+ private:
+  // A register the worker read, with the check's copy of its values (null:
+  // read as it is).
+  struct TKnown {
+    const TGlobalRegister* m_pRegister;
+    const std::vector<uint8_t>* m_pValues;
+  };
+  TDiskValueCopies& m_Copies;
+  std::vector<TKnown> m_vKnown;
+};
 
 // What changes with any write of a data file (register.m_aLoadedFileIdentity):
 // from its status, or from its path (zeros when it cannot be read).

@@ -12,6 +12,7 @@
 #include "board/record/search_data.h"
 #include "board/squares/geometry.h"
 #include "registers/global/global_register.h"
+#include "registers/global/load_check.h"
 #include "registers/global/register_search_moves.h"
 
 namespace {
@@ -193,25 +194,27 @@ bool IsBlackDoubleStepBesideWhitePawn(const TChessboard& position, const TMove& 
 // The plies of the grandchild's mate from its register, or without one from
 // the material test; 0 no mate (an unknown value counts as none). Without
 // data and without a material verdict: told and thrown as a std::string, or
-// with bQuiet thrown as TMissingSuccessorData. With bQuiet (the check of
-// own's values at its load) a successor confirms nothing unless its value
-// is known and, in another register, checked: an unknown value or an
-// unchecked register also throws TMissingSuccessorData.
-int ReplyMatePlies(TChessboard& afterReply, TGlobalRegister* reg, const TGlobalRegister* own, bool bQuiet) {
+// under a check thrown as TMissingSuccessorData. Under a check (of own's
+// values at its load, which reads them through its reader) a successor
+// confirms nothing unless its value is known and, in another register,
+// checked: an unknown value or an unchecked register also throws
+// TMissingSuccessorData.
+int ReplyMatePlies(TChessboard& afterReply, TGlobalRegister* reg, const TGlobalRegister* own,
+                   TCheckValueReader* check) {
   if (reg) {
-    if (!bQuiet) {
+    if (!check) {
       const int16_t plies = reg->IsMateByIndex(afterReply);
       return plies > 0 ? plies : 0;
     }
     // The load's check reads the values it checks, not as a search does.
-    const int16_t plies = reg->ReadValueOfIndex(reg->GetIndex(afterReply));
+    const int16_t plies = check->Read(*reg, reg->GetIndex(afterReply));
     if (plies == REGISTER_VALUE_UNKNOWN || (reg != own && !reg->m_bValuesChecked)) throw TMissingSuccessorData{};
     return plies;
   }
   const uint8_t known = afterReply.TestMatePossibleByMaterial();
   if (known == KNOWN_NO_MATE) return 0;
   if (known == KNOWN_MATE) return afterReply.HasWhiteMateInOne() ? MATE_IN_ONE_PLIES : MATE_IN_TWO_PLIES;
-  if (bQuiet) throw TMissingSuccessorData{};
+  if (check) throw TMissingSuccessorData{};
   const std::string text = "Register not found or loaded for position " + afterReply.GetFEN(false) + " !";
   CurrentHost().MessageBox("Info", text, TMessageButtons::Ok, TMessageAnswer::Ok);
   throw text;
@@ -224,10 +227,11 @@ bool SameMaterial(const TChessboard& a, const TChessboard& b) {
 // White to move: the plies of White's shortest forced mate over the moves
 // the filter keeps, read one move deep from the stored values of the
 // positions after each reply (0 none). own is the register of the board's
-// material; other material is looked up in its own register.
+// material; other material is looked up in its own register. check: the
+// reader of the check at a load, null for a search.
 template <typename TMoveFilter>
 uint16_t ShortestMateFromSuccessorRegisters(TChessboard& position, TGlobalRegister* own, TMoveFilter keep,
-                                            bool bQuiet = false) {
+                                            TCheckValueReader* check = nullptr) {
   TGlobalRegisterContainer* container = g_pGlobalRegisterContainer;
   TMove moves[EN_PASSANT_MOVE_LIST];
   const int count = position.GenerateWhiteMovesOrEvasions(moves);
@@ -262,10 +266,10 @@ uint16_t ShortestMateFromSuccessorRegisters(TChessboard& position, TGlobalRegist
           changed ? (container ? container->GetRegisterOfPosition(afterReply, TRegisterLookup::Display) : nullptr)
                   : childReg;
       TGlobalRegisterUseGuard replyUse(container, changed ? replyReg : nullptr);
-      int plies = ReplyMatePlies(afterReply, replyReg, own, bQuiet);
+      int plies = ReplyMatePlies(afterReply, replyReg, own, check);
       if (IsBlackDoubleStepBesideWhitePawn(afterReply, reply) && replyReg) {
         const int byCapture =
-            ShortestMateFromSuccessorRegisters(afterReply, replyReg, IsEnPassantCapture, bQuiet);
+            ShortestMateFromSuccessorRegisters(afterReply, replyReg, IsEnPassantCapture, check);
         if (byCapture && (plies == 0 || byCapture < plies)) plies = byCapture;
       }
       if (plies == 0) abandoned = true;
@@ -291,7 +295,7 @@ uint16_t TChessboard::GetMateLengthFromSuccessorRegisters(TGlobalRegister& reg) 
   return ShortestMateFromSuccessorRegisters(*this, &reg, [](const TChessboard&, const TMove&) { return true; });
 }
 
-uint16_t MateLengthFromSuccessorsOrThrow(TChessboard& position, TGlobalRegister& reg) {
+uint16_t MateLengthFromSuccessorsOrThrow(TChessboard& position, TGlobalRegister& reg, TCheckValueReader& values) {
   return ShortestMateFromSuccessorRegisters(
-      position, &reg, [](const TChessboard&, const TMove&) { return true; }, true);
+      position, &reg, [](const TChessboard&, const TMove&) { return true; }, &values);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class TChessboard;
+class TCheckValueReader;
 class TGlobalRegister;
 
 // White to move after a Black move: MM_MADE while White's material can
@@ -25,6 +26,7 @@ struct TMissingSuccessorData {};
 // White to move: the plies of the shortest forced mate read one move deep
 // from the stored values of the positions after each reply, as
 // TChessboard::GetMateLengthFromSuccessorRegisters computes them (0 none),
-// reg holding the position's own material; a successor without data throws
+// reg holding the position's own material, the values read by the check's
+// reader (load_check.h); a successor without data throws
 // TMissingSuccessorData and nothing is told.
-uint16_t MateLengthFromSuccessorsOrThrow(TChessboard& position, TGlobalRegister& reg);
+uint16_t MateLengthFromSuccessorsOrThrow(TChessboard& position, TGlobalRegister& reg, TCheckValueReader& values);

@@ -44,8 +44,10 @@ uint8_t TAggregatedTemporaryChessboardRegister::LookupDoubtfulNoMate(uint16_t n,
                                                                      uint32_t hash, TSpecialHeuristics word,
                                                                      uint32_t heurParams) const {
   const TSubRegister* sub = FindSubRegister(SubRegisterKey(word, heurParams));
-  if (!sub || sub->Lookup(n, board, hash) != REGISTER_NO_MATE) return REGISTER_UNKNOWN;
-  NoteRecordFound();
+  if (!sub) return REGISTER_UNKNOWN;
+  const TTableAnswer answer = sub->Lookup(n, board, hash);
+  if (answer.m_nResult != REGISTER_NO_MATE) return REGISTER_UNKNOWN;
+  NoteRecordFound(answer.m_bFromFile);
   return REGISTER_DOUBTFUL_NO_MATE;
 }
 
@@ -53,10 +55,10 @@ uint8_t TAggregatedTemporaryChessboardRegister::Lookup(uint16_t n, const TFigure
                                                        uint32_t heurParams) const {
   TReaderLockGuard reader(m_Lock);
   const uint32_t hash = RegisterHashOf(board);
-  const uint8_t result = TOwnTable::Lookup(n, board, hash);
-  if (result != REGISTER_UNKNOWN) {
-    NoteRecordFound();
-    return result;
+  const TTableAnswer answer = TOwnTable::Lookup(n, board, hash);
+  if (answer.m_nResult != REGISTER_UNKNOWN) {
+    NoteRecordFound(answer.m_bFromFile);
+    return answer.m_nResult;
   }
   return LookupDoubtfulNoMate(n, board, hash, word, heurParams);
 }
@@ -67,10 +69,10 @@ uint8_t TAggregatedTemporaryChessboardRegister::LookupWithQuickerMateBound(uint1
                                                                            uint32_t heurParams) const {
   TReaderLockGuard reader(m_Lock);
   const uint32_t hash = RegisterHashOf(board);
-  const uint8_t result = TOwnTable::LookupWithQuickerMateBound(n, bound, board, hash);
-  if (result != REGISTER_UNKNOWN) {
-    NoteRecordFound();
-    return result;
+  const TTableAnswer answer = TOwnTable::LookupWithQuickerMateBound(n, bound, board, hash);
+  if (answer.m_nResult != REGISTER_UNKNOWN) {
+    NoteRecordFound(answer.m_bFromFile);
+    return answer.m_nResult;
   }
   return LookupDoubtfulNoMate(n, board, hash, word, heurParams);
 }
@@ -81,10 +83,10 @@ uint8_t TAggregatedTemporaryChessboardRegister::LookupInSubregister(uint16_t n, 
   TReaderLockGuard reader(m_Lock);
   const TSubRegister* sub = FindSubRegister(SubRegisterKey(word, heurParams));
   if (!sub) return REGISTER_DOUBTFUL_NO_MATE;
-  const uint8_t result = sub->LookupWithQuickerMateBound(n, bound, board, RegisterHashOf(board));
-  if (result == REGISTER_UNKNOWN) return REGISTER_DOUBTFUL_NO_MATE;
-  NoteRecordFound();
-  return result;
+  const TTableAnswer answer = sub->LookupWithQuickerMateBound(n, bound, board, RegisterHashOf(board));
+  if (answer.m_nResult == REGISTER_UNKNOWN) return REGISTER_DOUBTFUL_NO_MATE;
+  NoteRecordFound(answer.m_bFromFile);
+  return answer.m_nResult;
 }
 
 int16_t TAggregatedTemporaryChessboardRegister::FindShortestMateDepth(uint16_t n, const TFigureCode* board,
@@ -98,6 +100,7 @@ int16_t TAggregatedTemporaryChessboardRegister::FindShortestMateDepth(uint16_t n
   return int16_t(depth);
 }
 
+template <TAggregatedTemporaryChessboardRegister::TSubRegister::TSource source>
 void TAggregatedTemporaryChessboardRegister::InsertIntoSubregisterByKey(uint64_t key, uint16_t n,
                                                                         const TFigureCode* board, bool bMate) {
   if (!IsCountBelow(m_nMaxElements)) {
@@ -111,11 +114,11 @@ void TAggregatedTemporaryChessboardRegister::InsertIntoSubregisterByKey(uint64_t
   {
     TReaderLockGuard reader(m_Lock);
     if (TSubRegister* sub = FindSubRegister(key)) {
-      stored = sub->Store<TSubRegister::TSource::File>(n, board, bMate, nullptr, nullptr);
+      stored = sub->Store<source>(n, board, bMate, nullptr, nullptr);
       if (*stored == TSubRegister::TStore::Added) m_nSubRegisterElements.Raise();
     }
   }
-  if (!stored) stored = CreateSubRegisterAndStore(key, n, board, bMate);
+  if (!stored) stored = CreateSubRegisterAndStore<source>(key, n, board, bMate);
   if (*stored == TSubRegister::TStore::OutOfMemory && m_nMaxElements != 0) EmptySomeDataWhenRegisterFull(false);
 }
 
@@ -128,6 +131,7 @@ TAggregatedTemporaryChessboardRegister::MakeSubRegister(uint32_t capacity) {
   return fresh;
 }
 
+template <TAggregatedTemporaryChessboardRegister::TSubRegister::TSource source>
 TAggregatedTemporaryChessboardRegister::TSubRegister::TStore
 TAggregatedTemporaryChessboardRegister::CreateSubRegisterAndStore(uint64_t key, uint16_t n, const TFigureCode* board,
                                                                   bool bMate) {
@@ -149,7 +153,7 @@ TAggregatedTemporaryChessboardRegister::CreateSubRegisterAndStore(uint64_t key, 
     std::unique_ptr<TSubRegister>& sub = m_mapSubRegisters[key];
     // Cleared or resized between the two sides: made again at the present size.
     if (!sub) sub = fresh && capacity == m_nCapacity ? std::move(fresh) : MakeSubRegister(m_nCapacity);
-    const TSubRegister::TStore stored = sub->Store<TSubRegister::TSource::File>(n, board, bMate, nullptr, nullptr);
+    const TSubRegister::TStore stored = sub->Store<source>(n, board, bMate, nullptr, nullptr);
     if (stored == TSubRegister::TStore::Added) m_nSubRegisterElements.Raise();
     return stored;
   } catch (const std::bad_alloc&) {
@@ -160,18 +164,18 @@ TAggregatedTemporaryChessboardRegister::CreateSubRegisterAndStore(uint64_t key, 
 void TAggregatedTemporaryChessboardRegister::InsertNoMateIntoSubregister(uint16_t n, const TFigureCode* board,
                                                                          TSpecialHeuristics word,
                                                                          uint32_t heurParams) {
-  InsertIntoSubregisterByKey(SubRegisterKey(word, heurParams), n, board, false);
+  InsertIntoSubregisterByKey<TSubRegister::TSource::Search>(SubRegisterKey(word, heurParams), n, board, false);
 }
 
 void TAggregatedTemporaryChessboardRegister::InsertIntoSubregister(uint16_t n, const TFigureCode* board,
                                                                    TSpecialHeuristics word, uint32_t heurParams,
                                                                    bool bNoMate) {
-  InsertIntoSubregisterByKey(SubRegisterKey(word, heurParams), n, board, !bNoMate);
+  InsertIntoSubregisterByKey<TSubRegister::TSource::Search>(SubRegisterKey(word, heurParams), n, board, !bNoMate);
 }
 
 void TAggregatedTemporaryChessboardRegister::InsertLoadedIntoSubregister(uint64_t key, uint16_t n,
                                                                          const TFigureCode* board, bool bNoMate) {
-  InsertIntoSubregisterByKey(key, n, board, !bNoMate);
+  InsertIntoSubregisterByKey<TSubRegister::TSource::File>(key, n, board, !bNoMate);
 }
 
 void TAggregatedTemporaryChessboardRegister::IncrementSubregisterUseCount(TSpecialHeuristics word,
@@ -286,7 +290,8 @@ void TAggregatedTemporaryChessboardRegister::ClearKeepingStorage() {
 
 void TAggregatedTemporaryChessboardRegister::ClearLocked(int8_t mode, bool bNoRepaint, uint64_t threshold) {
   if (mode >= 0) ClearWithRepaint(mode != 0, bNoRepaint, threshold);
-  if (mode == TEMPREG_CLEAR_ALL) m_bLoadedFromFile = m_bLoadedRecordFound = 0;
+  // The run's note that it read the file stays: its answer may rest on it.
+  if (mode == TEMPREG_CLEAR_ALL) m_bFileRecordMet = 0;
   if (mode <= 0) {
     for (auto& [key, sub] : m_mapSubRegisters)
       sub->ClearUnderLock(/*bKeepArray=*/false, &m_nSubRegisterElements, bNoRepaint, threshold);
@@ -324,7 +329,7 @@ void TAggregatedTemporaryChessboardRegister::Swap(TAggregatedTemporaryChessboard
   SwapTables(m_Map, other.m_Map);
   m_nSubRegisterElements.Swap(other.m_nSubRegisterElements);
   m_nCount.Swap(other.m_nCount);
-  m_bLoadedFromFile = other.m_bLoadedFromFile.exchange(m_bLoadedFromFile);
+  m_bFileRecordMet = other.m_bFileRecordMet.exchange(m_bFileRecordMet);
   m_bLoadedRecordFound = other.m_bLoadedRecordFound.exchange(m_bLoadedRecordFound);
 }
 

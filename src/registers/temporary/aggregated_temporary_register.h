@@ -68,21 +68,25 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   TProblem* m_pProblem = nullptr;
   uint32_t m_nCapacity = 0;  // slot count last given to Resize; new sub-registers get it
   const TClock* m_pClock;    // tests drive the clean-up's rate limit by hand
-  // Set by Load, until Clear(TEMPREG_CLEAR_ALL): the records may be a file's
-  // word, and a lookup that finds one notes RESTS_ON_LOADED_REGISTER.
-  std::atomic<uint8_t> m_bLoadedFromFile{0};
-  // Set by such a lookup, cleared as a run starts: the run's answer may rest
-  // on the file (the solving driver proves it again without the file).
+  // Set by the first lookup that a record of a loaded file answers, until
+  // Clear(TEMPREG_CLEAR_ALL): what the searches stored since may rest on the
+  // file's word, so from then on every record found counts as the file's.
+  mutable std::atomic<uint8_t> m_bFileRecordMet{0};
+  // Set by a lookup that such a record answers, cleared as a run starts: the
+  // run's answer may rest on the file (the solving driver proves it again
+  // without the file, or the result line says so).
   mutable std::atomic<uint8_t> m_bLoadedRecordFound{0};
 
   explicit TAggregatedTemporaryChessboardRegister(const TClock& clock = SystemClock());
   ~TAggregatedTemporaryChessboardRegister() override;
 
   void UpdateMemoryQuota() override;
-  // The lookups' note of a record found, one predictable branch.
-  void NoteRecordFound() const {
-    if (m_bLoadedFromFile.load(std::memory_order_relaxed)) [[unlikely]] {
+  // The lookups' note of the record that answered, one predictable branch.
+  void NoteRecordFound(bool bFromFile) const {
+    if (bFromFile || m_bFileRecordMet.load(std::memory_order_relaxed)) [[unlikely]] {
       NoteRunRestsOn(RESTS_ON_LOADED_REGISTER);
+      // Every thread reads these lines: each flag is written once.
+      if (!m_bFileRecordMet.load(std::memory_order_relaxed)) m_bFileRecordMet = 1;
       if (!m_bLoadedRecordFound.load(std::memory_order_relaxed)) m_bLoadedRecordFound = 1;
     }
   }
@@ -167,7 +171,9 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   void Load(std::istream& file, uint32_t capacity, int64_t fileSize, TTmpRegLoadStats* stats = nullptr);
 
  private:
+  template <TSubRegister::TSource source>
   void InsertIntoSubregisterByKey(uint64_t key, uint16_t n, const TFigureCode* board, bool bMate);
+  template <TSubRegister::TSource source>
   TSubRegister::TStore CreateSubRegisterAndStore(uint64_t key, uint16_t n, const TFigureCode* board, bool bMate);
   // A sub-register of this register with a table of the capacity's slots.
   std::unique_ptr<TSubRegister> MakeSubRegister(uint32_t capacity);

@@ -27,9 +27,24 @@
 #include "platform/clock.h"
 #include "platform/sync.h"
 
+// The largest no-mate count a record holds.
+constexpr uint16_t MAX_RECORD_NO_MATE_PLIES = 0x7FFF;
+// A no-mate count beyond the field (only a file gives one) is kept as the
+// largest it holds: no search asks that deep either way.
+constexpr uint16_t NoMateCountOf(uint16_t plies) {
+  return plies < MAX_RECORD_NO_MATE_PLIES ? plies : MAX_RECORD_NO_MATE_PLIES;
+}
+// The mark of a record a file brought, in a record's value.
+constexpr uint32_t REGISTER_VALUE_FROM_FILE = uint32_t(1) << 31;
+
 // TRegisterRecord: one position of a temporary register with its two ply
 // counts, 68 bytes without gaps. The .tmpReg files store the same fields with
 // the two counts in front of the squares.
+//
+// The top bit of the no-mate count's half marks a record that a ".tmpReg"
+// file brought (no search asks for 2^15 plies): a lookup it answers reads
+// the file's word, which the run must prove or name. It is no part of the
+// counts, stays with the record when the run updates it, and is not saved.
 //
 // The sorted buckets order boards by eight unsigned 64-bit words, word k being
 // squares 8k .. 8k + 7 with square 8k as its least significant byte, word 0
@@ -37,20 +52,31 @@
 // square 0.
 struct TRegisterRecord {
   TFigureCode m_Board[64];
-  uint16_t MovesMate;    // ply count stored with the mate flag; 0 = none
-  uint16_t MovesNoMate;  // largest ply count stored without mate; 0 = none
+  uint16_t MovesMate;         // ply count stored with the mate flag; 0 = none
+  uint16_t MovesNoMate : 15;  // largest ply count stored without mate; 0 = none
+  uint16_t m_bFromFile : 1;   // a ".tmpReg" file brought the record
 
-  // Both counts as one value, MovesMate in the low half.
-  uint32_t GetValue() const { return MovesMate | (uint32_t(MovesNoMate) << 16); }
+  // Both counts as one value, MovesMate in the low half, and the file's mark.
+  uint32_t GetValue() const {
+    return MovesMate | (uint32_t(MovesNoMate) << 16) | (m_bFromFile ? REGISTER_VALUE_FROM_FILE : 0);
+  }
   void SetValue(uint32_t value) {
     MovesMate = uint16_t(value);
-    MovesNoMate = uint16_t(value >> 16);
+    MovesNoMate = uint16_t(value >> 16) & MAX_RECORD_NO_MATE_PLIES;
+    m_bFromFile = (value & REGISTER_VALUE_FROM_FILE) != 0;
+  }
+  uint16_t Count(bool bMate) const { return bMate ? MovesMate : MovesNoMate; }
+  void SetCount(bool bMate, uint16_t plies) {
+    if (bMate)
+      MovesMate = plies;
+    else
+      MovesNoMate = NoMateCountOf(plies);
   }
 };
 static_assert(sizeof(TRegisterRecord) == 68);
 
 constexpr uint32_t MakeRegisterValue(uint16_t movesMate, uint16_t movesNoMate) {
-  return movesMate | (uint32_t(movesNoMate) << 16);
+  return movesMate | (uint32_t(NoMateCountOf(movesNoMate)) << 16);
 }
 
 // Word k of a board in the register order.

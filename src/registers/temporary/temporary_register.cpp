@@ -49,39 +49,44 @@ void ShowContradiction(const TChessboard& position, uint16_t n, bool bMate, uint
   CurrentHost().MessageBox("Error", text, TMessageButtons::Ok, TMessageAnswer::Ok);
 }
 
+constexpr TTableAnswer NO_ANSWER{REGISTER_UNKNOWN, false};
+
 }  // namespace
 
 template <int nKind>
-uint8_t TTemporaryChessboardRegister<nKind>::Lookup(uint16_t n, const TFigureCode* board, uint32_t hash) const {
+TTableAnswer TTemporaryChessboardRegister<nKind>::Lookup(uint16_t n, const TFigureCode* board, uint32_t hash) const {
   TReaderLockGuard reader(m_TableLock);
-  if (!m_Map.m_pSlots) return REGISTER_UNKNOWN;
+  if (!m_Map.m_pSlots) return NO_ANSWER;
   auto& map = const_cast<TRegisterCombinedMap&>(m_Map);
   TRegisterSlotLock slot(map, map.SlotIndexOf(hash));
   const TRegisterRecord* record = slot.Slot().Find(board);
-  if (!record) return REGISTER_UNKNOWN;
-  if (record->MovesNoMate != 0 && n <= record->MovesNoMate) return REGISTER_NO_MATE;
+  if (!record) return NO_ANSWER;
+  const bool bFromFile = record->m_bFromFile;
+  if (record->MovesNoMate != 0 && n <= record->MovesNoMate) return {REGISTER_NO_MATE, bFromFile};
   if constexpr (nKind == TEMP_REGISTER_OWN_TABLE)
-    if (record->MovesMate != 0 && n >= record->MovesMate) return REGISTER_MATE;
-  return REGISTER_UNKNOWN;
+    if (record->MovesMate != 0 && n >= record->MovesMate) return {REGISTER_MATE, bFromFile};
+  return NO_ANSWER;
 }
 
 template <int nKind>
-uint8_t TTemporaryChessboardRegister<nKind>::LookupWithQuickerMateBound(uint16_t n, uint16_t bound,
-                                                                      const TFigureCode* board, uint32_t hash) const {
+TTableAnswer TTemporaryChessboardRegister<nKind>::LookupWithQuickerMateBound(uint16_t n, uint16_t bound,
+                                                                           const TFigureCode* board,
+                                                                           uint32_t hash) const {
   TReaderLockGuard reader(m_TableLock);
-  if (!m_Map.m_pSlots) return REGISTER_UNKNOWN;
+  if (!m_Map.m_pSlots) return NO_ANSWER;
   auto& map = const_cast<TRegisterCombinedMap&>(m_Map);
   TRegisterSlotLock slot(map, map.SlotIndexOf(hash));
   const TRegisterRecord* record = slot.Slot().Find(board);
-  if (!record) return REGISTER_UNKNOWN;
+  if (!record) return NO_ANSWER;
+  const bool bFromFile = record->m_bFromFile;
   const uint16_t mate = record->MovesMate;
-  if (record->MovesNoMate != 0 && n <= record->MovesNoMate) return REGISTER_NO_MATE;
+  if (record->MovesNoMate != 0 && n <= record->MovesNoMate) return {REGISTER_NO_MATE, bFromFile};
   if constexpr (nKind == TEMP_REGISTER_OWN_TABLE) {
-    if (mate == 0) return REGISTER_UNKNOWN;
-    if (n >= mate) return REGISTER_MATE;
-    return mate <= bound ? REGISTER_QUICKER_MATE : REGISTER_UNKNOWN;
+    if (mate == 0) return NO_ANSWER;
+    if (n >= mate) return {REGISTER_MATE, bFromFile};
+    return mate <= bound ? TTableAnswer{REGISTER_QUICKER_MATE, bFromFile} : NO_ANSWER;
   } else {
-    return mate != 0 && mate >= bound ? REGISTER_MATE : REGISTER_NO_MATE;
+    return {mate != 0 && mate >= bound ? REGISTER_MATE : REGISTER_NO_MATE, bFromFile};
   }
 }
 
@@ -96,21 +101,23 @@ typename TTemporaryChessboardRegister<nKind>::TStore TTemporaryChessboardRegiste
     if (!m_Map.m_pSlots) return TStore::Refused;
     TRegisterSlotLock slot(m_Map, m_Map.SlotIndexOf(hash));
     if (TRegisterRecord* record = slot.Slot().Find(board)) {
-      uint16_t& count = bMate ? record->MovesMate : record->MovesNoMate;
+      const uint16_t count = record->Count(bMate);
       if constexpr (nKind == TEMP_REGISTER_SUBREGISTER) {
-        if (n > count) count = n;
+        if (n > count) record->SetCount(bMate, n);
       } else {
-        if (bMate ? count == 0 || n < count : n > count) count = n;
+        if (bMate ? count == 0 || n < count : n > count) record->SetCount(bMate, n);
         if (source == TSource::Search && IsExactContext(*position)) {
           if (record->MovesMate != 0 && record->MovesNoMate >= record->MovesMate)
-            *contradiction = {true, record->MovesMate, record->MovesNoMate};
+            *contradiction = {true, record->MovesMate, uint16_t(record->MovesNoMate)};
         } else {
           RepairCounts(*record);
         }
       }
+      if constexpr (source == TSource::File) record->m_bFromFile = 1;
       return TStore::Updated;
     }
-    slot.Slot().InsertRecord(board, bMate ? MakeRegisterValue(n, 0) : MakeRegisterValue(0, n));
+    const uint32_t value = bMate ? MakeRegisterValue(n, 0) : MakeRegisterValue(0, n);
+    slot.Slot().InsertRecord(board, source == TSource::File ? value | REGISTER_VALUE_FROM_FILE : value);
     m_nCount.Raise();
     return TStore::Added;
   } catch (const std::bad_alloc&) {
@@ -201,6 +208,10 @@ void TTemporaryChessboardRegister<nKind>::ClearUnderLock(bool bKeepArray, TBatch
 
 template class TTemporaryChessboardRegister<TEMP_REGISTER_OWN_TABLE>;
 template class TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>;
+template TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>::TStore
+TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>::Store<
+    TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>::TSource::Search>(uint16_t, const TFigureCode*, bool,
+                                                                             const TChessboard*, TContradiction*);
 template TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>::TStore
 TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>::Store<
     TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>::TSource::File>(uint16_t, const TFigureCode*, bool,

@@ -32,6 +32,13 @@ class TChessboard;
 constexpr int TEMP_REGISTER_OWN_TABLE = 0;
 constexpr int TEMP_REGISTER_SUBREGISTER = 1;
 
+// A table's answer to a lookup, and whether the record that gave it came
+// from a file (TRegisterRecord).
+struct TTableAnswer {
+  uint8_t m_nResult;
+  bool m_bFromFile;
+};
+
 template <int nKind>
 class TTemporaryChessboardRegister : public TChessboardRegister<bool> {
   static_assert(nKind == TEMP_REGISTER_OWN_TABLE || nKind == TEMP_REGISTER_SUBREGISTER);
@@ -52,18 +59,21 @@ class TTemporaryChessboardRegister : public TChessboardRegister<bool> {
 
   // Own table: 0 no mate up to n plies, 1 mate within n, REGISTER_UNKNOWN.
   // Sub-register (the no-mate lookup): 0 or REGISTER_UNKNOWN.
-  uint8_t Lookup(uint16_t n, const TFigureCode* board, uint32_t hash) const;
+  TTableAnswer Lookup(uint16_t n, const TFigureCode* board, uint32_t hash) const;
   // Own table: 0, 1, REGISTER_QUICKER_MATE (mate stored beyond n but within
   // the bound), REGISTER_UNKNOWN. Sub-register: 0 no mate up to n, 1 a mate
   // mark of at least the bound, else 0; REGISTER_UNKNOWN when absent.
-  uint8_t LookupWithQuickerMateBound(uint16_t n, uint16_t bound, const TFigureCode* board, uint32_t hash) const;
+  TTableAnswer LookupWithQuickerMateBound(uint16_t n, uint16_t bound, const TFigureCode* board,
+                                          uint32_t hash) const;
 
   // Own table: stores a search result; 1 when a new record was added.
   // Contradicting counts are repaired outside the exact contexts.
   int Insert(uint16_t n, const TChessboard& position, bool bThereIsMate);
-  // Own table: stores one count of a loaded record; true when added.
+  // Own table: stores one count of a loaded record, which the record then
+  // carries as the file's; true when added.
   bool InsertLoadedRecords(uint16_t n, const TFigureCode* board, bool bMate);
-  // Sub-register: keeps the larger of the stored count and n; true when added.
+  // Sub-register: keeps the larger of the stored count and a loaded count n,
+  // the file's mark with it; true when added.
   bool InsertResult(uint16_t n, const TFigureCode* board, bool bMate);
   bool InsertLoadedCount(uint16_t n, const TFigureCode* board, bool bMate) { return InsertResult(n, board, bMate); }
 
@@ -78,6 +88,7 @@ class TTemporaryChessboardRegister : public TChessboardRegister<bool> {
 
  private:
   enum class TStore { Refused, Updated, Added, OutOfMemory };
+  // Who stores: a search, or the load of a file, whose records carry its mark.
   enum class TSource { Search, File };
   // A mate depth not below the no-mate depth, left standing in an exact
   // context, to be shown once the locks are released.

@@ -147,7 +147,6 @@ void TAggregatedTemporaryChessboardRegister::Load(std::istream& file, uint32_t c
   CheckTmpRegStream(data, length);
 
   Resize(capacity, true);
-  m_bLoadedFromFile = 1;
   TTmpRegLoadStats ownStats;
   TTmpRegLoadStats& counts = stats ? *stats : ownStats;
   auto roomForOwnRecord = [&] {

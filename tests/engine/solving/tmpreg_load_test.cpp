@@ -179,8 +179,8 @@ class LoadedRegister : public ::testing::Test {
     std::vector<std::array<TFigureCode, 64>> m_vAfterReplies;
     bool IsKey() const { return std::find(CRAFTED_KEYS.begin(), CRAFTED_KEYS.end(), m_sText) != CRAFTED_KEYS.end(); }
   };
-  static std::vector<TFirstMove> FirstMoves() {
-    TOwnedChessboard root = FENPosition(CRAFTED_FEN, 11);
+  static std::vector<TFirstMove> FirstMoves(const char* fen = CRAFTED_FEN, uint16_t plies = 11) {
+    TOwnedChessboard root = FENPosition(fen, plies);
     std::vector<TFirstMove> firstMoves;
     TMove moves[MAX_SIDE_MOVES], replies[MAX_SIDE_MOVES];
     const int count = LegalMoves(*root, true, moves);
@@ -264,6 +264,39 @@ TEST_F(LoadedRegister, UnprovenTheAnswerSaysItRestsOnTheFile) {
   LoadCrafted(true, false);
   EXPECT_TRUE(Solve().empty()) << m_sLine;
   EXPECT_TRUE(IsMarked()) << m_sLine;
+}
+
+// Only the records a file brought mark a run: a register saved empty gives
+// a run nothing to prove, whatever the run finds of its own records in it,
+// the searches of the key's length after the run included (they marked the
+// key of this problem, the run's records taken for the file's). A record of
+// the file that the run meets marks it, or, as by default, has it proven.
+TEST_F(LoadedRegister, OnlyTheFilesRecordsMarkTheRun) {
+  const char* const fen = "5k2/7R/8/Pn6/8/8/8/R3K3 w Q - 0 1";  // #4, key 0-0-0
+  const std::vector<TFirstMove> firstMoves = FirstMoves(fen, 7);
+  const auto key = std::find_if(firstMoves.begin(), firstMoves.end(),
+                                [](const TFirstMove& move) { return move.m_sText == "E1C1"; });
+  ASSERT_NE(key, firstMoves.end());
+  for (const bool bOneRecord : {false, true}) {
+    for (const uint8_t prove : {uint8_t{1}, uint8_t{0}}) {
+      SCOPED_TRACE(std::string(bOneRecord ? "one record" : "no record") + ", ProveAnswersOfLoadedRegister=" +
+                   std::to_string(prove));
+      const TScopedSetting proving(g_bProveAnswersOfLoadedRegister, prove);
+      m_pProblem = MakeFenProblem(fen, 4);
+      m_pProblem->m_nThreadsOption = 1;
+      TAggregatedTemporaryChessboardRegister& reg = m_pProblem->m_tempRegister;
+      reg.Resize(0x1000, false);
+      // White mates within five plies after the key and Black's first reply.
+      if (bOneRecord) reg.InsertLoadedRecords(5, key->m_vAfterReplies.front().data(), true);
+      ASSERT_EQ(reg.SaveToFile("saved.tmpReg", 7, 16, {.bQuiet = true}), 1);
+      reg.Clear(TEMPREG_CLEAR_ALL);
+      m_pProblem->m_wsTmpRegFile = "saved.tmpReg";
+      ASSERT_TRUE(m_pProblem->LoadTmpRegFile("saved.tmpReg", true));
+      ASSERT_EQ(reg.GetCount(), bOneRecord ? 1u : 0u);
+      EXPECT_EQ(Solve(), std::vector<std::string>{"E1C1"}) << m_sLine;
+      EXPECT_EQ(IsMarked(), bOneRecord && prove == 0) << m_sLine;
+    }
+  }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "app/settings.h"
 #include "problems/problem.h"
 #include "registers/register_support.h"
+#include "registers/rests_on.h"
 #include "registers/temporary/temp_register_capacity.h"
+#include "registers/temporary/tmpreg_file.h"
 
 namespace {
 
@@ -87,9 +89,9 @@ TEST_F(TemporaryRegisterTest, QuickerMateBound) {
   m_Register.Insert(7, position, true);
   m_Register.Insert(3, position, false);
   const uint32_t hash = RegisterHashOf(m_P.data());
-  EXPECT_EQ(m_Register.TOwnTable::LookupWithQuickerMateBound(5, 7, m_P.data(), hash), 2);
-  EXPECT_EQ(m_Register.TOwnTable::LookupWithQuickerMateBound(5, 9, m_P.data(), hash), 2);
-  EXPECT_EQ(m_Register.TOwnTable::LookupWithQuickerMateBound(5, 5, m_P.data(), hash),
+  EXPECT_EQ(m_Register.TOwnTable::LookupWithQuickerMateBound(5, 7, m_P.data(), hash).m_nResult, 2);
+  EXPECT_EQ(m_Register.TOwnTable::LookupWithQuickerMateBound(5, 9, m_P.data(), hash).m_nResult, 2);
+  EXPECT_EQ(m_Register.TOwnTable::LookupWithQuickerMateBound(5, 5, m_P.data(), hash).m_nResult,
             REGISTER_UNKNOWN);
 }
 
@@ -161,12 +163,12 @@ TEST_F(TemporaryRegisterTest, ClearModes) {
 TEST_F(TemporaryRegisterTest, ClearKeepingStorageEmptiesTheRegisterForTheNextRun) {
   for (int i = 1; i <= 3000; ++i) m_Register.Insert(5, PositionOf(TestBoard(i)), true);  // sorted buckets
   m_Register.InsertNoMateIntoSubregister(7, TestBoard(2).data(), WORD, PARAMS);
-  m_Register.m_bLoadedFromFile = 1;
+  m_Register.m_bFileRecordMet = 1;
   m_Register.ClearKeepingStorage();
   EXPECT_EQ(m_Register.GetCount(), 0u);
   EXPECT_EQ(m_Register.GetDoubtfulCount(), 0u);
   EXPECT_TRUE(m_Register.m_mapSubRegisters.empty());
-  EXPECT_EQ(m_Register.m_bLoadedFromFile.load(), 0);
+  EXPECT_EQ(m_Register.m_bFileRecordMet.load(), 0);
   m_Register.Resize(0x400, false);
   EXPECT_EQ(m_Register.m_Map.CountRecords(), 0u);
   EXPECT_EQ(Lookup(5), REGISTER_UNKNOWN);
@@ -185,6 +187,61 @@ TEST_F(TemporaryRegisterTest, SwapExchangesTheRecordsOnly) {
   EXPECT_EQ(local.GetCount(), 1u);
   EXPECT_EQ(m_Register.m_nMaxElements, 77u);
   EXPECT_EQ(local.m_Map.m_nCapacity, 0x400u);
+}
+
+// A record a file brought carries the file's mark through the run's updates
+// and a rehash, and only a lookup that such a record answers notes that the
+// run read the file; from then on what the run stored may rest on it, so
+// every record counts, until the register is emptied.
+TEST_F(TemporaryRegisterTest, OnlyARecordAFileBroughtNotesTheFile) {
+  const TBoard loaded = TestBoard(2), loadedDoubtful = TestBoard(3), doubtful = TestBoard(4);
+  const auto notedAndReset = [&] {
+    const bool noted = m_Register.m_bLoadedRecordFound.exchange(0) != 0;
+    EXPECT_EQ(noted, (g_nRunRestsOn.exchange(0) & RESTS_ON_LOADED_REGISTER) != 0);
+    return noted;
+  };
+  g_nRunRestsOn = 0;
+  m_Register.Insert(5, PositionOf(m_P), true);
+  m_Register.InsertNoMateIntoSubregister(7, doubtful.data(), WORD, PARAMS);
+  m_Register.InsertLoadedRecords(9, loaded.data(), true);
+  m_Register.InsertLoadedIntoSubregister(SubRegisterKey(WORD, PARAMS), 7, loadedDoubtful.data(), true);
+  m_Register.Insert(7, PositionOf(loaded), true);  // the run's own count, in the file's record
+  m_Register.Resize(0x800, true);
+  EXPECT_EQ(Record(m_P).m_bFromFile, 0);
+  EXPECT_EQ(Record(loaded).m_bFromFile, 1);
+  EXPECT_EQ(Record(loaded).MovesMate, 7);
+
+  EXPECT_EQ(Lookup(5), REGISTER_MATE);
+  EXPECT_EQ(m_Register.Lookup(7, doubtful.data(), WORD, PARAMS), REGISTER_DOUBTFUL_NO_MATE);
+  EXPECT_FALSE(notedAndReset());
+  EXPECT_EQ(m_Register.Lookup(5, loaded.data(), WORD, PARAMS), REGISTER_UNKNOWN);  // no answer: nothing read
+  EXPECT_FALSE(notedAndReset());
+  EXPECT_EQ(m_Register.Lookup(7, loadedDoubtful.data(), WORD, PARAMS), REGISTER_DOUBTFUL_NO_MATE);
+  EXPECT_TRUE(notedAndReset());
+  EXPECT_EQ(Lookup(5), REGISTER_MATE);  // stored after the file was read
+  EXPECT_TRUE(notedAndReset());
+
+  m_Register.Clear(TEMPREG_CLEAR_ALL);
+  m_Register.Resize(0x400, false);
+  m_Register.Insert(5, PositionOf(m_P), true);
+  EXPECT_EQ(Lookup(5), REGISTER_MATE);
+  EXPECT_FALSE(notedAndReset());
+  m_Register.InsertLoadedRecords(9, loaded.data(), true);
+  EXPECT_EQ(m_Register.Lookup(9, loaded.data(), WORD, PARAMS), REGISTER_MATE);
+  EXPECT_TRUE(notedAndReset());
+}
+
+// The file's mark is no part of the counts a file keeps; a no-mate count
+// beyond the record's field (only a file gives one) is kept as its largest.
+TEST_F(TemporaryRegisterTest, AFilesRecordSavesItsCountsAlone) {
+  m_Register.InsertLoadedRecords(40000, m_P.data(), false);
+  const TRegisterRecord record = Record(m_P);
+  EXPECT_EQ(record.MovesNoMate, MAX_RECORD_NO_MATE_PLIES);
+  EXPECT_EQ(record.m_bFromFile, 1);
+  EXPECT_EQ(Lookup(599), REGISTER_NO_MATE);
+  uint8_t encoded[TMPREG_RECORD_BYTES];
+  EncodeTmpRegRecord(encoded, record);
+  EXPECT_EQ(ReadLE<uint16_t>(encoded + 2), MAX_RECORD_NO_MATE_PLIES);
 }
 
 // Clean-up under a small quota: the shallowest results go first.
