@@ -92,6 +92,7 @@ constexpr TOption OPTIONS[] = {
     {"UseSystemCrashHandler", TForm::Flag, 0, &g_bUseSystemCrashHandler},
     {"LevelSplitMinPlies", TForm::Plain, 9, &g_nLevelSplitMinPlies},
     {"HelpRunningFirstMoves", TForm::Flag, 1, &g_bHelpRunningFirstMoves},
+    {"SearchStackBytesPerPly", TForm::Plain, 8192, &g_nSearchStackBytesPerPly},
 };
 
 // The keys SaveOptions writes, in its order.
@@ -396,6 +397,7 @@ constinit std::atomic<uint8_t> g_bAddTestCrashHandlerMenuItem{DefaultOf(g_bAddTe
 constinit std::atomic<uint8_t> g_bUseSystemCrashHandler{DefaultOf(g_bUseSystemCrashHandler)};
 constinit std::atomic<uint8_t> g_nLevelSplitMinPlies{DefaultOf(g_nLevelSplitMinPlies)};
 constinit std::atomic<uint8_t> g_bHelpRunningFirstMoves{DefaultOf(g_bHelpRunningFirstMoves)};
+constinit std::atomic<int32_t> g_nSearchStackBytesPerPly{DefaultOf(g_nSearchStackBytesPerPly)};
 
 uint32_t TempRegBudgetMB(uint64_t totalBytes) {
   return static_cast<uint32_t>((totalBytes >> 20) * g_nMaxMemRatioForTempReg.load() / 100);

@@ -135,6 +135,9 @@ extern std::atomic<uint8_t> g_nLevelSplitMinPlies;
 // A pass thread with no first move left helps the white nodes of the first
 // moves still searched (search/threads/helping/); 0: it ends.
 extern std::atomic<uint8_t> g_bHelpRunningFirstMoves;
+// The stack of a search thread for each ply of its search, in bytes
+// (search/threads/worker_ids.h); 2048 gives the smaller stacks of before.
+extern std::atomic<int32_t> g_nSearchStackBytesPerPly;
 
 // Memory budgets derived from the physical memory and the ratios above.
 extern std::atomic<uint32_t> g_nTempRegMemoryBudgetMB;          // MaxMemRatioForTempReg percent, in MiB

@@ -136,6 +136,7 @@ const std::vector<TSettingCase>& SettingCases() {
       {"UseSystemCrashHandler", Of(g_bUseSystemCrashHandler), 0, "1", 1},
       {"LevelSplitMinPlies", Of(g_nLevelSplitMinPlies), 9, "13", 13},
       {"HelpRunningFirstMoves", Of(g_bHelpRunningFirstMoves), 1, "0", 0},
+      {"SearchStackBytesPerPly", Of(g_nSearchStackBytesPerPly), 8192, "2048", 2048},
   };
   return cases;
 }

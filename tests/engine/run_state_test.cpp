@@ -57,11 +57,12 @@ class EngineControl : public testing::Test {
   TEngineHost* m_pPreviousHost = nullptr;
 };
 
-TEST(EngineThreadStack, TwoKilobytesPerPlyOfTheOddStipulationAtLeastOneMebibyte) {
+// A search thread's stack for the plies of the stipulation rounded up to odd.
+TEST(EngineThreadStack, EightKilobytesPerPlyOfTheOddStipulationAtLeastOneMebibyte) {
   EXPECT_EQ(EngineThreadStackBytes(1), 0x100000u);
-  EXPECT_EQ(EngineThreadStackBytes(511), 0x100000u);
-  EXPECT_EQ(EngineThreadStackBytes(1023), 2095104u);
-  EXPECT_EQ(EngineThreadStackBytes(1024), 2095104u);
+  EXPECT_EQ(EngineThreadStackBytes(127), 0x100000u);
+  EXPECT_EQ(EngineThreadStackBytes(599), 4907008u);
+  EXPECT_EQ(EngineThreadStackBytes(600), 4907008u);
 }
 
 TEST_F(EngineControl, RunningSetsEnterMarkAndForget) {

@@ -1,7 +1,7 @@
 // Who the search threads are and how many run: the worker id ranges of the
-// multithreading levels, the counts of running search threads, and the stop a
-// thread claims in its own name when it mates and gives back when its search
-// ends.
+// multithreading levels, the counts of running search threads, the stack size
+// a search thread gets, and the stop a thread claims in its own name when it
+// mates and gives back when its search ends.
 
 #include "search/threads/worker_ids.h"
 
@@ -9,6 +9,7 @@
 #include <limits>
 #include <mutex>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "platform/system.h"
 #include "platform/thread.h"
@@ -82,6 +83,13 @@ std::atomic<int64_t> g_nMainThreadsRunningExclMTLThreads{0};
 std::atomic<int64_t> g_nAdditionalThreadsSpawned{0};
 std::atomic<int64_t> g_nAdditionalThreadsReserved{0};
 std::atomic<uint64_t> g_nThreadsPerLevel{GetProcessorCount(/*logical=*/false, /*useCache=*/true)};
+
+// The stack size of a search thread.
+
+size_t SearchThreadStackBytes(uint32_t plies) {
+  const size_t perPly = size_t(std::max(g_nSearchStackBytesPerPly.load(std::memory_order_relaxed), 0));
+  return std::max(SEARCH_THREAD_MIN_STACK_BYTES, size_t{plies} * perPly);
+}
 
 // The stop a thread claims in its own name when it mates, and gives back
 // when its search ends.

@@ -4,7 +4,6 @@
 // levels outside the fixed ranges), the counts of running search threads, and
 // the stack size a search thread gets.
 
-#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -84,11 +83,19 @@ class TThreadCountPause {
   std::atomic<int64_t>& m_Counter;
 };
 
-// Stack size of a thread that searches: 2048 bytes per ply of the deepest
-// search it may run, at least 1 MiB.
+// Stack size of a thread that searches: room for the deepest line a search
+// of that many plies can reach, SearchStackBytesPerPly (8 KiB) a ply, at
+// least 1 MiB.
+//
+// Every nested search has no more plies left than the node it starts in, so
+// a line holds at most one node a ply and, beside the nodes, at most a probe
+// every two plies (with what started it: the sea snake's candidate
+// generation, an endgame pattern's test), where probes nest in the nodes of
+// probes. The deepest line measured, #300 followed down to three plies left
+// with three probes nested at its end, took 1.5 KB a ply in the optimised
+// build, as much unoptimised and 2 KB profile-guided; a probe under the sea
+// snake's candidate generation adds up to 11 KB every two plies. Under the
+// address sanitizer the thread layer takes four times the size.
 constexpr size_t SEARCH_THREAD_MIN_STACK_BYTES = 0x100000;
-constexpr size_t SEARCH_STACK_BYTES_PER_PLY = 2048;
 
-constexpr size_t SearchThreadStackBytes(uint32_t plies) {
-  return std::max(SEARCH_THREAD_MIN_STACK_BYTES, size_t{plies} * SEARCH_STACK_BYTES_PER_PLY);
-}
+size_t SearchThreadStackBytes(uint32_t plies);

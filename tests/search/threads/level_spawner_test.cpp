@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "app/settings.h"
 #include "search/forced_mate/forced_mate.h"
 #include "search/forced_mate/forced_mate_dispatch.h"
 #include "search/nodes/node_control.h"
@@ -271,14 +272,18 @@ TEST(LevelSpawner, AFailedThreadStartReleasesTheStartedWorkersUnsearched) {
   }
 }
 
-// A worker's stack grows with the plies at the root beyond 512 plies.
-static_assert(SearchThreadStackBytes(0) == 1048576u);
-static_assert(SearchThreadStackBytes(513) == 1050624u);
-
+// A worker's stack grows with the plies at the root beyond 128 plies, by
+// SearchStackBytesPerPly a ply.
 TEST(LevelSpawner, WorkerStacksGrowWithThePliesAtTheRoot) {
-  EXPECT_EQ(SearchThreadStackBytes(100), 1048576u);
-  EXPECT_EQ(SearchThreadStackBytes(512), 1048576u);
-  EXPECT_EQ(SearchThreadStackBytes(600), 1228800u);
+  EXPECT_EQ(SearchThreadStackBytes(0), 1048576u);
+  EXPECT_EQ(SearchThreadStackBytes(128), 1048576u);
+  EXPECT_EQ(SearchThreadStackBytes(129), 1056768u);
+  EXPECT_EQ(SearchThreadStackBytes(600), 4915200u);
+  {
+    const TScopedSetting perPly(g_nSearchStackBytesPerPly, 2048);
+    EXPECT_EQ(SearchThreadStackBytes(512), 1048576u);
+    EXPECT_EQ(SearchThreadStackBytes(600), 1228800u);
+  }
   for (const uint16_t rootPlies : {uint16_t(100), uint16_t(600)}) {
     TLevelFixture fixture(uint16_t(rootPlies - 2));
     fixture.m_Root->m_nRootMoves = fixture.m_Root->m_nMoves = rootPlies;

@@ -13,6 +13,7 @@
 // Included by the probe members' instance file and by tests, which drive the
 // loop with a try of their own.
 
+#include <memory>
 #include <utility>
 
 #include "board/chessboard.h"
@@ -55,13 +56,16 @@ namespace probe_detail {
 
 // A position searched outside a problem (a display's or a test's own) is
 // probed inside a problem of the default settings, which lives as long as
-// the probe.
+// the probe. The problem (some 29 KB) is on the heap: held in the probe's
+// frame it made that frame as large, in every probe of a search, and probes
+// nest in the nodes of probes down a line of hundreds of plies.
 class TProblemOfTheProbe {
  public:
-  explicit TProblemOfTheProbe(TChessboard& position) : m_Position(position), m_Problem(TProblem::TAtRest{}) {
-    m_Problem.m_nPlies = position.m_nMoves;
-    m_Problem.m_tempRegister.Resize(REGISTER_SLOTS, false);
-    position.m_pProblem = &m_Problem;
+  explicit TProblemOfTheProbe(TChessboard& position)
+      : m_Position(position), m_pProblem(std::make_unique<TProblem>(TProblem::TAtRest{})) {
+    m_pProblem->m_nPlies = position.m_nMoves;
+    m_pProblem->m_tempRegister.Resize(REGISTER_SLOTS, false);
+    position.m_pProblem = m_pProblem.get();
   }
   ~TProblemOfTheProbe() { m_Position.m_pProblem = nullptr; }
   TProblemOfTheProbe(const TProblemOfTheProbe&) = delete;
@@ -70,7 +74,7 @@ class TProblemOfTheProbe {
  private:
   static constexpr uint32_t REGISTER_SLOTS = 0x4000;
   TChessboard& m_Position;
-  TProblem m_Problem;
+  std::unique_ptr<TProblem> m_pProblem;
 };
 
 // The queen-pin quick test may run in this probe: not in the final pass, not
