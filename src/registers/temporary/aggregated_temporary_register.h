@@ -124,6 +124,11 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   // Frees room under the quota; false at once when another clean-up runs
   // (temporary_register.cpp).
   bool EmptySomeDataWhenRegisterFull(bool bFromScheduler);
+  // Room for new records: the count below the maximum (or the maximum 0), or
+  // below it again after a clean-up; otherwise the inserts only update the
+  // records held. StoreInFullRegister adds them anyway while another
+  // thread's clean-up runs, the earlier rule (temporary_register.cpp).
+  TRegisterGrowth MakeRoomForNewRecords();
 
   // mode >= 0: the own table (slot array kept unless mode is
   // TEMPREG_CLEAR_ALL); mode <= 0: every sub-register, deleted. Use counts
