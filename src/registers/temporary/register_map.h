@@ -331,8 +331,12 @@ class TRegisterCombinedMap {
              const TClock& clock = SystemClock());
   uint64_t CountRecords() const;
   // Removes the records whose MovesMate <= mateBound and MovesNoMate <=
-  // noMateBound, slot by slot from m_nResumeSlot round to it again.
-  uint32_t RemoveByBounds(uint16_t mateBound, uint16_t noMateBound);
+  // noMateBound, slot by slot from m_nResumeSlot round to it again. A walk
+  // that `stopped` (asked every STOP_CHECK_SLOTS slots) ends ends early, and
+  // the next one resumes where it ended: a walk over a full table takes
+  // seconds, which a stop of the run does not wait for.
+  static constexpr uint32_t STOP_CHECK_SLOTS = 4096;
+  uint32_t RemoveByBounds(uint16_t mateBound, uint16_t noMateBound, const std::function<bool()>& stopped = {});
   uint32_t RemoveInSlot(uint16_t mateBound, uint16_t noMateBound, uint32_t slotIndex);
   void AddStatistics(TRegisterStatistics& statistics, bool bSubRegister);
   // Writes the records of move count n (the larger of their two counts) in

@@ -176,10 +176,11 @@ template <int nKind>
 uint32_t TTemporaryChessboardRegister<nKind>::RemoveNMovers(uint16_t n) {
   const uint16_t noMateBound = nKind == TEMP_REGISTER_OWN_TABLE ? n : (n < 2 ? 0 : n - 2);
   WriteOwnerLog("TTemporaryChessboardRegister::RemoveNMovers start.", n);
+  const TAggregatedTemporaryChessboardRegister* owner = FindAggregatedRegister();
   uint32_t removed;
   {
     TReaderLockGuard reader(m_TableLock);
-    removed = m_Map.RemoveByBounds(n, noMateBound);
+    removed = m_Map.RemoveByBounds(n, noMateBound, [owner] { return owner && owner->IsStoppedForAllThreads(); });
   }
   if (m_nCount.Load() < removed) {
     TWriterLockGuard writer(m_TableLock);

@@ -267,6 +267,23 @@ TEST_F(RandomRegister, RemoveByBoundsTakesExactlyTheMatchingRecords) {
   for (size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(Lookup(map, stored[i]) != nullptr, i >= 2500) << i;
 }
 
+// A walk that is stopped ends after its first slots (a clean-up walk over a
+// full table took seconds after a stop); the next one resumes there and goes
+// round, so that between them every match goes.
+TEST_F(RandomRegister, RemoveByBoundsEndsEarlyOnAStopAndTheNextResumes) {
+  constexpr uint32_t CHECK = TRegisterCombinedMap::STOP_CHECK_SLOTS;
+  map.Resize(4 * CHECK, true);
+  int asked = 0;
+  const uint32_t first = map.RemoveByBounds(2500, 0, [&] { return ++asked > 0; });
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(map.m_nResumeSlot, CHECK);
+  EXPECT_GT(first, 0u);
+  EXPECT_LT(first, 2500u);
+  EXPECT_EQ(first + map.RemoveByBounds(2500, 0, [] { return false; }), 2500u);
+  EXPECT_EQ(map.m_nResumeSlot, 0u);
+  for (size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(Lookup(map, stored[i]) != nullptr, i >= 2500) << i;
+}
+
 TEST(RegisterRemoval, SmallBucketLosesEveryMatchKeepingTheOrder) {
   TRegisterCombinedMap map;
   map.Resize(1, false);

@@ -293,6 +293,22 @@ TEST_F(RegisterCleanupTest, ThreadsStoringDuringAnotherCleanUpKeepTheCountAtTheQ
   EXPECT_LE(m_Register.GetCount(), MAX + THREADS);
 }
 
+// A stop for all the problem's threads ends the clean-up's walk over a
+// table early, so that the run's end does not wait for it.
+TEST(RegisterCleanupStop, AStopForAllEndsTheRemovalWalkEarly) {
+  TProblem problem;
+  TAggregatedTemporaryChessboardRegister& reg = problem.m_tempRegister;
+  reg.Resize(4 * TRegisterCombinedMap::STOP_CHECK_SLOTS, false);
+  reg.m_nMaxElements = 1000000;
+  constexpr uint32_t RECORDS = 20000;
+  for (uint32_t i = 0; i < RECORDS; ++i) reg.Insert(5, PositionOf(TestBoard(i)), false);
+  ASSERT_TRUE(problem.SetSolvingState(SOLVING_STOP, SOLVING_OWNER_ALL));
+  const uint32_t removed = reg.RemoveNMovers(5);
+  EXPECT_GT(removed, 0u);
+  EXPECT_LT(removed, RECORDS / 2);
+  EXPECT_EQ(reg.GetCount(), RECORDS - removed);
+}
+
 TEST_F(RegisterCleanupTest, RunsAtMostOnceIn64Milliseconds) {
   m_Register.m_nMaxElements = 1000000;
   for (uint32_t i = 0; i < 100; ++i) m_Register.Insert(5, PositionOf(TestBoard(i)), false);
