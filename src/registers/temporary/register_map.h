@@ -204,6 +204,12 @@ void StartSortedBucketPoolPrefill();
 void StopBucketPoolPrefill();
 // The pre-fill threads started and not yet joined.
 size_t RunningBucketPoolPrefills();
+// The room a pool's pre-fill reserves, half of which it fills, for buckets
+// of bucketBytes: the pool's limit (less on a machine under 15 GiB and for a
+// second instance), and so little that the buckets it makes hold at most a
+// sixteenth of the temporary registers' budget. Without that bound the window
+// made two million buckets of each kind, 3.3 GB whatever the budget.
+size_t BucketPoolPrefillRoom(size_t bucketBytes, uint64_t budgetBytes);
 
 // TRegisterSlot: one 64-bit slot of a register hash table.
 //
