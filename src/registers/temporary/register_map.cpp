@@ -255,6 +255,11 @@ namespace {
 
 constexpr uintptr_t PACKABLE_ADDRESS_LIMIT = uintptr_t(1) << 47;
 constexpr uint64_t CONVERTED_CAPACITY = 16;
+// A pooled bucket keeps at most the slack of a bucket that grew to its
+// records: the storage of a cleared register's large bucket, reused for the
+// nine records of a converted slot, would be memory the new register's count
+// does not show.
+constexpr uint64_t CONVERTED_CAPACITY_KEPT = 2 * CONVERTED_CAPACITY;
 
 // Start-up check that the heap hands out addresses the slots can pack.
 const bool g_bAddressSpaceVerified = [] {
@@ -329,7 +334,7 @@ void TRegisterSlot::ConvertToSorted() {
     TRegisterSortedBucket* sorted = nullptr;
     try {
       sorted = TakeSortedBucket();
-      if (sorted->m_nCapacity < CONVERTED_CAPACITY) {
+      if (sorted->m_nCapacity < CONVERTED_CAPACITY || sorted->m_nCapacity > CONVERTED_CAPACITY_KEPT) {
         sorted->ReleaseStorage();
         sorted->Reallocate(CONVERTED_CAPACITY);
       }

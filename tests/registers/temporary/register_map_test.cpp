@@ -86,6 +86,19 @@ TEST(RegisterSlot, NinthBoardTurnsTheSlotIntoASortedBucketOfSixteen) {
   EXPECT_EQ(slot.Find(boards[3].data())->MovesNoMate, 9);
 }
 
+// A slot that turns sorted takes a pooled bucket: one a cleared register
+// gave back with the storage of many records comes down to sixteen, so that
+// the nine records do not hold memory the register's count does not show.
+TEST(RegisterSlot, ConvertedSlotTakesNoLargeStorageFromThePool) {
+  TRegisterSortedBucket* large = TakeSortedBucket();
+  large->Reallocate(1024);
+  ReturnSortedBucket(large);
+  TRegisterSlot slot;
+  for (const TBoard& board : DistinctBoards(9)) slot.InsertRecord(board.data(), 1);
+  ASSERT_TRUE(slot.IsSorted());
+  EXPECT_EQ(slot.SortedBucket()->m_nCapacity, 16u);
+}
+
 TEST(RegisterSlot, EqualBoardInASmallBucketOnlyGetsTheNewValue) {
   TRegisterSlot slot;
   TBoard board = BoardWith({{4, WHITE_KING}, {60, BLACK_KING}});
