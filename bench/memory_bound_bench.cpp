@@ -19,23 +19,20 @@
 // CORVANEL_MEMORY_CLI, another build's corvanel-cli (default: this build's).
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "app/settings.h"
+#include "cli_runs.h"
 #include "platform/system.h"
 #include "support/public_problems.h"
 
@@ -50,13 +47,6 @@ constexpr double BOUND_PER_BUDGET = 1.15;
 constexpr uint64_t BOUND_EXTRA_MB = 512;
 constexpr double EXIT_BOUND_S = 2.0;
 constexpr auto SAMPLE_INTERVAL = std::chrono::milliseconds(100);
-
-int EnvNumber(const char* name, int fallback) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return fallback;
-  const int value = std::atoi(text);
-  return value > 0 ? value : fallback;
-}
 
 const char* CliPath() {
   const char* other = std::getenv("CORVANEL_MEMORY_CLI");
@@ -73,33 +63,6 @@ std::string LongProblemFile() {
            problem.m_sFEN.substr(0, problem.m_sFEN.find(' ')) + "\r\n}\r\n";
   }
   return {};
-}
-
-fs::path MakeRunFolder() {
-  std::random_device random;
-  fs::path folder;
-  do {
-    folder = fs::temp_directory_path() / ("corvanel-memory-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-  } while (!fs::create_directory(folder));
-  return folder;
-}
-
-pid_t StartCli(const fs::path& folder, int threads) {
-  const std::string dir = folder.string(), out = (folder / "out.txt").string(), err = (folder / "err.txt").string();
-  const std::string threadText = std::to_string(threads);
-  std::vector<char*> argv{const_cast<char*>(CliPath()), const_cast<char*>("solve"), const_cast<char*>(PROBLEM_FILE),
-                          const_cast<char*>("--threads"), const_cast<char*>(threadText.c_str()), nullptr};
-  const pid_t child = fork();
-  if (child != 0) return child;
-  const int input = open("/dev/null", O_RDONLY);
-  const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int error = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (chdir(dir.c_str()) != 0 || input < 0 || output < 0 || error < 0) _exit(127);
-  dup2(input, 0);
-  dup2(output, 1);
-  dup2(error, 2);
-  execv(argv[0], argv.data());
-  _exit(127);
 }
 
 // VmRSS of the process in MiB, 0 once it is gone.
@@ -120,14 +83,15 @@ struct TMemoryRun {
 
 TMemoryRun RunLongSearch(const std::string& problemFile, int seconds, int threads, int ratio, uint64_t killMB) {
   TMemoryRun run;
-  const fs::path folder = MakeRunFolder();
+  const fs::path folder = MakeRunFolder("memory");
   {
     std::ofstream options(folder / "options.ini");
     options << "[chess]\nLichessLevels=-1\n";  // no online tablebase
     if (ratio > 0) options << "MaxMemRatioForTempReg=" << ratio << "\n";
   }
   std::ofstream(folder / PROBLEM_FILE, std::ios::binary) << problemFile;
-  const pid_t child = StartCli(folder, threads);
+  const pid_t child =
+      StartCliIn(folder, CliPath(), {"solve", PROBLEM_FILE, "--threads", std::to_string(threads)});
   if (child < 0) {
     run.m_bStarted = false;
     return run;
@@ -174,7 +138,9 @@ void LongSearchMemory(benchmark::State& state) {
   TMemoryRun run;
   for (auto _ : state) run = RunLongSearch(problemFile, seconds, threads, ratio, killMB);
   if (!run.m_bStarted) return state.SkipWithError("corvanel-cli could not be started");
-  std::fprintf(stderr, "%d threads, %d s: peak resident %llu MB, budget %llu MB (%.2fx), bound %llu MB; exit %.2f s after SIGTERM%s\n",
+  std::fprintf(stderr,
+               "%d threads, %d s: peak resident %llu MB, budget %llu MB (%.2fx), bound %llu MB; "
+               "exit %.2f s after SIGTERM%s\n",
                threads, seconds, static_cast<unsigned long long>(run.m_nPeakMB),
                static_cast<unsigned long long>(budgetMB), double(run.m_nPeakMB) / double(budgetMB),
                static_cast<unsigned long long>(boundMB), run.m_ExitSeconds, run.m_bKilled ? ", KILLED" : "");

@@ -56,7 +56,8 @@ TEST(BucketPoolPrefill, EachPoolFillsOnceBesideItsUsersAndStopsForGood) {
 // registers' budget, and never more than the pool keeps.
 TEST(BucketPoolPrefill, MakesBucketsWithinASixteenthOfTheBudget) {
   constexpr uint64_t BUDGET = uint64_t(64) << 20;
-  for (const size_t bytes : {sizeof(TRegisterSmallBucket), sizeof(TRegisterSortedBucket) + 16 * sizeof(TRegisterRecord)}) {
+  const size_t sortedBytes = sizeof(TRegisterSortedBucket) + 16 * sizeof(TRegisterRecord);
+  for (const size_t bytes : {sizeof(TRegisterSmallBucket), sortedBytes}) {
     const size_t room = BucketPoolPrefillRoom(bytes, BUDGET);
     EXPECT_GT(room, 0u) << bytes;
     EXPECT_LE(room / 2 * bytes, BUDGET / 16) << bytes;
