@@ -20,7 +20,6 @@
 // after which no further run starts (the runs done are reported).
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,12 +30,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
+#include "cli_runs.h"
 #include "support/public_problems.h"
 
 namespace fs = std::filesystem;
@@ -45,13 +43,6 @@ namespace {
 
 const char* const HEAVY_PROBLEMS[] = {"mt-0252", "mt-0295", "mt-0374", "py-castling-11", "ol-chest-10"};
 constexpr const char* PROBLEM_FILE = "heavy.cp";
-
-int EnvNumber(const char* name, int fallback) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return fallback;
-  const int value = std::atoi(text);
-  return value > 0 ? value : fallback;
-}
 
 bool IsSoaked(const std::string& id) {
   const char* set = std::getenv("CORVANEL_SOAK_PROBLEMS");
@@ -89,15 +80,6 @@ std::string ReadText(const fs::path& path) {
   return text.str();
 }
 
-fs::path MakeRunFolder() {
-  std::random_device random;
-  fs::path folder;
-  do {
-    folder = fs::temp_directory_path() / ("corvanel-soak-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-  } while (!fs::create_directory(folder));
-  return folder;
-}
-
 struct TRunOutcome {
   bool bHung = false;
   bool bWrong = false;
@@ -110,26 +92,6 @@ const char* CliPath() {
   return other && *other ? other : CORVANEL_CLI_PATH;
 }
 
-// Starts corvanel-cli in the folder, standard output and error into files;
-// the process id, or -1.
-pid_t StartCli(const fs::path& folder, int threads) {
-  const std::string dir = folder.string(), out = (folder / "out.txt").string(), err = (folder / "err.txt").string();
-  const std::string threadText = std::to_string(threads);
-  std::vector<char*> argv{const_cast<char*>(CliPath()), const_cast<char*>("solve"),
-                          const_cast<char*>(PROBLEM_FILE), const_cast<char*>("--threads"),
-                          const_cast<char*>(threadText.c_str()), nullptr};
-  const pid_t child = fork();
-  if (child != 0) return child;
-  const int input = open("/dev/null", O_RDONLY);
-  const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int error = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (chdir(dir.c_str()) != 0 || input < 0 || output < 0 || error < 0) _exit(127);
-  dup2(input, 0);
-  dup2(output, 1);
-  dup2(error, 2);
-  execv(argv[0], argv.data());
-  _exit(127);
-}
 
 // Every thread's stack of the hung process, with what it had written, into
 // a report of the dump folder; the report's path.
@@ -155,11 +117,11 @@ std::string ReportHang(pid_t child, const fs::path& folder, int run, int bound) 
 
 TRunOutcome SoakRun(const std::string& problemFile, int entries, int threads, int bound, int run) {
   TRunOutcome outcome;
-  const fs::path folder = MakeRunFolder();
+  const fs::path folder = MakeRunFolder("soak");
   std::ofstream(folder / "options.ini") << "[chess]\nLichessLevels=-1\n";  // no online tablebase
   std::ofstream(folder / PROBLEM_FILE, std::ios::binary) << problemFile;
   const auto start = std::chrono::steady_clock::now();
-  const pid_t child = StartCli(folder, threads);
+  const pid_t child = StartCliIn(folder, CliPath(), {"solve", PROBLEM_FILE, "--threads", std::to_string(threads)});
   if (child < 0) {
     outcome.bWrong = true;
     outcome.sNote = "the program could not be started";

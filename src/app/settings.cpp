@@ -72,6 +72,7 @@ constexpr TOption OPTIONS[] = {
     {"ScreenEveryExactPassNode", TForm::Flag, 0, &g_bScreenEveryExactPassNode},
     {"EarlyPassesForEveryKey", TForm::Flag, 0, &g_bEarlyPassesForEveryKey},
     {"TempRegisterAboveNinePliesOnly", TForm::Flag, 0, &g_bTempRegisterAboveNinePliesOnly},
+    {"StoreInFullRegister", TForm::Flag, 0, &g_bStoreInFullRegister},
     {"FirstKeyEarlyPassesFromMoves", TForm::Plain, 7, &g_nFirstKeyEarlyPassesFromMoves},
     {"KnownResultsOnEmptyRegister", TForm::Flag, 0, &g_bKnownResultsOnEmptyRegister},
     {"LastMatingMoveFirst", TForm::Flag, 1, &g_bLastMatingMoveFirst},
@@ -348,6 +349,7 @@ constinit std::atomic<uint8_t> g_bUseGlobalRules{DefaultOf(g_bUseGlobalRules)};
 constinit std::atomic<uint8_t> g_bScreenEveryExactPassNode{DefaultOf(g_bScreenEveryExactPassNode)};
 constinit std::atomic<uint8_t> g_bEarlyPassesForEveryKey{DefaultOf(g_bEarlyPassesForEveryKey)};
 constinit std::atomic<uint8_t> g_bTempRegisterAboveNinePliesOnly{DefaultOf(g_bTempRegisterAboveNinePliesOnly)};
+constinit std::atomic<uint8_t> g_bStoreInFullRegister{DefaultOf(g_bStoreInFullRegister)};
 constinit std::atomic<uint8_t> g_nFirstKeyEarlyPassesFromMoves{DefaultOf(g_nFirstKeyEarlyPassesFromMoves)};
 constinit std::atomic<uint8_t> g_bKnownResultsOnEmptyRegister{DefaultOf(g_bKnownResultsOnEmptyRegister)};
 constinit std::atomic<uint8_t> g_bLastMatingMoveFirst{DefaultOf(g_bLastMatingMoveFirst)};

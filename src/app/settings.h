@@ -77,6 +77,10 @@ extern std::atomic<uint8_t> g_bEarlyPassesForEveryKey;
 // 1 keeps the temporary register to searches of more than 9 plies; by
 // default every search reads and writes it.
 extern std::atomic<uint8_t> g_bTempRegisterAboveNinePliesOnly;
+// 1 lets a full temporary register add new results while another thread's
+// clean-up runs, the earlier rule; its memory may then grow past its budget.
+// By default it only updates the results it holds until it has room again.
+extern std::atomic<uint8_t> g_bStoreInFullRegister;
 // A run for the first key of a problem shorter than this many moves starts
 // with the final pass and ends at its first proven key; from this length on
 // it runs the quick pass and the passes under special heuristics first. 1

@@ -174,11 +174,11 @@ void LowerProcessPriority() { setpriority(PRIO_PROCESS, 0, BELOW_NORMAL_NICE); }
 int ApplicationMain(QApplication& application, const std::string& commandLine) {
   g_wszStartDirectory = std::filesystem::current_path();
   CheckSecondInstance();
-  // The bucket pools fill in the background from here on; a second
-  // instance fills less of them.
+  LoadOptions();
+  // The bucket pools fill in the background from here on, within the
+  // registers' budget the options give; a second instance fills less of them.
   StartSmallBucketPoolPrefill();
   StartSortedBucketPoolPrefill();
-  LoadOptions();
   InstallQtTranslations(g_nLanguageId);
   const TThreadDefaults defaults = ApplyProcessorRule(GetProcessorCount(/*logical=*/false, /*useCache=*/true),
                                                       GetProcessorCount(/*logical=*/true, /*useCache=*/true),

@@ -116,6 +116,7 @@ const std::vector<TSettingCase>& SettingCases() {
       {"ScreenEveryExactPassNode", Of(g_bScreenEveryExactPassNode), 0, "1", 1},
       {"EarlyPassesForEveryKey", Of(g_bEarlyPassesForEveryKey), 0, "7", 1},
       {"TempRegisterAboveNinePliesOnly", Of(g_bTempRegisterAboveNinePliesOnly), 0, "1", 1},
+      {"StoreInFullRegister", Of(g_bStoreInFullRegister), 0, "1", 1},
       {"FirstKeyEarlyPassesFromMoves", Of(g_nFirstKeyEarlyPassesFromMoves), 7, "1", 1},
       {"KnownResultsOnEmptyRegister", Of(g_bKnownResultsOnEmptyRegister), 0, "2", 1},
       {"LastMatingMoveFirst", Of(g_bLastMatingMoveFirst), 1, "0", 0},

@@ -103,10 +103,8 @@ int16_t TAggregatedTemporaryChessboardRegister::FindShortestMateDepth(uint16_t n
 template <TAggregatedTemporaryChessboardRegister::TSubRegister::TSource source>
 void TAggregatedTemporaryChessboardRegister::InsertIntoSubregisterByKey(uint64_t key, uint16_t n,
                                                                         const TFigureCode* board, bool bMate) {
-  if (!IsCountBelow(m_nMaxElements)) {
-    if (m_nMaxElements == 0) return;
-    EmptySomeDataWhenRegisterFull(false);
-  }
+  if (m_nMaxElements == 0) return;  // no quota: no doubtful result is kept
+  const TRegisterGrowth growth = MakeRoomForNewRecords();
   if (!m_bStoreShortResults && n == 3 && !bMate) return;
   // The count of sub-register records rises while the lock is still held,
   // so that RemoveDoubtful never subtracts a record that is not counted yet.
@@ -114,12 +112,16 @@ void TAggregatedTemporaryChessboardRegister::InsertIntoSubregisterByKey(uint64_t
   {
     TReaderLockGuard reader(m_Lock);
     if (TSubRegister* sub = FindSubRegister(key)) {
-      stored = sub->Store<source>(n, board, bMate, nullptr, nullptr);
+      stored = sub->Store<source>(n, board, bMate, nullptr, nullptr, growth);
       if (*stored == TSubRegister::TStore::Added) m_nSubRegisterElements.Raise();
     }
   }
-  if (!stored) stored = CreateSubRegisterAndStore<source>(key, n, board, bMate);
-  if (*stored == TSubRegister::TStore::OutOfMemory && m_nMaxElements != 0) EmptySomeDataWhenRegisterFull(false);
+  if (!stored) {
+    // A full register makes no sub-register: it would hold nothing to update.
+    if (growth == TRegisterGrowth::UpdateOnly) return;
+    stored = CreateSubRegisterAndStore<source>(key, n, board, bMate);
+  }
+  if (*stored == TSubRegister::TStore::OutOfMemory) EmptySomeDataWhenRegisterFull(false);
 }
 
 std::unique_ptr<TAggregatedTemporaryChessboardRegister::TSubRegister>
@@ -153,7 +155,8 @@ TAggregatedTemporaryChessboardRegister::CreateSubRegisterAndStore(uint64_t key, 
     std::unique_ptr<TSubRegister>& sub = m_mapSubRegisters[key];
     // Cleared or resized between the two sides: made again at the present size.
     if (!sub) sub = fresh && capacity == m_nCapacity ? std::move(fresh) : MakeSubRegister(m_nCapacity);
-    const TSubRegister::TStore stored = sub->Store<source>(n, board, bMate, nullptr, nullptr);
+    const TSubRegister::TStore stored =
+        sub->Store<source>(n, board, bMate, nullptr, nullptr, TRegisterGrowth::MayAdd);
     if (stored == TSubRegister::TStore::Added) m_nSubRegisterElements.Raise();
     return stored;
   } catch (const std::bad_alloc&) {

@@ -128,6 +128,14 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   // Frees room under the quota; false at once when another clean-up runs
   // (temporary_register.cpp).
   bool EmptySomeDataWhenRegisterFull(bool bFromScheduler);
+  // The owner problem is being stopped for all its threads: the clean-up and
+  // its walks end early.
+  bool IsStoppedForAllThreads() const;
+  // Room for new records: the count below the maximum (or the maximum 0), or
+  // below it again after a clean-up; otherwise the inserts only update the
+  // records held. StoreInFullRegister adds them anyway while another
+  // thread's clean-up runs, the earlier rule (temporary_register.cpp).
+  TRegisterGrowth MakeRoomForNewRecords();
 
   // mode >= 0: the own table (slot array kept unless mode is
   // TEMPREG_CLEAR_ALL); mode <= 0: every sub-register, deleted. Use counts
@@ -184,7 +192,6 @@ class TAggregatedTemporaryChessboardRegister : public TTemporaryChessboardRegist
   // Clear's work under the writer side of m_Lock; sorted buckets of at least
   // `threshold` records release their storage.
   void ClearLocked(int8_t mode, bool bNoRepaint, uint64_t threshold);
-  bool IsStoppedForAllThreads() const;
   // The run's timed save of the register (temporary_register.cpp).
   void AutoSaveIfDue(uint64_t now);
   // A step of SaveToFile (tmpreg_file.cpp).

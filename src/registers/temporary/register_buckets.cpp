@@ -476,6 +476,7 @@ namespace {
 
 constexpr size_t SMALL_MACHINE_TARGET = 0x80000;
 constexpr uint64_t LARGE_MACHINE_MEMORY = 0x3C0000000ull;  // 15 GiB
+constexpr uint64_t PREFILL_BUDGET_SHARE = 16;
 
 // The pre-fill threads, one per pool at most; stopped and joined by the
 // program's end, or at the latest when the process ends.
@@ -526,13 +527,6 @@ class TPrefillThreads {
 
 TPrefillThreads g_PrefillThreads;
 
-size_t PrefillTarget() {
-  size_t target = TBucketPool<TRegisterSmallBucket>::LIMIT;
-  if (target >= 0x400000 && (g_bSecondInstance.load() || GetTotalPhysicalMemory() < LARGE_MACHINE_MEMORY))
-    target = SMALL_MACHINE_TARGET;
-  return target;
-}
-
 TRegisterSmallBucket* MakePrefilledBucket(TRegisterSmallBucket*) { return new TRegisterSmallBucket{}; }
 
 TRegisterSortedBucket* MakePrefilledBucket(TRegisterSortedBucket*) {
@@ -561,15 +555,30 @@ void FillPool(TBucketPool<TBucket>& pool, const std::atomic<bool>& stop) {
   }
 }
 
+// The storage of a pre-filled bucket.
+constexpr size_t PrefilledBytes(TRegisterSmallBucket*) { return sizeof(TRegisterSmallBucket); }
+constexpr size_t PrefilledBytes(TRegisterSortedBucket*) {
+  return sizeof(TRegisterSortedBucket) + 16 * sizeof(TRegisterRecord);
+}
+
 template <class TBucket>
 void StartPrefill(TBucketPool<TBucket>& pool) {
   if (!g_PrefillThreads.Claim(&pool)) return;
-  const size_t target = PrefillTarget();
+  const size_t target = BucketPoolPrefillRoom(PrefilledBytes(static_cast<TBucket*>(nullptr)),
+                                              uint64_t(g_nTempRegMemoryBudgetMB.load()) << 20);
   if (pool.ReservedCapacity() < target) pool.Reserve(target);
   g_PrefillThreads.Start([&pool](const std::atomic<bool>& stop) { FillPool(pool, stop); });
 }
 
 }  // namespace
+
+size_t BucketPoolPrefillRoom(size_t bucketBytes, uint64_t budgetBytes) {
+  size_t room = TBucketPool<TRegisterSmallBucket>::LIMIT;
+  if (room >= 0x400000 && (g_bSecondInstance.load() || GetTotalPhysicalMemory() < LARGE_MACHINE_MEMORY))
+    room = SMALL_MACHINE_TARGET;
+  // Half the room is filled.
+  return size_t(std::min<uint64_t>(room, 2 * (budgetBytes / PREFILL_BUDGET_SHARE) / bucketBytes));
+}
 
 void StartSmallBucketPoolPrefill() { StartPrefill(g_SmallBucketPool); }
 void StartSortedBucketPoolPrefill() { StartPrefill(g_SortedBucketPool); }

@@ -256,6 +256,11 @@ namespace {
 
 constexpr uintptr_t PACKABLE_ADDRESS_LIMIT = uintptr_t(1) << 47;
 constexpr uint64_t CONVERTED_CAPACITY = 16;
+// A pooled bucket keeps at most the slack of a bucket that grew to its
+// records: the storage of a cleared register's large bucket, reused for the
+// nine records of a converted slot, would be memory the new register's count
+// does not show.
+constexpr uint64_t CONVERTED_CAPACITY_KEPT = 2 * CONVERTED_CAPACITY;
 
 // Start-up check that the heap hands out addresses the slots can pack.
 const bool g_bAddressSpaceVerified = [] {
@@ -330,7 +335,7 @@ void TRegisterSlot::ConvertToSorted() {
     TRegisterSortedBucket* sorted = nullptr;
     try {
       sorted = TakeSortedBucket();
-      if (sorted->m_nCapacity < CONVERTED_CAPACITY) {
+      if (sorted->m_nCapacity < CONVERTED_CAPACITY || sorted->m_nCapacity > CONVERTED_CAPACITY_KEPT) {
         sorted->ReleaseStorage();
         sorted->Reallocate(CONVERTED_CAPACITY);
       }
@@ -497,17 +502,18 @@ uint32_t TRegisterCombinedMap::RemoveInSlot(uint16_t mateBound, uint16_t noMateB
   return uint32_t(removed);
 }
 
-uint32_t TRegisterCombinedMap::RemoveByBounds(uint16_t mateBound, uint16_t noMateBound) {
+uint32_t TRegisterCombinedMap::RemoveByBounds(uint16_t mateBound, uint16_t noMateBound,
+                                              const std::function<bool()>& stopped) {
   constexpr uint64_t LIMIT = std::numeric_limits<uint32_t>::max();
   if (!m_pSlots) return 0;
   if (m_nResumeSlot >= m_nCapacity) m_nResumeSlot = 0;  // the table shrank since the early stop
   uint32_t slot = m_nResumeSlot;
   uint64_t total = RemoveInSlot(mateBound, noMateBound, slot);
-  for (;;) {
-    if (total >= LIMIT) {
+  for (uint32_t walked = 1;; ++walked) {
+    if (total >= LIMIT || (stopped && walked % STOP_CHECK_SLOTS == 0 && stopped())) {
       uint32_t next = slot + 1;
       m_nResumeSlot = next < m_nCapacity ? next : 0;
-      return uint32_t(LIMIT);
+      return uint32_t(std::min(total, LIMIT));
     }
     slot = slot + 1 < m_nCapacity ? slot + 1 : 0;
     if (slot == m_nResumeSlot) {

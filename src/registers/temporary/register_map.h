@@ -230,6 +230,12 @@ void StartSortedBucketPoolPrefill();
 void StopBucketPoolPrefill();
 // The pre-fill threads started and not yet joined.
 size_t RunningBucketPoolPrefills();
+// The room a pool's pre-fill reserves, half of which it fills, for buckets
+// of bucketBytes: the pool's limit (less on a machine under 15 GiB and for a
+// second instance), and so little that the buckets it makes hold at most a
+// sixteenth of the temporary registers' budget. Without that bound the window
+// made two million buckets of each kind, 3.3 GB whatever the budget.
+size_t BucketPoolPrefillRoom(size_t bucketBytes, uint64_t budgetBytes);
 
 // TRegisterSlot: one 64-bit slot of a register hash table.
 //
@@ -357,8 +363,12 @@ class TRegisterCombinedMap {
              const TClock& clock = SystemClock());
   uint64_t CountRecords() const;
   // Removes the records whose MovesMate <= mateBound and MovesNoMate <=
-  // noMateBound, slot by slot from m_nResumeSlot round to it again.
-  uint32_t RemoveByBounds(uint16_t mateBound, uint16_t noMateBound);
+  // noMateBound, slot by slot from m_nResumeSlot round to it again. A walk
+  // that `stopped` (asked every STOP_CHECK_SLOTS slots) ends ends early, and
+  // the next one resumes where it ended: a walk over a full table takes
+  // seconds, which a stop of the run does not wait for.
+  static constexpr uint32_t STOP_CHECK_SLOTS = 4096;
+  uint32_t RemoveByBounds(uint16_t mateBound, uint16_t noMateBound, const std::function<bool()>& stopped = {});
   uint32_t RemoveInSlot(uint16_t mateBound, uint16_t noMateBound, uint32_t slotIndex);
   void AddStatistics(TRegisterStatistics& statistics, bool bSubRegister);
   // Writes the records of move count n (the larger of their two counts) in

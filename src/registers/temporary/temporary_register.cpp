@@ -93,7 +93,8 @@ TTableAnswer TTemporaryChessboardRegister<nKind>::LookupWithQuickerMateBound(uin
 template <int nKind>
 template <typename TTemporaryChessboardRegister<nKind>::TSource source>
 typename TTemporaryChessboardRegister<nKind>::TStore TTemporaryChessboardRegister<nKind>::Store(
-    uint16_t n, const TFigureCode* board, bool bMate, const TChessboard* position, TContradiction* contradiction) {
+    uint16_t n, const TFigureCode* board, bool bMate, const TChessboard* position, TContradiction* contradiction,
+    TRegisterGrowth growth) {
   if (!m_bStoreShortResults && n <= 3) return TStore::Refused;
   const uint32_t hash = RegisterHashOf(board);
   try {
@@ -116,6 +117,7 @@ typename TTemporaryChessboardRegister<nKind>::TStore TTemporaryChessboardRegiste
       if constexpr (source == TSource::File) record->m_bFromFile = 1;
       return TStore::Updated;
     }
+    if (growth == TRegisterGrowth::UpdateOnly) return TStore::Refused;
     const uint32_t value = bMate ? MakeRegisterValue(n, 0) : MakeRegisterValue(0, n);
     slot.Slot().InsertRecord(board, source == TSource::File ? value | REGISTER_VALUE_FROM_FILE : value);
     m_nCount.Raise();
@@ -126,12 +128,13 @@ typename TTemporaryChessboardRegister<nKind>::TStore TTemporaryChessboardRegiste
 }
 
 template <int nKind>
-void TTemporaryChessboardRegister<nKind>::MakeRoomIfFull() {
+TRegisterGrowth TTemporaryChessboardRegister<nKind>::MakeRoomIfFull() {
   const TChessboardRegister<bool>& owner =
       m_pAggregatedRegister ? static_cast<const TChessboardRegister<bool>&>(*m_pAggregatedRegister) : *this;
-  if (!owner.IsCountBelow(m_nMaxElements))
-    if (TAggregatedTemporaryChessboardRegister* aggregated = FindAggregatedRegister())
-      aggregated->EmptySomeDataWhenRegisterFull(false);
+  if (owner.IsCountBelow(m_nMaxElements)) return TRegisterGrowth::MayAdd;
+  if (TAggregatedTemporaryChessboardRegister* aggregated = FindAggregatedRegister())
+    return aggregated->MakeRoomForNewRecords();
+  return m_nMaxElements == 0 ? TRegisterGrowth::MayAdd : TRegisterGrowth::UpdateOnly;
 }
 
 template <int nKind>
@@ -146,9 +149,9 @@ template <typename TTemporaryChessboardRegister<nKind>::TSource source>
 typename TTemporaryChessboardRegister<nKind>::TStore TTemporaryChessboardRegister<nKind>::InsertChecked(
     uint16_t n, const TFigureCode* board, bool bMate, const TChessboard* position) {
   if (!m_bStoreShortResults && n <= 3) return TStore::Refused;
-  MakeRoomIfFull();
+  const TRegisterGrowth growth = MakeRoomIfFull();
   TContradiction contradiction;
-  const TStore result = Store<source>(n, board, bMate, position, &contradiction);
+  const TStore result = Store<source>(n, board, bMate, position, &contradiction, growth);
   if (result == TStore::OutOfMemory) AfterOutOfMemory();
   if (contradiction.m_bFound && g_bCheckTempRegCoherency.load(std::memory_order_relaxed))
     ShowContradiction(*position, n, bMate, contradiction.m_nMovesMate, contradiction.m_nMovesNoMate);
@@ -180,10 +183,11 @@ template <int nKind>
 uint32_t TTemporaryChessboardRegister<nKind>::RemoveNMovers(uint16_t n) {
   const uint16_t noMateBound = nKind == TEMP_REGISTER_OWN_TABLE ? n : (n < 2 ? 0 : n - 2);
   WriteOwnerLog("TTemporaryChessboardRegister::RemoveNMovers start.", n);
+  const TAggregatedTemporaryChessboardRegister* owner = FindAggregatedRegister();
   uint32_t removed;
   {
     TReaderLockGuard reader(m_TableLock);
-    removed = m_Map.RemoveByBounds(n, noMateBound);
+    removed = m_Map.RemoveByBounds(n, noMateBound, [owner] { return owner && owner->IsStoppedForAllThreads(); });
   }
   if (m_nCount.Load() < removed) {
     TWriterLockGuard writer(m_TableLock);
@@ -211,11 +215,13 @@ template class TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>;
 template TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>::TStore
 TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>::Store<
     TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>::TSource::Search>(uint16_t, const TFigureCode*, bool,
-                                                                             const TChessboard*, TContradiction*);
+                                                                             const TChessboard*, TContradiction*,
+                                                                             TRegisterGrowth);
 template TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>::TStore
 TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>::Store<
     TTemporaryChessboardRegister<TEMP_REGISTER_SUBREGISTER>::TSource::File>(uint16_t, const TFigureCode*, bool,
-                                                                           const TChessboard*, TContradiction*);
+                                                                           const TChessboard*, TContradiction*,
+                                                                           TRegisterGrowth);
 
 // Clean-up of a full temporary register: unused doubtful results first, then
 // the shallowest results, two ply counts per step, until enough room is free.
@@ -265,9 +271,21 @@ void TAggregatedTemporaryChessboardRegister::AutoSaveIfDue(uint64_t now) {
   WriteAutoSaveIni(*m_pProblem, target + ".ini", GetAutoSaveProblemPath());
 }
 
+TRegisterGrowth TAggregatedTemporaryChessboardRegister::MakeRoomForNewRecords() {
+  const uint32_t max = m_nMaxElements;
+  if (IsCountBelow(max)) return TRegisterGrowth::MayAdd;
+  const bool bRan = EmptySomeDataWhenRegisterFull(false);
+  if (max == 0 || IsCountBelow(max)) return TRegisterGrowth::MayAdd;
+  return !bRan && g_bStoreInFullRegister.load(std::memory_order_relaxed) ? TRegisterGrowth::MayAdd
+                                                                         : TRegisterGrowth::UpdateOnly;
+}
+
 bool TAggregatedTemporaryChessboardRegister::EmptySomeDataWhenRegisterFull(bool bFromScheduler) {
   WriteRegisterInfoLog("EmptySomeDataWhenRegisterFull started", bFromScheduler, 0);
   if (g_bRegisterCleanupRunning.load()) return false;
+  // Every insert into a full register asks: within the interval the answer
+  // needs no lock.
+  if (m_pClock->NowMs() <= m_nLastCleanupTick + CLEANUP_INTERVAL_MS) return true;
   std::lock_guard cleanup(g_csRegisterCleanup);
   TCleanupRunningFlag running;
   const uint64_t now = m_pClock->NowMs();

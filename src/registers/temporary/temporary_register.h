@@ -14,7 +14,11 @@
 // Lookups, inserts and removals by move count hold the reader side of
 // m_TableLock and one slot lock, so any number of threads work on a table at
 // once; the clears and the recount hold the writer side. An insert checks the
-// count and starts the owner's clean-up before it takes any lock.
+// count and starts the owner's clean-up before it takes any lock. A full
+// register whose clean-up made no room (another thread's runs, or the last
+// ended moments ago) only updates the records it holds: a result it does not
+// keep is searched again when needed, while records added meanwhile by every
+// thread grew a long run's register to several times its quota.
 //
 // Beside it: what a register holds, for the statistics report, and what a
 // load of a ".tmpReg" file brought; the counts the progress texts show.
@@ -38,6 +42,9 @@ struct TTableAnswer {
   uint8_t m_nResult;
   bool m_bFromFile;
 };
+
+// Whether an insert may add a record or only update one the table holds.
+enum class TRegisterGrowth { MayAdd, UpdateOnly };
 
 template <int nKind>
 class TTemporaryChessboardRegister : public TChessboardRegister<bool> {
@@ -101,11 +108,13 @@ class TTemporaryChessboardRegister : public TChessboardRegister<bool> {
   // The lock and slot part of every insert, without the room check.
   template <TSource source>
   TStore Store(uint16_t n, const TFigureCode* board, bool bMate, const TChessboard* position,
-               TContradiction* contradiction);
+               TContradiction* contradiction, TRegisterGrowth growth);
   // The room check and the failure handling around Store.
   template <TSource source>
   TStore InsertChecked(uint16_t n, const TFigureCode* board, bool bMate, const TChessboard* position);
-  void MakeRoomIfFull();
+  // Room for a new record under the owner's maximum, made by the owner's
+  // clean-up when the register is full.
+  TRegisterGrowth MakeRoomIfFull();
   void AfterOutOfMemory();
   void WriteOwnerLog(const char* message, int parameter);
 };

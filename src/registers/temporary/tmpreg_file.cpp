@@ -149,11 +149,6 @@ void TAggregatedTemporaryChessboardRegister::Load(std::istream& file, uint32_t c
   Resize(capacity, true);
   TTmpRegLoadStats ownStats;
   TTmpRegLoadStats& counts = stats ? *stats : ownStats;
-  auto roomForOwnRecord = [&] {
-    const uint32_t max = m_nMaxElements;
-    if (max == 0 || GetCount() < max || !EmptySomeDataWhenRegisterFull(false)) return true;
-    return GetCount() < max;
-  };
   ForEachTmpRegRecord(data, length, [&](uint64_t key, uint16_t movesMate, uint16_t movesNoMate,
                                         const uint8_t* board) {
     ++counts.m_nRecords;
@@ -168,7 +163,7 @@ void TAggregatedTemporaryChessboardRegister::Load(std::istream& file, uint32_t c
         InsertLoadedIntoSubregister(key, plies, board, !bMate);
       } else {
         ++(bMate ? counts.m_nOwnMate : counts.m_nOwnNoMate);
-        if (roomForOwnRecord()) InsertLoadedRecords(plies, board, bMate);
+        InsertLoadedRecords(plies, board, bMate);
       }
     }
     if constexpr (bLog)

@@ -112,16 +112,6 @@ bool TChessboard::HasMatingMoveOntoLastTarget() {
 
 namespace {
 
-// Room for one more entry: below the maximum (0: none), or made by the
-// clean-up target; a clean-up that cannot run leaves the insert to the
-// register's own overflow handling.
-bool HasRoomForEntry(TAggregatedTemporaryChessboardRegister& reg) {
-  auto below = [&] { return reg.m_nMaxElements == 0 || reg.IsCountBelow(reg.m_nMaxElements); };
-  if (below()) return true;
-  TAggregatedTemporaryChessboardRegister& cleaner = reg.m_pAggregatedRegister ? *reg.m_pAggregatedRegister : reg;
-  return !cleaner.EmptySomeDataWhenRegisterFull(false) || below();
-}
-
 // The register the thread searches with: a trial's own while it runs, else
 // the problem's.
 TAggregatedTemporaryChessboardRegister& TempRegisterOf(const TChessboard& position) {
@@ -158,13 +148,13 @@ bool TChessboard::MayStoreInTempRegister() const {
 }
 
 void TChessboard::StoreInTempRegister(uint16_t plies, bool bMate) {
-  if (!MayStoreInTempRegister() || !HasRoomForEntry(TempRegisterOf(*this))) return;
+  if (!MayStoreInTempRegister()) return;
   TBlackPassMarker marker(*this);
   TempRegisterOf(*this).Insert(plies, *this, bMate);
 }
 
 void TChessboard::StoreDoubtfulInTempRegister(uint16_t plies, bool bMate) {
-  if (!MayStoreInTempRegister() || !HasRoomForEntry(TempRegisterOf(*this))) return;
+  if (!MayStoreInTempRegister()) return;
   TBlackPassMarker marker(*this);
   TempRegisterOf(*this).InsertIntoSubregister(plies, m_Board, m_SpecialHeuristics, m_HeurParams, !bMate);
 }

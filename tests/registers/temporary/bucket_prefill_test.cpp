@@ -51,3 +51,16 @@ TEST(BucketPoolPrefill, EachPoolFillsOnceBesideItsUsersAndStopsForGood) {
   EXPECT_EQ(g_SmallBucketPool.Size(), small);
   EXPECT_EQ(g_SortedBucketPool.Size(), kept);
 }
+
+// The pre-fill of either pool makes buckets of at most a sixteenth of the
+// registers' budget, and never more than the pool keeps.
+TEST(BucketPoolPrefill, MakesBucketsWithinASixteenthOfTheBudget) {
+  constexpr uint64_t BUDGET = uint64_t(64) << 20;
+  const size_t sortedBytes = sizeof(TRegisterSortedBucket) + 16 * sizeof(TRegisterRecord);
+  for (const size_t bytes : {sizeof(TRegisterSmallBucket), sortedBytes}) {
+    const size_t room = BucketPoolPrefillRoom(bytes, BUDGET);
+    EXPECT_GT(room, 0u) << bytes;
+    EXPECT_LE(room / 2 * bytes, BUDGET / 16) << bytes;
+  }
+  EXPECT_LE(BucketPoolPrefillRoom(1, uint64_t(1) << 50), TBucketPool<TRegisterSmallBucket>::LIMIT);
+}

@@ -87,6 +87,19 @@ TEST(RegisterSlot, NinthBoardTurnsTheSlotIntoASortedBucketOfSixteen) {
   EXPECT_EQ(slot.Find(boards[3].data())->MovesNoMate, 9);
 }
 
+// A slot that turns sorted takes a pooled bucket: one a cleared register
+// gave back with the storage of many records comes down to sixteen, so that
+// the nine records do not hold memory the register's count does not show.
+TEST(RegisterSlot, ConvertedSlotTakesNoLargeStorageFromThePool) {
+  TRegisterSortedBucket* large = TakeSortedBucket();
+  large->Reallocate(1024);
+  ReturnSortedBucket(large);
+  TRegisterSlot slot;
+  for (const TBoard& board : DistinctBoards(9)) slot.InsertRecord(board.data(), 1);
+  ASSERT_TRUE(slot.IsSorted());
+  EXPECT_EQ(slot.SortedBucket()->m_nCapacity, 16u);
+}
+
 TEST(RegisterSlot, EqualBoardInASmallBucketOnlyGetsTheNewValue) {
   TRegisterSlot slot;
   TBoard board = BoardWith({{4, WHITE_KING}, {60, BLACK_KING}});
@@ -271,6 +284,23 @@ TEST_F(RandomRegister, RemoveByBoundsTakesExactlyTheMatchingRecords) {
   // Values i + 1: MovesMate = i + 1 (low half), MovesNoMate = 0.
   uint32_t removed = map.RemoveByBounds(2500, 0);
   EXPECT_EQ(removed, 2500u);
+  EXPECT_EQ(map.m_nResumeSlot, 0u);
+  for (size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(Lookup(map, stored[i]) != nullptr, i >= 2500) << i;
+}
+
+// A walk that is stopped ends after its first slots (a clean-up walk over a
+// full table took seconds after a stop); the next one resumes there and goes
+// round, so that between them every match goes.
+TEST_F(RandomRegister, RemoveByBoundsEndsEarlyOnAStopAndTheNextResumes) {
+  constexpr uint32_t CHECK = TRegisterCombinedMap::STOP_CHECK_SLOTS;
+  map.Resize(4 * CHECK, true);
+  int asked = 0;
+  const uint32_t first = map.RemoveByBounds(2500, 0, [&] { return ++asked > 0; });
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(map.m_nResumeSlot, CHECK);
+  EXPECT_GT(first, 0u);
+  EXPECT_LT(first, 2500u);
+  EXPECT_EQ(first + map.RemoveByBounds(2500, 0, [] { return false; }), 2500u);
   EXPECT_EQ(map.m_nResumeSlot, 0u);
   for (size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(Lookup(map, stored[i]) != nullptr, i >= 2500) << i;
 }

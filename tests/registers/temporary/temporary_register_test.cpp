@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "app/settings.h"
 #include "problems/problem.h"
 #include "registers/register_support.h"
 #include "registers/rests_on.h"
 #include "registers/temporary/temp_register_capacity.h"
 #include "registers/temporary/tmpreg_file.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -299,6 +303,67 @@ TEST_F(RegisterCleanupTest, UnusedDoubtfulResultsGoFirst) {
   m_Register.EmptySomeDataWhenRegisterFull(false);
   EXPECT_EQ(m_Register.GetDoubtfulCount(), 0u);
   EXPECT_EQ(m_Register.GetCount(), 1u);
+}
+
+// A full register that its clean-up leaves full (the last one ended moments
+// ago, or another thread's runs) adds no record and makes no sub-register,
+// but keeps the records it holds up to date; StoreInFullRegister adds them
+// while another thread cleans, the earlier rule.
+TEST_F(RegisterCleanupTest, FullRegisterOnlyUpdatesUntilItHasRoom) {
+  m_Register.m_nMaxElements = 1000000;
+  for (uint32_t i = 0; i < 100; ++i) m_Register.Insert(15, PositionOf(TestBoard(i)), false);
+  m_Register.m_nMaxElements = 100;
+  m_Register.m_nLastCleanupTick = m_Clock.NowMs();
+  EXPECT_EQ(m_Register.Insert(15, PositionOf(TestBoard(100)), false), 0);
+  m_Register.InsertNoMateIntoSubregister(9, TestBoard(101).data(), WORD, PARAMS);
+  m_Register.Insert(17, PositionOf(TestBoard(1)), false);
+  EXPECT_EQ(m_Register.Lookup(17, TestBoard(1).data(), 0, 0), REGISTER_NO_MATE);
+  EXPECT_EQ(m_Register.Lookup(15, TestBoard(100).data(), 0, 0), REGISTER_UNKNOWN);
+  EXPECT_TRUE(m_Register.m_mapSubRegisters.empty());
+  m_Clock.AdvanceMs(1000);
+  const TScopedSetting cleaning(g_bRegisterCleanupRunning, 1);
+  EXPECT_EQ(m_Register.Insert(15, PositionOf(TestBoard(102)), false), 0);
+  EXPECT_EQ(m_Register.GetCount(), 100u);
+  const TScopedSetting earlierRule(g_bStoreInFullRegister, 1);
+  EXPECT_EQ(m_Register.Insert(15, PositionOf(TestBoard(103)), false), 1);
+}
+
+// Many threads storing while a clean-up runs elsewhere (one that takes long
+// under a 32-thread load): the count stays at the quota, give or take one
+// record a thread, where it grew without bound.
+TEST_F(RegisterCleanupTest, ThreadsStoringDuringAnotherCleanUpKeepTheCountAtTheQuota) {
+  constexpr uint32_t MAX = 3000, THREADS = 8, POSITIONS = 2000;
+  m_Register.m_nMaxElements = MAX;
+  m_Register.m_nLastCleanupTick = m_Clock.NowMs();
+  const TScopedSetting cleaning(g_bRegisterCleanupRunning, 1);
+  std::vector<std::thread> threads;
+  for (uint32_t t = 0; t < THREADS; ++t)
+    threads.emplace_back([this, t] {
+      for (uint32_t i = 0; i < POSITIONS; ++i) {
+        const TBoard board = TestBoard(t * POSITIONS + i);
+        m_Register.Insert(15, PositionOf(board, 15), false);
+        m_Register.InsertNoMateIntoSubregister(9, board.data(), WORD, PARAMS);
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_GE(m_Register.GetCount(), MAX);
+  EXPECT_LE(m_Register.GetCount(), MAX + THREADS);
+}
+
+// A stop for all the problem's threads ends the clean-up's walk over a
+// table early, so that the run's end does not wait for it.
+TEST(RegisterCleanupStop, AStopForAllEndsTheRemovalWalkEarly) {
+  TProblem problem;
+  TAggregatedTemporaryChessboardRegister& reg = problem.m_tempRegister;
+  reg.Resize(4 * TRegisterCombinedMap::STOP_CHECK_SLOTS, false);
+  reg.m_nMaxElements = 1000000;
+  constexpr uint32_t RECORDS = 20000;
+  for (uint32_t i = 0; i < RECORDS; ++i) reg.Insert(5, PositionOf(TestBoard(i)), false);
+  ASSERT_TRUE(problem.SetSolvingState(SOLVING_STOP, SOLVING_OWNER_ALL));
+  const uint32_t removed = reg.RemoveNMovers(5);
+  EXPECT_GT(removed, 0u);
+  EXPECT_LT(removed, RECORDS / 2);
+  EXPECT_EQ(reg.GetCount(), RECORDS - removed);
 }
 
 TEST_F(RegisterCleanupTest, RunsAtMostOnceIn64Milliseconds) {

@@ -127,8 +127,9 @@ TEST(ForcedMateRegister, RightsTheSquaresDoNotShowKeepTheLookupOut) {
 
 // The mate of the node's own loop goes to the register with the plies of
 // the moves asked (nine of eleven left), with twice the probe's extra moves
-// when they were used; a full register still takes it while another thread
-// frees room, and not when the clean-up leaves it full. The cells without
+// when they were used; a full register takes it neither while another
+// thread frees room (but for StoreInFullRegister, the earlier rule) nor when
+// the clean-up leaves it full. The cells without
 // the register probe store nothing. The node takes its one move, Rh8 mate,
 // from a level's shared list; the quicker-mate form with depth 0 runs no
 // probe before it.
@@ -138,17 +139,22 @@ TEST(ForcedMateRegister, TheLoopsMateIsStoredWithTheMovesAsked) {
     int16_t extraMoves;
     TRoom room;
     uint16_t storedWithin;  // 0: not stored
+    bool bStoreInFull = false;
   };
   const TCase cases[] = {
       {0, TRoom::Free, 9},
       {2, TRoom::Free, 13},
-      {0, TRoom::FullWhileCleaning, 9},
+      {0, TRoom::FullWhileCleaning, 0},
+      {0, TRoom::FullWhileCleaning, 9, true},
       {0, TRoom::StaysFull, 0},
+      {0, TRoom::StaysFull, 0, true},
   };
   for (const TForcedMateCellEntry& row : ForcedMateCellsOfLevel(0)) {
     if (row.m_Cell.m_nDepth != FFM_DEPTH_QUICKER_MATE) continue;
     for (const TCase& c : cases) {
-      const std::string name = ForcedMateCellName(row.m_Cell) + " extra " + std::to_string(c.extraMoves);
+      const std::string name = ForcedMateCellName(row.m_Cell) + " extra " + std::to_string(c.extraMoves) +
+                               " store in full " + std::to_string(c.bStoreInFull);
+      const TScopedSetting storeInFull(g_bStoreInFullRegister, c.bStoreInFull);
       TSearchProblem problem(MATE_IN_ONE, 11, 1);
       TProblem& owner = problem.Problem();
       TChessboard& root = problem.Root();
@@ -210,7 +216,7 @@ struct TFanOutNode {
 // with the plies left, a no-mate in the heuristics' sub-register; never in
 // a search of nine plies at the root nor when the scheduler has cancelled
 // the thread (hold byte 2). The pass marker keys the store, and a full
-// register takes the mate while another thread frees room. Through the
+// register takes nothing while another thread frees room. Through the
 // depth-9 cells without log and cap: the deep form's eleven-ply probe and
 // the quicker-mate form's whole-depth probe prove the mate in six before
 // any fan-out, and without its probes the quicker-mate form's workers do
@@ -230,7 +236,7 @@ TEST(ForcedMateRegister, FanOutVerdictsAreStoredByBothKindsOfCell) {
   const TCase cases[] = {
       {MATE_IN_SIX, 10, 0, 0, false, RESULT_MATE, REGISTER_MATE, true},
       {MATE_IN_SIX, 9, 0, 0, false, RESULT_MATE, REGISTER_UNKNOWN, false},
-      {MATE_IN_SIX, 10, 0, 0, true, RESULT_MATE, REGISTER_MATE, false},
+      {MATE_IN_SIX, 10, 0, 0, true, RESULT_MATE, REGISTER_UNKNOWN, false},
       {KNIGHT_CHECKS, 10, 0, 0, false, RESULT_NO_MATE, REGISTER_DOUBTFUL_NO_MATE, true},
       {KNIGHT_CHECKS, 9, 0, 0, false, RESULT_NO_MATE, REGISTER_UNKNOWN, false},
       {KNIGHT_CHECKS, 10, 2, 0, false, RESULT_NO_MATE, REGISTER_UNKNOWN, false},
