@@ -42,10 +42,15 @@ std::unique_ptr<TProblem> ProblemOf(const char* fen) {
   return problem;
 }
 
-void Generate(const char* fen) {
+// What the generator leaves of a type's data: its value file and the value
+// file's LZ4 copy, or the value file alone.
+enum class TGeneratedFiles { WithCopy, ValueFileOnly };
+
+void Generate(const char* fen, TGeneratedFiles files = TGeneratedFiles::WithCopy) {
   TGlobalRegister reg;
   if (GeneratePrecalculatedData(reg, *ProblemOf(fen), {}, {.m_nWorkers = 6}) != GENERATION_DONE)
     throw std::runtime_error(fen);
+  if (files == TGeneratedFiles::ValueFileOnly) fs::remove(reg.GetFileName(1, false, false));
 }
 
 // Argument 0: all physical cores.
@@ -85,7 +90,9 @@ BENCHMARK_CAPTURE(BM_VerifyPrecalculatedData, KQKR, std::vector<const char*>{KQK
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The load's check of the last type's register, its successors loaded.
+// The load's check of the last type's register, its successors loaded; the
+// second argument 1 leaves the value files alone, without their LZ4 copies,
+// read from disk as a solve reads them by default.
 void BM_CheckValuesAtLoad(benchmark::State& state, std::vector<const char*> types) {
   const uint64_t cores = state.range(0) ? uint64_t(state.range(0)) : GetProcessorCount(false, true);
   tbb::global_control limit(tbb::global_control::max_allowed_parallelism, cores);
@@ -97,7 +104,12 @@ void BM_CheckValuesAtLoad(benchmark::State& state, std::vector<const char*> type
   g_nUseDataPackedForRandomAccess = 0;
   g_bGlobalRegisterForceDiskAccess = 0;
   g_nPrecalculatedDataQuotaBytes = uint64_t(1) << 32;
-  for (const char* type : types) Generate(type);
+  // Read from disk, the value files alone: a load reads an LZ4 copy whole.
+  const bool bFromDisk = state.range(1) != 0;
+  for (const char* type : types) Generate(type, bFromDisk ? TGeneratedFiles::ValueFileOnly : TGeneratedFiles::WithCopy);
+  // The generation left its registers loaded as it wrote them.
+  g_bGlobalRegisterForceDiskAccess = uint8_t(bFromDisk);
+  g_pGlobalRegisterContainer->ReleaseRegisters(false);
   std::unique_ptr<TProblem> problem = ProblemOf(types.back());
   TGlobalRegister* reg =
       g_pGlobalRegisterContainer->GetRegisterOfPosition(*problem->m_pStartChessboard, TRegisterLookup::Display);
@@ -106,6 +118,7 @@ void BM_CheckValuesAtLoad(benchmark::State& state, std::vector<const char*> type
     if (reg && CheckRegisterValues(*reg).m_Verdict != TRegisterValueCheck::Agrees) state.SkipWithError("check failed");
   }
   state.counters["cores"] = double(cores);
+  state.counters["disk"] = double(state.range(1));
   if (reg) state.counters["positions"] = double(reg->GetPositionCount());
   TGlobalRegister::TouchLastUse(g_pGlobalRegisterContainer, reg, false);
   g_pGlobalRegisterContainer->ReleaseRegisters(false);
@@ -114,12 +127,14 @@ void BM_CheckValuesAtLoad(benchmark::State& state, std::vector<const char*> type
 }
 
 BENCHMARK_CAPTURE(BM_CheckValuesAtLoad, KRK, std::vector<const char*>{KRK})
-    ->Arg(1)
-    ->Arg(0)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({0, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CheckValuesAtLoad, KQKR, std::vector<const char*>{KQK, KQKR})
-    ->Arg(1)
-    ->Arg(0)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
