@@ -171,6 +171,11 @@ void PlaceCopy(TChessboard& board, const THelpedNode& node, const std::vector<TC
   data.m_nDoubtfulReason = 0;
   data.m_pLogFile = nullptr;
   data.m_bLogFileOpenedHere = false;
+  // No node is helped inside a probe or a quick deepening: the starts the
+  // thread's last ones left are boards of its own stack, which it goes on
+  // writing while the helper searches.
+  data.m_pProbeStart = nullptr;
+  data.m_pQuickDeepeningStart = nullptr;
   // The lists of the thread's nodes below this one are not the helper's.
   for (int ply = 0; ply <= line.front().m_nMoves; ++ply) {
     data.m_apMoveList[ply] = nullptr;

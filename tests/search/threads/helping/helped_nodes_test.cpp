@@ -13,6 +13,7 @@
 #include "search/threads/helping/helped_nodes.h"
 #include "search/threads/level_spawner.h"
 #include "search/threads/pass_problem_support.h"
+#include "support/positions.h"
 #include "support/public_problems.h"
 #include "support/scoped_setting.h"
 
@@ -64,6 +65,29 @@ TEST(HelpedNodes, AWaitEndsAtAChangeAfterTheLastLook) {
   waker.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, WOKEN_WITHIN);
   EXPECT_NE(nodes.Changes(), seen);
+  nodes.Close();
+}
+
+// A helper's copy starts outside every probe and quick deepening, as the
+// node's thread was when it published the node: the starts that the
+// thread's last ones left in its state are boards of the thread's own stack,
+// which it goes on writing while the helper reads its copy.
+TEST(HelpedNodes, AHelpersCopyKeepsNoBoardOfTheNodesThread) {
+  const TOwnedChessboard owner = FENPosition("4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 5);
+  TSearchData& ownerData = *owner->m_pSearchData;
+  ownerData.m_pProbeStart = &ownerData.m_pPlyStack[3];
+  ownerData.m_pQuickDeepeningStart = &ownerData.m_pPlyStack[3];
+  THelpedNode node(*owner, [](TChessboard&, THelpedNode&) { return THelpFindings{}; });
+  node.Moves().m_nCount = 1;
+  THelpedNodes nodes;
+  nodes.Open();
+  nodes.Publish(node);
+  TOwnedChessboard helper;
+  ASSERT_EQ(nodes.Join(*helper, 1, nullptr), &node);
+  EXPECT_EQ(helper->m_pSearchData->m_pProbeStart, nullptr);
+  EXPECT_EQ(helper->m_pSearchData->m_pQuickDeepeningStart, nullptr);
+  nodes.Leave(node, *helper->m_pSearchData, THelpFindings{});
+  nodes.Withdraw(node, false);
   nodes.Close();
 }
 
