@@ -97,9 +97,9 @@ constexpr uint32_t KeyMoveSections = Answer | ExpectedSortWhiteMoves | ExpectedS
 // White's first moves differed from the expected one.
 constexpr uint8_t EXPECTED_MOVE_FAILED_MARK = 64;
 
-// The same key moves in the same order, whatever failure marks a run left
-// on expected ones (stored_moves.cpp).
-bool SameKeyMoves(const TMoveList& a, const TMoveList& b);
+// The same key moves (or Black's expected best defences) in the same order,
+// whatever failure marks a run left on expected ones (stored_moves.cpp).
+bool SameKeyMoves(const std::vector<TMove>& a, const std::vector<TMove>& b);
 
 // TProblem::m_nSolveMode
 constexpr uint8_t SOLVE_SINGLE_SOLUTION = 1;
@@ -657,7 +657,9 @@ class TProblem {
   // on its square and, where the position can be played from, the move can
   // be played there. An answer keeps the moves that fit, and goes with its
   // option when none does; the expected moves and each variant are kept up
-  // to the first move that no longer fits. Returns what went.
+  // to the first move that no longer fits; the line of Black's-defence
+  // analysis and its defences are kept whole or go. The sort indications
+  // follow the transforms only. Returns what went.
   TDroppedStoredMoves DropStoredMovesThatNoLongerFit(const TSquares64& before);
 
   // What the program tells about the start position (position_ops.cpp).

@@ -1,6 +1,7 @@
 // The moves a problem stores beside its start position (the answer, the
-// expected first moves, the saved variants) follow every edit of that
-// position: a transform takes them with the figures, and a move that no
+// expected first moves, the saved variants, the line of Black's-defence
+// analysis with its defences, the sort indications) follow every edit of
+// that position: a transform takes them with the figures, and a move that no
 // longer fits the edited position is dropped, so that no stored move names
 // a figure that is not on its square and none is judged against a position
 // it does not belong to.
@@ -95,17 +96,23 @@ std::vector<std::string> KeepFittingKeyMoves(const TEditedStart& edit, TMoveList
   return dropped;
 }
 
-// The variants keep their moves up to the first that no longer fits; one
-// that keeps none goes.
+// A variant keeps its moves up to the first that no longer fits; returns how
+// many it kept. With reached: the position its moves were played to when it
+// kept them all (see CountFittingMoves).
+size_t KeepFittingMoves(const TEditedStart& edit, TVariant& variant, TChessboard** reached = nullptr) {
+  if (edit.m_pMap) variant.MoveSquares(*edit.m_pMap);
+  const size_t kept = variant.CountFittingMoves(edit.m_Start, edit.m_bPlayable, reached);
+  variant.m_vMoves.resize(kept);
+  return kept;
+}
+
+// One that keeps none goes.
 std::vector<TDroppedVariantMoves> KeepFittingVariants(const TEditedStart& edit,
                                                       std::map<std::string, TVariant>& variants) {
   std::vector<TDroppedVariantMoves> dropped;
   for (auto entry = variants.begin(); entry != variants.end();) {
-    TVariant& variant = entry->second;
-    const size_t stored = variant.m_vMoves.size();
-    if (edit.m_pMap) variant.MoveSquares(*edit.m_pMap);
-    const size_t kept = variant.CountFittingMoves(edit.m_Start, edit.m_bPlayable);
-    variant.m_vMoves.resize(kept);
+    const size_t stored = entry->second.m_vMoves.size();
+    const size_t kept = KeepFittingMoves(edit, entry->second);
     if (kept == stored) {
       ++entry;
       continue;
@@ -116,9 +123,54 @@ std::vector<TDroppedVariantMoves> KeepFittingVariants(const TEditedStart& edit,
   return dropped;
 }
 
+// An expected best defence where the edit took it; false when it left the
+// board or no longer plays at the line's end. Where the line was not played
+// to its end (a position being set up, a line to the stipulation's end) or
+// ends with White to move, no defence is looked for and it stands as it is.
+bool FitBestDefence(const TEditedStart& edit, TChessboard* lineEnd, TMove& defence) {
+  if (defence.m_From >= 64 || defence.m_To >= 64) return false;
+  defence.m_From = SquareAfter(edit, defence.m_From);
+  defence.m_To = SquareAfter(edit, defence.m_To);
+  if (defence.m_From == NO_SQUARE || defence.m_To == NO_SQUARE) return false;
+  return !lineEnd || lineEnd->m_nMoves % 2 == 1 || lineEnd->m_nMoves == 0 || lineEnd->PlayMoveIfGenerated(defence);
+}
+
+// Black's best defences are looked for where the whole line ends, and all of
+// them are expected: a line cut short or a defence gone would leave the
+// defences of another position, so the line and its defences stay or go
+// together. Returns the line when they went.
+std::optional<std::string> KeepFittingBestDefences(const TEditedStart& edit, TVariant& line,
+                                                   std::vector<TMove>& defences) {
+  if (line.m_wsName.empty() && defences.empty()) return std::nullopt;
+  const std::string lineText = line.ToText({});
+  const size_t stored = line.m_vMoves.size();
+  TChessboard* lineEnd = nullptr;
+  if (KeepFittingMoves(edit, line, &lineEnd) == stored &&
+      std::all_of(defences.begin(), defences.end(),
+                  [&](TMove& defence) { return FitBestDefence(edit, lineEnd, defence); }))
+    return std::nullopt;
+  line = {};
+  defences.clear();
+  return lineText;
+}
+
+// The sort indications order White's moves by their squares. A free edit
+// leaves them as they stand: one naming a square with no figure orders no
+// move, and one of a later move may name a square a figure reaches by then.
+// With the colours exchanged none orders White's moves any more.
+std::vector<std::string> KeepFittingSortIndications(const TEditedStart& edit, TSortIndications& indications) {
+  if (!edit.m_pMap) return {};
+  if (edit.m_Colours == TStoredMoveColours::Kept) return indications.MoveSquares(*edit.m_pMap);
+  std::vector<std::string> dropped;
+  for (const auto& [number, list] : indications.m_mapIndications)
+    for (const TSortIndication& indication : list) dropped.push_back(indication.ToText());
+  indications.Clear();
+  return dropped;
+}
+
 }  // namespace
 
-bool SameKeyMoves(const TMoveList& a, const TMoveList& b) {
+bool SameKeyMoves(const std::vector<TMove>& a, const std::vector<TMove>& b) {
   const auto unmarked = [](TMove move) {
     move.m_From %= EXPECTED_MOVE_FAILED_MARK;
     move.m_To %= EXPECTED_MOVE_FAILED_MARK;
@@ -147,6 +199,9 @@ TDroppedStoredMoves TProblem::KeepStoredMovesThatFit(const TSquares64& before, c
   if (bHadExpected && m_vExpectedSortWhiteMoves.empty())
     m_nOptions &= ~(ProblemOption::ExpectedSortWhiteMoves | ProblemOption::ExpectedSortWhiteMovesOnly);
   dropped.m_vVariants = KeepFittingVariants(edit, m_mapVariants);
+  dropped.m_sBestDefencesLine =
+      KeepFittingBestDefences(edit, m_variantLookForBestDefencesAfter, m_vLookForBestDefencesAfter);
+  dropped.m_vSortIndications = KeepFittingSortIndications(edit, m_sortIndications);
   return dropped;
 }
 
@@ -175,6 +230,12 @@ std::string TDroppedStoredMoves::Text() const {
     parts.push_back(SelectLangText("oczekiwane posunięcia ", "expected moves ", "очікувані ходи ") +
                     Listed(m_vExpected));
   for (const TDroppedVariantMoves& variant : m_vVariants) parts.push_back(VariantText(variant));
+  if (m_sBestDefencesLine)
+    parts.push_back(SelectLangText("obrony czarnych po ", "Black's defences after ", "захисти чорних після ") +
+                    *m_sBestDefencesLine);
+  if (!m_vSortIndications.empty())
+    parts.push_back(SelectLangText("wskazówki sortowania ", "sort indications ", "вказівки сортування ") +
+                    Listed(m_vSortIndications));
   if (parts.empty()) return {};
   std::string text =
       SelectLangText("Usunięte, bo nie pasują już do pozycji: ", "Dropped as no longer fitting the position: ",

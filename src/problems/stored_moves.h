@@ -1,10 +1,12 @@
 #pragma once
 // What an edit of a problem's start position took from the moves the problem
-// stores beside it: the answer, the expected first moves and the saved
-// variants. A stored move that no longer fits the edited position goes, and
-// the user is told which.
+// stores beside it: the answer, the expected first moves, the saved
+// variants, the line of Black's-defence analysis with its expected defences
+// and the sort indications. A stored move that no longer fits the edited
+// position goes, and the user is told which.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,15 @@ struct TDroppedStoredMoves {
   std::vector<std::string> m_vAnswer;
   std::vector<std::string> m_vExpected;
   std::vector<TDroppedVariantMoves> m_vVariants;
+  // The line after which Black's best defences are looked for, when it went
+  // with them.
+  std::optional<std::string> m_sBestDefencesLine;
+  std::vector<std::string> m_vSortIndications;
 
-  bool IsEmpty() const { return m_vAnswer.empty() && m_vExpected.empty() && m_vVariants.empty(); }
+  bool IsEmpty() const {
+    return m_vAnswer.empty() && m_vExpected.empty() && m_vVariants.empty() && !m_sBestDefencesLine &&
+           m_vSortIndications.empty();
+  }
   // The status line naming what went, in the window's language; "" when
   // nothing went.
   std::string Text() const;

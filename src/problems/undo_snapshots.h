@@ -1,7 +1,8 @@
 #pragma once
 // Undo and redo of the edits of the current problem: its start position and
-// stipulation, description, tags, saved variants and the key moves an edit
-// of the position dropped. Each edit first records
+// stipulation, description, tags, saved variants, and the key moves, the
+// Black's-defence line and the sort indications an edit of the position
+// moved or dropped. Each edit first records
 // the state before it at the back of the undo history; undo moves the back
 // snapshot's state into the problem and the present state into the redo
 // history, redo the reverse. Only the window's thread touches the histories.
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "board/types.h"
+#include "problems/variants/sort_indications.h"
 #include "problems/variants/variant.h"
 #include "registers/move_list.h"
 
@@ -31,6 +33,9 @@ struct TUndoSnapshot {
   TMoveList m_vAnswer;
   TMoveList m_vExpectedSortWhiteMoves;
   uint32_t m_nKeyMoveOptions;
+  TVariant m_variantLookForBestDefencesAfter;
+  std::vector<TMove> m_vLookForBestDefencesAfter;
+  TSortIndications m_sortIndications;
 };
 
 using TUndoHistory = std::deque<std::unique_ptr<TUndoSnapshot>>;
@@ -47,8 +52,9 @@ void PushUndoSnapshotWithText(const TChessboard& start, const std::string& descr
 void PushUndoSnapshotWithVariants(const TChessboard& start, const std::map<std::string, TVariant>& variants);
 
 // Whether the snapshot differs from the problem in its description or tags
-// only: the same number of moves, the same squares, the same variants and
-// key moves, and a different description or tag set. While the engine solves a problem only
+// only: the same number of moves, the same squares, the same variants, key
+// moves, Black's-defence line and sort indications, and a different
+// description or tag set. While the engine solves a problem only
 // such steps may be undone or redone.
 bool IsTextOnlyChange(const TUndoSnapshot& snapshot, const TProblem& problem);
 

@@ -137,6 +137,8 @@ void ResetCurrentProblemView(bool bNewProblem) {
   snapshot.m_vAnswer = problem->m_vAnswer;
   snapshot.m_vExpectedSortWhiteMoves = problem->m_vExpectedSortWhiteMoves;
   snapshot.m_nKeyMoveOptions = problem->m_nOptions & ProblemOption::KeyMoveSections;
+  snapshot.m_variantLookForBestDefencesAfter = problem->m_variantLookForBestDefencesAfter;
+  snapshot.m_vLookForBestDefencesAfter = problem->m_vLookForBestDefencesAfter;
   g_bNewProblem = false;
 }
 
@@ -158,7 +160,9 @@ bool IsCurrentProblemChanged() {
   if (problem->m_wsTmpRegFile != snapshot.m_wsTmpRegFile) return true;
   if ((problem->m_nOptions & ProblemOption::KeyMoveSections) != snapshot.m_nKeyMoveOptions ||
       !SameKeyMoves(problem->m_vAnswer, snapshot.m_vAnswer) ||
-      !SameKeyMoves(problem->m_vExpectedSortWhiteMoves, snapshot.m_vExpectedSortWhiteMoves))
+      !SameKeyMoves(problem->m_vExpectedSortWhiteMoves, snapshot.m_vExpectedSortWhiteMoves) ||
+      !problem->m_variantLookForBestDefencesAfter.EqualTexts(snapshot.m_variantLookForBestDefencesAfter, true) ||
+      !SameKeyMoves(problem->m_vLookForBestDefencesAfter, snapshot.m_vLookForBestDefencesAfter))
     return true;
   auto theirs = snapshot.m_mapVariants.begin();
   for (const auto& [name, variant] : problem->m_mapVariants) {
@@ -197,6 +201,8 @@ bool RevertCurrentProblemChanges() {
   problem->m_vAnswer = snapshot.m_vAnswer;
   problem->m_vExpectedSortWhiteMoves = snapshot.m_vExpectedSortWhiteMoves;
   problem->m_nOptions = (problem->m_nOptions & ~ProblemOption::KeyMoveSections) | snapshot.m_nKeyMoveOptions;
+  problem->m_variantLookForBestDefencesAfter = snapshot.m_variantLookForBestDefencesAfter;
+  problem->m_vLookForBestDefencesAfter = snapshot.m_vLookForBestDefencesAfter;
   if (TChessboard* start = problem->GetStartChessboard()) {
     if (g_pCurrentChessboard.load() != start)
       SetCurrentChessboard(start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);

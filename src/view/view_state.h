@@ -54,6 +54,8 @@ struct TProblemSnapshot {
   TMoveList m_vAnswer;
   TMoveList m_vExpectedSortWhiteMoves;
   uint32_t m_nKeyMoveOptions = 0;
+  TVariant m_variantLookForBestDefencesAfter;
+  std::vector<TMove> m_vLookForBestDefencesAfter;
 };
 extern TProblemSnapshot g_CurrentProblemSnapshot;
 

@@ -9,10 +9,12 @@
 
 namespace {
 
-// Sample problem 1 with its answer and two variants, one from each key.
+// Sample problem 1 with its answer, two variants, one from each key, Black's
+// defence looked for after the second key, and two sort indications.
 constexpr const char* SAMPLE_ONE =
-    "1 #2 AllSolutions\n"
+    "1 #2 AllSolutions LookForBestDefencesAfter(Bd1-h5; f6-e5)\n"
     "//!VARIANTS\n//!{Main variant} Bd1-b3 Kf6-e5\n//!{Side} Bd1-h5 Kf6-e5\n//!ENDVARIANTS\n"
+    "//@SortIndications: Bh5; 2.Qd7-e7\n"
     "{\n\tDescription: cp-03\n\tFEN: 8/3Q4/5k2/8/8/3PB1P1/8/K2B4\n\tAnswer:  Bd1-b3,  Bd1-h5\n}\n";
 
 class StoredMoves : public testing::Test {
@@ -29,6 +31,12 @@ class StoredMoves : public testing::Test {
   std::string Variant(const std::string& name) {
     const auto found = Problem().m_mapVariants.find(name);
     return found == Problem().m_mapVariants.end() ? "none" : found->second.ToText({});
+  }
+  // The saved line and defences of Black's-defence analysis, "none" without.
+  std::string BestDefences() {
+    const std::string entry = WriteProblemEntry(Problem(), true);
+    const size_t start = entry.find("LookForBestDefencesAfter(");
+    return start == std::string::npos ? "none" : entry.substr(start, entry.find(')', start) + 1 - start);
   }
   // Every stored move stands on a square that holds the figure its text names.
   void ExpectEveryMoveOnItsFigure() {
@@ -47,7 +55,9 @@ struct TEditCase {
   const char* m_sAnswer;  // the saved answer line, "" without an answer
   const char* m_sMain;    // the main variant, "none" when it went
   const char* m_sSide;
-  const char* m_sDropped;  // the status line
+  const char* m_sDefences;     // as BestDefences
+  const char* m_sIndications;  // the sort indications as saved
+  const char* m_sDropped;      // the status line
 };
 
 // A FEN pasted, a figure taken off the board: edits that move no figure.
@@ -58,33 +68,40 @@ TDroppedStoredMoves PasteFen(TProblem& problem, const char* fen) {
   return problem.DropStoredMovesThatNoLongerFit(before);
 }
 
+const char* const DEFENCES = "LookForBestDefencesAfter(Bd1-h5; f6-e5)";
+const char* const INDICATIONS = "Bh5; 2.Qd7-e7";
+
 const TEditCase EDITS[] = {
-    {"ShiftRight", [](TProblem& p) { return p.ShiftPosition(1); }, "Answer: Be1-c3\n", "Be1-c3 Kg6-f5", "none",
-     "Dropped as no longer fitting the position: answer Bd1-h5; variant \"Side\""},
+    {"ShiftRight", [](TProblem& p) { return p.ShiftPosition(1); }, "Answer: Be1-c3\n", "Be1-c3 Kg6-f5", "none", "none",
+     "2.Qe7-f7",
+     "Dropped as no longer fitting the position: answer Bd1-h5; variant \"Side\"; Black's defences after Bd1-h5; "
+     "sort indications Bh5"},
     {"ShiftUp", [](TProblem& p) { return p.ShiftPosition(8); }, "Answer: Bd2-b4,  Bd2-h6\n", "Bd2-b4 Kf7-e6",
-     "Bd2-h6 Kf7-e6", ""},
+     "Bd2-h6 Kf7-e6", "LookForBestDefencesAfter(Bd2-h6; f7-e6)", "Bh6; 2.Qd8-e8", ""},
     {"Rotate", [](TProblem& p) { return p.RotatePosition90(); }, "Answer: Ba5-c7,  Ba5-e1\n", "Ba5-c7 Kf3-e4",
-     "Ba5-e1 Kf3-e4", ""},
+     "Ba5-e1 Kf3-e4", "LookForBestDefencesAfter(Ba5-e1; f3-e4)", "Be1; 2.Qg5-g4", ""},
     // White's keys become Black's moves: no White-to-play problem keeps them.
-    {"SwapColours", [](TProblem& p) { return p.SwapColours(); }, "", "none", "none",
+    {"SwapColours", [](TProblem& p) { return p.SwapColours(); }, "", "none", "none", "none", "",
      "Dropped as no longer fitting the position: answer Bd1-b3, Bd1-h5; variant \"Main variant\"; variant "
-     "\"Side\""},
+     "\"Side\"; Black's defences after Bd1-h5; sort indications Bh5, 2.Qd7-e7"},
+    // A free edit leaves the sort indications as they stand.
     {"FenWithoutTheBishop", [](TProblem& p) { return PasteFen(p, "8/3Q4/5k2/8/8/3PB1P1/8/K7 w - - 0 1"); }, "",
-     "none", "none",
+     "none", "none", "none", INDICATIONS,
      "Dropped as no longer fitting the position: answer Bd1-b3, Bd1-h5; variant \"Main variant\"; variant "
-     "\"Side\""},
+     "\"Side\"; Black's defences after Bd1-h5"},
     // A queen could make the bishop's moves, but they were the bishop's.
     {"FenWithAQueenForTheBishop", [](TProblem& p) { return PasteFen(p, "8/3Q4/5k2/8/8/3PB1P1/8/K2Q4 w - - 0 1"); },
-     "", "none", "none",
+     "", "none", "none", "none", INDICATIONS,
      "Dropped as no longer fitting the position: answer Bd1-b3, Bd1-h5; variant \"Main variant\"; variant "
-     "\"Side\""},
-    // The black king kept from e5 by a rook: the keys stay, the replies go.
+     "\"Side\"; Black's defences after Bd1-h5"},
+    // The black king kept from e5 by a rook: the keys stay, the replies go,
+    // and the defence expected after Bd1-h5 takes its line with it.
     {"FenThatGuardsE5", [](TProblem& p) { return PasteFen(p, "8/3Q4/5k2/R7/8/3PB1P1/8/K2B4 w - - 0 1"); },
-     "Answer: Bd1-b3,  Bd1-h5\n", "Bd1-b3", "Bd1-h5",
+     "Answer: Bd1-b3,  Bd1-h5\n", "Bd1-b3", "Bd1-h5", "none", INDICATIONS,
      "Dropped as no longer fitting the position: variant \"Main variant\" from move 1; variant \"Side\" from move "
-     "1"},
+     "1; Black's defences after Bd1-h5"},
     {"FenThatKeepsEverything", [](TProblem& p) { return PasteFen(p, "8/3Q4/5k2/8/8/3PB3/8/K2B4 w - - 0 1"); },
-     "Answer: Bd1-b3,  Bd1-h5\n", "Bd1-b3 Kf6-e5", "Bd1-h5 Kf6-e5", ""},
+     "Answer: Bd1-b3,  Bd1-h5\n", "Bd1-b3 Kf6-e5", "Bd1-h5 Kf6-e5", DEFENCES, INDICATIONS, ""},
     {"BishopTakenOff",
      [](TProblem& p) {
        TChessboard& start = *p.GetStartChessboard();
@@ -93,9 +110,9 @@ const TEditCase EDITS[] = {
        start.TryRecalculateFromSquares(false);
        return p.DropStoredMovesThatNoLongerFit(before);
      },
-     "", "none", "none",
+     "", "none", "none", "none", INDICATIONS,
      "Dropped as no longer fitting the position: answer Bd1-b3, Bd1-h5; variant \"Main variant\"; variant "
-     "\"Side\""},
+     "\"Side\"; Black's defences after Bd1-h5"},
 };
 
 class StoredMovesAfterEdit : public StoredMoves, public testing::WithParamInterface<TEditCase> {};
@@ -107,6 +124,8 @@ TEST_P(StoredMovesAfterEdit, GoWithTheFiguresOrGo) {
   EXPECT_EQ(bool(Problem().m_nOptions & ProblemOption::Answer), *c.m_sAnswer != '\0');
   EXPECT_EQ(Variant("Main variant"), c.m_sMain);
   EXPECT_EQ(Variant("Side"), c.m_sSide);
+  EXPECT_EQ(BestDefences(), c.m_sDefences);
+  EXPECT_EQ(Problem().m_sortIndications.ToText(), c.m_sIndications);
   EXPECT_EQ(dropped.Text(), c.m_sDropped);
   ExpectEveryMoveOnItsFigure();
   // What is saved reads back as it stands.
@@ -184,9 +203,13 @@ TEST_F(StoredMoves, TheDroppedMovesAreNamedInTheWindowsLanguage) {
   const TDroppedStoredMoves dropped = Problem().ShiftPosition(1);
   const int32_t language = g_nLanguageId;
   g_nLanguageId = 0;
-  EXPECT_EQ(dropped.Text(), "Usunięte, bo nie pasują już do pozycji: rozwiązanie Bd1-h5; wariant \"Side\"");
+  EXPECT_EQ(dropped.Text(),
+            "Usunięte, bo nie pasują już do pozycji: rozwiązanie Bd1-h5; wariant \"Side\"; obrony czarnych po "
+            "Bd1-h5; wskazówki sortowania Bh5");
   g_nLanguageId = 2;
-  EXPECT_EQ(dropped.Text(), "Вилучено, бо більше не відповідає позиції: відповідь Bd1-h5; варіант \"Side\"");
+  EXPECT_EQ(dropped.Text(),
+            "Вилучено, бо більше не відповідає позиції: відповідь Bd1-h5; варіант \"Side\"; захисти чорних після "
+            "Bd1-h5; вказівки сортування Bh5");
   g_nLanguageId = language;
 }
 

@@ -76,6 +76,29 @@ void TSortIndications::Add(const TSortIndication& indication) {
   m_mapIndications[indication.m_nNumber].push_back(indication);
 }
 
+std::vector<std::string> TSortIndications::MoveSquares(const TSquareMap& map) {
+  std::vector<std::string> dropped;
+  const std::map<int16_t, std::vector<TSortIndication>> before = std::move(m_mapIndications);
+  m_mapIndications.clear();
+  m_bHasUnnumbered = 0;
+  m_nMaxPatternLetters = 0;
+  for (const auto& [number, indications] : before)
+    for (TSortIndication indication : indications) {
+      // No square of the move's start given: any figure's move to the target.
+      const bool bFromGiven = indication.m_From != NO_SQUARE;
+      const TSquare from = bFromGiven && indication.m_From < 64 ? map[indication.m_From] : NO_SQUARE;
+      const TSquare to = indication.m_To < 64 ? map[indication.m_To] : NO_SQUARE;
+      if (to == NO_SQUARE || (bFromGiven && from == NO_SQUARE)) {
+        dropped.push_back(indication.ToText());
+        continue;
+      }
+      indication.m_From = from;
+      indication.m_To = to;
+      Add(indication);
+    }
+  return dropped;
+}
+
 void NumberSortIndicationLines(std::vector<TVariantMove>& moves) {
   int whiteMove = 0;
   for (size_t i = 0; i < moves.size(); i += 2) {

@@ -76,6 +76,10 @@ class TSortIndications {
   // Stores the variant and adds one indication per white move of it.
   void AddVariant(const TVariant& variant);
   void Clear();
+  // Takes the squares of the indications where a transform of the start
+  // position takes the figures; an indication whose square leaves the board
+  // goes. Returns the texts of those that went.
+  std::vector<std::string> MoveSquares(const TSquareMap& map);
   bool HasUnnumbered() const { return m_bHasUnnumbered; }
   uint8_t GetMaxPatternLetters() const { return m_nMaxPatternLetters; }
   bool IsEmpty() const { return m_mapIndications.empty(); }

@@ -348,17 +348,19 @@ bool IsMadeByTheFigureNamed(const TChessboard& position, const TVariantMove& mov
 
 }  // namespace
 
-size_t TVariant::CountFittingMoves(TChessboard& start, bool bPlayable) const {
+size_t TVariant::CountFittingMoves(TChessboard& start, bool bPlayable, TChessboard** reached) const {
+  if (reached) *reached = nullptr;
   TChessboard* position = &start;
   for (size_t played = 0; played < m_vMoves.size(); ++played) {
-    if (position->m_nMoves == 0) break;
+    if (position->m_nMoves == 0) return m_vMoves.size();
     const TVariantMove& move = m_vMoves[played];
     if (!IsMadeByTheFigureNamed(*position, move)) return played;
-    if (!bPlayable) break;
+    if (!bPlayable) return m_vMoves.size();
     TChessboard* next = &position->m_pSearchData->m_pPlyStack[position->m_nMoves];
     if (!position->PlayMoveIfGenerated(move.m_Move)) return played;
     position = next;
   }
+  if (reached && bPlayable) *reached = position;
   return m_vMoves.size();
 }
 

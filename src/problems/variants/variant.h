@@ -77,8 +77,10 @@ class TVariant {
   // and played from the position the moves before it reached. Moves beyond
   // the stipulation's plies are taken as they stand. A start position that
   // cannot be played from (bPlayable false: an impossible position while it
-  // is being set up) has only the first move's figure looked at.
-  size_t CountFittingMoves(TChessboard& start, bool bPlayable) const;
+  // is being set up) has only the first move's figure looked at. With
+  // reached: the position after the last move when every move was played
+  // from the start, else null.
+  size_t CountFittingMoves(TChessboard& start, bool bPlayable, TChessboard** reached = nullptr) const;
   // Equal names (with bCompareName), and move by move the same texts and
   // comments.
   bool EqualTexts(const TVariant& other, bool bCompareName) const;

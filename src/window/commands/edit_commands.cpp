@@ -47,6 +47,9 @@ void Restore(TProblem& problem, const TUndoSnapshot& snapshot, bool bRunning) {
     problem.m_vAnswer = snapshot.m_vAnswer;
     problem.m_vExpectedSortWhiteMoves = snapshot.m_vExpectedSortWhiteMoves;
     problem.m_nOptions = (problem.m_nOptions & ~ProblemOption::KeyMoveSections) | snapshot.m_nKeyMoveOptions;
+    problem.m_variantLookForBestDefencesAfter = snapshot.m_variantLookForBestDefencesAfter;
+    problem.m_vLookForBestDefencesAfter = snapshot.m_vLookForBestDefencesAfter;
+    problem.m_sortIndications = snapshot.m_sortIndications;
     const bool bVariantsChanged = !SameVariants(problem.m_mapVariants, snapshot.m_mapVariants);
     problem.m_mapVariants = snapshot.m_mapVariants;
     if (bVariantsChanged) ShowMainVariantIfWanted(problem, true);

@@ -28,12 +28,15 @@
 
 namespace {
 
-// Sample problem 1 with a variant from each of its keys, and a problem with
+// Sample problem 1 with a variant from each of its keys, Black's defence
+// looked for after the second and two sort indications, and a problem with
 // an expected order of White's first moves.
+const std::string DEFENCES = "LookForBestDefencesAfter(Bd1-h5; f6-e5)";
 const std::string FILE_TEXT =
     "UTF-8\n"
-    "1 #2 AllSolutions\n"
+    "1 #2 AllSolutions " + DEFENCES + "\n"
     "//!VARIANTS\n//!{Main variant} Bd1-b3 Kf6-e5\n//!{Side} Bd1-h5 Kf6-e5\n//!ENDVARIANTS\n"
+    "//@SortIndications: Bh5; 2.Qd7-e7\n"
     "{\n\tDescription: cp-03\n\tFEN: 8/3Q4/5k2/8/8/3PB1P1/8/K2B4\n\tAnswer:  Bd1-b3,  Bd1-h5\n}\n"
     "2 #2\n"
     "{\n\tDescription: order\n\tFEN: 8/3k4/8/8/8/8/8/R3K2R\n\tExpectedSortWhiteMoves:  Ra1-a2,  Rh1-h2\n}\n";
@@ -78,19 +81,25 @@ struct TTransformCase {
   const char* m_sAnswer;  // the saved answer line; "" for none
   const char* m_sMain;    // the saved main variant; "" for none
   const char* m_sSide;
-  const char* m_sStatus;  // the status line after the transform
+  const char* m_sDefences;     // the saved Black's-defence line; "" for none
+  const char* m_sIndications;  // the saved sort indications; "" for none
+  const char* m_sStatus;       // the status line after the transform
 };
 
 const TTransformCase TRANSFORMS[] = {
-    {"ShiftRight", Cmd::ShiftRight, "\tAnswer:  Be1-c3\n", "//!{Main variant} Be1-c3 Kg6-f5\n", "",
-     "Dropped as no longer fitting the position: answer Bd1-h5; variant \"Side\""},
+    {"ShiftRight", Cmd::ShiftRight, "\tAnswer:  Be1-c3\n", "//!{Main variant} Be1-c3 Kg6-f5\n", "", "",
+     "//@SortIndications: 2.Qe7-f7\n",
+     "Dropped as no longer fitting the position: answer Bd1-h5; variant \"Side\"; Black's defences after Bd1-h5; "
+     "sort indications Bh5"},
     {"ShiftUp", Cmd::ShiftUp, "\tAnswer:  Bd2-b4,  Bd2-h6\n", "//!{Main variant} Bd2-b4 Kf7-e6\n",
-     "//!{Side} Bd2-h6 Kf7-e6\n", "6+1"},
+     "//!{Side} Bd2-h6 Kf7-e6\n", "LookForBestDefencesAfter(Bd2-h6; f7-e6)", "//@SortIndications: Bh6; 2.Qd8-e8\n",
+     "6+1"},
     {"Rotate", Cmd::Rotate90, "\tAnswer:  Ba5-c7,  Ba5-e1\n", "//!{Main variant} Ba5-c7 Kf3-e4\n",
-     "//!{Side} Ba5-e1 Kf3-e4\n", "6+1"},
-    {"SwapColours", Cmd::SwapColours, "", "", "",
+     "//!{Side} Ba5-e1 Kf3-e4\n", "LookForBestDefencesAfter(Ba5-e1; f3-e4)", "//@SortIndications: Be1; 2.Qg5-g4\n",
+     "6+1"},
+    {"SwapColours", Cmd::SwapColours, "", "", "", "", "",
      "Dropped as no longer fitting the position: answer Bd1-b3, Bd1-h5; variant \"Main variant\"; variant "
-     "\"Side\""},
+     "\"Side\"; Black's defences after Bd1-h5; sort indications Bh5, 2.Qd7-e7"},
 };
 
 class StartTransformTest : public StartEditTest, public testing::WithParamInterface<TTransformCase> {};
@@ -102,8 +111,9 @@ TEST_P(StartTransformTest, MovesTheStoredMovesWithTheFiguresAndUndoGivesThemBack
   m_pWindow->OnCommand(c.m_nCommand);
   EXPECT_EQ(GetStatusText(), c.m_sStatus);
   const std::string saved = SavedFirst();
-  for (const auto& [section, expected] : {std::pair{"Answer:", c.m_sAnswer}, std::pair{"{Main variant}", c.m_sMain},
-                                          std::pair{"{Side}", c.m_sSide}})
+  for (const auto& [section, expected] :
+       {std::pair{"Answer:", c.m_sAnswer}, std::pair{"{Main variant}", c.m_sMain}, std::pair{"{Side}", c.m_sSide},
+        std::pair{"LookForBestDefencesAfter", c.m_sDefences}, std::pair{"SortIndications", c.m_sIndications}})
     EXPECT_TRUE(*expected ? Holds(saved, expected) : !Holds(saved, section)) << section << "\n" << saved;
   EXPECT_FALSE(Holds(saved, " E")) << "no move of an empty square: " << saved;
   m_pWindow->OnCommand(Cmd::Undo);
@@ -128,8 +138,8 @@ TEST_F(StartEditTest, AShiftThatWouldPushAKingOffIsRefused) {
 }
 
 // A shift and its way back give the squares back, not the key the first
-// shift pushed off the board: the problem is changed, and a revert of its
-// changes gives the key back.
+// shift pushed off the board nor the Black's-defence line after it: the
+// problem is changed, and a revert of its changes gives both back.
 TEST_F(StartEditTest, AKeyAnEditTookCountsAsAChangeAndARevertGivesItBack) {
   m_pWindow->OnCommand(Cmd::ShiftRight);
   m_pWindow->OnCommand(Cmd::ShiftLeft);
@@ -138,6 +148,7 @@ TEST_F(StartEditTest, AKeyAnEditTookCountsAsAChangeAndARevertGivesItBack) {
   RevertCurrentProblemChanges();
   EXPECT_FALSE(IsCurrentProblemChanged());
   EXPECT_TRUE(Holds(SavedFirst(), "\tAnswer:  Bd1-b3,  Bd1-h5\n"));
+  EXPECT_TRUE(Holds(SavedFirst(), DEFENCES));
 }
 
 TEST_F(StartEditTest, AFenPastedOverTheProblemKeepsOnlyTheMovesThatFit) {
@@ -145,13 +156,15 @@ TEST_F(StartEditTest, AFenPastedOverTheProblemKeepsOnlyTheMovesThatFit) {
   EXPECT_EQ(PasteClipboardIntoCurrentProblem(false), TPasteResult::Position);
   EXPECT_EQ(GetStatusText(),
             "Dropped as no longer fitting the position: answer Bd1-b3, Bd1-h5; variant \"Main variant\"; variant "
-            "\"Side\"");
+            "\"Side\"; Black's defences after Bd1-h5");
   const std::string saved = SavedFirst();
   EXPECT_FALSE(Holds(saved, "Answer:")) << saved;
   EXPECT_FALSE(Holds(saved, "VARIANTS")) << saved;
+  EXPECT_FALSE(Holds(saved, "LookForBestDefencesAfter")) << saved;
   m_pWindow->OnCommand(Cmd::Undo);
   EXPECT_TRUE(Holds(SavedFirst(), "\tAnswer:  Bd1-b3,  Bd1-h5\n"));
   EXPECT_TRUE(Holds(SavedFirst(), "//!{Side} Bd1-h5 Kf6-e5\n"));
+  EXPECT_TRUE(Holds(SavedFirst(), DEFENCES));
 }
 
 TEST_F(StartEditTest, AFigureDraggedOffInTheSettingModeTakesItsMoves) {
