@@ -260,6 +260,7 @@ bool TogglePositionSettingMode() {
   // A problem without stipulation is set up from where its moves led: the
   // position reached becomes its start position, once the user agrees.
   const TChessboard* reached = problem->GetCurrentBoard();
+  TDroppedStoredMoves dropped;
   if (problem->m_nType == PROBLEM_MOVES_ONLY && reached && reached != start) {
     if (CurrentPrompts().Show(QuestionCaption(),
                               SelectLangText("Czy na pewno rozpocząć edycję bieżącej pozycji?\n(wszystkie dotychczas "
@@ -272,11 +273,13 @@ bool TogglePositionSettingMode() {
       Refresh();
       return false;
     }
+    const TSquares64 before = SquaresOf(*start);
     start->SetSquares(reached->m_Board);
     start->TryRecalculateFromSquares(false);
+    dropped = problem->DropStoredMovesThatNoLongerFit(before);
   }
   SetCurrentChessboard(start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
-  ShowPositionStatusLine(*start);
+  ShowStatusAfterStartEdit(*start, dropped);
   Refresh();
   return false;
 }

@@ -193,9 +193,10 @@ TEST_F(CommandTest, ATransformWhileMovesAreShownAsksFirst) {
 
 // Setting up a problem without stipulation after moves asks first, with OK
 // and Cancel: Cancel keeps the position reached on the board, OK makes it
-// the start position.
+// the start position, and a stored move that no longer fits it goes, said
+// on the status line.
 TEST_F(CommandTest, SettingUpAProblemWithoutStipulationAfterMovesAsksFirst) {
-  Open("UTF-8\n1\n{\n    FEN: 4k3/8/8/8/8/8/8/R3K3\n}\n");
+  Open("UTF-8\n1\n{\n    FEN: 4k3/8/8/8/8/8/8/R3K3\n    Answer:  Ra1-a8\n}\n");
   ASSERT_EQ(Current().m_nType, PROBLEM_MOVES_ONLY);
   m_pWindow->OnCommand(Cmd::ToggleSettingMode);
   ASSERT_TRUE(g_bPlayMode);
@@ -214,6 +215,9 @@ TEST_F(CommandTest, SettingUpAProblemWithoutStipulationAfterMovesAsksFirst) {
   EXPECT_EQ(&Shown(), Current().GetStartChessboard());
   EXPECT_EQ(Shown().m_Board[MakeSquare(0, 1)], WHITE_ROOK);
   EXPECT_EQ(Shown().m_Board[MakeSquare(0, 0)], 0);
+  EXPECT_TRUE(Current().m_vAnswer.empty());
+  EXPECT_TRUE(GetStatusText().starts_with("Dropped as no longer fitting the position: answer Ra1-a8"))
+      << GetStatusText();
   ASSERT_EQ(m_Prompts.m_vShown.size(), 2u);
   for (const auto& shown : m_Prompts.m_vShown) EXPECT_EQ(shown.m_Buttons, TMessageButtons::OkCancel);
 }
