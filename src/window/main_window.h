@@ -163,9 +163,10 @@ class MainWindow final : public QMainWindow {
 
  private:
   // The menus (BuildMenus, AddCommandAction, BuildMenusForLanguage,
-  // RetextMenus, PriorityItem: menus.cpp), the window's own commands
-  // (AddWindowCommands: commands/command_dispatch.cpp) and the shortcuts' rest
-  // (SetShortcutsActive: editors.cpp); the rest in main_window.cpp.
+  // RetextMenus, PriorityItem, MarkAffinityItems: menus.cpp), the window's
+  // own commands (AddWindowCommands: commands/command_dispatch.cpp) and the
+  // shortcuts' rest (SetShortcutsActive: editors.cpp); the rest in
+  // main_window.cpp.
   void BuildMenus();
   // Every menu of the window fits its screen: it scrolls where it is taller,
   // its longest texts end in "..." where it is wider.
@@ -177,6 +178,9 @@ class MainWindow final : public QMainWindow {
   void BuildMenusForLanguage();
   void RetextMenus(int language);
   int PriorityItem() const;
+  // Checks the processor items of the process's affinity mask, as the
+  // system holds it now (taskset, a container's CPU set, the menu itself).
+  void MarkAffinityItems();
   void OnRedrawRequested(int areas);
   void OnSolvingClock(int problemId, bool bOn);
   void OnIconAnimation(int state);

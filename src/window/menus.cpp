@@ -2,6 +2,7 @@
 // its popups, the context menus, the keyboard shortcuts, the texts in the
 // language of the settings and the states the state rules give.
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <QAction>
@@ -268,6 +269,14 @@ int MainWindow::PriorityItem() const {
   return Cmd::PriorityIdle;
 }
 
+void MainWindow::MarkAffinityItems() {
+  cpu_set_t mask;
+  CPU_ZERO(&mask);
+  if (sched_getaffinity(0, sizeof(mask), &mask) != 0) return;
+  for (int i = 0; i < MAX_AFFINITY_ITEMS; ++i)
+    if (QAction* item = Action(uint16_t(Cmd::AffinityFirst + i))) item->setChecked(CPU_ISSET(i, &mask));
+}
+
 void MainWindow::RefreshMenuAndToolbarState() {
   if (!g_bWindowReady) return;
   BuildMenusForLanguage();
@@ -282,6 +291,7 @@ void MainWindow::RefreshMenuAndToolbarState() {
       if (action->isCheckable()) action->setChecked(it->second.m_bChecked);
     }
   }
+  MarkAffinityItems();
   UpdateRemainingMovesBox(state.m_bRemainingMovesBoxShown);
   SetMainWindowTitle();
 }

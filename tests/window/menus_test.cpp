@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <QAction>
 #include <QGuiApplication>
@@ -260,6 +261,31 @@ TEST_F(MenusTest, EveryLanguageShowsEveryMenuWithUniqueMnemonics) {
       if (QMenu* menu = m_pWindow->Menu(context)) CollectMenus(menu, menus);
     for (QMenu* menu : menus) EXPECT_EQ(SharedMnemonics(menu->actions()), "") << menu->title().toStdString();
   }
+}
+
+// The processor items show the process's affinity mask from the start (a
+// taskset, a container's CPU set), and the first one chosen flips its
+// processor: were they all unchecked until then, that first choice would
+// meet "Settings were changed outside the program" and change nothing.
+TEST_F(MenusTest, TheProcessorItemsShowTheAffinityMaskAndFlipTheirProcessor) {
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  const QList<QAction*> items = m_pWindow->Menu(TMenu::Affinity)->actions();
+  int last = -1;
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(items[i]->isChecked(), bool(CPU_ISSET(i, &before))) << "processor " << i + 1;
+    if (CPU_ISSET(i, &before)) last = int(i);
+  }
+  if (CPU_COUNT(&before) < 2 || last < 0) GTEST_SKIP() << "a single processor: the system refuses an empty mask";
+  cpu_set_t now;
+  items[last]->trigger();
+  ASSERT_EQ(sched_getaffinity(0, sizeof now, &now), 0);
+  EXPECT_FALSE(CPU_ISSET(last, &now));
+  EXPECT_FALSE(items[last]->isChecked());
+  EXPECT_FALSE(Shows("changed outside the program"));
+  items[last]->trigger();
+  ASSERT_EQ(sched_getaffinity(0, sizeof now, &now), 0);
+  EXPECT_TRUE(CPU_EQUAL(&now, &before));
 }
 
 }  // namespace

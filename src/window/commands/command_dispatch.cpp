@@ -107,14 +107,6 @@ void SetProcessorAffinityFromMenu(MainWindow& window, int processor) {
   GetProcessorCount(/*logical=*/true, /*useCache=*/false);
 }
 
-void MarkAffinityItems(MainWindow& window) {
-  cpu_set_t mask;
-  CPU_ZERO(&mask);
-  if (sched_getaffinity(0, sizeof(mask), &mask) != 0) return;
-  for (int i = 0; i < 64; ++i)
-    if (QAction* item = window.Action(uint16_t(Cmd::AffinityFirst + i))) item->setChecked(CPU_ISSET(i, &mask));
-}
-
 void StartRegressionTest(bool bShort) {
   if (IsAnyProblemRunning() || g_bRegressionTestsPending || g_bRegressionsTestsProcPending) {
     Inform(SelectLangText("Trwa rozwiązywanie.", "Solving is pending.", "Триває розв'язування."));
@@ -344,10 +336,9 @@ void MainWindow::AddWindowCommands() {
   for (uint16_t id : {Cmd::PriorityHigh, Cmd::PriorityAboveNormal, Cmd::PriorityNormal, Cmd::PriorityBelowNormal,
                       Cmd::PriorityIdle})
     on({id}, [id] { SetProcessPriority(id); });
-  SetCommandHandler(Cmd::AffinityFirst, [this](uint16_t id) {
-    SetProcessorAffinityFromMenu(*this, id - Cmd::AffinityFirst);
-    MarkAffinityItems(*this);
-  });
+  // The refresh after every command checks the items from the mask then held.
+  SetCommandHandler(Cmd::AffinityFirst,
+                    [this](uint16_t id) { SetProcessorAffinityFromMenu(*this, id - Cmd::AffinityFirst); });
   // Help and language
   on({Cmd::TestCrashHandler}, [] { std::raise(SIGSEGV); });
   on({Cmd::Polish}, [] { SetLanguage(0); });
