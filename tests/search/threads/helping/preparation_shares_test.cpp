@@ -118,10 +118,11 @@ TShared SubSearchShared(int threads) {
 
 // Every record comes back to the move's place in the list, as the root's
 // thread finds it alone, and the helpers took part. The root's part runs
-// behind the helpers, so that one wakes in time on one core too; a few runs
-// give it the chance on a busy machine.
+// behind the helpers, so that one wakes in time on one core too; runs
+// follow each other until a helper took part, which on one core that other
+// programs keep busy takes dozens of them (each a few milliseconds).
 TEST(PreparationShares, RecordEachFirstMoveSubSearchAsOneThreadFindsIt) {
-  constexpr int RUNS = 5;
+  constexpr int RUNS = 200;
   const std::vector<std::string> alone = SubSearchAlone();
   ASSERT_EQ(alone.size(), 54u);
   for (const int threads : {2, 8}) {
