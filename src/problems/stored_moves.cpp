@@ -53,19 +53,26 @@ std::string KeyMoveName(const TEditedStart& edit, const TMove& move) {
   return Move2String(move, text, figure == EMPTY ? WHITE_PAWN : figure, edit.m_Before[move.m_To] != EMPTY);
 }
 
+// The move with its squares where the edit took them; nothing when one of
+// them is no square of the board or left it.
+std::optional<TMove> MovedByEdit(const TEditedStart& edit, TMove move) {
+  if (move.m_From >= 64 || move.m_To >= 64) return std::nullopt;
+  move.m_From = SquareAfter(edit, move.m_From);
+  move.m_To = SquareAfter(edit, move.m_To);
+  if (move.m_From == NO_SQUARE || move.m_To == NO_SQUARE) return std::nullopt;
+  return move;
+}
+
 // The key move, its run's mark taken off, where the edit took it; nothing
 // when it does not fit the edited position.
 std::optional<TMove> FittingKeyMove(const TEditedStart& edit, const TMove& move) {
-  if (move.m_From >= 64 || move.m_To >= 64) return std::nullopt;
-  TMove moved = move;
-  moved.m_From = SquareAfter(edit, move.m_From);
-  moved.m_To = SquareAfter(edit, move.m_To);
-  if (moved.m_From == NO_SQUARE || moved.m_To == NO_SQUARE) return std::nullopt;
+  std::optional<TMove> moved = MovedByEdit(edit, move);
+  if (!moved) return std::nullopt;
   const TFigureCode figure = InColoursAfter(edit.m_Before[move.m_From], edit.m_Colours);
   // The stored moves are White's.
-  if (!IsWhite(figure) || !IsSameFigure(edit.m_Start.m_Board[moved.m_From], figure)) return std::nullopt;
+  if (!IsWhite(figure) || !IsSameFigure(edit.m_Start.m_Board[moved->m_From], figure)) return std::nullopt;
   // A pass is no move to play.
-  if (edit.m_bPlayable && !moved.IsPass() && !edit.m_Start.PlayMoveIfGenerated(moved)) return std::nullopt;
+  if (edit.m_bPlayable && !moved->IsPass() && !edit.m_Start.PlayMoveIfGenerated(*moved)) return std::nullopt;
   return moved;
 }
 
@@ -128,10 +135,9 @@ std::vector<TDroppedVariantMoves> KeepFittingVariants(const TEditedStart& edit,
 // to its end (a position being set up, a line to the stipulation's end) or
 // ends with White to move, no defence is looked for and it stands as it is.
 bool FitBestDefence(const TEditedStart& edit, TChessboard* lineEnd, TMove& defence) {
-  if (defence.m_From >= 64 || defence.m_To >= 64) return false;
-  defence.m_From = SquareAfter(edit, defence.m_From);
-  defence.m_To = SquareAfter(edit, defence.m_To);
-  if (defence.m_From == NO_SQUARE || defence.m_To == NO_SQUARE) return false;
+  const std::optional<TMove> moved = MovedByEdit(edit, defence);
+  if (!moved) return false;
+  defence = *moved;
   return !lineEnd || lineEnd->m_nMoves % 2 == 1 || lineEnd->m_nMoves == 0 || lineEnd->PlayMoveIfGenerated(defence);
 }
 
@@ -178,6 +184,27 @@ bool SameKeyMoves(const std::vector<TMove>& a, const std::vector<TMove>& b) {
   };
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [&](const TMove& x, const TMove& y) { return unmarked(x).IsSameMove(unmarked(y)); });
+}
+
+TStoredKeyMoves TStoredKeyMoves::Of(const TProblem& problem) {
+  return {problem.m_vAnswer, problem.m_vExpectedSortWhiteMoves, problem.m_nOptions & ProblemOption::KeyMoveSections,
+          problem.m_variantLookForBestDefencesAfter, problem.m_vLookForBestDefencesAfter};
+}
+
+void TStoredKeyMoves::RestoreTo(TProblem& problem) const {
+  problem.m_vAnswer = m_vAnswer;
+  problem.m_vExpectedSortWhiteMoves = m_vExpectedSortWhiteMoves;
+  problem.m_nOptions = (problem.m_nOptions & ~ProblemOption::KeyMoveSections) | m_nKeyMoveOptions;
+  problem.m_variantLookForBestDefencesAfter = m_variantLookForBestDefencesAfter;
+  problem.m_vLookForBestDefencesAfter = m_vLookForBestDefencesAfter;
+}
+
+bool TStoredKeyMoves::AreThoseOf(const TProblem& problem) const {
+  return m_nKeyMoveOptions == (problem.m_nOptions & ProblemOption::KeyMoveSections) &&
+         SameKeyMoves(m_vAnswer, problem.m_vAnswer) &&
+         SameKeyMoves(m_vExpectedSortWhiteMoves, problem.m_vExpectedSortWhiteMoves) &&
+         m_variantLookForBestDefencesAfter.EqualTexts(problem.m_variantLookForBestDefencesAfter, true) &&
+         SameKeyMoves(m_vLookForBestDefencesAfter, problem.m_vLookForBestDefencesAfter);
 }
 
 TDroppedStoredMoves TProblem::DropStoredMovesThatNoLongerFit(const TSquares64& before) {

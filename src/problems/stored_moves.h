@@ -6,9 +6,16 @@
 // position goes, and the user is told which.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "board/moves/move.h"
+#include "problems/variants/variant.h"
+#include "registers/move_list.h"
+
+class TProblem;
 
 // Whether a transform of the start position exchanged the colours of its
 // figures.
@@ -38,4 +45,23 @@ struct TDroppedStoredMoves {
   // The status line naming what went, in the window's language; "" when
   // nothing went.
   std::string Text() const;
+};
+
+// The moves of a problem that an edit of its start position moves or drops,
+// besides its saved variants and sort indications: the answer and the
+// expected first moves with the option bits of their sections
+// (ProblemOption::KeyMoveSections), and the line of Black's-defence analysis
+// with its defences. The undo and the revert snapshots keep them so.
+struct TStoredKeyMoves {
+  TMoveList m_vAnswer;
+  TMoveList m_vExpectedSortWhiteMoves;
+  uint32_t m_nKeyMoveOptions = 0;
+  TVariant m_variantLookForBestDefencesAfter;
+  std::vector<TMove> m_vLookForBestDefencesAfter;
+
+  static TStoredKeyMoves Of(const TProblem& problem);
+  void RestoreTo(TProblem& problem) const;
+  // The problem holds these moves now, whatever failure marks a run left on
+  // the expected ones.
+  bool AreThoseOf(const TProblem& problem) const;
 };

@@ -39,11 +39,7 @@ std::unique_ptr<TUndoSnapshot> TakeUndoSnapshot(const TChessboard& start) {
   snapshot->m_wsDescription = problem.m_wsDescription;
   snapshot->m_mapVariants = problem.m_mapVariants;
   snapshot->m_setTags = problem.m_setTags;
-  snapshot->m_vAnswer = problem.m_vAnswer;
-  snapshot->m_vExpectedSortWhiteMoves = problem.m_vExpectedSortWhiteMoves;
-  snapshot->m_nKeyMoveOptions = problem.m_nOptions & ProblemOption::KeyMoveSections;
-  snapshot->m_variantLookForBestDefencesAfter = problem.m_variantLookForBestDefencesAfter;
-  snapshot->m_vLookForBestDefencesAfter = problem.m_vLookForBestDefencesAfter;
+  snapshot->m_KeyMoves = TStoredKeyMoves::Of(problem);
   snapshot->m_sortIndications = problem.m_sortIndications;
   return snapshot;
 }
@@ -65,12 +61,7 @@ bool IsTextOnlyChange(const TUndoSnapshot& snapshot, const TProblem& problem) {
   const TFigureCode* squares = problem.m_pStartChessboard->m_Board;
   if (!std::equal(std::begin(snapshot.m_Board), std::end(snapshot.m_Board), squares)) return false;
   if (snapshot.m_wsDescription == problem.m_wsDescription && snapshot.m_setTags == problem.m_setTags) return false;
-  if (snapshot.m_nKeyMoveOptions != (problem.m_nOptions & ProblemOption::KeyMoveSections) ||
-      !SameKeyMoves(snapshot.m_vAnswer, problem.m_vAnswer) ||
-      !SameKeyMoves(snapshot.m_vExpectedSortWhiteMoves, problem.m_vExpectedSortWhiteMoves) ||
-      !snapshot.m_variantLookForBestDefencesAfter.EqualTexts(problem.m_variantLookForBestDefencesAfter, true) ||
-      !SameKeyMoves(snapshot.m_vLookForBestDefencesAfter, problem.m_vLookForBestDefencesAfter) ||
-      !snapshot.m_sortIndications.EqualsCurrentSnapshot(problem.m_sortIndications))
+  if (!snapshot.m_KeyMoves.AreThoseOf(problem) || !snapshot.m_sortIndications.EqualsCurrentSnapshot(problem.m_sortIndications))
     return false;
   return SameVariants(snapshot.m_mapVariants, problem.m_mapVariants);
 }

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "board/types.h"
+#include "problems/stored_moves.h"
 #include "problems/variants/sort_indications.h"
 #include "problems/variants/variant.h"
-#include "registers/move_list.h"
 
 class TChessboard;
 class TProblem;
@@ -28,13 +28,7 @@ struct TUndoSnapshot {
   std::string m_wsDescription;
   std::map<std::string, TVariant> m_mapVariants;
   std::set<std::string> m_setTags;
-  // The answer and the expected first moves, with the option bits of their
-  // sections (ProblemOption::KeyMoveSections).
-  TMoveList m_vAnswer;
-  TMoveList m_vExpectedSortWhiteMoves;
-  uint32_t m_nKeyMoveOptions;
-  TVariant m_variantLookForBestDefencesAfter;
-  std::vector<TMove> m_vLookForBestDefencesAfter;
+  TStoredKeyMoves m_KeyMoves;
   TSortIndications m_sortIndications;
 };
 

@@ -134,11 +134,7 @@ void ResetCurrentProblemView(bool bNewProblem) {
   snapshot.m_sortIndications = problem->m_sortIndications;
   snapshot.m_wsTmpRegFile = problem->m_wsTmpRegFile;
   snapshot.m_setTags = problem->m_setTags;
-  snapshot.m_vAnswer = problem->m_vAnswer;
-  snapshot.m_vExpectedSortWhiteMoves = problem->m_vExpectedSortWhiteMoves;
-  snapshot.m_nKeyMoveOptions = problem->m_nOptions & ProblemOption::KeyMoveSections;
-  snapshot.m_variantLookForBestDefencesAfter = problem->m_variantLookForBestDefencesAfter;
-  snapshot.m_vLookForBestDefencesAfter = problem->m_vLookForBestDefencesAfter;
+  snapshot.m_KeyMoves = TStoredKeyMoves::Of(*problem);
   g_bNewProblem = false;
 }
 
@@ -158,12 +154,7 @@ bool IsCurrentProblemChanged() {
       !problem->m_sortIndications.EqualsCurrentSnapshot(snapshot.m_sortIndications))
     return true;
   if (problem->m_wsTmpRegFile != snapshot.m_wsTmpRegFile) return true;
-  if ((problem->m_nOptions & ProblemOption::KeyMoveSections) != snapshot.m_nKeyMoveOptions ||
-      !SameKeyMoves(problem->m_vAnswer, snapshot.m_vAnswer) ||
-      !SameKeyMoves(problem->m_vExpectedSortWhiteMoves, snapshot.m_vExpectedSortWhiteMoves) ||
-      !problem->m_variantLookForBestDefencesAfter.EqualTexts(snapshot.m_variantLookForBestDefencesAfter, true) ||
-      !SameKeyMoves(problem->m_vLookForBestDefencesAfter, snapshot.m_vLookForBestDefencesAfter))
-    return true;
+  if (!snapshot.m_KeyMoves.AreThoseOf(*problem)) return true;
   auto theirs = snapshot.m_mapVariants.begin();
   for (const auto& [name, variant] : problem->m_mapVariants) {
     if (name != theirs->first || !variant.EqualTexts(theirs->second, true)) return true;
@@ -198,11 +189,7 @@ bool RevertCurrentProblemChanges() {
   problem->m_mapVariants = snapshot.m_mapVariants;
   problem->m_sortIndications = snapshot.m_sortIndications;
   problem->m_wsTmpRegFile = snapshot.m_wsTmpRegFile;
-  problem->m_vAnswer = snapshot.m_vAnswer;
-  problem->m_vExpectedSortWhiteMoves = snapshot.m_vExpectedSortWhiteMoves;
-  problem->m_nOptions = (problem->m_nOptions & ~ProblemOption::KeyMoveSections) | snapshot.m_nKeyMoveOptions;
-  problem->m_variantLookForBestDefencesAfter = snapshot.m_variantLookForBestDefencesAfter;
-  problem->m_vLookForBestDefencesAfter = snapshot.m_vLookForBestDefencesAfter;
+  snapshot.m_KeyMoves.RestoreTo(*problem);
   if (TChessboard* start = problem->GetStartChessboard()) {
     if (g_pCurrentChessboard.load() != start)
       SetCurrentChessboard(start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);

@@ -18,7 +18,6 @@
 #include "problems/stored_moves.h"
 #include "problems/variants/sort_indications.h"
 #include "problems/variants/variant.h"
-#include "registers/move_list.h"
 #include "view/shown_state.h"
 
 class TChessboard;
@@ -50,12 +49,7 @@ struct TProblemSnapshot {
   TSortIndications m_sortIndications;
   std::string m_wsTmpRegFile;
   std::set<std::string> m_setTags;
-  // The key moves, with the option bits of their sections.
-  TMoveList m_vAnswer;
-  TMoveList m_vExpectedSortWhiteMoves;
-  uint32_t m_nKeyMoveOptions = 0;
-  TVariant m_variantLookForBestDefencesAfter;
-  std::vector<TMove> m_vLookForBestDefencesAfter;
+  TStoredKeyMoves m_KeyMoves;
 };
 extern TProblemSnapshot g_CurrentProblemSnapshot;
 

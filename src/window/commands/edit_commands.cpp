@@ -44,11 +44,7 @@ void Restore(TProblem& problem, const TUndoSnapshot& snapshot, bool bRunning) {
     problem.m_nPlies = problem.m_nPliesAsRead = uint16_t(snapshot.m_nPlies | 1);
     start.m_nRootMoves = start.m_nMoves = problem.m_nPlies;
     start.TryRecalculateFromSquares(false);
-    problem.m_vAnswer = snapshot.m_vAnswer;
-    problem.m_vExpectedSortWhiteMoves = snapshot.m_vExpectedSortWhiteMoves;
-    problem.m_nOptions = (problem.m_nOptions & ~ProblemOption::KeyMoveSections) | snapshot.m_nKeyMoveOptions;
-    problem.m_variantLookForBestDefencesAfter = snapshot.m_variantLookForBestDefencesAfter;
-    problem.m_vLookForBestDefencesAfter = snapshot.m_vLookForBestDefencesAfter;
+    snapshot.m_KeyMoves.RestoreTo(problem);
     problem.m_sortIndications = snapshot.m_sortIndications;
     const bool bVariantsChanged = !SameVariants(problem.m_mapVariants, snapshot.m_mapVariants);
     problem.m_mapVariants = snapshot.m_mapVariants;
