@@ -1,11 +1,14 @@
 #include "app/settings.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -23,78 +26,121 @@ constexpr std::string_view SECTION = "chess";
 enum class TForm : uint8_t {
   Flag,            // 0 or 1, written "0" or "1"
   FlagKeptAsIs,    // read as a flag, written as the number the global holds
-  Plain,           // cut to the global's width, written as the global's number
-  CappedAt2,       // values above 1 (compared unsigned) read and written as 2
-  WrittenUpTo2,    // cut to the global's width, written as 2 when above 1
+  Plain,           // written as the global's number
+  WrittenUpTo2,    // written as 2 when the global holds more than 1
   PlusOne,         // the key's value + 1, written as the global's number - 1
 };
 
-using TGlobal = std::variant<std::atomic<uint8_t>*, std::atomic<int16_t>*, std::atomic<int32_t>*>;
+// What a value outside its key's range reads as. An amount (a ratio, a
+// count, a size) reads as the nearest bound: a ratio of 1000 % read as 232 %
+// (its low byte) took twice the machine's memory, and a stack of 2^40 bytes
+// a ply became none. A choice reads as its last one, as every other value
+// of a flag or of a three-way key always did (-1 of a flag is on).
+enum class TOutside : uint8_t { NearestBound, LastChoice };
+
+// The values a key may hold in the file; a value outside is told, with its
+// line, in one warning.
+struct TRange {
+  int32_t m_nMinimum;
+  int32_t m_nMaximum;
+  TOutside m_Outside = TOutside::NearestBound;
+};
+constexpr TRange FLAG{0, 1, TOutside::LastChoice};
+constexpr TRange THREE_CHOICES{0, 2, TOutside::LastChoice};
+constexpr TRange PERCENT{0, 100};
+constexpr TRange BYTE{0, UINT8_MAX};
+constexpr TRange SIGNED_16_BITS{INT16_MIN, INT16_MAX};
+constexpr TRange SIGNED_32_BITS{INT32_MIN, INT32_MAX};
+constexpr TRange NOT_NEGATIVE{0, INT32_MAX};
+
+// A key read only when it is needed, from the kept text: it has no global.
+struct TReadWhenNeeded {};
+
+using TGlobal =
+    std::variant<std::atomic<uint8_t>*, std::atomic<int16_t>*, std::atomic<int32_t>*, TReadWhenNeeded>;
 
 struct TOption {
   std::string_view m_Key;
   TForm m_Form;
   int32_t m_nDefault;  // as the file holds it
   TGlobal m_pGlobal;
+  TRange m_Range;      // as the file holds it
 };
 
 // Every integer key in the order LoadOptions reads them; PrecalcPath, a text,
-// is read on its own.
+// is read on its own, and LastProcessedMsgId, the program's own record, when
+// it is needed. The ranges are those the options dialog accepts, else those
+// the program can use.
 constexpr TOption OPTIONS[] = {
-    {"LanguageId", TForm::Plain, 1, &g_nLanguageId},
-    {"QuickMode", TForm::Flag, 1, &g_bQuickMode},
-    {"WarningOnLichessDataRepetition", TForm::Flag, 0, &g_bWarningOnLichessDataRepetition},
-    {"SchedulerLevels", TForm::PlusOne, 5, &g_nSchedulerLevels},
-    {"CheckTempRegCoherency", TForm::Flag, 0, &g_bCheckTempRegCoherency},
-    {"CustomScheduler", TForm::Flag, 1, &g_bCustomScheduler},
-    {"SchedulerThreadPool", TForm::Flag, 1, &g_bSchedulerThreadPool},
-    {"ObserverLevels", TForm::Plain, 0, &g_shObserverLevels},
-    {"LichessLevels", TForm::Plain, 1, &g_shLichessLevels},
-    {"WarnAboutSecondInstanceOfProgram", TForm::WrittenUpTo2, 2, &g_nWarnAboutSecondInstanceOfProgram},
-    {"PromptHeuristics", TForm::Flag, 0, &g_bPromptHeuristics},
-    {"MaxMemRatioForTempReg", TForm::Plain, 20, &g_nMaxMemRatioForTempReg},
-    {"ClearRegisterOnStartSolving", TForm::Flag, 0, &g_bClearRegisterOnStartSolving},
-    {"ProveAnswersOfLoadedRegister", TForm::Flag, 1, &g_bProveAnswersOfLoadedRegister},
-    {"MaxMemRatioForPrecalculatedData", TForm::Plain, 20, &g_nMaxMemRatioForPrecalculatedData},
-    {"LetAnalyzeTheSameMoveInTwoThreads", TForm::Flag, 1, &g_bLetAnalyzeTheSameMoveInTwoThreads},
-    {"LongestFirstMovesFirst", TForm::Flag, 1, &g_bLongestFirstMovesFirst},
-    {"AllCoresBelowMateInEight", TForm::Flag, 1, &g_bAllCoresBelowMateInEight},
-    {"CommentCompatibilityMode", TForm::Flag, 0, &g_bCommentCompatibilityMode},
-    {"ShowMainVariant", TForm::Flag, 1, &g_bShowMainVariant},
-    {"UseMainVariantAsSortIndications", TForm::CappedAt2, 0, &g_nUseMainVariantAsSortIndications},
-    {"LogMoves", TForm::Flag, 0, &g_bLogMoves},
-    {"RegisterInfoLog", TForm::Flag, 0, &g_bRegisterInfoLog},
-    {"TryRelaxSpecialHeuristicsLog", TForm::Flag, 0, &g_bTryRelaxSpecialHeuristicsLog},
-    {"MinimizeToTray", TForm::Plain, 2, &g_nMinimizeToTray},
-    {"AskForGlobalRegisterRecompression", TForm::Plain, 0, &g_nAskForGlobalRegisterRecompression},
-    {"UseDataPackedForRandomAccess", TForm::Plain, 2, &g_nUseDataPackedForRandomAccess},
-    {"UseGlobalRules", TForm::Flag, 1, &g_bUseGlobalRules},
-    {"ScreenEveryExactPassNode", TForm::Flag, 0, &g_bScreenEveryExactPassNode},
-    {"EarlyPassesForEveryKey", TForm::Flag, 0, &g_bEarlyPassesForEveryKey},
-    {"TempRegisterAboveNinePliesOnly", TForm::Flag, 0, &g_bTempRegisterAboveNinePliesOnly},
-    {"StoreInFullRegister", TForm::Flag, 0, &g_bStoreInFullRegister},
-    {"FirstKeyEarlyPassesFromMoves", TForm::Plain, 7, &g_nFirstKeyEarlyPassesFromMoves},
-    {"KnownResultsOnEmptyRegister", TForm::Flag, 0, &g_bKnownResultsOnEmptyRegister},
-    {"LastMatingMoveFirst", TForm::Flag, 1, &g_bLastMatingMoveFirst},
-    {"LastMatingCheckFirst", TForm::Flag, 1, &g_bLastMatingCheckFirst},
-    {"LastRefutationFirst", TForm::Flag, 1, &g_bLastRefutationFirst},
-    {"GlobalRegisterForceDiskAccess", TForm::Flag, 1, &g_bGlobalRegisterForceDiskAccess},
-    {"AskIfSaveAfterDecompressAllToMem", TForm::Flag, 0, &g_bAskIfSaveAfterDecompressAllToMem},
-    {"MultithreadingLevels", TForm::FlagKeptAsIs, 1, &g_nMultithreadingLevels},
-    {"LogToFileTmpRegLoad", TForm::Flag, 0, &g_bLogToFileTmpRegLoad},
-    {"CustomizedVersion", TForm::Flag, 0, &g_bCustomizedVersion},
-    {"EnableManualEngineControl", TForm::Flag, 0, &g_bEnableManualEngineControl},
-    {"ScalingWarningDismissed", TForm::Flag, 0, &g_bScalingWarningDismissed},
-    {"UsePredefinedIndications", TForm::WrittenUpTo2, 0, &g_nUsePredefinedIndications},
-    {"AutoSaveMinutes", TForm::Plain, 240, &g_nAutoSaveMinutes},
-    {"AutoSaveMB", TForm::Plain, 256, &g_nAutoSaveMB},
-    {"ExtendedTempRegDetails", TForm::Flag, 0, &g_bExtendedTempRegDetails},
-    {"AddTestCrashHandlerMenuItem", TForm::Flag, 0, &g_bAddTestCrashHandlerMenuItem},
-    {"UseSystemCrashHandler", TForm::Flag, 0, &g_bUseSystemCrashHandler},
-    {"LevelSplitMinPlies", TForm::Plain, 9, &g_nLevelSplitMinPlies},
-    {"HelpRunningFirstMoves", TForm::Flag, 1, &g_bHelpRunningFirstMoves},
-    {"SearchStackBytesPerPly", TForm::Plain, 8192, &g_nSearchStackBytesPerPly},
+    // 0 Polish, 1 English, 2 Ukrainian; any other value shows English and
+    // marks no language in the menu.
+    {"LanguageId", TForm::Plain, 1, &g_nLanguageId, SIGNED_32_BITS},
+    {"QuickMode", TForm::Flag, 1, &g_bQuickMode, FLAG},
+    {"WarningOnLichessDataRepetition", TForm::Flag, 0, &g_bWarningOnLichessDataRepetition, FLAG},
+    // The dialog's 0 to 9 levels, the key one less.
+    {"SchedulerLevels", TForm::PlusOne, 5, &g_nSchedulerLevels, {-1, 8}},
+    {"CheckTempRegCoherency", TForm::Flag, 0, &g_bCheckTempRegCoherency, FLAG},
+    {"CustomScheduler", TForm::Flag, 1, &g_bCustomScheduler, FLAG},
+    {"SchedulerThreadPool", TForm::Flag, 1, &g_bSchedulerThreadPool, FLAG},
+    {"ObserverLevels", TForm::Plain, 0, &g_shObserverLevels, SIGNED_16_BITS},
+    {"LichessLevels", TForm::Plain, 1, &g_shLichessLevels, {-1, 255}},
+    {"WarnAboutSecondInstanceOfProgram", TForm::WrittenUpTo2, 2, &g_nWarnAboutSecondInstanceOfProgram, THREE_CHOICES},
+    {"PromptHeuristics", TForm::Flag, 0, &g_bPromptHeuristics, FLAG},
+    {"MaxMemRatioForTempReg", TForm::Plain, 20, &g_nMaxMemRatioForTempReg, PERCENT},
+    {"ClearRegisterOnStartSolving", TForm::Flag, 0, &g_bClearRegisterOnStartSolving, FLAG},
+    {"ProveAnswersOfLoadedRegister", TForm::Flag, 1, &g_bProveAnswersOfLoadedRegister, FLAG},
+    {"MaxMemRatioForPrecalculatedData", TForm::Plain, 20, &g_nMaxMemRatioForPrecalculatedData, PERCENT},
+    {"LetAnalyzeTheSameMoveInTwoThreads", TForm::Flag, 1, &g_bLetAnalyzeTheSameMoveInTwoThreads, FLAG},
+    {"LongestFirstMovesFirst", TForm::Flag, 1, &g_bLongestFirstMovesFirst, FLAG},
+    {"AllCoresBelowMateInEight", TForm::Flag, 1, &g_bAllCoresBelowMateInEight, FLAG},
+    {"CommentCompatibilityMode", TForm::Flag, 0, &g_bCommentCompatibilityMode, FLAG},
+    {"ShowMainVariant", TForm::Flag, 1, &g_bShowMainVariant, FLAG},
+    {"UseMainVariantAsSortIndications", TForm::WrittenUpTo2, 0, &g_nUseMainVariantAsSortIndications, THREE_CHOICES},
+    {"LogMoves", TForm::Flag, 0, &g_bLogMoves, FLAG},
+    {"RegisterInfoLog", TForm::Flag, 0, &g_bRegisterInfoLog, FLAG},
+    {"TryRelaxSpecialHeuristicsLog", TForm::Flag, 0, &g_bTryRelaxSpecialHeuristicsLog, FLAG},
+    {"MinimizeToTray", TForm::Plain, 2, &g_nMinimizeToTray, THREE_CHOICES},
+    // The packings: none, simple, LZW, and 3, which also refuses a third kind.
+    {"AskForGlobalRegisterRecompression", TForm::Plain, 0, &g_nAskForGlobalRegisterRecompression, {0, 3}},
+    {"UseDataPackedForRandomAccess", TForm::Plain, 2, &g_nUseDataPackedForRandomAccess, {0, 3}},
+    {"UseGlobalRules", TForm::Flag, 1, &g_bUseGlobalRules, FLAG},
+    {"ScreenEveryExactPassNode", TForm::Flag, 0, &g_bScreenEveryExactPassNode, FLAG},
+    {"EarlyPassesForEveryKey", TForm::Flag, 0, &g_bEarlyPassesForEveryKey, FLAG},
+    {"TempRegisterAboveNinePliesOnly", TForm::Flag, 0, &g_bTempRegisterAboveNinePliesOnly, FLAG},
+    {"StoreInFullRegister", TForm::Flag, 0, &g_bStoreInFullRegister, FLAG},
+    {"FirstKeyEarlyPassesFromMoves", TForm::Plain, 7, &g_nFirstKeyEarlyPassesFromMoves, {1, UINT8_MAX}},
+    {"KnownResultsOnEmptyRegister", TForm::Flag, 0, &g_bKnownResultsOnEmptyRegister, FLAG},
+    {"LastMatingMoveFirst", TForm::Flag, 1, &g_bLastMatingMoveFirst, FLAG},
+    {"LastMatingCheckFirst", TForm::Flag, 1, &g_bLastMatingCheckFirst, FLAG},
+    {"LastRefutationFirst", TForm::Flag, 1, &g_bLastRefutationFirst, FLAG},
+    {"GlobalRegisterForceDiskAccess", TForm::Flag, 1, &g_bGlobalRegisterForceDiskAccess, FLAG},
+    {"AskIfSaveAfterDecompressAllToMem", TForm::Flag, 0, &g_bAskIfSaveAfterDecompressAllToMem, FLAG},
+    // The levels the options dialog may save, up to its 64, read as a flag.
+    {"MultithreadingLevels", TForm::FlagKeptAsIs, 1, &g_nMultithreadingLevels, {0, 64, TOutside::LastChoice}},
+    {"LogToFileTmpRegLoad", TForm::Flag, 0, &g_bLogToFileTmpRegLoad, FLAG},
+    {"CustomizedVersion", TForm::Flag, 0, &g_bCustomizedVersion, FLAG},
+    {"EnableManualEngineControl", TForm::Flag, 0, &g_bEnableManualEngineControl, FLAG},
+    {"ScalingWarningDismissed", TForm::Flag, 0, &g_bScalingWarningDismissed, FLAG},
+    {"UsePredefinedIndications", TForm::WrittenUpTo2, 0, &g_nUsePredefinedIndications, THREE_CHOICES},
+    {"AutoSaveMinutes", TForm::Plain, 240, &g_nAutoSaveMinutes, NOT_NEGATIVE},
+    {"AutoSaveMB", TForm::Plain, 256, &g_nAutoSaveMB, NOT_NEGATIVE},
+    {"ExtendedTempRegDetails", TForm::Flag, 0, &g_bExtendedTempRegDetails, FLAG},
+    {"AddTestCrashHandlerMenuItem", TForm::Flag, 0, &g_bAddTestCrashHandlerMenuItem, FLAG},
+    {"UseSystemCrashHandler", TForm::Flag, 0, &g_bUseSystemCrashHandler, FLAG},
+    {"LevelSplitMinPlies", TForm::Plain, 9, &g_nLevelSplitMinPlies, BYTE},
+    {"HelpRunningFirstMoves", TForm::Flag, 1, &g_bHelpRunningFirstMoves, FLAG},
+    // Below 2 KiB a ply the deepest lines overflowed; 64 KiB a ply gives a
+    // #300 thread 38 MiB of address space, eight times the default.
+    {"SearchStackBytesPerPly", TForm::Plain, 8192, &g_nSearchStackBytesPerPly, {2048, 65536}},
+    {"ShortRegTestSeconds", TForm::Plain, 64, TReadWhenNeeded{}, {1, INT32_MAX}},
+    {"RunRegressionTestInLoop", TForm::Flag, 0, TReadWhenNeeded{}, FLAG},
 };
+
+constexpr bool IsWithin(int64_t value, TRange range) { return value >= range.m_nMinimum && value <= range.m_nMaximum; }
+
+static_assert(std::ranges::all_of(OPTIONS, [](const TOption& option) {
+  return IsWithin(option.m_nDefault, option.m_Range);
+}));
 
 // The keys SaveOptions writes, in its order.
 constexpr std::string_view SAVED_KEYS[] = {
@@ -145,22 +191,40 @@ constexpr const TOption* FindOption(std::string_view key) {
 
 static_assert(std::ranges::all_of(SAVED_KEYS, [](std::string_view key) { return FindOption(key) != nullptr; }));
 
-// The value a global takes for the key's value; the global's type then cuts
-// it to its width.
+// The value a global takes for a key's value within its range.
 constexpr int32_t FromFile(TForm form, int32_t value) {
   switch (form) {
     case TForm::Flag:
     case TForm::FlagKeptAsIs: return value != 0;
-    case TForm::CappedAt2: return static_cast<uint32_t>(value) > 1 ? 2 : value;
-    case TForm::PlusOne: return static_cast<int32_t>(static_cast<uint32_t>(value) + 1);
+    case TForm::PlusOne: return value + 1;
     default: return value;
   }
 }
 
+// Every value of a key's range fits its global.
+template <class T>
+constexpr bool FitsGlobal(const TOption& option) {
+  const auto fits = [](int64_t value) {
+    return value >= int64_t{std::numeric_limits<T>::min()} && value <= int64_t{std::numeric_limits<T>::max()};
+  };
+  return fits(FromFile(option.m_Form, option.m_Range.m_nMinimum)) &&
+         fits(FromFile(option.m_Form, option.m_Range.m_nMaximum));
+}
+
+static_assert(std::ranges::all_of(OPTIONS, [](const TOption& option) {
+  return std::visit(
+      [&option]<class TPointer>(TPointer) {
+        if constexpr (std::is_same_v<TPointer, TReadWhenNeeded>)
+          return true;
+        else
+          return FitsGlobal<typename std::remove_pointer_t<TPointer>::value_type>(option);
+      },
+      option.m_pGlobal);
+}));
+
 std::string ToFile(TForm form, int32_t value) {
   switch (form) {
     case TForm::Flag: return value ? "1" : "0";
-    case TForm::CappedAt2:
     case TForm::WrittenUpTo2: return static_cast<uint32_t>(value) > 1 ? "2" : std::to_string(value);
     case TForm::PlusOne: return std::to_string(value - 1);
     default: return std::to_string(value);
@@ -178,16 +242,44 @@ consteval T DefaultOf(const std::atomic<T>& global) {
 }
 
 int32_t Load(const TGlobal& global) {
-  return std::visit([](auto* pointer) -> int32_t { return pointer->load(std::memory_order_relaxed); }, global);
+  return std::visit(
+      []<class TPointer>(TPointer pointer) -> int32_t {
+        if constexpr (std::is_same_v<TPointer, TReadWhenNeeded>)
+          return 0;
+        else
+          return pointer->load(std::memory_order_relaxed);
+      },
+      global);
 }
 
 void Store(const TGlobal& global, int32_t value) {
   std::visit(
-      [value](auto* pointer) {
-        using T = typename std::remove_pointer_t<decltype(pointer)>::value_type;
-        pointer->store(static_cast<T>(value), std::memory_order_relaxed);
+      [value]<class TPointer>(TPointer pointer) {
+        if constexpr (!std::is_same_v<TPointer, TReadWhenNeeded>) {
+          using T = typename std::remove_pointer_t<TPointer>::value_type;
+          pointer->store(static_cast<T>(value), std::memory_order_relaxed);
+        }
       },
       global);
+}
+
+// A key's value as the file gives it: the default when the key is missing or
+// empty; else the number it reads as, brought into the key's range.
+struct TReadValue {
+  int32_t m_nValue;  // as the file would hold it
+  bool m_bOutOfRange = false;
+  bool m_bNoNumber = false;  // a text that only reads as a number
+};
+
+TReadValue ReadValue(const TOption& option, const std::optional<std::string>& text) {
+  if (!text || text->empty()) return {option.m_nDefault};
+  const int64_t number = ParseProfileNumber(*text);
+  const TRange range = option.m_Range;
+  if (!IsWithin(number, range))
+    return {number < range.m_nMinimum && range.m_Outside == TOutside::NearestBound ? range.m_nMinimum
+                                                                                    : range.m_nMaximum,
+            true};
+  return {int32_t(number), false, !IsProfileNumber(*text)};
 }
 
 uint64_t TotalPhysicalBytes() { return GetPhysicalMemoryStatus().m_nTotalPhysicalBytes; }
@@ -261,8 +353,8 @@ void ForgetKeptOptions() {
   kept.m_Document.reset();
 }
 
-// The key's value as ReadProfileInt reads it, from the kept text.
-int32_t ReadKeptInt(std::string_view key, int32_t defaultValue) {
+// The key's value in the kept text.
+std::optional<std::string> FindKept(std::string_view key) {
   TKeptOptions& kept = KeptOptions();
   std::lock_guard lock(kept.m_Mutex);
   const std::filesystem::path file = GetOptionsIniPath();
@@ -271,8 +363,7 @@ int32_t ReadKeptInt(std::string_view key, int32_t defaultValue) {
     ReadOptionsDocument(file, *kept.m_Document);
     kept.m_File = file;
   }
-  const std::optional<std::string> value = kept.m_Document->Find(SECTION, key);
-  return value && !value->empty() ? ParseProfileInt(*value) : defaultValue;
+  return kept.m_Document->Find(SECTION, key);
 }
 
 void WriteOption(std::string_view key, const std::string& value) {
@@ -288,13 +379,27 @@ void WarnAboutRefusedFile(const std::filesystem::path& file, TFileRead read) {
                            TMessageButtons::Ok, TMessageAnswer::Ok);
 }
 
-// "LichessLevels=off" reads as 0, which is not off: the user hears of every
-// such value, in one warning.
-void WarnAboutValuesThatAreNoNumbers(const std::filesystem::path& file, const std::string& values) {
-  if (values.empty()) return;
-  CurrentHost().MessageBox(SelectLangText("Ostrzeżenie", "Warning", "Увага"),
-                           "Values in " + file.filename().string() + " that are not numbers:" + values,
-                           TMessageButtons::Ok, TMessageAnswer::Ok);
+std::string RangeText(TRange range) {
+  return std::to_string(range.m_nMinimum) + " to " + std::to_string(range.m_nMaximum);
+}
+
+// A warning quotes a key or a value of the file by its first bytes.
+constexpr size_t SHOWN_VALUE_BYTES = 200;
+
+// "LichessLevels=off" reads as 0, which is not off, and
+// "MaxMemRatioForTempReg=1000" as 100: the user hears of every such value,
+// in one warning.
+void WarnAboutValuesNotTaken(const std::filesystem::path& file, const std::string& notNumbers,
+                             const std::string& outOfRange) {
+  if (notNumbers.empty() && outOfRange.empty()) return;
+  const std::string name = file.filename().string();
+  std::string text;
+  if (!notNumbers.empty()) text = "Values in " + name + " that are not numbers:" + notNumbers;
+  if (!outOfRange.empty())
+    text += (text.empty() ? "" : "\n") + std::string("Values in ") + name +
+            " outside their range:" + outOfRange;
+  CurrentHost().MessageBox(SelectLangText("Ostrzeżenie", "Warning", "Увага"), text, TMessageButtons::Ok,
+                           TMessageAnswer::Ok);
 }
 
 // A key given twice is read once, from its first line: the user hears which
@@ -302,12 +407,11 @@ void WarnAboutValuesThatAreNoNumbers(const std::filesystem::path& file, const st
 void WarnAboutRepeatedKeys(const std::filesystem::path& file, const std::vector<TIniDocument::TRepeatedKey>& keys) {
   if (keys.empty()) return;
   constexpr size_t NAMED_KEYS = 10;
-  constexpr size_t SHOWN_BYTES = 200;
   std::string text = "Keys given more than once in " + file.filename().string() + "; each is read from its first line:";
   for (size_t i = 0; i < keys.size() && i < NAMED_KEYS; ++i) {
     const TIniDocument::TRepeatedKey& key = keys[i];
-    text += "\n" + CutTextForShowing(key.m_sKey, SHOWN_BYTES);
-    text += key.m_Value ? "=" + CutTextForShowing(*key.m_Value, SHOWN_BYTES)
+    text += "\n" + CutTextForShowing(key.m_sKey, SHOWN_VALUE_BYTES);
+    text += key.m_Value ? "=" + CutTextForShowing(*key.m_Value, SHOWN_VALUE_BYTES)
                         : " is not read: only a second [" + std::string(SECTION) + "] section gives it";
     text += " (given " + std::to_string(key.m_nCount) + " times)";
   }
@@ -423,14 +527,22 @@ void LoadOptions(const std::filesystem::path& file, uint64_t totalPhysicalBytes)
   const TFileRead read = ReadOptionsDocument(file, document);
   if (read != TFileRead::Done && read != TFileRead::Missing) WarnAboutRefusedFile(file, read);
   std::string notNumbers;
+  std::vector<std::pair<size_t, std::string>> outOfRange;  // sorted by line below
   for (const TOption& option : OPTIONS) {
-    const std::optional<std::string> value = document.Find(SECTION, option.m_Key);
-    const bool given = value && !value->empty();
-    const int32_t number = given ? ParseProfileInt(*value) : option.m_nDefault;
-    if (given && !IsProfileNumber(*value))
-      notNumbers += "\n" + std::string(option.m_Key) + "=" + *value + " (read as " + std::to_string(number) + ")";
-    Store(option.m_pGlobal, FromFile(option.m_Form, number));
+    const std::optional<std::string> text = document.Find(SECTION, option.m_Key);
+    const TReadValue value = ReadValue(option, text);
+    const std::string entry = std::string(option.m_Key) + "=" + CutTextForShowing(text.value_or(""), SHOWN_VALUE_BYTES);
+    if (value.m_bOutOfRange) {
+      const size_t line = *document.LineNumber(SECTION, option.m_Key);
+      outOfRange.emplace_back(line, "\nline " + std::to_string(line) + ": " + entry + " (" + RangeText(option.m_Range) +
+                                        "; read as " + std::to_string(value.m_nValue) + ")");
+    }
+    if (value.m_bNoNumber) notNumbers += "\n" + entry + " (read as " + std::to_string(value.m_nValue) + ")";
+    Store(option.m_pGlobal, FromFile(option.m_Form, value.m_nValue));
   }
+  std::ranges::sort(outOfRange);
+  std::string outOfRangeLines;
+  for (const auto& [line, text] : outOfRange) outOfRangeLines += text;
   g_wsPrecalcPath = document.Find(SECTION, "PrecalcPath").value_or("");
   g_sServerUrl = document.Find(SECTION, "ServerUrl").value_or("");
   for (TDatabaseHost& host : g_aDatabaseHosts)
@@ -439,7 +551,7 @@ void LoadOptions(const std::filesystem::path& file, uint64_t totalPhysicalBytes)
   const std::vector<TIniDocument::TRepeatedKey> repeated = document.RepeatedKeys(SECTION);
   KeepOptions(file, std::move(document));
   UpdateMemoryBudgets(totalPhysicalBytes);
-  WarnAboutValuesThatAreNoNumbers(file, notNumbers);
+  WarnAboutValuesNotTaken(file, notNumbers, outOfRangeLines);
   WarnAboutRepeatedKeys(file, repeated);
   CapRecompressionToPacking();
   WarnAboutFullSearchLog();
@@ -474,15 +586,12 @@ void SaveScalingWarningDismissed() { WriteOption("ScalingWarningDismissed", "1")
 // can have (4294967295, left by a number -1) reads as none shown, so that it
 // silences no later announcement.
 uint32_t ReadLastProcessedMsgId() {
-  const int32_t id = ReadKeptInt("LastProcessedMsgId", 0);
+  const std::optional<std::string> text = FindKept("LastProcessedMsgId");
+  const int32_t id = text && !text->empty() ? ParseProfileInt(*text) : 0;
   return id > 0 ? static_cast<uint32_t>(id) : 0;
 }
 
 void SaveLastProcessedMsgId(uint32_t id) { WriteOption("LastProcessedMsgId", std::to_string(id)); }
-
-int32_t ReadShortRegTestSeconds() { return ReadKeptInt("ShortRegTestSeconds", 64); }
-
-bool ReadRunRegressionTestInLoop() { return ReadKeptInt("RunRegressionTestInLoop", 0) != 0; }
 
 namespace {
 
@@ -490,15 +599,27 @@ namespace {
 // does not compile.
 consteval const TOption& OptionOf(std::string_view key) { return *FindOption(key); }
 
+// A key of the table read when it is needed, from the kept text: as
+// LoadOptions reads it, which warned of a value it could not take.
+int32_t ReadKeptOption(const TOption& option) {
+  return FromFile(option.m_Form, ReadValue(option, FindKept(option.m_Key)).m_nValue);
+}
+
 // A key of the table read from the settings file itself, before LoadOptions
-// ran: with the default and the form LoadOptions gives it, and a key above
-// the first section header taken as ours, as LoadOptions takes it.
+// ran: with the default, the range and the form LoadOptions gives it (which
+// then warns of a value it could not take), and a key above the first
+// section header taken as ours, as LoadOptions takes it.
 int32_t ReadOptionBeforeLoad(const TOption& option) {
-  const int32_t value = ReadProfileInt(GetOptionsIniPath(), SECTION, option.m_Key, option.m_nDefault, SECTION);
-  return FromFile(option.m_Form, value);
+  TIniDocument document;
+  ReadOptionsDocument(GetOptionsIniPath(), document);
+  return FromFile(option.m_Form, ReadValue(option, document.Find(SECTION, option.m_Key)).m_nValue);
 }
 
 }  // namespace
+
+int32_t ReadShortRegTestSeconds() { return ReadKeptOption(OptionOf("ShortRegTestSeconds")); }
+
+bool ReadRunRegressionTestInLoop() { return ReadKeptOption(OptionOf("RunRegressionTestInLoop")) != 0; }
 
 uint8_t ReadWarnAboutSecondInstanceOfProgram() {
   return static_cast<uint8_t>(ReadOptionBeforeLoad(OptionOf("WarnAboutSecondInstanceOfProgram")));

@@ -5,9 +5,11 @@
 // writes back those the options dialog edits. Engine threads read them
 // without a lock while the dialog may change them, so each is atomic.
 //
-// A key's integer becomes its global by the key's storage form: a flag is 0
-// or 1 (any value other than 0 reads as 1); a byte keeps the low 8 bits (300
-// becomes 44, -1 becomes 255); a 16-bit value keeps the low 16 bits, signed.
+// Each key has its range in the file (a flag 0 or 1, a ratio 0 to 100 per
+// cent, ...): a value outside it is read as the nearest bound, a flag's or a
+// three-way key's as its last choice (as such values always read), and
+// LoadOptions warns of it with its line. A flag kept as it is
+// (MultithreadingLevels) reads any value other than 0 as 1.
 //
 // Beside them: the choice of a user text by the interface language, and the
 // values that the window's dialogs and start-up checks keep for the engine.
@@ -154,9 +156,10 @@ extern std::atomic<uint64_t> g_nPrecalculatedDataMemoryLimit;  // MaxMemRatioFor
 // log is on and when AskForGlobalRegisterRecompression exceeds
 // UseDataPackedForRandomAccess (which then caps it; the file keeps its value),
 // in one warning about the values that are not numbers (each read as its
-// leading digits, as ever), in one warning naming the keys given more than
-// once with the value read (the first), and when the file is refused (a
-// pipe, a device or a file above INI_FILE_LIMITS). The file's text is kept: the keys read
+// leading digits, as ever) and those outside their key's range (each named
+// with its line), in one warning naming the keys given more than once with
+// the value read (the first), and when the file is refused (a pipe, a device
+// or a file above INI_FILE_LIMITS). The file's text is kept: the keys read
 // later come from it, and it is read again only after the program writes it.
 void LoadOptions();
 void LoadOptions(const std::filesystem::path& file, uint64_t totalPhysicalBytes);

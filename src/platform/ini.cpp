@@ -4,6 +4,7 @@
 #include "platform/ini.h"
 
 #include <algorithm>
+#include <charconv>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -137,6 +138,11 @@ std::optional<std::string> TIniDocument::Find(std::string_view section, std::str
   return std::string(Unquote(Trim(line.substr(KeyLine(line)->m_nValueStart))));
 }
 
+std::optional<size_t> TIniDocument::LineNumber(std::string_view section, std::string_view key) const {
+  const auto index = FindKeyLine(Trim(section), Trim(key));
+  return index ? std::optional<size_t>(*index + 1) : std::nullopt;
+}
+
 std::vector<TIniDocument::TRepeatedKey> TIniDocument::RepeatedKeys(std::string_view section) const {
   section = Trim(section);
   std::vector<TRepeatedKey> keys;
@@ -264,6 +270,19 @@ int32_t ParseProfileInt(std::string_view text) {
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
     magnitude = magnitude * 10 + static_cast<uint32_t>(text[i] - '0');
   return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
+}
+
+int64_t ParseProfileNumber(std::string_view text) {
+  size_t begin = 0;
+  while (begin < text.size() && IsBlank(text[begin])) ++begin;
+  const bool negative = begin < text.size() && text[begin] == '-';
+  if (begin < text.size() && text[begin] == '+') ++begin;
+  size_t end = begin + (negative ? 1 : 0);
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  int64_t value = 0;
+  const std::from_chars_result read = std::from_chars(text.data() + begin, text.data() + end, value);
+  if (read.ec == std::errc::result_out_of_range) return negative ? INT64_MIN : INT64_MAX;
+  return value;  // 0 without digits
 }
 
 bool IsProfileNumber(std::string_view text) {

@@ -33,6 +33,8 @@ class TIniDocument {
   explicit TIniDocument(std::string_view text, std::string_view leadingSection = {});
 
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+  // The number of the line (from 1) that Find reads the key from.
+  std::optional<size_t> LineNumber(std::string_view section, std::string_view key) const;
 
   // A key given more than once in the section (counting the lines of every
   // section of its name, of which only the first is read), in the order of
@@ -115,6 +117,11 @@ int32_t ReadProfileInt(const std::filesystem::path& file, std::string_view secti
 // rest is ignored. No digits give 0 ("abc", "-", "0x1F" read as 0). Larger
 // numbers wrap around modulo 2^32, as the original parser's 32-bit sum did.
 int32_t ParseProfileInt(std::string_view text);
+
+// The same leading number without the wrap: a number beyond 64 bits gives
+// the nearest of INT64_MIN and INT64_MAX, so that a range check sees how far
+// out it is (2^40 is no 0).
+int64_t ParseProfileNumber(std::string_view text);
 
 // Whether the text is a number whole: blanks around an optional sign and
 // decimal digits. Any other text still reads as ParseProfileInt reads it,

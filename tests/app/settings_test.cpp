@@ -80,64 +80,75 @@ struct TSettingCase {
   int64_t defaultValue;  // in memory
   const char* text;      // a value in the file
   int64_t read;          // what it gives in memory
+  int64_t lowest;        // the key's range in the file
+  int64_t highest;
+  bool choice = false;   // a value outside reads as the last choice, not the nearest bound
 };
 
-// Every integer key: its default and a value read from the file, out-of-range
-// values stored as the key's form says.
+constexpr bool CHOICE = true;
+
+constexpr int64_t I32_MAX = INT32_MAX;
+
+// Every integer key: its default, a value read from the file by the key's
+// form, and the range of the file's values.
 const std::vector<TSettingCase>& SettingCases() {
   static const std::vector<TSettingCase> cases = {
-      {"LanguageId", Of(g_nLanguageId), 1, "7", 7},
-      {"QuickMode", Of(g_bQuickMode), 1, "0", 0},
-      {"WarningOnLichessDataRepetition", Of(g_bWarningOnLichessDataRepetition), 0, "5", 1},
-      {"SchedulerLevels", Of(g_nSchedulerLevels), 6, "-1", 0},
-      {"CheckTempRegCoherency", Of(g_bCheckTempRegCoherency), 0, "1", 1},
-      {"CustomScheduler", Of(g_bCustomScheduler), 1, "0", 0},
-      {"SchedulerThreadPool", Of(g_bSchedulerThreadPool), 1, "0", 0},
-      {"ObserverLevels", Of(g_shObserverLevels), 0, "65537", 1},
-      {"LichessLevels", Of(g_shLichessLevels), 1, "-1", -1},
-      {"WarnAboutSecondInstanceOfProgram", Of(g_nWarnAboutSecondInstanceOfProgram), 2, "300", 44},
-      {"PromptHeuristics", Of(g_bPromptHeuristics), 0, "-3", 1},
-      {"MaxMemRatioForTempReg", Of(g_nMaxMemRatioForTempReg), 20, "300", 44},
-      {"ClearRegisterOnStartSolving", Of(g_bClearRegisterOnStartSolving), 0, "1", 1},
-      {"MaxMemRatioForPrecalculatedData", Of(g_nMaxMemRatioForPrecalculatedData), 20, "0", 0},
-      {"LetAnalyzeTheSameMoveInTwoThreads", Of(g_bLetAnalyzeTheSameMoveInTwoThreads), 1, "0", 0},
-      {"LongestFirstMovesFirst", Of(g_bLongestFirstMovesFirst), 1, "0", 0},
-      {"AllCoresBelowMateInEight", Of(g_bAllCoresBelowMateInEight), 1, "0", 0},
-      {"CommentCompatibilityMode", Of(g_bCommentCompatibilityMode), 0, "1", 1},
-      {"ShowMainVariant", Of(g_bShowMainVariant), 1, "0", 0},
-      {"UseMainVariantAsSortIndications", Of(g_nUseMainVariantAsSortIndications), 0, "5", 2},
-      {"UseMainVariantAsSortIndications", Of(g_nUseMainVariantAsSortIndications), 0, "-1", 2},
-      {"UseMainVariantAsSortIndications", Of(g_nUseMainVariantAsSortIndications), 0, "1", 1},
-      {"RegisterInfoLog", Of(g_bRegisterInfoLog), 0, "1", 1},
-      {"TryRelaxSpecialHeuristicsLog", Of(g_bTryRelaxSpecialHeuristicsLog), 0, "1", 1},
-      {"MinimizeToTray", Of(g_nMinimizeToTray), 2, "-1", 255},
-      {"UseDataPackedForRandomAccess", Of(g_nUseDataPackedForRandomAccess), 2, "3", 3},
-      {"UseGlobalRules", Of(g_bUseGlobalRules), 1, "0", 0},
-      {"ScreenEveryExactPassNode", Of(g_bScreenEveryExactPassNode), 0, "1", 1},
-      {"EarlyPassesForEveryKey", Of(g_bEarlyPassesForEveryKey), 0, "7", 1},
-      {"TempRegisterAboveNinePliesOnly", Of(g_bTempRegisterAboveNinePliesOnly), 0, "1", 1},
-      {"StoreInFullRegister", Of(g_bStoreInFullRegister), 0, "1", 1},
-      {"FirstKeyEarlyPassesFromMoves", Of(g_nFirstKeyEarlyPassesFromMoves), 7, "1", 1},
-      {"KnownResultsOnEmptyRegister", Of(g_bKnownResultsOnEmptyRegister), 0, "2", 1},
-      {"LastMatingMoveFirst", Of(g_bLastMatingMoveFirst), 1, "0", 0},
-      {"LastMatingCheckFirst", Of(g_bLastMatingCheckFirst), 1, "0", 0},
-      {"LastRefutationFirst", Of(g_bLastRefutationFirst), 1, "0", 0},
-      {"GlobalRegisterForceDiskAccess", Of(g_bGlobalRegisterForceDiskAccess), 1, "0", 0},
-      {"AskIfSaveAfterDecompressAllToMem", Of(g_bAskIfSaveAfterDecompressAllToMem), 0, "1", 1},
-      {"MultithreadingLevels", Of(g_nMultithreadingLevels), 1, "2", 1},
-      {"LogToFileTmpRegLoad", Of(g_bLogToFileTmpRegLoad), 0, "1", 1},
-      {"CustomizedVersion", Of(g_bCustomizedVersion), 0, "1", 1},
-      {"EnableManualEngineControl", Of(g_bEnableManualEngineControl), 0, "1", 1},
-      {"ScalingWarningDismissed", Of(g_bScalingWarningDismissed), 0, "1", 1},
-      {"UsePredefinedIndications", Of(g_nUsePredefinedIndications), 0, "7", 7},
-      {"AutoSaveMinutes", Of(g_nAutoSaveMinutes), 240, "0", 0},
-      {"AutoSaveMB", Of(g_nAutoSaveMB), 256, "-1", -1},
-      {"ExtendedTempRegDetails", Of(g_bExtendedTempRegDetails), 0, "1", 1},
-      {"AddTestCrashHandlerMenuItem", Of(g_bAddTestCrashHandlerMenuItem), 0, "1", 1},
-      {"UseSystemCrashHandler", Of(g_bUseSystemCrashHandler), 0, "1", 1},
-      {"LevelSplitMinPlies", Of(g_nLevelSplitMinPlies), 9, "13", 13},
-      {"HelpRunningFirstMoves", Of(g_bHelpRunningFirstMoves), 1, "0", 0},
-      {"SearchStackBytesPerPly", Of(g_nSearchStackBytesPerPly), 8192, "2048", 2048},
+      {"LanguageId", Of(g_nLanguageId), 1, "7", 7, INT32_MIN, I32_MAX},  // any other value shows English
+      {"QuickMode", Of(g_bQuickMode), 1, "0", 0, 0, 1, CHOICE},
+      {"WarningOnLichessDataRepetition", Of(g_bWarningOnLichessDataRepetition), 0, "1", 1, 0, 1, CHOICE},
+      {"SchedulerLevels", Of(g_nSchedulerLevels), 6, "-1", 0, -1, 8},
+      {"CheckTempRegCoherency", Of(g_bCheckTempRegCoherency), 0, "1", 1, 0, 1, CHOICE},
+      {"CustomScheduler", Of(g_bCustomScheduler), 1, "0", 0, 0, 1, CHOICE},
+      {"SchedulerThreadPool", Of(g_bSchedulerThreadPool), 1, "0", 0, 0, 1, CHOICE},
+      {"ObserverLevels", Of(g_shObserverLevels), 0, "-3", -3, INT16_MIN, INT16_MAX},
+      {"LichessLevels", Of(g_shLichessLevels), 1, "-1", -1, -1, 255},
+      {"WarnAboutSecondInstanceOfProgram", Of(g_nWarnAboutSecondInstanceOfProgram), 2, "1", 1, 0, 2, CHOICE},
+      {"PromptHeuristics", Of(g_bPromptHeuristics), 0, "1", 1, 0, 1, CHOICE},
+      {"MaxMemRatioForTempReg", Of(g_nMaxMemRatioForTempReg), 20, "50", 50, 0, 100},
+      {"ClearRegisterOnStartSolving", Of(g_bClearRegisterOnStartSolving), 0, "1", 1, 0, 1, CHOICE},
+      {"ProveAnswersOfLoadedRegister", Of(g_bProveAnswersOfLoadedRegister), 1, "0", 0, 0, 1, CHOICE},
+      {"MaxMemRatioForPrecalculatedData", Of(g_nMaxMemRatioForPrecalculatedData), 20, "0", 0, 0, 100},
+      {"LetAnalyzeTheSameMoveInTwoThreads", Of(g_bLetAnalyzeTheSameMoveInTwoThreads), 1, "0", 0, 0, 1, CHOICE},
+      {"LongestFirstMovesFirst", Of(g_bLongestFirstMovesFirst), 1, "0", 0, 0, 1, CHOICE},
+      {"AllCoresBelowMateInEight", Of(g_bAllCoresBelowMateInEight), 1, "0", 0, 0, 1, CHOICE},
+      {"CommentCompatibilityMode", Of(g_bCommentCompatibilityMode), 0, "1", 1, 0, 1, CHOICE},
+      {"ShowMainVariant", Of(g_bShowMainVariant), 1, "0", 0, 0, 1, CHOICE},
+      {"UseMainVariantAsSortIndications", Of(g_nUseMainVariantAsSortIndications), 0, "2", 2, 0, 2, CHOICE},
+      {"UseMainVariantAsSortIndications", Of(g_nUseMainVariantAsSortIndications), 0, "1", 1, 0, 2, CHOICE},
+      {"LogMoves", Of(g_bLogMoves), 0, "0", 0, 0, 1, CHOICE},
+      {"RegisterInfoLog", Of(g_bRegisterInfoLog), 0, "1", 1, 0, 1, CHOICE},
+      {"TryRelaxSpecialHeuristicsLog", Of(g_bTryRelaxSpecialHeuristicsLog), 0, "1", 1, 0, 1, CHOICE},
+      {"MinimizeToTray", Of(g_nMinimizeToTray), 2, "0", 0, 0, 2, CHOICE},
+      {"AskForGlobalRegisterRecompression", Of(g_nAskForGlobalRegisterRecompression), 0, "0", 0, 0, 3},
+      {"UseDataPackedForRandomAccess", Of(g_nUseDataPackedForRandomAccess), 2, "3", 3, 0, 3},
+      {"UseGlobalRules", Of(g_bUseGlobalRules), 1, "0", 0, 0, 1, CHOICE},
+      {"ScreenEveryExactPassNode", Of(g_bScreenEveryExactPassNode), 0, "1", 1, 0, 1, CHOICE},
+      {"EarlyPassesForEveryKey", Of(g_bEarlyPassesForEveryKey), 0, "1", 1, 0, 1, CHOICE},
+      {"TempRegisterAboveNinePliesOnly", Of(g_bTempRegisterAboveNinePliesOnly), 0, "1", 1, 0, 1, CHOICE},
+      {"StoreInFullRegister", Of(g_bStoreInFullRegister), 0, "1", 1, 0, 1, CHOICE},
+      {"FirstKeyEarlyPassesFromMoves", Of(g_nFirstKeyEarlyPassesFromMoves), 7, "1", 1, 1, 255},
+      {"KnownResultsOnEmptyRegister", Of(g_bKnownResultsOnEmptyRegister), 0, "1", 1, 0, 1, CHOICE},
+      {"LastMatingMoveFirst", Of(g_bLastMatingMoveFirst), 1, "0", 0, 0, 1, CHOICE},
+      {"LastMatingCheckFirst", Of(g_bLastMatingCheckFirst), 1, "0", 0, 0, 1, CHOICE},
+      {"LastRefutationFirst", Of(g_bLastRefutationFirst), 1, "0", 0, 0, 1, CHOICE},
+      {"GlobalRegisterForceDiskAccess", Of(g_bGlobalRegisterForceDiskAccess), 1, "0", 0, 0, 1, CHOICE},
+      {"AskIfSaveAfterDecompressAllToMem", Of(g_bAskIfSaveAfterDecompressAllToMem), 0, "1", 1, 0, 1, CHOICE},
+      {"MultithreadingLevels", Of(g_nMultithreadingLevels), 1, "2", 1, 0, 64, CHOICE},  // the dialog saves up to 64
+      {"LogToFileTmpRegLoad", Of(g_bLogToFileTmpRegLoad), 0, "1", 1, 0, 1, CHOICE},
+      {"CustomizedVersion", Of(g_bCustomizedVersion), 0, "1", 1, 0, 1, CHOICE},
+      {"EnableManualEngineControl", Of(g_bEnableManualEngineControl), 0, "1", 1, 0, 1, CHOICE},
+      {"ScalingWarningDismissed", Of(g_bScalingWarningDismissed), 0, "1", 1, 0, 1, CHOICE},
+      {"UsePredefinedIndications", Of(g_nUsePredefinedIndications), 0, "2", 2, 0, 2, CHOICE},
+      {"AutoSaveMinutes", Of(g_nAutoSaveMinutes), 240, "0", 0, 0, I32_MAX},
+      {"AutoSaveMB", Of(g_nAutoSaveMB), 256, "1024", 1024, 0, I32_MAX},
+      {"ExtendedTempRegDetails", Of(g_bExtendedTempRegDetails), 0, "1", 1, 0, 1, CHOICE},
+      {"AddTestCrashHandlerMenuItem", Of(g_bAddTestCrashHandlerMenuItem), 0, "1", 1, 0, 1, CHOICE},
+      {"UseSystemCrashHandler", Of(g_bUseSystemCrashHandler), 0, "1", 1, 0, 1, CHOICE},
+      {"LevelSplitMinPlies", Of(g_nLevelSplitMinPlies), 9, "13", 13, 0, 255},
+      {"HelpRunningFirstMoves", Of(g_bHelpRunningFirstMoves), 1, "0", 0, 0, 1, CHOICE},
+      {"SearchStackBytesPerPly", Of(g_nSearchStackBytesPerPly), 8192, "2048", 2048, 2048, 65536},
+      {"ShortRegTestSeconds", [] { return int64_t(ReadShortRegTestSeconds()); }, 64, "10", 10, 1, I32_MAX},
+      {"RunRegressionTestInLoop", [] { return int64_t(ReadRunRegressionTestInLoop()); }, 0, "1", 1, 0, 1, CHOICE},
   };
   return cases;
 }
@@ -159,9 +170,65 @@ TEST_F(Settings, EachKeyIsReadByItsForm) {
     Load(std::string("[Chess]\n") + setting.key + "=" + setting.text + "\n");
     EXPECT_EQ(setting.value(), setting.read) << setting.key << "=" << setting.text;
   }
+  EXPECT_TRUE(m_Host.m_Messages.empty());
   Load("[chess]\nPrecalcPath=/data/precalc folder\nLogMoves=1\n");
   EXPECT_EQ(g_wsPrecalcPath, "/data/precalc folder");
   EXPECT_EQ(g_bLogMoves.load(), 1);
+}
+
+// Each bound is a value of its key; one step beyond it reads as the bound
+// (a choice's as its last one), and one warning names the line and says so.
+TEST_F(Settings, AValueOutsideItsKeysRangeIsReadAsTheNearestBoundAndTold) {
+  // The warnings about values: a full search log or a recompression above
+  // the packing have their own.
+  const auto valueWarnings = [this] {
+    std::vector<std::string> texts;
+    for (const auto& [caption, text] : m_Host.m_Messages)
+      if (text.starts_with("Values in ")) texts.push_back(text);
+    m_Host.m_Messages.clear();
+    return texts;
+  };
+  for (const TSettingCase& setting : SettingCases()) {
+    for (const int64_t bound : {setting.lowest, setting.highest}) {
+      const std::string key = setting.key;
+      const int64_t beyond = bound == setting.lowest ? bound - 1 : bound + 1;
+      const int64_t readAs = beyond < setting.lowest && setting.choice ? setting.highest : bound;
+      Load("[chess]\n" + key + "=" + std::to_string(readAs) + "\n");
+      const int64_t expected = setting.value();
+      EXPECT_TRUE(valueWarnings().empty()) << key << "=" << readAs;
+      Load("; bounds\n[chess]\n" + key + "=" + std::to_string(beyond) + "\n");
+      EXPECT_EQ(setting.value(), expected) << key << "=" << beyond;
+      const std::vector<std::string> warnings = valueWarnings();
+      ASSERT_EQ(warnings.size(), 1u) << key << "=" << beyond;
+      const std::string range = std::to_string(setting.lowest) + " to " + std::to_string(setting.highest);
+      EXPECT_EQ(warnings[0], "Values in options.ini outside their range:\nline 3: " + key + "=" +
+                                 std::to_string(beyond) + " (" + range + "; read as " + std::to_string(readAs) + ")");
+    }
+  }
+}
+
+// Values far out: they were cut to the global's width, 1000 % to 232 % of
+// the memory and 2^40 bytes a ply to none, or taken whole, 2^31 bytes a ply
+// that no thread could start with.
+TEST_F(Settings, AValueFarOutsideItsRangeIsNotCutToItsWidth) {
+  Load("[chess]\nMaxMemRatioForTempReg=1000\nMaxMemRatioForPrecalculatedData=-5\n"
+       "SearchStackBytesPerPly=1099511627776\nLevelSplitMinPlies=300x\nLanguageId=2\n",
+       16 * GIB);
+  EXPECT_EQ(g_nMaxMemRatioForTempReg.load(), 100);
+  EXPECT_EQ(g_nTempRegMemoryBudgetMB.load(), 16384u);
+  EXPECT_EQ(g_nPrecalculatedDataMemoryLimit.load(), 0u);
+  EXPECT_EQ(g_nSearchStackBytesPerPly.load(), 65536);
+  EXPECT_EQ(g_nLevelSplitMinPlies.load(), 255);
+  ASSERT_EQ(m_Host.m_Messages.size(), 1u);
+  EXPECT_EQ(m_Host.m_Messages[0].first, "Увага");
+  EXPECT_EQ(m_Host.m_Messages[0].second,
+            "Values in options.ini outside their range:\n"
+            "line 2: MaxMemRatioForTempReg=1000 (0 to 100; read as 100)\n"
+            "line 3: MaxMemRatioForPrecalculatedData=-5 (0 to 100; read as 0)\n"
+            "line 4: SearchStackBytesPerPly=1099511627776 (2048 to 65536; read as 65536)\n"
+            "line 5: LevelSplitMinPlies=300x (0 to 255; read as 255)");
+  Load("[chess]\nSearchStackBytesPerPly=2147483647\n");
+  EXPECT_EQ(g_nSearchStackBytesPerPly.load(), 65536);
 }
 
 TEST_F(Settings, KeysOfOtherSectionsAreIgnored) {
@@ -201,13 +268,13 @@ TEST_F(Settings, AKeyAboveTheFirstSectionIsOneOfTheProgramsSection) {
 }
 
 TEST_F(Settings, BudgetsFollowTheRatios) {
-  Load("[chess]\nMaxMemRatioForTempReg=300\nMaxMemRatioForPrecalculatedData=0\n", 16 * GIB);
-  EXPECT_EQ(g_nTempRegMemoryBudgetMB.load(), 16384u * 44 / 100);
+  Load("[chess]\nMaxMemRatioForTempReg=30\nMaxMemRatioForPrecalculatedData=0\n", 16 * GIB);
+  EXPECT_EQ(g_nTempRegMemoryBudgetMB.load(), 16384u * 30 / 100);
   EXPECT_EQ(g_nSchedulerMemoryBudgetMB.load(), 3276u);  // 20 % whatever the settings say
   EXPECT_EQ(g_nPrecalculatedDataMemoryLimit.load(), 0u);
   // The byte limit does not overflow on huge machines.
-  Load("[chess]\nMaxMemRatioForPrecalculatedData=255\n", 100 * (uint64_t(1) << 56) + 99);
-  EXPECT_EQ(g_nPrecalculatedDataMemoryLimit.load(), 255 * (uint64_t(1) << 56) + 252);
+  Load("[chess]\nMaxMemRatioForPrecalculatedData=100\n", 100 * (uint64_t(1) << 56) + 99);
+  EXPECT_EQ(g_nPrecalculatedDataMemoryLimit.load(), 100 * (uint64_t(1) << 56) + 99);
   // The temporary-register budget counts whole MiB.
   UpdateMemoryBudgets(1000 * (uint64_t(1) << 20) + 12345);
   EXPECT_EQ(g_nTempRegMemoryBudgetMB.load(), 200u);
@@ -368,16 +435,20 @@ TEST_F(Settings, KeysReadBeforeTheSettingsAreLoadedReadAsLoadOptionsReadsThem) {
 }
 
 // A value that is not a number still reads as one ("off" as 0, which asks
-// the tablebase at the root): the user is told, in one warning for all.
+// the tablebase at the root): the user is told, in one warning for all,
+// with the values outside their range.
 TEST_F(Settings, ValuesThatAreNoNumbersAreToldInOneWarning) {
   Load("[chess]\nLichessLevels=off\nQuickMode=yes\nLanguageId= 1 \nAutoSaveMB=\nMinimizeToTray=-1\n");
   EXPECT_EQ(g_shLichessLevels.load(), 0);
   EXPECT_EQ(g_bQuickMode.load(), 0);
   EXPECT_EQ(g_nAutoSaveMB.load(), 256);
+  EXPECT_EQ(g_nMinimizeToTray.load(), 2);
   ASSERT_EQ(m_Host.m_Messages.size(), 1u);
   EXPECT_EQ(m_Host.m_Messages[0].first, "Warning");
   EXPECT_EQ(m_Host.m_Messages[0].second,
-            "Values in options.ini that are not numbers:\nQuickMode=yes (read as 0)\nLichessLevels=off (read as 0)");
+            "Values in options.ini that are not numbers:\nQuickMode=yes (read as 0)\nLichessLevels=off (read as 0)\n"
+            "Values in options.ini outside their range:\n"
+            "line 6: MinimizeToTray=-1 (0 to 2; read as 2)");
 }
 
 // A key given twice counts once, from its first line, and the user hears

@@ -45,6 +45,24 @@ TEST(ProfileInt, ParsesLeadingDecimalDigits) {
   for (const TCase& c : cases) EXPECT_EQ(ParseProfileInt(c.text), c.expected) << c.text;
 }
 
+// A range check needs the number as written: 2^40 wraps to 0 above.
+TEST(ProfileInt, TheWholeNumberIsReadWithoutTheWrap) {
+  struct TCase {
+    const char* text;
+    int64_t expected;
+  };
+  const TCase cases[] = {{"42", 42},
+                         {"\t-7x", -7},
+                         {"+15", 15},
+                         {"-", 0},
+                         {"- 5", 0},
+                         {"1099511627776", int64_t{1} << 40},
+                         {"-2147483649", -2147483649},
+                         {"99999999999999999999", INT64_MAX},
+                         {"-99999999999999999999", INT64_MIN}};
+  for (const TCase& c : cases) EXPECT_EQ(ParseProfileNumber(c.text), c.expected) << c.text;
+}
+
 TEST(ProfileInt, NumbersWholeAreTellableFromTextReadAsNumbers) {
   for (const char* number : {"42", " -7 ", "+15", "\t0", "4294967296"}) EXPECT_TRUE(IsProfileNumber(number)) << number;
   for (const char* text : {"off", "12abc", "0x1F", "3.9", "- 5", "-", "", "1 2"})
