@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string>
 
+#include "app/host.h"
+#include "app/unwritten_results.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -13,6 +15,7 @@ std::filesystem::path g_wsProgramLogPath;
 namespace {
 
 std::atomic<const TWallClock*> g_pLogClock{nullptr};
+std::atomic<bool> g_bFailureTold{false};  // since the last line written
 
 // Only "%s" (the first one) and "%%" are read: the format never reaches
 // printf, so a stray '%' in it can do no harm.
@@ -44,18 +47,27 @@ std::string LocalTimeText(std::time_t now) {
   return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local));
 }
 
-void WriteProgramLog(std::string_view text) {
-  if (g_wsProgramLogPath.empty()) return;
+bool WriteProgramLog(std::string_view text) {
+  if (g_wsProgramLogPath.empty()) return true;
   const TWallClock* clock = g_pLogClock.load();
   std::string line = LocalTimeText((clock ? *clock : SystemWallClock()).NowSeconds());
   line += ", " + std::to_string(GetOwnProcessId()) + ": ";
   line += text;
   line += '\n';
-  AppendToFile(g_wsProgramLogPath, line);
+  if (AppendToFile(g_wsProgramLogPath, line)) {
+    g_bFailureTold = false;
+    return true;
+  }
+  NoteUnwrittenResult();
+  // Told without waiting for an answer: engine threads write the log, and
+  // the window's last lines come when it closes.
+  if (!g_bFailureTold.exchange(true))
+    CurrentHost().Inform(ErrorCaption(), WritingFailedText(g_wsProgramLogPath.string()));
+  return false;
 }
 
-void WriteProgramLog(std::string_view format, std::string_view argument) {
-  WriteProgramLog(FillFormat(format, argument));
+bool WriteProgramLog(std::string_view format, std::string_view argument) {
+  return WriteProgramLog(FillFormat(format, argument));
 }
 
 void SetProgramLogClock(const TWallClock* clock) { g_pLogClock.store(clock); }

@@ -6,8 +6,10 @@
 // started in the same folder; the process id in each line tells them apart.
 //
 // A line: the local time as "YYYY-MM-DD hh:mm:ss", ", ", the process id,
-// ": ", the message. A log that cannot be written loses the line silently;
-// a symbolic link planted at its name is never followed.
+// ": ", the message. A line the log cannot take (a full disk, a folder the
+// program may not write to) counts as an unwritten result
+// (app/unwritten_results.h) and is told, once until a line is written
+// again; a symbolic link planted at its name is never followed.
 //
 // Beside it: the program's version and build number.
 
@@ -22,10 +24,10 @@ class TWallClock;
 // Empty until the start-up sets it; nothing is written before.
 extern std::filesystem::path g_wsProgramLogPath;
 
-// Appends the text as it is.
-void WriteProgramLog(std::string_view text);
+// Appends the text as it is; false when the log could not take it.
+bool WriteProgramLog(std::string_view text);
 // Appends the format with its "%s" replaced by the argument ("%%" gives "%").
-void WriteProgramLog(std::string_view format, std::string_view argument);
+bool WriteProgramLog(std::string_view format, std::string_view argument);
 
 // The local time of a log line, "YYYY-MM-DD hh:mm:ss".
 std::string LocalTimeText(std::time_t now);

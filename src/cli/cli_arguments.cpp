@@ -73,7 +73,8 @@ const char* CliUsageText() {
          "\n"
          "Settings are read from options.ini in the current directory; the options above\n"
          "take precedence for this run. Exit status: 0 all judged problems ok, 1 a problem\n"
-         "failed or a run was interrupted (Ctrl-C), 2 a usage, file or engine error.\n";
+         "failed or a run was interrupted (Ctrl-C), 2 a usage, file or engine error or a\n"
+         "result that could not be written; a closed output pipe ends it by SIGPIPE.\n";
 }
 
 std::variant<TCliCommand, TUsageError> ParseCliArguments(int argc, const char* const* argv) {

@@ -6,6 +6,7 @@
 
 #include "app/file_utils.h"
 #include "app/program_log.h"
+#include "app/unwritten_results.h"
 #include "engine/run_state.h"
 #include "engine/solving/regression.h"
 #include "engine/solving/solve_problem.h"
@@ -174,6 +175,7 @@ void ApplyCliOverrides(TProblem& problem, const TCliCommand& command) {
 
 int RunCliCommand(const TCliCommand& command, std::FILE* out, std::FILE* err, const std::atomic<bool>* pbInterrupt) {
   if (command.m_nTimeLimitSeconds) g_nSolvingTimeLimitSeconds = *command.m_nTimeLimitSeconds;
+  const uint64_t unwrittenBefore = UnwrittenResultCount();
   TCliTally tally;
   const int status = command.m_Verb == TCliVerb::Regress ? RunRegress(command, tally, err, pbInterrupt)
                                                         : RunSolve(command, tally, err, pbInterrupt);
@@ -192,5 +194,8 @@ int RunCliCommand(const TCliCommand& command, std::FILE* out, std::FILE* err, co
     std::fputs("Cannot write the results to standard output.\n", err);
     return CLI_EXIT_ERROR;
   }
+  // So are those the logs or the database could not keep (each named where
+  // it failed): a caller must not take the run for complete.
+  if (UnwrittenResultCount() != unwrittenBefore) return CLI_EXIT_ERROR;
   return status == CLI_EXIT_ERROR ? status : CliExitCode(tally);
 }

@@ -21,7 +21,9 @@ class TProblem;
 
 constexpr int CLI_EXIT_OK = 0;
 constexpr int CLI_EXIT_FAILED = 1;  // a wrong answer, a time limit, a failed check, an interrupt
-constexpr int CLI_EXIT_ERROR = 2;   // a usage error, a file that cannot be read, an engine error
+// A usage error, a file that cannot be read, an engine error, a result that
+// could not be written.
+constexpr int CLI_EXIT_ERROR = 2;
 
 struct TCliTally {
   int m_nPassed = 0;
@@ -38,6 +40,7 @@ void ApplyCliOverrides(TProblem& problem, const TCliCommand& command);
 
 // Runs solve or regress; the final count goes to out, errors to err. When
 // pbInterrupt becomes true the run at hand is stopped and nothing further
-// is solved.
+// is solved. A result the logs or the database could not keep meanwhile
+// (app/unwritten_results.h) makes the status CLI_EXIT_ERROR.
 int RunCliCommand(const TCliCommand& command, std::FILE* out, std::FILE* err,
                   const std::atomic<bool>* pbInterrupt = nullptr);

@@ -16,6 +16,7 @@
 #include "app/file_utils.h"
 #include "app/program_log.h"
 #include "app/settings.h"
+#include "app/unwritten_results.h"
 #include "cli/cli_arguments.h"
 #include "cli/cli_commands.h"
 #include "online/tablebase_query.h"
@@ -108,5 +109,6 @@ int main(int argc, char** argv) {
   // A root position's tablebase query may still be under way.
   EndOnlineTablebaseQueries();
   WriteProgramLog("Program close (%s)", executable);
-  return status;
+  // The log's first and last lines are results kept like any other.
+  return UnwrittenResultCount() != 0 ? CLI_EXIT_ERROR : status;
 }

@@ -10,6 +10,7 @@
 
 #include "app/file_utils.h"
 #include "app/host.h"
+#include "app/unwritten_results.h"
 #include "board/chessboard.h"
 #include "codecs/file_seal.h"
 #include "codecs/lz4_codec.h"
@@ -267,9 +268,11 @@ bool TChessboardRegister<TResult>::SaveSolvedProblemsSummary() {
   });
   // A full or read-only folder loses the result: the user hears of it, as
   // of a results file that cannot be written.
-  if (!bWritten)
+  if (!bWritten) {
+    NoteUnwrittenResult();
     CurrentHost().MessageBox(ErrorCaption(), WritingFailedText(m_strSummaryFile), TMessageButtons::Ok,
                              TMessageAnswer::Ok);
+  }
   return bWritten;
 }
 

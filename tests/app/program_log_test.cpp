@@ -8,10 +8,14 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/unwritten_results.h"
 #include "board/chessboard.h"
 #include "engine/solving/solve_report.h"
 #include "platform/clock.h"
+#include "support/inform_host.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -71,20 +75,35 @@ TEST_F(ProgramLog, TextWithoutArgumentIsNotAFormat) {
   EXPECT_EQ(ReadLog(), Prefix() + "100% checked %s %d\n" + Prefix() + "Verification: 50% of %s\n");
 }
 
-TEST_F(ProgramLog, NothingWithoutAPathOrAWritableFile) {
+// A line the log cannot take is a lost result: counted, and told once until
+// a line is written again.
+TEST_F(ProgramLog, ALineTheLogCannotTakeIsCountedAndToldOnce) {
+  TInformHost host;
   const fs::path path = g_wsProgramLogPath;
+  EXPECT_TRUE(WriteProgramLog("kept"));
+  fs::remove(path);
   g_wsProgramLogPath.clear();
-  WriteProgramLog("lost");
+  EXPECT_TRUE(WriteProgramLog("nowhere"));  // no log yet: nothing is lost
   EXPECT_FALSE(fs::exists(path));
+  const uint64_t before = UnwrittenResultCount();
   g_wsProgramLogPath = m_Folder / "missing folder" / "rarovORO.log";
-  WriteProgramLog("lost");
+  EXPECT_FALSE(WriteProgramLog("lost"));
+  EXPECT_FALSE(WriteProgramLog("lost again"));
   EXPECT_FALSE(fs::exists(g_wsProgramLogPath));
+  EXPECT_EQ(host.m_Messages, std::vector<std::string>{"Error: Error writing to file " + g_wsProgramLogPath.string()});
   // A link planted at the log's name is not followed.
   std::ofstream(m_Folder / "victim") << "precious\n";
   g_wsProgramLogPath = path;
   fs::create_symlink(m_Folder / "victim", path);
-  WriteProgramLog("lost");
+  EXPECT_FALSE(WriteProgramLog("lost"));
   EXPECT_EQ(ReadLog(), "precious\n");
+  EXPECT_EQ(UnwrittenResultCount(), before + 3);
+  EXPECT_EQ(host.m_Messages.size(), 1u);
+  fs::remove(path);
+  EXPECT_TRUE(WriteProgramLog("kept"));
+  g_wsProgramLogPath = m_Folder / "missing folder" / "rarovORO.log";
+  EXPECT_FALSE(WriteProgramLog("lost"));
+  EXPECT_EQ(host.m_Messages.size(), 2u);
 }
 
 TEST_F(ProgramLog, SolvingRunLineNamesPositionStipulationAndMode) {

@@ -1,11 +1,14 @@
 #include "cli_process_support.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -118,6 +121,55 @@ TCliResult CliProcess::RunAndSignalWhileSolving(const std::vector<std::string>& 
   drain();
   close(terminal);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile("out.txt"), err};
+}
+
+TCliResult CliProcess::RunOnAFullDisk(const std::string& arguments) {
+  int out[2], err[2];
+  if (pipe(out) != 0) return {-1, "", "no pipe"};
+  if (pipe(err) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return {-1, "", "no pipe"};
+  }
+  const std::string command = "exec " + Quoted(CORVANEL_CLI_PATH) + " " + arguments + " </dev/null";
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit none{0, 0};
+    ::signal(SIGXFSZ, SIG_IGN);
+    if (chdir(m_Directory.c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(127);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (int descriptor : {out[0], out[1], err[0], err[1]}) close(descriptor);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  if (child < 0) {
+    close(out[0]);
+    close(err[0]);
+    return {-1, "", "fork failed"};
+  }
+  std::string texts[2];
+  pollfd reading[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  for (int open = 2; open > 0;) {
+    if (poll(reading, 2, -1) < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i) {
+      if (reading[i].fd < 0 || reading[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(reading[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        texts[i].append(buffer, size_t(n));
+      } else {
+        close(reading[i].fd);
+        reading[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return {-1, texts[0], texts[1]};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, texts[0], texts[1]};
 }
 
 void CliProcess::CopySampleProblems() {

@@ -34,6 +34,10 @@ class CliProcess : public testing::Test {
   // program starts with the signals' default dispositions, as from a
   // terminal.
   TCliResult RunAndSignalWhileSolving(const std::vector<std::string>& arguments, int signal);
+  // Run, as on a full disk: no file the program writes may grow (the file
+  // size limit 0, its signal ignored, so that each write fails as with no
+  // space left), while standard output and error reach the test by pipes.
+  TCliResult RunOnAFullDisk(const std::string& arguments);
   // Copies the bundled sample_problems.cp into the directory.
   void CopySampleProblems();
 

@@ -125,6 +125,34 @@ TEST_F(CliProcess, SettingsThatAreNoNumbersAreTold) {
   }
 }
 
+// On a full disk the logs and the database keep nothing of the run: each
+// file is named, the run ends with status 2, not as a success, and the files
+// of before stay whole.
+TEST_F(CliProcess, AResultThatCannotBeWrittenIsNamedAndFailsTheRun) {
+  WriteFile("ten.cp", TEN_MEN);  // a mate in seven, which the database keeps
+  WriteFile("rarovORO.log", "earlier\n");
+  WriteFile("RegressionTest_8_0_0__1004.log", "earlier\n");
+  const std::string programLog = "Error: Error writing to file " + (m_Directory / "rarovORO.log").string() + "\n";
+  for (const bool bRegress : {false, true}) {
+    const TCliResult result = RunOnAFullDisk(bRegress ? "regress ten.cp --threads 2" : "solve ten.cp --threads 2");
+    SCOPED_TRACE(result.m_sErr);
+    EXPECT_EQ(result.m_nStatus, 2);
+    EXPECT_TRUE(Contains(result.m_sOut, "Prob.#1 M0 Ne4-g3")) << result.m_sOut;
+    EXPECT_TRUE(result.m_sErr.starts_with(programLog));
+    EXPECT_EQ(result.m_sErr.find(programLog, 1), std::string::npos) << "told once";
+    EXPECT_TRUE(Contains(result.m_sErr, "Error: Error writing to file SolvedProblemsDB/"));
+    EXPECT_EQ(Contains(result.m_sErr, "Error: Error writing to file RegressionTest_8_0_0__1004.log\n"), bRegress);
+  }
+  EXPECT_EQ(ReadFile("rarovORO.log"), "earlier\n");
+  EXPECT_EQ(ReadFile("RegressionTest_8_0_0__1004.log.BAK"), "earlier\n");
+  EXPECT_TRUE(fs::is_empty(m_Directory / "SolvedProblemsDB"));
+
+  // With room again the same runs keep everything and pass.
+  const TCliResult kept = Run("solve ten.cp --threads 2");
+  EXPECT_EQ(kept.m_nStatus, 0) << kept.m_sErr;
+  EXPECT_TRUE(kept.m_sErr.empty()) << kept.m_sErr;
+}
+
 // Regression runs started one after the other while the earlier ones still
 // run: every result line of every run is kept, in the log or its ".BAK".
 TEST_F(CliProcess, RegressRunsInOneFolderLoseNoLogEntry) {

@@ -13,6 +13,7 @@
 #include "app/host.h"
 #include "app/program_log.h"
 #include "app/settings.h"
+#include "app/unwritten_results.h"
 #include "board/chessboard.h"
 #include "board/moves/move.h"
 #include "engine/run_state.h"
@@ -26,7 +27,6 @@
 #include "problems/problem.h"
 #include "registers/global/global_register.h"
 #include "registers/rests_on.h"
-#include "registers/temporary/tmpreg_file.h"
 
 std::atomic<uint8_t> g_bRunRegressionTestInLoop{0};
 
@@ -444,6 +444,7 @@ void AppendToRegressionTestLog(std::string_view text) {
   const bool bWritten = AppendToSharedLog(GetRegressionTestLogFileName(), text);
   // A full or read-only folder loses the test's record: the user hears of
   // it, once until the log can be written again.
+  if (!bWritten) NoteUnwrittenResult();
   if (!bWritten && !g_bRegressionTestLogFailureTold)
     CurrentHost().MessageBox(ErrorCaption(), WritingFailedText(GetRegressionTestLogFileName()), TMessageButtons::Ok,
                              TMessageAnswer::Ok);

@@ -7,9 +7,9 @@
 
 #include "app/host.h"
 #include "app/settings.h"
+#include "app/unwritten_results.h"
 #include "platform/system.h"
 #include "registers/temporary/aggregated_temporary_register.h"
-#include "registers/temporary/tmpreg_file.h"
 
 namespace {
 
@@ -128,7 +128,10 @@ bool TChessboardRegister<TResult>::InsertEntry(uint16_t plies, const TFigureCode
           if constexpr (bWhiteToMove) m_nElements.fetch_sub(1);
         }
       }
-      if (insert.bSave && WriteSolvedProblemsDB() == TDatabaseWrite::Failed) failure = WritingFailedText(m_strResultsFile);
+      if (insert.bSave && WriteSolvedProblemsDB() == TDatabaseWrite::Failed) {
+        NoteUnwrittenResult();
+        failure = WritingFailedText(m_strResultsFile);
+      }
     } catch (const std::bad_alloc&) {
       if constexpr (!bWhiteToMove) throw;
       failure = "Exception caught in method TChessboardRegister::Insert";

@@ -18,6 +18,7 @@
 #include "app/file_utils.h"
 #include "app/host.h"
 #include "app/settings.h"
+#include "app/unwritten_results.h"
 #include "board/chessboard.h"
 #include "codecs/file_seal.h"
 #include "codecs/lz4_codec.h"
@@ -406,10 +407,6 @@ void TAggregatedTemporaryChessboardRegister::WriteRegisterInfoLog(const char* me
 // User texts of the register files, in the interface language.
 std::string OpeningFailedText(const std::string& path) {
   return SelectLangText("Błąd otwarcia pliku ", "Error opening file ", "Помилка відкриття файлу ") + path;
-}
-
-std::string WritingFailedText(const std::string& path) {
-  return SelectLangText("Błąd zapisu do pliku ", "Error writing to file ", "Помилка запису файлу ") + path;
 }
 
 std::string FileCreatedText(const std::string& path) {

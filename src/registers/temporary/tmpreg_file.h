@@ -79,7 +79,6 @@ std::string PlacementText(const TFigureCode* board);
 
 // User texts of the register files, in the interface language.
 std::string OpeningFailedText(const std::string& path);
-std::string WritingFailedText(const std::string& path);
 std::string FileCreatedText(const std::string& path);
 // The note that only the positions of mate in `first` down to mate in `last`
 // fitted in the required size.
