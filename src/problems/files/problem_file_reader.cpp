@@ -82,11 +82,16 @@ std::string ReadStipulation(TProblem& problem, const char*& cursor, const TDefau
     cursor = saved;
     return NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/true);
   }
-  const std::string number = NextIdentifier(cursor);
+  // A minus is the lexer's lexeme of its own: "#-1" is a number out of range
+  // like "#0", not a missing number.
+  const char* beforeSign = cursor;
+  const bool bNegative = NextLexeme(cursor, /*bFailAtEnd=*/true, /*bKeepSpecialLines=*/false) == "-";
+  if (!bNegative) cursor = beforeSign;
+  const std::string number = (bNegative ? "-" : "") + NextIdentifier(cursor);
   // The engine searches no more plies than its ply stack holds.
   const int64_t extraPlies = ExtraPlies(bSelfmate);
   const int64_t maxMoves = (MAX_STIPULATION_PLIES - extraPlies) / 2;
-  const int64_t moves = LeadingNumber(number);
+  const int64_t moves = bNegative ? 0 : LeadingNumber(number);
   if (moves == 0 || moves > maxMoves)
     throw "Invalid number of moves in the stipulation: " + EchoedToken(number) + " (1 to " +
         std::to_string(maxMoves) + ")";

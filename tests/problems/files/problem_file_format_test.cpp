@@ -92,6 +92,8 @@ TEST(ProblemFileFormat, RefusedFormsAndTheirMessages) {
       {Entry("1 #2 THREADS 128"), "Error parsing problem 1: Number out of range (0 to 127) after THREADS: 128"},
       {Entry("1 #2 THREADS 4^200"), "Error parsing problem 1: Number out of range (0 to 127) after THREADS: 200"},
       {Entry("1 #0"), "Error parsing problem 1: Invalid number of moves in the stipulation: 0 (1 to 300)"},
+      {Entry("1 #-1"), "Error parsing problem 1: Invalid number of moves in the stipulation: -1 (1 to 300)"},
+      {Entry("1 s# -12"), "Error parsing problem 1: Invalid number of moves in the stipulation: -12 (1 to 299)"},
       // The ply stack holds 599 plies: #300 and s#299.
       {Entry("1 #301"), "Error parsing problem 1: Invalid number of moves in the stipulation: 301 (1 to 300)"},
       {Entry("1 s#300"), "Error parsing problem 1: Invalid number of moves in the stipulation: 300 (1 to 299)"},
