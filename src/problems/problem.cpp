@@ -22,11 +22,14 @@
 
 namespace {
 
-constexpr int MAX_THREADS = 255;
 constexpr uint16_t NEW_PROBLEM_ROOT_PLIES = 5;
 
+// A run starts no more pass threads than MAX_PASS_THREADS, and a level no
+// more workers: a count above it runs as it, and says so where it is shown
+// ("127thrd(s)" stood on the line of a run of 64).
 int PhysicalCores() {
-  return static_cast<int>(std::min<uint64_t>(GetProcessorCount(/*logical=*/false, /*useCache=*/true), MAX_THREADS));
+  const uint64_t cores = GetProcessorCount(/*logical=*/false, /*useCache=*/true);
+  return static_cast<int>(std::min<uint64_t>(cores, MAX_PASS_THREADS));
 }
 
 }  // namespace
@@ -247,7 +250,7 @@ std::string TProblem::GetStipulationText() const {
 
 void TProblem::SetThreadCount(int requested) {
   int threads = m_nThreadsOption >= 0 ? m_nThreadsOption : requested;
-  threads = threads == 0 ? PhysicalCores() : std::min(threads, MAX_THREADS);
+  threads = threads == 0 ? PhysicalCores() : std::min(threads, MAX_PASS_THREADS);
   // The window paints the shown problem's board and thread count under this
   // lock: a shown board is replaced by the new start position before any
   // other thread can read it again.

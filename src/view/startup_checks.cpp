@@ -16,6 +16,7 @@
 #include "platform/system.h"
 #include "problems/problem.h"
 #include "problems/solving/auto_save.h"
+#include "search/threads/pass_driver.h"
 #include "view/dialogs/options_apply.h"
 #include "view/view_state.h"
 
@@ -55,7 +56,8 @@ TThreadSetting WindowThreadSetting(uint16_t plies) {
   const bool bOwn = g_bEngineThreadsOfUser.load();
   const TThreadDefaults threads =
       bOwn ? chosen : DefaultThreadsForPlies(plies, GetProcessorCount(/*logical=*/false, /*useCache=*/true), chosen);
-  return {uint8_t(std::min<uint64_t>(threads.m_nThreadsPerLevel, 255)), threads.m_nLevels, bOwn};
+  // A level runs no more threads than a run's pass threads: the icon names those.
+  return {uint8_t(std::min<uint64_t>(threads.m_nThreadsPerLevel, MAX_PASS_THREADS)), threads.m_nLevels, bOwn};
 }
 
 TProcessProbe SystemProcessProbe() {

@@ -108,6 +108,8 @@ TEST_F(CliProcess, TheCommandLineTakesPrecedenceOverTheSettings) {
   EXPECT_TRUE(Contains(Run("solve one.cp --threads 2").m_sOut, "[SnglSolution,  2thrd(s)] Test #1"));
   const TCliResult levels = Run("solve one.cp --threads 2 --levels 3");
   EXPECT_TRUE(Contains(levels.m_sOut, "[SnglSolution,  2^3thrd(s)] Test #1")) << levels.m_sOut;
+  // A level runs at most 64 threads, and the line says so.
+  EXPECT_TRUE(Contains(Run("solve one.cp --threads 127").m_sOut, "[SnglSolution, 64thrd(s)] Test #1"));
   WriteFile("own.cp", "UTF-8\n1 #1 THREADS 4\n{\nFEN: 7k/8/6K1/8/8/8/8/8\nAnswer:\n}\n");
   EXPECT_TRUE(Contains(Run("solve own.cp --threads 1").m_sOut, "[SnglSolution,  1thrd(s)] Test #1"));
 }

@@ -10,8 +10,9 @@
 namespace {
 
 TEST(Problem, NewProblemIsAnEmptyMateInTwoBuiltForThePhysicalCores) {
-  // One core builds the plain start position; the threads are at most 255.
-  const std::pair<uint64_t, int> machines[] = {{1, 1}, {6, 6}, {300, 255}};
+  // One core builds the plain start position; the threads are at most the
+  // 64 a run starts.
+  const std::pair<uint64_t, int> machines[] = {{1, 1}, {6, 6}, {300, 64}};
   for (const auto& [cores, threads] : machines) {
     const TScopedProcessorCounts machine(2 * cores, cores);
     const TProblem problem;

@@ -162,10 +162,10 @@ TEST(PrepareForSolving, ARebuiltStartPositionOfTheShownProblemIsShownInItsPlace)
   g_pCurrentProblem = nullptr;
 }
 
-// At most 255; a machine of one processor, whose half is none, solves on
-// its one core.
+// At most the 64 a run starts; a machine of one processor, whose half is
+// none, solves on its one core.
 TEST(PrepareForSolving, OverridesAskForHalfTheLogicalProcessors) {
-  const std::pair<uint64_t, int> machines[] = {{64, 32}, {3, 1}, {1, 1}, {600, 255}};
+  const std::pair<uint64_t, int> machines[] = {{64, 32}, {3, 1}, {1, 1}, {600, 64}};
   for (const auto& [logical, threads] : machines) {
     const TScopedProcessorCounts machine(logical, (logical + 1) / 2);
     TProblem problem;

@@ -73,6 +73,13 @@ TEST(StartupChecks, TheWindowsThreadsAreTheDefaultsUntilTheUserSetsThem) {
   EXPECT_TRUE(users.m_bUsersOwn);
 }
 
+// A level runs at most 64 threads: the window names what a solve runs.
+TEST(StartupChecks, TheWindowsThreadsAreThoseThatRun) {
+  TScopedSetting own(g_bEngineThreadsOfUser, false);
+  const TScopedProcessorCounts machine(192, 96);
+  EXPECT_EQ(WindowThreadSetting(9).m_nThreads, 64);
+}
+
 TEST(StartupChecks, ASecondProcessFindsTheLockTaken) {
   const auto path = MakeTestFolder("instance_lock") / "corvanel.lock";
   ASSERT_TRUE(TakeInstanceLock(path));

@@ -4,6 +4,7 @@
 
 #include "engine/solving/solve_problem.h"
 
+#include <algorithm>
 #include <climits>
 #include <mutex>
 #include <string>
@@ -343,7 +344,7 @@ TSearchEnd SearchWithNegotiation(TSolveRun& run) {
     // runs neither prepare only nor start with keys known, which the other
     // negative results answer.
     if (run.m_nCode >= DRIVER_DONE || !bNegotiate || IsStoppedForAll(problem)) return TSearchEnd::Done;
-    const int threads = RequestedThreads(run.m_nCode);
+    const int threads = std::min(RequestedThreads(run.m_nCode), MAX_PASS_THREADS);  // what can run
     g_bPromptHeuristicsBeforeStart = bPromptHeuristics;
     run.m_bThreadChangeDone = true;
     bNegotiate = false;
