@@ -403,6 +403,13 @@ void RunRegressionTests(TProblemCollection& problems, const TRegressionOptions& 
   g_nSolvingTimeLimitSeconds = savedLimit;
 }
 
+TRegressionSolver WindowRegressionSolver() {
+  return [](TProblem& problem, const TSolveRequest& request) {
+    TakeHostThreadSetting(problem);
+    SolveOnEngineThread(problem, request);
+  };
+}
+
 void RegressionsTestsProc(uint8_t mirror, uint8_t shortTest) {
   TRegressionOptions options;
   options.m_nMirrorRuns = mirror;
@@ -413,8 +420,7 @@ void RegressionsTestsProc(uint8_t mirror, uint8_t shortTest) {
                              ThreadErrorText(problem, text), TMessageButtons::Ok, TMessageAnswer::Ok);
   };
   TRegressionTally tally;
-  RunRegressionTests(g_ProblemFile.m_mapProblems, options, tally,
-                     [](TProblem& problem, const TSolveRequest& request) { SolveOnEngineThread(problem, request); });
+  RunRegressionTests(g_ProblemFile.m_mapProblems, options, tally, WindowRegressionSolver());
 }
 
 std::jthread StartRegressionTestThread(bool bMirror, bool bShortTest) {

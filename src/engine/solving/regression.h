@@ -55,8 +55,11 @@ struct TRegressionOptions {
 void RunRegressionTests(TProblemCollection& problems, const TRegressionOptions& options, TRegressionTally& tally,
                         const TRegressionSolver& solver);
 
+// How the window's test solves a problem: on an engine thread, with the
+// threads and levels a solve from the window gives it (TakeHostThreadSetting).
+TRegressionSolver WindowRegressionSolver();
 // The body of the window's regression-test thread: the test over the open
-// file, each run on an engine thread.
+// file, each run by WindowRegressionSolver.
 void RegressionsTestsProc(uint8_t mirror, uint8_t shortTest);
 // Starts that thread (default stack); throws std::system_error when it
 // cannot be created. The thread object joins when it goes, so a program

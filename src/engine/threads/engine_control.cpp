@@ -84,10 +84,7 @@ void StartMainSolvingThread(TProblem& problem, bool bAllSolutions) {
   g_pSolvingProblem = &problem;
   // A stop from now on is this run's, also before its search has begun.
   problem.m_bStopRequested = 0;
-  const TThreadSetting threads = CurrentHost().ThreadSetting(problem.m_nPlies);
-  problem.m_nRequestedThreads = threads.m_nThreads;
-  problem.m_nRequestedLevels = threads.m_nLevels;
-  problem.m_bThreadsOfUser = threads.m_bUsersOwn;
+  TakeHostThreadSetting(problem);
   EmptyTemporaryRegisterForStart(problem);
   g_bPreparingChessboard = 1;
   SleepMs(10);
@@ -131,6 +128,13 @@ void StopAnimations() {
 }
 
 }  // namespace
+
+void TakeHostThreadSetting(TProblem& problem) {
+  const TThreadSetting threads = CurrentHost().ThreadSetting(problem.m_nPlies);
+  problem.m_nRequestedThreads = threads.m_nThreads;
+  problem.m_nRequestedLevels = threads.m_nLevels;
+  problem.m_bThreadsOfUser = threads.m_bUsersOwn;
+}
 
 size_t EngineThreadStackBytes(uint16_t plies) { return SearchThreadStackBytes((plies + 1) / 2 * 2 - 1); }
 

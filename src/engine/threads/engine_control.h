@@ -48,6 +48,12 @@ void StopEveryRunForClose(TProblemCollection& problems);
 // started have ended; joins those that have.
 bool HaveEngineThreadsEnded();
 
+// The threads and levels the host gives a run of the problem: the window's
+// for the problem's length (its user's own, else its defaults), none from
+// the console. A solve from the window and its regression test run on them
+// alike, so that the test's log names what a solve shows.
+void TakeHostThreadSetting(TProblem& problem);
+
 // The stack of the main solving thread and the move thread: 2048 bytes per
 // ply of the largest odd stipulation not above the plies, at least 1 MiB.
 size_t EngineThreadStackBytes(uint16_t plies);

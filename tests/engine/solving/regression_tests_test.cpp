@@ -349,3 +349,19 @@ TEST_F(RegressionTests, ANoSolutionWithoutTheFinalPassIsNeverPassed) {
 }
 
 }  // namespace
+
+// The window's test runs a problem on the threads a solve from the window
+// gives it: its log named physical cores on the setting's levels, where a
+// solve of the same problem showed every core on one level.
+TEST_F(RegressionTests, TheWindowsTestRunsOnTheThreadsOfASolveFromTheWindow) {
+  struct TThreadsHost final : TRecordingHost {
+    TThreadsHost() : TRecordingHost(TMessageAnswer::Ok) {}
+    TThreadSetting ThreadSetting(uint16_t) override { return {.m_nThreads = 5, .m_nLevels = 2, .m_bUsersOwn = false}; }
+  } host;
+  TProblem& problem = Add(5, MATE_IN_ONE, 1, Answer);
+  problem.m_vAnswer = MoveListOf({"a2a8"});
+  m_Options.m_nMirrorRuns = 0;
+  RunRegressionTests(m_Problems, m_Options, m_Tally, WindowRegressionSolver());
+  const std::string log = ReadLog();
+  EXPECT_NE(log.find("[SnglSolution,  5^2thrd(s)] Test #5 M0 ok ("), std::string::npos) << log;
+}
