@@ -9,6 +9,7 @@
 #include "problems/files/problem_file.h"
 #include "problems/problem.h"
 #include "search/threads/scheduler/scheduler_pool.h"
+#include "view/startup_checks.h"
 #include "view/view_state.h"
 
 namespace {
@@ -133,6 +134,17 @@ std::string FormatTempRegMemoryText(int64_t ratio, uint64_t totalPhysicalBytes) 
 std::string FormatPrecalcMemoryText(int64_t ratio, uint64_t totalPhysicalBytes) {
   if (ratio == -1) return MemoryText(g_nPrecalculatedDataMemoryLimit);
   return MemoryText(RatioBytes(ratio, totalPhysicalBytes));
+}
+
+std::string ThreadsInForceText(uint16_t plies) {
+  const TThreadSetting solve = WindowThreadSetting(plies);
+  const uint64_t threads = solve.m_nThreads;
+  const uint8_t levels = solve.m_nLevels != 0 ? solve.m_nLevels : g_nMultithreadingLevels.load();
+  if (threads == g_nEngineThreads.load() && levels == g_nMultithreadingLevels.load()) return {};
+  const std::string runs = std::to_string(threads) + " ^ " + std::to_string(levels);
+  return SelectLangText<std::string>("do ustawienia tutaj rozwiązywanie używa " + runs,
+                                     "until set here, a solve runs " + runs,
+                                     "доки не задано тут, розв'язування використовує " + runs);
 }
 
 const char* ThreadSettingsNotSavedText() {

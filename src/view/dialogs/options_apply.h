@@ -53,6 +53,7 @@ enum : int {
   SaveSettings = 955,
   // The captions inside the lines that no code reads.
   ThreadsLevelsCaret = 865,
+  ThreadsInForce = 867,
   CustomSchedulerLabel = 971,
   ThreadPoolLabel = 235,
   AutoSaveEveryLabel = 227,
@@ -86,6 +87,12 @@ TOptionsApplyResult ApplyOptionsDialog(TDialogFields& fields, uint64_t totalPhys
 // its register built takes the new quota (a problem at rest takes it when
 // it is built).
 void UpdateTempRegMemoryBudget(uint64_t totalPhysicalBytes);
+
+// Beside the thread fields, which hold the user's setting: the threads ^
+// levels a solve of a problem of the plies runs on while that setting is not
+// the user's own and the window's defaults give another ("until set here, a
+// solve runs 24 ^ 1"); empty when the fields say what runs.
+std::string ThreadsInForceText(uint16_t plies);
 
 // The message shown after "Save settings" when the thread settings changed.
 const char* ThreadSettingsNotSavedText();

@@ -8,6 +8,7 @@
 
 #include "app/settings.h"
 #include "platform/system.h"
+#include "problems/problem.h"
 #include "view/dialogs/options_apply.h"
 #include "view/view_state.h"
 #include "window/dialogs/dialog_table.h"
@@ -86,6 +87,9 @@ void OptionsDialog::Fill() {
   set(C::TablebaseLevels, Number(g_shLichessLevels));
   set(C::AutoSaveMinutes, Number(g_nAutoSaveMinutes));
   set(C::AutoSaveMB, Number(g_nAutoSaveMB));
+  const TProblem* shown = g_pCurrentProblem.load();
+  findChild<QLabel*>(QString::number(C::ThreadsInForce))
+      ->setText(QString::fromStdString(ThreadsInForceText(shown ? shown->m_nPlies : 1)));
   const uint64_t total = GetTotalPhysicalMemory();
   m_pTempRegMemory->setText(QString::fromStdString(FormatTempRegMemoryText(-1, total)));
   m_pPrecalcMemory->setText(QString::fromStdString(FormatPrecalcMemoryText(-1, total)));

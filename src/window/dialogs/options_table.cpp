@@ -24,6 +24,7 @@ const TDialogRow ROWS[] = {
     {.m_nId = C::Threads, .m_Kind = K::Edit, .m_nColumn = 1, .m_nSize = 3},
     {.m_nId = C::ThreadsLevelsCaret, .m_Kind = K::Label, .m_Text = {"^", "^", "^"}, .m_nColumn = 1},
     {.m_nId = C::Levels, .m_Kind = K::Edit, .m_nColumn = 1, .m_nSize = 2},
+    {.m_nId = C::ThreadsInForce, .m_Kind = K::Label, .m_nColumn = 1},
     {.m_Kind = K::Stretch, .m_nColumn = 1},
 
     {.m_Kind = K::Label,

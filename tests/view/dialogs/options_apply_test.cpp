@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "problems/files/problem_file.h"
 #include "problems/problem.h"
+#include "support/scoped_setting.h"
 #include "support/test_folder.h"
 #include "view/fake_fields.h"
 #include "view/view_state.h"
@@ -239,4 +240,17 @@ TEST(TempRegMemoryBudget, ReachesTheBuiltProblemsOfTheOpenFile) {
   g_ProblemFile.Close();
   g_nMaxMemRatioForTempReg = ratio;
   UpdateMemoryBudgets(TOTAL);
+}
+
+// The fields hold the user's setting; until it is the user's own, a solve
+// runs on the window's defaults, and the line beside them says on which.
+TEST_F(OptionsApply, TheThreadFieldsSayWhatASolveRunsOn) {
+  TScopedSetting levels(g_nMultithreadingLevels, uint8_t{2});
+  TScopedSetting own(g_bEngineThreadsOfUser, false);
+  TScopedSetting helping(g_bHelpRunningFirstMoves, 0);
+  const TScopedProcessorCounts machine(48, 24);
+  EXPECT_EQ(ThreadsInForceText(9), "until set here, a solve runs 24 ^ 1");
+  EXPECT_EQ(ThreadsInForceText(15), "");  // the start-up rule's, which the fields hold
+  g_bEngineThreadsOfUser = true;
+  EXPECT_EQ(ThreadsInForceText(9), "");
 }
