@@ -174,6 +174,10 @@ void LowerProcessPriority() { setpriority(PRIO_PROCESS, 0, BELOW_NORMAL_NICE); }
 int ApplicationMain(QApplication& application, const std::string& commandLine) {
   g_wszStartDirectory = std::filesystem::current_path();
   CheckSecondInstance();
+  // The host shows the settings' warnings (values not taken, keys given
+  // twice, a full search log) in boxes: before the window they went to
+  // standard error, where a user of the window never sees them.
+  UiBridge bridge;
   LoadOptions();
   // The bucket pools fill in the background from here on, within the
   // registers' budget the options give; a second instance fills less of them.
@@ -198,7 +202,6 @@ int ApplicationMain(QApplication& application, const std::string& commandLine) {
                           SelectLangText("Błąd wczytywania obrazków.", "Error loading bitmaps.",
                                          "Помилка завантаження зображень."),
                           TMessageButtons::Ok, TPromptIcon::Warning);
-  UiBridge bridge;
   MainWindow window(bridge);
   CloseOnTerminationSignals(window);
   window.show();
