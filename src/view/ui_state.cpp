@@ -10,9 +10,19 @@
 #include "problems/variants/variant.h"
 #include "view/command_table.h"
 #include "view/dialogs/search_result.h"
+#include "view/exchange/outside_links.h"
 #include "view/progress_panel.h"
 #include "view/shown_state.h"
 #include "view/view_state.h"
+
+namespace {
+
+constexpr TLangText NO_HELP_SERVER = {
+    "Nie ustawiono serwera stron pomocy: ustawienie ServerUrl (options.ini, sekcja [chess]) jest puste",
+    "No server of the help pages is set: the setting ServerUrl (options.ini, section [chess]) is empty",
+    "Сервер сторінок довідки не задано: параметр ServerUrl (options.ini, розділ [chess]) порожній"};
+
+}  // namespace
 
 TItemState TUiState::Item(uint16_t id) const {
   const auto it = m_mapItems.find(id);
@@ -29,6 +39,11 @@ TUiState ComputeUiState(const TUiStateInput& in) {
     state.m_mapItems[id].m_bChecked = id == in.m_nPriorityItem;
   for (uint16_t id : {Cmd::Polish, Cmd::English, Cmd::Ukrainian})
     state.m_mapItems[id].m_bChecked = id - Cmd::Polish == in.m_nLanguage;
+  // The maker's pages lie on the server the settings name: without one the
+  // items say why they do nothing, rather than doing nothing silently.
+  for (uint16_t id : {Cmd::FaqPage, Cmd::SolveModesPage})
+    state.m_mapItems[id] = {.m_bEnabled = in.m_bHelpServer,
+                            .m_pGreyReason = in.m_bHelpServer ? nullptr : &NO_HELP_SERVER};
   if (!in.m_bProblemShown) return state;
 
   state.m_mapItems[Cmd::Directmate].m_bChecked = in.m_nProblemType == PROBLEM_DIRECTMATE;
@@ -110,6 +125,7 @@ TUiStateInput CollectUiStateInput(int priorityItem, int historyIndex, int histor
   in.m_nLanguage = g_nLanguageId;
   in.m_bManualEngineControl = g_bEnableManualEngineControl;
   in.m_bFindResults = !g_SearchResult.m_setIds.empty();
+  in.m_bHelpServer = !HelpPageUrl(THelpPage::Faq).empty();
   const TProblem* problem = CurrentProblem();
   std::lock_guard shownLock(g_csShownChessboard);
   const TChessboard* shown = g_pCurrentChessboard.load();

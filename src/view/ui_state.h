@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include "view/command_table.h"
+
 // What the rules read.
 struct TUiStateInput {
   bool m_bProblemShown = false;
@@ -35,6 +37,7 @@ struct TUiStateInput {
   int m_nPriorityItem = 202;  // the Priority item of the process's priority
   int m_nLanguage = 0;
   bool m_bManualEngineControl = false;
+  bool m_bHelpServer = false;  // the setting ServerUrl names the server of the maker's pages
   // The order of the moves of the line the progress panel's menu was
   // opened on may be changed.
   bool m_bPanelLineReorderable = false;
@@ -43,6 +46,8 @@ struct TUiStateInput {
 struct TItemState {
   bool m_bEnabled = true;
   bool m_bChecked = false;
+  // Why a grey item does nothing, shown as its tip; null for none.
+  const TLangText* m_pGreyReason = nullptr;
 };
 
 // The toolbar tooltips whose body the rules empty or give back.

@@ -192,7 +192,11 @@ void MainWindow::BuildMenus() {
     connect(item, &QAction::triggered, this, [this, id] { OnCommand(id); });
     m_mapActions[id].push_back(item);
   }
-  for (QMenu* menu : findChildren<QMenu*>()) UseMenuStyle(menu);
+  for (QMenu* menu : findChildren<QMenu*>()) {
+    UseMenuStyle(menu);
+    // A grey item's tip says why it does nothing.
+    menu->setToolTipsVisible(true);
+  }
   RetextMenus(g_nLanguageId);
 }
 
@@ -286,9 +290,12 @@ void MainWindow::RefreshMenuAndToolbarState() {
   for (auto& [id, actions] : m_mapActions) {
     const auto it = state.m_mapItems.find(id);
     if (it == state.m_mapItems.end()) continue;
+    const TLangText* reason = it->second.m_pGreyReason;
+    const QString tip = reason ? QString::fromUtf8(reason->In(g_nLanguageId)) : QString();
     for (QAction* action : actions) {
       action->setEnabled(it->second.m_bEnabled);
       if (action->isCheckable()) action->setChecked(it->second.m_bChecked);
+      action->setToolTip(tip);
     }
   }
   MarkAffinityItems();

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <fstream>
 
+#include "app/settings.h"
 #include "board/chessboard.h"
 #include "platform/clock.h"
 #include "problems/problem.h"
+#include "view/command_table.h"
+#include "view/exchange/outside_links.h"
 #include "view/view_state.h"
 #include "window/board/board_view.h"
 #include "window/loader.h"
@@ -113,4 +118,52 @@ TEST_F(ExchangeCommandsTest, AMissingHelpFileIsReportedWithWhereItWasLookedFor) 
   EXPECT_EQ(opener.m_vOpenedFiles, (std::vector<std::filesystem::path>{beside, beside}));
   ASSERT_EQ(m_Prompts.m_vShown.size(), 1u);
   EXPECT_EQ(m_Prompts.m_vShown[0].m_sText, "The desktop could not open the file " + beside.string());
+}
+
+// The maker's pages lie on the server of the setting ServerUrl, empty by
+// default: without it their items are grey, and their tip says why in the
+// window's language; with it they open its pages.
+TEST_F(ExchangeCommandsTest, TheMakersPagesAreGreyAndSayWhyWhileNoServerIsSet) {
+  TRecordingUrlOpener opener;
+  struct TRestore {
+    std::string m_sServer = g_sServerUrl;
+    ~TRestore() {
+      g_sServerUrl = m_sServer;
+      g_nLanguageId = 1;
+    }
+  } restore;
+  g_sServerUrl.clear();
+  m_pWindow->RefreshMenuAndToolbarState();
+  EXPECT_TRUE(m_pWindow->Menu(TMenu::Help)->toolTipsVisible());
+  const uint16_t pages[] = {Cmd::FaqPage, Cmd::SolveModesPage};
+  for (uint16_t id : pages) {
+    QAction* item = m_pWindow->Action(id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled()) << id;
+    EXPECT_EQ(item->toolTip().toStdString(),
+              "No server of the help pages is set: the setting ServerUrl (options.ini, section [chess]) is empty");
+    m_pWindow->OnCommand(id);
+  }
+  EXPECT_TRUE(opener.m_vOpened.empty());
+  struct TLanguage {
+    uint16_t m_nCommand;
+    const char* m_szTipStart;
+  };
+  for (const TLanguage& language : {TLanguage{Cmd::Polish, "Nie ustawiono serwera stron pomocy"},
+                                    TLanguage{Cmd::Ukrainian, "Сервер сторінок довідки не задано"}}) {
+    m_pWindow->OnCommand(language.m_nCommand);
+    for (uint16_t id : pages)
+      EXPECT_TRUE(m_pWindow->Action(id)->toolTip().startsWith(QString::fromUtf8(language.m_szTipStart)))
+          << m_pWindow->Action(id)->toolTip().toStdString();
+  }
+  m_pWindow->OnCommand(Cmd::English);
+  g_sServerUrl = "https://example.org";
+  m_pWindow->RefreshMenuAndToolbarState();
+  for (uint16_t id : pages) {
+    EXPECT_TRUE(m_pWindow->Action(id)->isEnabled()) << id;
+    EXPECT_FALSE(m_pWindow->Action(id)->toolTip().contains("ServerUrl")) << id;
+    m_pWindow->OnCommand(id);
+  }
+  EXPECT_EQ(opener.m_vOpened,
+            (std::vector<std::string>{"https://example.org/faq.html", "https://example.org/solution_modes.html"}));
 }
