@@ -5,8 +5,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -18,6 +16,7 @@
 #include "app/settings.h"
 #include "view/command_table.h"
 #include "window/main_window.h"
+#include "window/text_recording_device.h"
 #include "window/window_fixture.h"
 
 namespace {
@@ -65,63 +64,6 @@ void CollectMenus(QMenu* menu, std::vector<QMenu*>& menus) {
   for (QAction* action : menu->actions())
     if (QMenu* sub = action->menu()) CollectMenus(sub, menus);
 }
-
-// A device that keeps the texts painted on it, each where it was painted,
-// and nothing else: a menu rendered on it leaves the texts its items'
-// labels and shortcuts are drawn with, as the style drew them.
-class TTextRecordingDevice final : public QPaintDevice {
- public:
-  struct TText {
-    QPointF m_At;  // in the menu's pixels
-    QString m_sText;
-  };
-  TTextRecordingDevice(QSize size, qreal ratio) : m_Size(size), m_dRatio(ratio), m_Engine(*this) {}
-  QPaintEngine* paintEngine() const override { return &m_Engine; }
-  std::vector<TText> m_vTexts;
-
- protected:
-  int metric(PaintDeviceMetric metric) const override {
-    switch (metric) {
-      case PdmWidth: return int(m_Size.width() * m_dRatio);
-      case PdmHeight: return int(m_Size.height() * m_dRatio);
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY: return 96;
-      case PdmDepth: return 32;
-      case PdmDevicePixelRatio: return int(m_dRatio);
-      case PdmDevicePixelRatioScaled: return int(m_dRatio * devicePixelRatioFScale());
-      default: return QPaintDevice::metric(metric);
-    }
-  }
-
- private:
-  class TEngine final : public QPaintEngine {
-   public:
-    explicit TEngine(TTextRecordingDevice& device) : QPaintEngine(AllFeatures), m_Device(device) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override {
-      if (state.state() & DirtyTransform) m_Transform = state.transform();
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-    void drawTextItem(const QPointF& at, const QTextItem& item) override {
-      m_Device.m_vTexts.push_back({m_Transform.map(at) / m_Device.m_dRatio, item.text()});
-    }
-    Type type() const override { return User; }
-
-   private:
-    TTextRecordingDevice& m_Device;
-    QTransform m_Transform;
-  };
-
-  QSize m_Size;
-  qreal m_dRatio;
-  mutable TEngine m_Engine;
-};
 
 // A label as the menu shows it: "&" marks the mnemonic, "&&" is an ampersand.
 QString WithoutMnemonics(const QString& label) {

@@ -7,7 +7,10 @@
 // is as on a desktop of one screen), stand the other screens the program is
 // drawn on: 1366 x 768 at the scale 1, and both sizes at the scale 2 (the
 // screen's logical DPI twice its base, as QT_SCALE_FACTOR=2 makes it), where
-// a window or a menu shown there is laid out on half the pixels. What Qt
+// a window or a menu shown there is laid out on half the pixels; last,
+// 1366 x 768 as QT_SCALE_FACTOR=2 shows it to the window: 683 x 384 pixels,
+// each of two by two on the screen, where the board's fixed layout zooms
+// down to fit as on the real screen. What Qt
 // keeps of its own (the file dialog's last folder and splitter) goes to a
 // folder of the run, not the user's configuration.
 
@@ -44,7 +47,9 @@ void UseFullHdOffscreenScreen() {
       {"name": "1366x768 at scale 2", "x": 3286, "y": 1848, "width": 1366, "height": 768,
        "logicalDpi": 192, "logicalBaseDpi": 96, "dpr": 1},
       {"name": "1920x1080 at scale 2", "x": 4652, "y": 2616, "width": 1920, "height": 1080,
-       "logicalDpi": 192, "logicalBaseDpi": 96, "dpr": 1}]})";
+       "logicalDpi": 192, "logicalBaseDpi": 96, "dpr": 1},
+      {"name": "1366x768 at device pixel ratio 2", "x": 6572, "y": 3696, "width": 683, "height": 384,
+       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})";
   qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
   RemoveAtExit(config);
 }

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cmath>
 #include <mutex>
 
@@ -353,6 +354,12 @@ void BoardView::PaintTitle(QPainter& painter, TProblem* problem) {
   }
 }
 
+void BoardView::wheelEvent(QWheelEvent* event) {
+  const QPoint at = ToLayout(event->position());
+  if (RectContainsPoint(ProgressPanelArea(), at.x(), at.y()) && m_StatusBand.Wheel(*event)) return;
+  QWidget::wheelEvent(event);
+}
+
 void BoardView::leaveEvent(QEvent* event) {
   // A context menu opening over the view keeps the hovered move: the menu
   // works on it.
@@ -679,10 +686,11 @@ void BoardView::PaintProgressPanel(QPainter& painter, const QRect& area, const T
   const QRect inner = area.adjusted(3, 2, -3, -1);
   if (panel.m_bStatusMode) {
     painter.setPen(ToQColor(DARK_TEXT));
-    painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(panel.m_sStatusText));
+    m_StatusBand.Paint(painter, inner, QString::fromStdString(panel.m_sStatusText));
     PublishProgressPanelLayout(std::move(layout));
     return;
   }
+  m_StatusBand.Clear();
   // Publishes where the pieces went, also when the panel is full.
   struct TPublish {
     TProgressPanelLayout& m_Layout;

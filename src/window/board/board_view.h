@@ -21,6 +21,7 @@
 #include "board/types.h"
 #include "view/board_geometry.h"
 #include "view/variants/move_list_variants.h"
+#include "window/board/status_band.h"
 
 class TChessboard;
 class TProblem;
@@ -41,6 +42,8 @@ class BoardView final : public QWidget {
   void UpdateHeight();
   // The progress panel's rectangle in the view.
   TRect ProgressPanelArea() const;
+  // The bar that scrolls a status text taller than the panel.
+  const QScrollBar& StatusBandScrollBar() const { return m_StatusBand.ScrollBar(); }
 
   // ---- Zoom ----
   // The layout's size in its own pixels; the view is that times the zoom.
@@ -111,6 +114,8 @@ class BoardView final : public QWidget {
   void mousePressEvent(QMouseEvent* event) override { emit mousePressed(event); }
   void mouseMoveEvent(QMouseEvent* event) override { emit mouseMoved(event); }
   void mouseReleaseEvent(QMouseEvent* event) override { emit mouseReleased(event); }
+  // The wheel over the progress panel scrolls its status text.
+  void wheelEvent(QWheelEvent* event) override;
   // The pointer left the window: the progress panel's hover ends.
   void leaveEvent(QEvent* event) override;
 
@@ -147,4 +152,5 @@ class BoardView final : public QWidget {
   std::vector<std::pair<QRect, std::string>> m_vLinkAreas;
   TMoveListLayout m_MoveList;
   std::vector<TPaintedBranchMarker> m_vBranchMarkers;
+  TStatusBand m_StatusBand{*this};
 };
