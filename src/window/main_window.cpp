@@ -104,7 +104,7 @@ MainWindow::MainWindow(UiBridge& bridge, QWidget* parent) : QMainWindow(parent),
   // it would take every later Esc, and Esc would stop no search.
   m_pBoard->setFocusPolicy(Qt::ClickFocus);
   m_pBoard->setFocus();
-  connect(m_pBoard, &BoardView::layoutSizeChanged, this, &MainWindow::FitMainWindow);
+  connect(m_pBoard, &BoardView::layoutSizeChanged, this, &MainWindow::FitAroundLayout);
   setWindowIcon(ProgramIcon());
   BuildMenus();
   AddWindowCommands();
@@ -216,6 +216,16 @@ void MainWindow::FitMainWindow() {
                                               .m_FrameTopLeft = frameGeometry().topLeft()});
   resize(place.m_Size);
   if (place.m_FrameTopLeft != frameGeometry().topLeft()) move(place.m_FrameTopLeft);
+}
+
+void MainWindow::FitAroundLayout() {
+  // The fit never raises the zoom beyond the one the window has now, or the
+  // one at which its present size holds the new layout: a shorter panel
+  // gives the board back the zoom a taller one took.
+  const double held = FitZoom(m_pBoard->LayoutSize(), m_pFrame->size());
+  if (held > m_pBoard->Zoom()) m_pBoard->SetZoom(held);
+  FitMainWindow();
+  m_pFrame->Refit();
 }
 
 QMargins MainWindow::FrameMargins() const {

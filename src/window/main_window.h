@@ -46,6 +46,11 @@ class MainWindow final : public QMainWindow {
   // zoom where the screen's work area is too small for it; a maximised or
   // full-screen window is left as it is.
   void FitMainWindow();
+  // After the layout grew or shrank (the enlarged progress panel): the
+  // window grows or shrinks around it where the screen has the room; where
+  // it has not, the window keeps its size and the board's zoom gives the
+  // layout its room.
+  void FitAroundLayout();
   // The window is at least as wide as its menu bar's titles, so that none
   // stands behind the overflow button, wherever the screen's work area has
   // the room (the titles change with the language).

@@ -50,12 +50,15 @@ class BoardFrame final : public QWidget {
   QSize SizeAtZoom(double zoom) const;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  // Gives the board the zoom at which its layout fits the frame now: after
+  // the frame was resized, and after the layout grew or shrank in a frame
+  // whose size stayed (a window as large as its screen allows, a maximised
+  // one), where no resize comes.
+  void Refit();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void Refit();
-
   BoardView* m_pBoard;
 };

@@ -116,3 +116,41 @@ TEST_F(StatusBandTest, ATextTallerThanThePanelScrollsByTheBarAndTheWheel) {
   EXPECT_TRUE(TextsReadableInPanel().contains("Solved"));
   EXPECT_TRUE(WaitFor([&] { return bar.isHidden(); }));
 }
+
+// Where the window cannot grow (as tall as its screen allows, or
+// maximised), the enlarged panel takes its room from the board's zoom: the
+// whole layout stays in the window and the panel shows taller; minimised
+// again, the panel gives the zoom back. The window kept its size, so the
+// board kept its zoom and the panel hung below the window's edge, cut
+// through a line of its text; a fitted window shrank around the board at
+// the smaller zoom.
+TEST_F(StatusBandTest, TheEnlargedPanelIsTallerAndStaysInTheWindow) {
+  const QWidget& frame = *m_pWindow->centralWidget();
+  const auto shownPanelHeight = [&] {
+    return PanelOnView().translated(Board().pos()).intersected(QRectF(frame.rect())).height();
+  };
+  for (const bool bMaximised : {false, true}) {
+    SCOPED_TRACE(bMaximised ? "maximised" : "fitted");
+    if (bMaximised) {
+      m_pWindow->showMaximized();
+      ASSERT_TRUE(WaitFor([&] {
+        return m_pWindow->isMaximized() &&
+               m_pWindow->frameGeometry().size() == m_pWindow->screen()->availableGeometry().size();
+      }));
+      QCoreApplication::processEvents();
+    }
+    const double normal = shownPanelHeight();
+    for (const bool bEnlarged : {true, false, true}) {
+      m_pWindow->OnCommand(Cmd::EnlargePanel);
+      QCoreApplication::processEvents();
+      ASSERT_EQ(Board().IsProgressPanelEnlarged(), bEnlarged);
+      EXPECT_TRUE(frame.rect().contains(Board().geometry())) << bEnlarged;
+      if (bEnlarged)
+        EXPECT_GT(shownPanelHeight(), 2.5 * normal);
+      else
+        EXPECT_NEAR(shownPanelHeight(), normal, 1.0);
+    }
+    m_pWindow->OnCommand(Cmd::EnlargePanel);
+    QCoreApplication::processEvents();
+  }
+}
