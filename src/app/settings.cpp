@@ -132,6 +132,7 @@ constexpr TOption OPTIONS[] = {
     // Below 2 KiB a ply the deepest lines overflowed; 64 KiB a ply gives a
     // #300 thread 38 MiB of address space, eight times the default.
     {"SearchStackBytesPerPly", TForm::Plain, 8192, &g_nSearchStackBytesPerPly, {2048, 65536}},
+    {"TransformsMayMakeIllegalPositions", TForm::Flag, 0, &g_bTransformsMayMakeIllegalPositions, FLAG},
     {"ShortRegTestSeconds", TForm::Plain, 64, TReadWhenNeeded{}, {1, INT32_MAX}},
     {"RunRegressionTestInLoop", TForm::Flag, 0, TReadWhenNeeded{}, FLAG},
 };
@@ -454,6 +455,7 @@ constinit std::atomic<uint8_t> g_bScreenEveryExactPassNode{DefaultOf(g_bScreenEv
 constinit std::atomic<uint8_t> g_bEarlyPassesForEveryKey{DefaultOf(g_bEarlyPassesForEveryKey)};
 constinit std::atomic<uint8_t> g_bTempRegisterAboveNinePliesOnly{DefaultOf(g_bTempRegisterAboveNinePliesOnly)};
 constinit std::atomic<uint8_t> g_bStoreInFullRegister{DefaultOf(g_bStoreInFullRegister)};
+constinit std::atomic<uint8_t> g_bTransformsMayMakeIllegalPositions{DefaultOf(g_bTransformsMayMakeIllegalPositions)};
 constinit std::atomic<uint8_t> g_nFirstKeyEarlyPassesFromMoves{DefaultOf(g_nFirstKeyEarlyPassesFromMoves)};
 constinit std::atomic<uint8_t> g_bKnownResultsOnEmptyRegister{DefaultOf(g_bKnownResultsOnEmptyRegister)};
 constinit std::atomic<uint8_t> g_bLastMatingMoveFirst{DefaultOf(g_bLastMatingMoveFirst)};

@@ -83,6 +83,11 @@ extern std::atomic<uint8_t> g_bTempRegisterAboveNinePliesOnly;
 // clean-up runs, the earlier rule; its memory may then grow past its budget.
 // By default it only updates the results it holds until it has room again.
 extern std::atomic<uint8_t> g_bStoreInFullRegister;
+// 1 makes a transform of the start position after which a pawn stands on
+// the first or the last rank, or Black's king in check with White to move,
+// and leaves that impossible position for the user to mend, the earlier
+// rule; by default such a transform is refused with a message.
+extern std::atomic<uint8_t> g_bTransformsMayMakeIllegalPositions;
 // A run for the first key of a problem shorter than this many moves starts
 // with the final pass and ends at its first proven key; from this length on
 // it runs the quick pass and the passes under special heuristics first. 1

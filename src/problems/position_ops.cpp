@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/settings.h"
@@ -92,7 +94,8 @@ uint16_t CountShownPositionChain() {
 
 // Transforms of a problem's start position (colours swapped, shifted,
 // rotated) with the matching change of the description and the stored moves
-// taken along, and two small queries of the problem.
+// taken along, the refusals of those that would leave an impossible
+// position, and two small queries of the problem.
 namespace {
 
 const std::string ROTATED = "Rotated ";
@@ -141,56 +144,93 @@ TSquareMap RankMirrorMap() {
 }
 
 // The squares with every figure taken where the map takes it.
-TSquares64 MovedSquares(const TSquares64& squares, const TSquareMap& map) {
+TSquares64 MovedSquares(const TSquares64& squares, const TSquareMap& map, TStoredMoveColours colours) {
   TSquares64 moved{};
   for (int square = 0; square < 64; ++square)
-    if (map[square] != NO_SQUARE) moved[map[square]] = squares[square];
+    if (map[square] != NO_SQUARE) moved[map[square]] = InColoursAfter(squares[square], colours);
   return moved;
+}
+
+bool IsOnEdgeRank(int square) { return RankOf(square) == 0 || RankOf(square) == 7; }
+
+// A position a problem starts from: one the engine accepts, with Black's
+// king not in check (White is to move at the start).
+bool IsLegalStart(const TSquares64& squares) {
+  const auto position = std::make_unique<TChessboard>();
+  position->SetSquares(squares.data());
+  return position->TryRecalculateFromSquares(false) && position->m_BlackKingChecker == CHECKER_NONE;
+}
+
+std::vector<std::pair<TFigureCode, TSquare>> PushedOff(const TSquares64& before, const TSquareMap& map) {
+  std::vector<std::pair<TFigureCode, TSquare>> pushed;
+  for (int square = 0; square < 64; ++square)
+    if (before[square] != EMPTY && map[square] == NO_SQUARE) pushed.emplace_back(before[square], TSquare(square));
+  return pushed;
 }
 
 }  // namespace
 
-TDroppedStoredMoves TProblem::SwapColours() {
+TTransformRefusal TProblem::RefusalOf(const TSquareMap& map, TStoredMoveColours colours) const {
   const TSquares64 before = SquaresOf(*m_pStartChessboard);
-  m_pStartChessboard->MirrorBoardSwappingColours();
-  m_wsDescription = "B&Wh.swapped: " + m_wsDescription;
-  return FinishTransform(before, RankMirrorMap(), TStoredMoveColours::Exchanged);
+  for (int square = 0; square < 64; ++square)
+    if (KindOf(before[square]) == KING && map[square] == NO_SQUARE) return TTransformRefusal::KingWouldLeaveTheBoard;
+  if (g_bTransformsMayMakeIllegalPositions) return TTransformRefusal::None;
+  for (int square = 0; square < 64; ++square)
+    if (KindOf(before[square]) == PAWN && map[square] != NO_SQUARE && IsOnEdgeRank(map[square]) &&
+        !IsOnEdgeRank(square))
+      return TTransformRefusal::PawnWouldReachAnEdgeRank;
+  // A position being set up may be impossible before as after.
+  if (IsLegalStart(before) && !IsLegalStart(MovedSquares(before, map, colours)))
+    return TTransformRefusal::BlackKingWouldBeInCheck;
+  return TTransformRefusal::None;
 }
 
-bool TProblem::ShiftKeepsKings(int8_t shift) const {
-  const TSquareMap map = ShiftMap(shift);
-  for (int square = 0; square < 64; ++square)
-    if (KindOf(m_pStartChessboard->m_Board[square]) == KING && map[square] == NO_SQUARE) return false;
-  return true;
+void TProblem::MoveStartFigures(const TSquareMap& map, TStoredMoveColours colours) {
+  TChessboard& start = *m_pStartChessboard;
+  start.SetSquares(MovedSquares(SquaresOf(start), map, colours).data());
+  // An impossible position (one being set up, or a pawn on the first rank
+  // under TransformsMayMakeIllegalPositions) stays on the board for the user
+  // to mend.
+  try {
+    start.RecalculateFromSquares(false);
+  } catch (...) {
+  }
+  m_solvedProblemsRegister.SetRootPosition(start, nullptr);
+}
+
+TDroppedStoredMoves TProblem::TransformStart(const TSquareMap& map, TStoredMoveColours colours) {
+  const TSquares64 before = SquaresOf(*m_pStartChessboard);
+  MoveStartFigures(map, colours);
+  TDroppedStoredMoves dropped = KeepStoredMovesThatFit(before, &map, colours);
+  dropped.m_vPushedOff = PushedOff(before, map);
+  return dropped;
+}
+
+TTransformRefusal TProblem::ColourSwapRefusal() const {
+  return RefusalOf(RankMirrorMap(), TStoredMoveColours::Exchanged);
+}
+
+TDroppedStoredMoves TProblem::SwapColours() {
+  if (ColourSwapRefusal() != TTransformRefusal::None) return {};
+  m_wsDescription = "B&Wh.swapped: " + m_wsDescription;
+  return TransformStart(RankMirrorMap(), TStoredMoveColours::Exchanged);
+}
+
+TTransformRefusal TProblem::ShiftRefusal(int8_t shift) const {
+  return RefusalOf(ShiftMap(shift), TStoredMoveColours::Kept);
 }
 
 TDroppedStoredMoves TProblem::ShiftPosition(int8_t shift) {
-  // Without its king the position could be neither solved nor read back.
-  if (!ShiftKeepsKings(shift)) return {};
-  const TSquares64 before = SquaresOf(*m_pStartChessboard);
-  const TSquareMap map = ShiftMap(shift);
-  m_pStartChessboard->SetSquares(MovedSquares(before, map).data());
-  return FinishTransform(before, map, TStoredMoveColours::Kept);
+  if (ShiftRefusal(shift) != TTransformRefusal::None) return {};
+  return TransformStart(ShiftMap(shift), TStoredMoveColours::Kept);
 }
+
+TTransformRefusal TProblem::RotationRefusal() const { return RefusalOf(RotationMap(), TStoredMoveColours::Kept); }
 
 TDroppedStoredMoves TProblem::RotatePosition90() {
-  const TSquares64 before = SquaresOf(*m_pStartChessboard);
-  const TSquareMap map = RotationMap();
-  m_pStartChessboard->SetSquares(MovedSquares(before, map).data());
+  if (RotationRefusal() != TTransformRefusal::None) return {};
   m_wsDescription = RotatedDescription(m_wsDescription);
-  return FinishTransform(before, map, TStoredMoveColours::Kept);
-}
-
-TDroppedStoredMoves TProblem::FinishTransform(const TSquares64& before, const TSquareMap& map,
-                                              TStoredMoveColours colours) {
-  // A transformed position may be impossible (a pawn shifted onto the first
-  // rank); it stays on the board for the user to mend.
-  try {
-    m_pStartChessboard->RecalculateFromSquares(false);
-  } catch (...) {
-  }
-  m_solvedProblemsRegister.SetRootPosition(*m_pStartChessboard, nullptr);
-  return KeepStoredMovesThatFit(before, &map, colours);
+  return TransformStart(RotationMap(), TStoredMoveColours::Kept);
 }
 
 bool TProblem::IsStartPositionKnown() const { return IsKnownPosition(m_pStartChessboard->GetFEN(true)); }

@@ -140,6 +140,18 @@ inline TSquares64 SquaresOf(const TChessboard& position) {
   return squares;
 }
 
+// Why a transform of the start position is not made.
+enum class TTransformRefusal : uint8_t {
+  None,
+  KingWouldLeaveTheBoard,  // without its king a position can be neither solved nor read back
+  // Positions no problem starts from: a pawn taken onto the first or the
+  // last rank, Black's king put in check with White to move (a position
+  // that was legal before). TransformsMayMakeIllegalPositions makes these
+  // transforms all the same and leaves the position for the user to mend.
+  PawnWouldReachAnEdgeRank,
+  BlackKingWouldBeInCheck,
+};
+
 // Settings that one call of the solving driver imposes on the problem (the
 // two phases of a brute-force run).
 struct TRunOverrides {
@@ -636,18 +648,19 @@ class TProblem {
   // derived members and moves the solved-problems database to the new
   // position. The stored moves go with the figures, and those that no longer
   // fit the new position are dropped (see DropStoredMovesThatNoLongerFit)
-  // and returned.
+  // and returned with the figures the transform pushed off the board. A
+  // transform that its refusal query refuses is none: it changes nothing.
   // Mirrors top to bottom with the colours exchanged: White's stored moves
   // become Black's, and a problem whose stored moves start with White's
   // keeps none of them.
+  TTransformRefusal ColourSwapRefusal() const;
   TDroppedStoredMoves SwapColours();
   // By shift files (-7 to 7), or one rank up (8) or down (-8); figures
-  // pushed off the board vanish. A shift that would push a king off the
-  // board is no shift: ShiftKeepsKings says so first, and ShiftPosition
-  // changes nothing then.
-  bool ShiftKeepsKings(int8_t shift) const;
+  // pushed off the board vanish.
+  TTransformRefusal ShiftRefusal(int8_t shift) const;
   TDroppedStoredMoves ShiftPosition(int8_t shift);
   // Clockwise by 90 degrees: a1 goes to a8, a8 to h8.
+  TTransformRefusal RotationRefusal() const;
   TDroppedStoredMoves RotatePosition90();
 
   // The stored moves after any other edit of the start position (a FEN
@@ -655,7 +668,8 @@ class TProblem {
   // (stored_moves.cpp). A stored move still fits when the figure that made
   // it before the edit (a variant's move: the figure its text names) stands
   // on its square and, where the position can be played from, the move can
-  // be played there. An answer keeps the moves that fit, and goes with its
+  // be played there; elsewhere (an impossible position being set up) its
+  // figure could make it on the board (CouldBeMadeOnItsBoard). An answer keeps the moves that fit, and goes with its
   // option when none does; the expected moves and each variant are kept up
   // to the first move that no longer fits; the line of Black's-defence
   // analysis and its defences are kept whole or go. The sort indications
@@ -780,10 +794,13 @@ class TProblem {
   void BuildStartChessboard(int threads, const TSquares64* squares, uint16_t plies);
   bool IsStartBuiltForThreads(int threads) const;
   void DeleteStartChessboard();
-  // The transforms' last step: the position rebuilt, and the stored moves
-  // taken from the squares before to those of the map, the colours
-  // exchanged or not (position_ops.cpp).
-  TDroppedStoredMoves FinishTransform(const TSquares64& before, const TSquareMap& map, TStoredMoveColours colours);
+  // The transforms' steps (position_ops.cpp): why one would not be made;
+  // the figures moved where the map takes them, the colours exchanged or
+  // not, the position rebuilt and the solved-problems database moved to it;
+  // and the whole transform with the stored moves taken along.
+  TTransformRefusal RefusalOf(const TSquareMap& map, TStoredMoveColours colours) const;
+  void MoveStartFigures(const TSquareMap& map, TStoredMoveColours colours);
+  TDroppedStoredMoves TransformStart(const TSquareMap& map, TStoredMoveColours colours);
   // The stored moves after an edit that took the figure of each square
   // before it to the square of the map, or left every figure where it stood
   // (null map) (stored_moves.cpp).

@@ -37,11 +37,6 @@ bool IsSameFigure(TFigureCode a, TFigureCode b) {
   return (a & FIGURE_BITS) == (b & FIGURE_BITS);
 }
 
-TFigureCode InColoursAfter(TFigureCode figure, TStoredMoveColours colours) {
-  if (colours == TStoredMoveColours::Kept || figure == EMPTY) return figure;
-  return static_cast<TFigureCode>((figure & ~COLOUR_MASK) | (IsWhite(figure) ? BLACK : WHITE));
-}
-
 TSquare SquareAfter(const TEditedStart& edit, TSquare square) { return edit.m_pMap ? (*edit.m_pMap)[square] : square; }
 
 // A key move as the position before the edit wrote it.
@@ -72,8 +67,10 @@ std::optional<TMove> FittingKeyMove(const TEditedStart& edit, const TMove& move)
   // The stored moves are White's.
   if (!IsWhite(figure) || !IsSameFigure(edit.m_Start.m_Board[moved->m_From], figure)) return std::nullopt;
   // A pass is no move to play.
-  if (edit.m_bPlayable && !moved->IsPass() && !edit.m_Start.PlayMoveIfGenerated(*moved)) return std::nullopt;
-  return moved;
+  if (moved->IsPass()) return moved;
+  const bool bFits =
+      edit.m_bPlayable ? edit.m_Start.PlayMoveIfGenerated(*moved) : CouldBeMadeOnItsBoard(edit.m_Start, *moved);
+  return bFits ? moved : std::nullopt;
 }
 
 // The expected moves are an order: the moves after one that went lose their
@@ -176,6 +173,11 @@ std::vector<std::string> KeepFittingSortIndications(const TEditedStart& edit, TS
 
 }  // namespace
 
+TFigureCode InColoursAfter(TFigureCode figure, TStoredMoveColours colours) {
+  if (colours == TStoredMoveColours::Kept || figure == EMPTY) return figure;
+  return static_cast<TFigureCode>((figure & ~COLOUR_MASK) | (IsWhite(figure) ? BLACK : WHITE));
+}
+
 bool SameKeyMoves(const std::vector<TMove>& a, const std::vector<TMove>& b) {
   const auto unmarked = [](TMove move) {
     move.m_From %= EXPECTED_MOVE_FAILED_MARK;
@@ -248,9 +250,32 @@ std::string VariantText(const TDroppedVariantMoves& variant) {
          std::to_string(variant.m_nKept / 2 + 1);
 }
 
+// "Rh1" or, for a pawn, "Pc7".
+std::string FigureOnSquare(TFigureCode figure, TSquare square) {
+  const char letter = KindOf(figure) == PAWN ? 'P' : FigureKindLetter(KindOf(figure));
+  return {letter, static_cast<char>('a' + FileOf(square)), static_cast<char>('1' + RankOf(square))};
+}
+
+// White's figures, then Black's.
+std::string PushedOffText(const std::vector<std::pair<TFigureCode, TSquare>>& pushed) {
+  std::string text;
+  for (const bool bWhite : {true, false}) {
+    std::vector<std::string> figures;
+    for (const auto& [figure, square] : pushed)
+      if (IsWhite(figure) == bWhite) figures.push_back(FigureOnSquare(figure, square));
+    if (figures.empty()) continue;
+    text += (text.empty() ? "" : "; ") +
+            std::string(bWhite ? SelectLangText("białe ", "white ", "білі ")
+                               : SelectLangText("czarne ", "black ", "чорні ")) +
+            Listed(figures);
+  }
+  return SelectLangText("Zepchnięte z szachownicy: ", "Pushed off the board: ", "Зсунуто з шахівниці: ") + text;
+}
+
 }  // namespace
 
 std::string TDroppedStoredMoves::Text() const {
+  const std::string pushedOff = m_vPushedOff.empty() ? "" : PushedOffText(m_vPushedOff);
   std::vector<std::string> parts;
   if (!m_vAnswer.empty()) parts.push_back(SelectLangText("rozwiązanie ", "answer ", "відповідь ") + Listed(m_vAnswer));
   if (!m_vExpected.empty())
@@ -263,8 +288,9 @@ std::string TDroppedStoredMoves::Text() const {
   if (!m_vSortIndications.empty())
     parts.push_back(SelectLangText("wskazówki sortowania ", "sort indications ", "вказівки сортування ") +
                     Listed(m_vSortIndications));
-  if (parts.empty()) return {};
+  if (parts.empty()) return pushedOff;
   std::string text =
+      pushedOff + (pushedOff.empty() ? "" : ". ") +
       SelectLangText("Usunięte, bo nie pasują już do pozycji: ", "Dropped as no longer fitting the position: ",
                      "Вилучено, бо більше не відповідає позиції: ");
   for (size_t i = 0; i < parts.size(); ++i) text += (i ? "; " : "") + parts[i];

@@ -3,12 +3,14 @@
 // stores beside it: the answer, the expected first moves, the saved
 // variants, the line of Black's-defence analysis with its expected defences
 // and the sort indications. A stored move that no longer fits the edited
-// position goes, and the user is told which.
+// position goes, and the user is told which, as of the figures a shift
+// pushed off the board.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/moves/move.h"
@@ -20,6 +22,7 @@ class TProblem;
 // Whether a transform of the start position exchanged the colours of its
 // figures.
 enum class TStoredMoveColours : bool { Kept, Exchanged };
+TFigureCode InColoursAfter(TFigureCode figure, TStoredMoveColours colours);
 
 // A saved variant an edit cut short or took whole.
 struct TDroppedVariantMoves {
@@ -37,10 +40,12 @@ struct TDroppedStoredMoves {
   // with them.
   std::optional<std::string> m_sBestDefencesLine;
   std::vector<std::string> m_vSortIndications;
+  // The figures a shift pushed off the board, from their squares before it.
+  std::vector<std::pair<TFigureCode, TSquare>> m_vPushedOff;
 
   bool IsEmpty() const {
     return m_vAnswer.empty() && m_vExpected.empty() && m_vVariants.empty() && !m_sBestDefencesLine &&
-           m_vSortIndications.empty();
+           m_vSortIndications.empty() && m_vPushedOff.empty();
   }
   // The status line naming what went, in the window's language; "" when
   // nothing went.

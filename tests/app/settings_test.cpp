@@ -147,6 +147,7 @@ const std::vector<TSettingCase>& SettingCases() {
       {"LevelSplitMinPlies", Of(g_nLevelSplitMinPlies), 9, "13", 13, 0, 255},
       {"HelpRunningFirstMoves", Of(g_bHelpRunningFirstMoves), 1, "0", 0, 0, 1, CHOICE},
       {"SearchStackBytesPerPly", Of(g_nSearchStackBytesPerPly), 8192, "2048", 2048, 2048, 65536},
+      {"TransformsMayMakeIllegalPositions", Of(g_bTransformsMayMakeIllegalPositions), 0, "1", 1, 0, 1, CHOICE},
       {"ShortRegTestSeconds", [] { return int64_t(ReadShortRegTestSeconds()); }, 64, "10", 10, 1, I32_MAX},
       {"RunRegressionTestInLoop", [] { return int64_t(ReadRunRegressionTestInLoop()); }, 0, "1", 1, 0, 1, CHOICE},
   };

@@ -6,6 +6,7 @@
 #include "problem_support.h"
 #include "problems/files/problem_file.h"
 #include "problems/problem.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -17,14 +18,23 @@ constexpr const char* SAMPLE_ONE =
     "//@SortIndications: Bh5; 2.Qd7-e7\n"
     "{\n\tDescription: cp-03\n\tFEN: 8/3Q4/5k2/8/8/3PB1P1/8/K2B4\n\tAnswer:  Bd1-b3,  Bd1-h5\n}\n";
 
+// Sample problems 4 and 29: a shift up or down, a rotation takes a pawn onto
+// the first or last rank.
+constexpr const char* SAMPLE_FOUR =
+    "4 #2\n{\n\tDescription: py-ep-1\n\tFEN: 5r2/2P1p3/1K1k2N1/1bN1p1p1/2P1P1pB/6PB/5P2/5r1R\n"
+    "\tAnswer:  f2-f4\n}\n";
+constexpr const char* SAMPLE_TWENTY_NINE =
+    "29 #5\n{\n\tDescription: sy-blum1-339\n\tFEN: 8/8/8/7Q/2k4p/4P3/P6K/2N5\n\tAnswer:  a2-a3\n}\n";
+
 class StoredMoves : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(ReadError(SAMPLE_ONE, m_Problems), "");
-    m_pProblem = &*m_Problems.at(1);
+    ASSERT_EQ(ReadError(ProblemText(), m_Problems), "");
+    m_pProblem = &*m_Problems.begin()->second;
     m_pProblem->BuildSolvingBoard();
     Start().RecalculateFromSquares(false);
   }
+  virtual const char* ProblemText() const { return SAMPLE_ONE; }
   TProblem& Problem() { return *m_pProblem; }
   TChessboard& Start() { return *m_pProblem->GetStartChessboard(); }
   std::string Answer() { return AnswerLine(Problem(), "Answer:"); }
@@ -58,6 +68,8 @@ struct TEditCase {
   const char* m_sDefences;     // as BestDefences
   const char* m_sIndications;  // the sort indications as saved
   const char* m_sDropped;      // the status line
+  const char* m_sProblem = SAMPLE_ONE;
+  const char* m_sPosition = nullptr;  // the start position's placement after the edit; null: not looked at
 };
 
 // A FEN pasted, a figure taken off the board: edits that move no figure.
@@ -70,6 +82,19 @@ TDroppedStoredMoves PasteFen(TProblem& problem, const char* fen) {
 
 const char* const DEFENCES = "LookForBestDefencesAfter(Bd1-h5; f6-e5)";
 const char* const INDICATIONS = "Bh5; 2.Qd7-e7";
+
+// The earlier rule: the transform is made, and the impossible position stays.
+template <TDroppedStoredMoves (*Edit)(TProblem&)>
+TDroppedStoredMoves MayMakeIllegalPositions(TProblem& problem) {
+  const TScopedSetting earlierRule(g_bTransformsMayMakeIllegalPositions, 1);
+  return Edit(problem);
+}
+TDroppedStoredMoves ShiftUp(TProblem& problem) { return problem.ShiftPosition(8); }
+TDroppedStoredMoves ShiftDown(TProblem& problem) { return problem.ShiftPosition(-8); }
+TDroppedStoredMoves Rotate(TProblem& problem) { return problem.RotatePosition90(); }
+
+const char* const SAMPLE_FOUR_PLACEMENT = "5r2/2P1p3/1K1k2N1/1bN1p1p1/2P1P1pB/6PB/5P2/5r1R";
+const char* const SAMPLE_TWENTY_NINE_PLACEMENT = "8/8/8/7Q/2k4p/4P3/P6K/2N5";
 
 const TEditCase EDITS[] = {
     {"ShiftRight", [](TProblem& p) { return p.ShiftPosition(1); }, "Answer: Be1-c3\n", "Be1-c3 Kg6-f5", "none", "none",
@@ -113,9 +138,34 @@ const TEditCase EDITS[] = {
      "", "none", "none", "none", INDICATIONS,
      "Dropped as no longer fitting the position: answer Bd1-b3, Bd1-h5; variant \"Main variant\"; variant "
      "\"Side\"; Black's defences after Bd1-h5"},
+    // A pawn taken onto the first or last rank: the transform is refused.
+    {"PawnsShiftedUpToTheLastRank", ShiftUp, "Answer: f2-f4\n", "none", "none", "none", "", "", SAMPLE_FOUR,
+     SAMPLE_FOUR_PLACEMENT},
+    {"APawnShiftedDownToTheFirstRank", ShiftDown, "Answer: f2-f4\n", "none", "none", "none", "", "", SAMPLE_FOUR,
+     SAMPLE_FOUR_PLACEMENT},
+    {"PawnsRotatedOntoTheEdgeRanks", Rotate, "Answer: a2-a3\n", "none", "none", "none", "", "", SAMPLE_TWENTY_NINE,
+     SAMPLE_TWENTY_NINE_PLACEMENT},
+    // Made all the same, the impossible position still judges the stored
+    // moves: a pawn's double step from the third rank, a step from the
+    // first, a sideways step go.
+    {"PawnsShiftedUpWhereTransformsMayMakeIllegalPositions", MayMakeIllegalPositions<ShiftUp>, "", "none", "none",
+     "none", "", "Pushed off the board: black Rf8. Dropped as no longer fitting the position: answer f2-f4",
+     SAMPLE_FOUR, "2P1p3/1K1k2N1/1bN1p1p1/2P1P1pB/6PB/5P2/5r1R/8"},
+    {"APawnShiftedDownWhereTransformsMayMakeIllegalPositions", MayMakeIllegalPositions<ShiftDown>, "", "none", "none",
+     "none", "", "Pushed off the board: white Rh1; black Rf1. Dropped as no longer fitting the position: answer f2-f4",
+     SAMPLE_FOUR, "8/5r2/2P1p3/1K1k2N1/1bN1p1p1/2P1P1pB/6PB/5P2"},
+    {"PawnsRotatedWhereTransformsMayMakeIllegalPositions", MayMakeIllegalPositions<Rotate>, "", "none", "none", "none",
+     "", "Dropped as no longer fitting the position: answer a2-a3", SAMPLE_TWENTY_NINE, nullptr},
+    // A shift that keeps the position legal names what it pushed off.
+    {"FiguresShiftedOffTheBoard", [](TProblem& p) { return p.ShiftPosition(1); }, "Answer: g2-g4\n", "none", "none",
+     "none", "", "Pushed off the board: white Rh1, Bh3, Bh4", SAMPLE_FOUR,
+     "6r1/3P1p2/2K1k2N/2bN1p1p/3P1P1p/7P/6P1/6r1"},
 };
 
-class StoredMovesAfterEdit : public StoredMoves, public testing::WithParamInterface<TEditCase> {};
+class StoredMovesAfterEdit : public StoredMoves, public testing::WithParamInterface<TEditCase> {
+ protected:
+  const char* ProblemText() const override { return GetParam().m_sProblem; }
+};
 
 TEST_P(StoredMovesAfterEdit, GoWithTheFiguresOrGo) {
   const TEditCase& c = GetParam();
@@ -127,11 +177,14 @@ TEST_P(StoredMovesAfterEdit, GoWithTheFiguresOrGo) {
   EXPECT_EQ(BestDefences(), c.m_sDefences);
   EXPECT_EQ(Problem().m_sortIndications.ToText(), c.m_sIndications);
   EXPECT_EQ(dropped.Text(), c.m_sDropped);
+  if (c.m_sPosition) {
+    EXPECT_EQ(Start().GetFEN(true), c.m_sPosition);
+  }
   ExpectEveryMoveOnItsFigure();
   // What is saved reads back as it stands.
   TProblemCollection reread;
   ASSERT_EQ(ReadError("UTF-8\n" + WriteProblemEntry(Problem(), true), reread), "");
-  EXPECT_EQ(DumpProblemFileContent(*reread.at(1)), DumpProblemFileContent(Problem()));
+  EXPECT_EQ(DumpProblemFileContent(*reread.at(Problem().m_nId)), DumpProblemFileContent(Problem()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, StoredMovesAfterEdit, testing::ValuesIn(EDITS),
@@ -142,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, StoredMovesAfterEdit, testing::ValuesIn(EDITS),
 TEST_F(StoredMoves, AShiftThatPushesAKingOffChangesNothing) {
   const std::string before = WriteProblemEntry(Problem(), true);
   for (int8_t shift : {-1, -8}) {
-    EXPECT_FALSE(Problem().ShiftKeepsKings(shift));
+    EXPECT_EQ(Problem().ShiftRefusal(shift), TTransformRefusal::KingWouldLeaveTheBoard);
     EXPECT_TRUE(Problem().ShiftPosition(shift).IsEmpty());
     EXPECT_EQ(WriteProblemEntry(Problem(), true), before);
   }

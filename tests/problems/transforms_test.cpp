@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "board/record/search_data.h"
 #include "problem_file_support.h"
 #include "problem_support.h"
 #include "problems/files/problem_file.h"
 #include "problems/problem.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -65,18 +67,74 @@ TEST(Transforms, ShiftsPushFiguresButNoKingOffTheBoard) {
   problem.ShiftPosition(8);
   EXPECT_EQ(board[Sq("b2")], WHITE_KING);
   EXPECT_EQ(board[Sq("h8")], BLACK_KING);
-  EXPECT_FALSE(problem.ShiftKeepsKings(1));
-  EXPECT_FALSE(problem.ShiftKeepsKings(8));
+  EXPECT_EQ(problem.ShiftRefusal(1), TTransformRefusal::KingWouldLeaveTheBoard);
+  EXPECT_EQ(problem.ShiftRefusal(8), TTransformRefusal::KingWouldLeaveTheBoard);
   problem.ShiftPosition(-1);
   problem.ShiftPosition(-8);
   EXPECT_EQ(board[Sq("a1")], WHITE_KING);
   for (int8_t shift : {-1, -8}) {
-    EXPECT_FALSE(problem.ShiftKeepsKings(shift));
+    EXPECT_EQ(problem.ShiftRefusal(shift), TTransformRefusal::KingWouldLeaveTheBoard);
     problem.ShiftPosition(shift);
     EXPECT_EQ(board[Sq("a1")], WHITE_KING) << "no king leaves the board";
     EXPECT_EQ(board[Sq("g7")], BLACK_KING);
   }
   EXPECT_EQ(problem.m_wsDescription, "kept");
+}
+
+// A transform is refused that would leave a position no problem starts from;
+// one being set up, impossible already, is transformed as it stands.
+TEST(Transforms, ThoseThatWouldMakeAnImpossiblePositionAreRefused) {
+  enum class TKind : uint8_t { ShiftUp, ShiftLeft, Rotate, SwapColours };
+  const struct {
+    const char* m_sFen;
+    TKind m_Kind;
+    TTransformRefusal m_Refusal;
+    TTransformRefusal m_EarlierRule;  // under TransformsMayMakeIllegalPositions
+    const char* m_sTakenOff = nullptr;  // a square emptied after the FEN is set
+  } cases[] = {
+      {"4k3/8/8/8/8/8/8/K7 w - - 0 1", TKind::ShiftLeft, TTransformRefusal::KingWouldLeaveTheBoard,
+       TTransformRefusal::KingWouldLeaveTheBoard},
+      {"8/2P5/4k3/8/8/8/8/K7 w - - 0 1", TKind::ShiftUp, TTransformRefusal::PawnWouldReachAnEdgeRank,
+       TTransformRefusal::None},
+      {"8/8/4k3/8/7P/8/8/K7 w - - 0 1", TKind::Rotate, TTransformRefusal::PawnWouldReachAnEdgeRank,
+       TTransformRefusal::None},
+      // The pawn on e4 goes to d4, before the king that goes to c5.
+      {"8/8/8/8/4P3/3k4/8/K7 w - - 0 1", TKind::Rotate, TTransformRefusal::BlackKingWouldBeInCheck,
+       TTransformRefusal::None},
+      // White in check: Black then, with White to move.
+      {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", TKind::SwapColours, TTransformRefusal::BlackKingWouldBeInCheck,
+       TTransformRefusal::None},
+      {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", TKind::SwapColours, TTransformRefusal::None, TTransformRefusal::None},
+      // No black king yet.
+      {"4k3/8/8/8/4P3/8/8/K7 w - - 0 1", TKind::Rotate, TTransformRefusal::None, TTransformRefusal::None, "e8"},
+  };
+  for (const auto& c : cases)
+    for (const bool bEarlierRule : {false, true}) {
+      const TScopedSetting earlierRule(g_bTransformsMayMakeIllegalPositions, bEarlierRule);
+      TProblem problem;
+      TChessboard& start = *problem.GetStartChessboard();
+      SetPosition(start, c.m_sFen);
+      if (c.m_sTakenOff) {
+        start.SetSquare(Sq(c.m_sTakenOff), EMPTY);
+        start.TryRecalculateFromSquares(false);
+      }
+      const TTransformRefusal refusal = c.m_Kind == TKind::Rotate ? problem.RotationRefusal()
+                                        : c.m_Kind == TKind::SwapColours
+                                            ? problem.ColourSwapRefusal()
+                                            : problem.ShiftRefusal(c.m_Kind == TKind::ShiftUp ? 8 : -1);
+      EXPECT_EQ(refusal, bEarlierRule ? c.m_EarlierRule : c.m_Refusal) << c.m_sFen << " earlier rule " << bEarlierRule;
+      const std::string before = start.GetFEN(true);
+      switch (c.m_Kind) {
+        case TKind::ShiftUp: problem.ShiftPosition(8); break;
+        case TKind::ShiftLeft: problem.ShiftPosition(-1); break;
+        case TKind::Rotate: problem.RotatePosition90(); break;
+        case TKind::SwapColours: problem.SwapColours(); break;
+      }
+      EXPECT_EQ(start.GetFEN(true) == before, refusal != TTransformRefusal::None) << c.m_sFen;
+      if (refusal != TTransformRefusal::None) {
+        EXPECT_EQ(problem.m_wsDescription, "") << "no description changed";
+      }
+    }
 }
 
 // The look-ups read the problems of a file at rest and leave them so; a

@@ -348,6 +348,13 @@ bool IsMadeByTheFigureNamed(const TChessboard& position, const TVariantMove& mov
 
 }  // namespace
 
+bool CouldBeMadeOnItsBoard(const TChessboard& position, const TMove& move) {
+  if (move.m_From >= 64 || move.m_To >= 64) return false;
+  const TFigureCode figure = position.m_Board[move.m_From], target = position.m_Board[move.m_To];
+  const bool bOntoOwn = target != EMPTY && (target & COLOUR_MASK) == (figure & COLOUR_MASK);
+  return figure != EMPTY && !bOntoOwn && position.IsMovePseudoLegal(move);
+}
+
 size_t TVariant::CountFittingMoves(TChessboard& start, bool bPlayable, TChessboard** reached) const {
   if (reached) *reached = nullptr;
   TChessboard* position = &start;
@@ -355,7 +362,7 @@ size_t TVariant::CountFittingMoves(TChessboard& start, bool bPlayable, TChessboa
     if (position->m_nMoves == 0) return m_vMoves.size();
     const TVariantMove& move = m_vMoves[played];
     if (!IsMadeByTheFigureNamed(*position, move)) return played;
-    if (!bPlayable) return m_vMoves.size();
+    if (!bPlayable) return CouldBeMadeOnItsBoard(*position, move.m_Move) ? m_vMoves.size() : played;
     TChessboard* next = &position->m_pSearchData->m_pPlyStack[position->m_nMoves];
     if (!position->PlayMoveIfGenerated(move.m_Move)) return played;
     position = next;

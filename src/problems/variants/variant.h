@@ -77,7 +77,8 @@ class TVariant {
   // and played from the position the moves before it reached. Moves beyond
   // the stipulation's plies are taken as they stand. A start position that
   // cannot be played from (bPlayable false: an impossible position while it
-  // is being set up) has only the first move's figure looked at. With
+  // is being set up) has only the first move looked at, on the board alone
+  // (CouldBeMadeOnItsBoard). With
   // reached: the position after the last move when every move was played
   // from the start, else null.
   size_t CountFittingMoves(TChessboard& start, bool bPlayable, TChessboard** reached = nullptr) const;
@@ -85,6 +86,11 @@ class TVariant {
   // comments.
   bool EqualTexts(const TVariant& other, bool bCompareName) const;
 };
+
+// A stored move judged in a position that cannot be played from (one being
+// set up, one a transform left impossible): a move its figure could make on
+// that board, checks left aside, onto no figure of its own colour.
+bool CouldBeMadeOnItsBoard(const TChessboard& position, const TMove& move);
 
 // The English main-variant name, which the problem files carry.
 extern const std::string ENGLISH_MAIN_VARIANT;

@@ -89,6 +89,47 @@ TDroppedStoredMoves ApplyTransform(TProblem& problem, TStartTransform transform)
   }
 }
 
+TTransformRefusal RefusalOf(const TProblem& problem, TStartTransform transform) {
+  switch (transform) {
+    case TStartTransform::Rotate90: return problem.RotationRefusal();
+    case TStartTransform::SwapColours: return problem.ColourSwapRefusal();
+    default: return problem.ShiftRefusal(ShiftOf(transform));
+  }
+}
+
+// The refusal's box: what cannot be done, then why.
+const char* RefusedTransformText(TStartTransform transform) {
+  switch (transform) {
+    case TStartTransform::Rotate90:
+      return SelectLangText(
+          "Nie można obrócić pozycji: ", "The position cannot be rotated: ", "Позицію неможливо повернути: ");
+    case TStartTransform::SwapColours:
+      return SelectLangText(
+          "Nie można zamienić kolorów: ", "The colours cannot be swapped: ", "Кольори неможливо поміняти: ");
+    default:
+      return SelectLangText(
+          "Nie można przesunąć pozycji: ", "The position cannot be shifted: ", "Позицію неможливо зсунути: ");
+  }
+}
+
+const char* RefusalReasonText(TTransformRefusal refusal) {
+  switch (refusal) {
+    case TTransformRefusal::KingWouldLeaveTheBoard:
+      return SelectLangText("król znalazłby się poza szachownicą", "a king would leave the board",
+                            "король опинився б за межами шахівниці");
+    case TTransformRefusal::PawnWouldReachAnEdgeRank:
+      return SelectLangText("pionek znalazłby się na pierwszej lub ostatniej linii",
+                            "a pawn would reach the first or last rank",
+                            "пішак опинився б на першій або останній горизонталі");
+    case TTransformRefusal::BlackKingWouldBeInCheck:
+      return SelectLangText("czarny król byłby szachowany, a ruch mają białe",
+                            "Black's king would be in check with White to move",
+                            "чорний король опинився б під шахом, а хід за білими");
+    case TTransformRefusal::None: break;
+  }
+  return "";
+}
+
 }  // namespace
 
 void PushUndoSnapshot(const TChessboard& start, bool bClearRedo) {
@@ -132,11 +173,9 @@ bool TransformStartPosition(TStartTransform transform) {
                           TMessageButtons::Ok, TPromptIcon::Information);
     return false;
   }
-  if (const int8_t shift = ShiftOf(transform); shift != 0 && !problem->ShiftKeepsKings(shift)) {
+  if (const TTransformRefusal refusal = RefusalOf(*problem, transform); refusal != TTransformRefusal::None) {
     CurrentPrompts().Show(InformationCaption(),
-                          SelectLangText("Nie można przesunąć pozycji: król znalazłby się poza szachownicą",
-                                         "The position cannot be shifted: a king would leave the board",
-                                         "Позицію неможливо зсунути: король опинився б за межами шахівниці"),
+                          std::string(RefusedTransformText(transform)) + RefusalReasonText(refusal),
                           TMessageButtons::Ok, TPromptIcon::Information);
     return false;
   }

@@ -15,6 +15,7 @@
 #include "engine/status_texts.h"
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
+#include "support/scoped_setting.h"
 #include "view/command_table.h"
 #include "view/view_state.h"
 #include "window/board/board_input.h"
@@ -39,7 +40,11 @@ const std::string FILE_TEXT =
     "//@SortIndications: Bh5; 2.Qd7-e7\n"
     "{\n\tDescription: cp-03\n\tFEN: 8/3Q4/5k2/8/8/3PB1P1/8/K2B4\n\tAnswer:  Bd1-b3,  Bd1-h5\n}\n"
     "2 #2\n"
-    "{\n\tDescription: order\n\tFEN: 8/3k4/8/8/8/8/8/R3K2R\n\tExpectedSortWhiteMoves:  Ra1-a2,  Rh1-h2\n}\n";
+    "{\n\tDescription: order\n\tFEN: 8/3k4/8/8/8/8/8/R3K2R\n\tExpectedSortWhiteMoves:  Ra1-a2,  Rh1-h2\n}\n"
+    "4 #2\n"
+    "{\n\tDescription: py-ep-1\n\tFEN: 5r2/2P1p3/1K1k2N1/1bN1p1p1/2P1P1pB/6PB/5P2/5r1R\n\tAnswer:  f2-f4\n}\n"
+    "29 #5\n"
+    "{\n\tDescription: sy-blum1-339\n\tFEN: 8/8/8/7Q/2k4p/4P3/P6K/2N5\n\tAnswer:  a2-a3\n}\n";
 
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -61,10 +66,13 @@ class StartEditTest : public StartedWindowTest {
     ASSERT_NE(CurrentProblem(), nullptr);
   }
   TProblem& Current() { return *CurrentProblem(); }
+  std::string Saved() {
+    EXPECT_TRUE(SaveProblemFile());
+    return ReadText(m_Folder.Path() / "problems.cp");
+  }
   // The first problem's entry as saved.
   std::string SavedFirst() {
-    EXPECT_TRUE(SaveProblemFile());
-    const std::string text = ReadText(m_Folder.Path() / "problems.cp");
+    const std::string text = Saved();
     return text.substr(0, text.find("\n2 #2"));
   }
   static bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -125,16 +133,63 @@ TEST_P(StartTransformTest, MovesTheStoredMovesWithTheFiguresAndUndoGivesThemBack
 INSTANTIATE_TEST_SUITE_P(Transforms, StartTransformTest, testing::ValuesIn(TRANSFORMS),
                          [](const testing::TestParamInfo<TTransformCase>& info) { return info.param.m_sName; });
 
-// The white king on a1: shifting left or down would push it off the board.
-TEST_F(StartEditTest, AShiftThatWouldPushAKingOffIsRefused) {
-  const std::string original = SavedFirst();
-  for (uint16_t command : {Cmd::ShiftLeft, Cmd::ShiftDown}) {
+// Transforms that would push the white king on a1 off the board, or take a
+// pawn onto the first or last rank (problems 4 and 29), are refused with a
+// box: nothing changes, and there is nothing to undo.
+TEST_F(StartEditTest, ATransformThatWouldMakeAnImpossiblePositionIsRefused) {
+  const std::string king = "The position cannot be shifted: a king would leave the board";
+  const std::string pawn = "a pawn would reach the first or last rank";
+  const struct {
+    int32_t m_nProblem;
+    uint16_t m_nCommand;
+    std::string m_sBox;
+  } cases[] = {
+      {1, Cmd::ShiftLeft, king},
+      {1, Cmd::ShiftDown, king},
+      {4, Cmd::ShiftUp, "The position cannot be shifted: " + pawn},
+      {4, Cmd::ShiftDown, "The position cannot be shifted: " + pawn},
+      {29, Cmd::Rotate90, "The position cannot be rotated: " + pawn},
+  };
+  const std::string original = Saved();
+  for (const auto& c : cases) {
+    NavigateToProblem(TNavigation::ById, c.m_nProblem);
+    ASSERT_EQ(Current().GetId(), c.m_nProblem);
     m_Prompts.m_vShown.clear();
-    m_pWindow->OnCommand(command);
-    EXPECT_TRUE(Shows("The position cannot be shifted: a king would leave the board"));
-    EXPECT_EQ(SavedFirst(), original);
+    m_pWindow->OnCommand(c.m_nCommand);
+    EXPECT_TRUE(Shows(c.m_sBox)) << c.m_nProblem << " " << c.m_nCommand;
+    EXPECT_EQ(Saved(), original);
   }
   EXPECT_TRUE(g_dqUndoHistory.empty()) << "nothing to undo";
+  const TScopedSetting polish(g_nLanguageId, 0);
+  m_pWindow->OnCommand(Cmd::Rotate90);
+  EXPECT_TRUE(Shows("Nie można obrócić pozycji: pionek znalazłby się na pierwszej lub ostatniej linii"));
+  g_nLanguageId = 2;
+  m_pWindow->OnCommand(Cmd::Rotate90);
+  EXPECT_TRUE(Shows("Позицію неможливо повернути: пішак опинився б на першій або останній горизонталі"));
+}
+
+// The status line names the figures a shift pushed off, before the stored
+// moves that went. Under the earlier rule a shift that makes an impossible
+// position is made, and that position still judges the stored move: f3-f5
+// is no pawn's move. Undo gives everything back.
+TEST_F(StartEditTest, AShiftNamesTheFiguresItPushesOff) {
+  NavigateToProblem(TNavigation::ById, 4);
+  ASSERT_EQ(Current().GetId(), 4);
+  const std::string original = Saved();
+  m_pWindow->OnCommand(Cmd::ShiftRight);
+  EXPECT_EQ(GetStatusText(), "Pushed off the board: white Rh1, Bh3, Bh4");
+  EXPECT_TRUE(Holds(Saved(), "\tAnswer:  g2-g4\n")) << Saved();
+  m_pWindow->OnCommand(Cmd::Undo);
+  const TScopedSetting earlierRule(g_bTransformsMayMakeIllegalPositions, 1);
+  m_pWindow->OnCommand(Cmd::ShiftUp);
+  EXPECT_EQ(GetStatusText(),
+            "Pushed off the board: black Rf8. Dropped as no longer fitting the position: answer f2-f4");
+  const std::string saved = Saved();
+  EXPECT_TRUE(Holds(saved, "FEN: 2P1p3/1K1k2N1/1bN1p1p1/2P1P1pB/6PB/5P2/5r1R/8\n")) << saved;
+  const size_t fourth = saved.find("4 #2");
+  EXPECT_FALSE(Holds(saved.substr(fourth, saved.find("29 #5") - fourth), "Answer:")) << saved;
+  m_pWindow->OnCommand(Cmd::Undo);
+  EXPECT_EQ(Saved(), original);
 }
 
 // A shift and its way back give the squares back, not the key the first
@@ -191,7 +246,8 @@ TEST_F(StartEditTest, TheExpectedOrderFollowsAShiftAndComesBackByUndo) {
   const std::string original = saved();
   m_pWindow->OnCommand(Cmd::ShiftRight);
   EXPECT_TRUE(Holds(saved(), "\tExpectedSortWhiteMoves:  Rb1-b2\n")) << saved();
-  EXPECT_EQ(GetStatusText(), "Dropped as no longer fitting the position: expected moves Rh1-h2");
+  EXPECT_EQ(GetStatusText(),
+            "Pushed off the board: white Rh1. Dropped as no longer fitting the position: expected moves Rh1-h2");
   m_pWindow->OnCommand(Cmd::Undo);
   EXPECT_EQ(saved(), original);
 }
