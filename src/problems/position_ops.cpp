@@ -93,9 +93,10 @@ uint16_t CountShownPositionChain() {
 }
 
 // Transforms of a problem's start position (colours swapped, shifted,
-// rotated) with the matching change of the description and the stored moves
-// taken along, the refusals of those that would leave an impossible
-// position, and two small queries of the problem.
+// rotated, mirrored as a paste as mirror makes it) with the matching change of
+// the description and the stored moves taken along, the refusals of those
+// that would leave an impossible position, and two small queries of the
+// problem.
 namespace {
 
 const std::string ROTATED = "Rotated ";
@@ -231,6 +232,12 @@ TDroppedStoredMoves TProblem::RotatePosition90() {
   if (RotationRefusal() != TTransformRefusal::None) return {};
   m_wsDescription = RotatedDescription(m_wsDescription);
   return TransformStart(RotationMap(), TStoredMoveColours::Kept);
+}
+
+TDroppedStoredMoves TProblem::MirrorPastedPosition(const TSquares64& storedFor) {
+  const TSquareMap map = FileMirrorMap();
+  MoveStartFigures(map, TStoredMoveColours::Kept);
+  return KeepStoredMovesThatFit(storedFor, &map, TStoredMoveColours::Kept);
 }
 
 bool TProblem::IsStartPositionKnown() const { return IsKnownPosition(m_pStartChessboard->GetFEN(true)); }

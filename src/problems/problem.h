@@ -662,6 +662,13 @@ class TProblem {
   // Clockwise by 90 degrees: a1 goes to a8, a8 to h8.
   TTransformRefusal RotationRefusal() const;
   TDroppedStoredMoves RotatePosition90();
+  // Left to right (files a-h exchanged), as a paste as mirror makes it of
+  // the position pasted: the stored moves go with the figures as a transform
+  // takes them, taken as made for the squares storedFor (the position
+  // before the paste, or the pasted one for the moves that came with it).
+  // The start position must be one the engine accepts; a mirror never makes
+  // it illegal.
+  TDroppedStoredMoves MirrorPastedPosition(const TSquares64& storedFor);
 
   // The stored moves after any other edit of the start position (a FEN
   // pasted, a figure set up or taken off), given the squares before it

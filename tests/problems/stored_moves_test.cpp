@@ -138,6 +138,20 @@ const TEditCase EDITS[] = {
      "", "none", "none", "none", INDICATIONS,
      "Dropped as no longer fitting the position: answer Bd1-b3, Bd1-h5; variant \"Main variant\"; variant "
      "\"Side\"; Black's defences after Bd1-h5"},
+    // The mirror of a paste of the problem's own position maps every move.
+    {"MirrorOfItsOwnPosition", [](TProblem& p) { return p.MirrorPastedPosition(SquaresOf(*p.GetStartChessboard())); },
+     "Answer: Be1-g3,  Be1-a5\n", "Be1-g3 Kc6-d5", "Be1-a5 Kc6-d5", "LookForBestDefencesAfter(Be1-a5; c6-d5)",
+     "Ba5; 2.Qe7-d7", "", SAMPLE_ONE, "8/4Q3/2k5/8/8/1P1BP3/8/4B2K"},
+    // The mirror of another position pasted keeps what fits the pasted one.
+    {"MirrorOfAnotherPosition",
+     [](TProblem& p) {
+       TChessboard& start = *p.GetStartChessboard();
+       const TSquares64 before = SquaresOf(start);
+       SetPosition(start, "8/3Q4/5k2/8/8/3PB3/8/K2B4 w - - 0 1");  // the pawn on g3 gone
+       return p.MirrorPastedPosition(before);
+     },
+     "Answer: Be1-g3,  Be1-a5\n", "Be1-g3 Kc6-d5", "Be1-a5 Kc6-d5", "LookForBestDefencesAfter(Be1-a5; c6-d5)",
+     "Ba5; 2.Qe7-d7", "", SAMPLE_ONE, "8/4Q3/2k5/8/8/3BP3/8/4B2K"},
     // A pawn taken onto the first or last rank: the transform is refused.
     {"PawnsShiftedUpToTheLastRank", ShiftUp, "Answer: f2-f4\n", "none", "none", "none", "", "", SAMPLE_FOUR,
      SAMPLE_FOUR_PLACEMENT},

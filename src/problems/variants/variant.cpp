@@ -126,12 +126,14 @@ bool TVariant::MoveSquares(const TSquareMap& map) {
   return true;
 }
 
-bool TVariant::MirrorFiles() {
+TSquareMap FileMirrorMap() {
   TSquareMap mirror;
   for (int square = 0; square < 64; ++square)
     mirror[square] = static_cast<TSquare>(MakeSquare(7 - FileOf(square), RankOf(square)));
-  return MoveSquares(mirror);
+  return mirror;
 }
+
+bool TVariant::MirrorFiles() { return MoveSquares(FileMirrorMap()); }
 
 bool TVariant::EqualTexts(const TVariant& other, bool bCompareName) const {
   if ((bCompareName && m_wsName != other.m_wsName) || m_vMoves.size() != other.m_vMoves.size()) return false;

@@ -20,6 +20,8 @@ class TChessboard;
 // Where a transform of the start position takes the figure of each square;
 // NO_SQUARE where the figure leaves the board.
 using TSquareMap = std::array<TSquare, 64>;
+// The mirror left to right: files a-h exchanged.
+TSquareMap FileMirrorMap();
 
 struct TVariantMove {
   TMove m_Move;             // promotion kind in the low five bits of the third byte

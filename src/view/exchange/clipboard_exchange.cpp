@@ -188,32 +188,33 @@ bool MirrorChangesCastling(const TChessboard& start) {
   return bWhite || bBlack;
 }
 
-void MirrorStartPosition(TProblem& problem, bool bFromProblemText, const char* castlingNote) {
+bool AnyVariantCastles(const std::map<std::string, TVariant>& variants) {
+  return std::any_of(variants.begin(), variants.end(), [](const auto& entry) {
+    return std::any_of(entry.second.m_vMoves.begin(), entry.second.m_vMoves.end(),
+                       [](const TVariantMove& move) { return move.m_sText.starts_with("0"); });
+  });
+}
+
+// The pasted position mirrored with every stored move that fits it, as a
+// transform takes them: the moves the paste brought, made for the pasted
+// position, and those the problem kept, made for the position before
+// (storedFor, as DropStoredMovesThatNoLongerFit takes it). A mirror of the
+// problem's own position thus keeps them all but castling. Throws what the
+// engine throws of a position it refuses, which has no mirror image.
+TDroppedStoredMoves MirrorStartPosition(TProblem& problem, const TSquares64& storedFor, const char* castlingNote) {
   TChessboard& start = *problem.GetStartChessboard();
+  start.RecalculateFromSquares(false);
   if (MirrorChangesCastling(start)) Tell(castlingNote);
-  start.MirrorFiles();
-  if (!bFromProblemText || problem.m_mapVariants.empty()) return;
-  bool bAllMirrored = true;
-  for (auto& [name, variant] : problem.m_mapVariants) bAllMirrored = variant.MirrorFiles() && bAllMirrored;
-  if (!bAllMirrored)
+  if (AnyVariantCastles(problem.m_mapVariants))
     Tell(SelectLangText("Niektóre warianty pozycji nie zostały poprawnie odbite (roszady)",
                         "Some variants that position contains were not rotated properly (castling)",
                         "Деякі варіанти позиції не були правильно віддзеркалені (рокіровка)"));
-  if (g_bShowMainVariant) {
+  const TDroppedStoredMoves dropped = problem.MirrorPastedPosition(storedFor);
+  if (g_bShowMainVariant && !problem.m_mapVariants.empty()) {
     SetCurrentChessboard(&start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
     ReplayMainVariant(problem, {.bAlways = false, .bReturnToStart = true, .bClearCurrentLine = true});
   }
-}
-
-// The key moves a problem text brought name the squares of the text's
-// position; they follow it into the mirror.
-void MirrorKeyMoves(TProblem& problem) {
-  for (TMoveList* keys : {&problem.m_vAnswer, &problem.m_vExpectedSortWhiteMoves})
-    for (TMove& key : *keys)
-      if (key.m_From < 64 && key.m_To < 64) {
-        key.m_From = TSquare(key.m_From ^ 7);
-        key.m_To = TSquare(key.m_To ^ 7);
-      }
+  return dropped;
 }
 
 // "123 #2 ..." read as the problem text "#2 ...".
@@ -465,20 +466,20 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
     std::copy(start->m_Board.begin(), start->m_Board.end(), squares);
     g_mapRedoMoves.erase(problem.m_nId);
     SetCurrentChessboard(start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
+    TDroppedStoredMoves dropped;
     try {
       // A picture that is not recognised has said so and changes nothing.
       if (!input.m_RecognisePicture(squares)) return fail({});
       start->SetSquares(squares);
       start->TryRecalculateFromSquares(false);
-      if (bMirror)
-        MirrorStartPosition(problem, false,
-                            SelectLangText("Uwaga: w pozycji lustrzanej zmieniają się możliwości roszady",
-                                           "Note: in mirror position possiblities of castling are changed",
-                                           "Увага: у дзеркальній позиції змінюються можливості рокіровки"));
+      const char* castlingNote = SelectLangText("Uwaga: w pozycji lustrzanej zmieniają się możliwości roszady",
+                                                "Note: in mirror position possiblities of castling are changed",
+                                                "Увага: у дзеркальній позиції змінюються можливості рокіровки");
+      dropped =
+          bMirror ? MirrorStartPosition(problem, before, castlingNote) : problem.DropStoredMovesThatNoLongerFit(before);
     } catch (...) {
       return fail(failedPrefix + ExceptionText(std::current_exception()));
     }
-    const TDroppedStoredMoves dropped = problem.DropStoredMovesThatNoLongerFit(before);
     SetCurrentChessboard(start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/false);
     ShowStatusAfterStartEdit(*start, dropped);
     CurrentHost().RepaintMainWindow();
@@ -486,6 +487,7 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
   }
   const std::string text = TrimBlanks(NormaliseFigurines(*input.m_sText));
   TTextPaste paste;
+  TDroppedStoredMoves dropped;
   try {
     TChessboard* shown = problem.GetCurrentBoard() ? problem.GetCurrentBoard() : start;
     const std::string moves = StripMoveTextDecorations(text);
@@ -501,20 +503,17 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
     g_mapRedoMoves.erase(problem.m_nId);
     SetCurrentChessboard(start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
     paste = ReadPastedText(problem, text, *input.m_sText);
-    if (bMirror) {
-      MirrorStartPosition(problem, paste.m_Result == TPasteResult::Problem,
-                          SelectLangText("Uwaga: w pozycji lustrzanej zmieniają się możliwości roszady",
-                                         "Note: in the mirror position possibilities of castling are changed",
-                                         "Увага: у дзеркальній позиції змінюються можливості рокіровки"));
-      if (paste.bKeyMovesRead) MirrorKeyMoves(problem);
-    }
+    // Key moves a pasted problem text brought were written for its position,
+    // which every stored move then has to fit as it stands.
+    const TSquares64 storedFor = paste.bKeyMovesRead ? SquaresOf(*start) : before;
+    const char* castlingNote = SelectLangText("Uwaga: w pozycji lustrzanej zmieniają się możliwości roszady",
+                                              "Note: in the mirror position possibilities of castling are changed",
+                                              "Увага: у дзеркальній позиції змінюються можливості рокіровки");
+    dropped = bMirror ? MirrorStartPosition(problem, storedFor, castlingNote)
+                      : problem.DropStoredMovesThatNoLongerFit(storedFor);
   } catch (...) {
     return fail(failedPrefix + ExceptionText(std::current_exception()));
   }
-  // Key moves a pasted problem text brought were written for its position,
-  // which every stored move then has to fit as it stands.
-  const TDroppedStoredMoves dropped =
-      problem.DropStoredMovesThatNoLongerFit(paste.bKeyMovesRead ? SquaresOf(*start) : before);
   if (!paste.m_wsDescription.empty()) {
     constexpr std::string_view MIRROR_PREFIX = "Mirror: ";
     if (!bMirror)

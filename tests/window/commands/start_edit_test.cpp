@@ -92,6 +92,7 @@ struct TTransformCase {
   const char* m_sDefences;     // the saved Black's-defence line; "" for none
   const char* m_sIndications;  // the saved sort indications; "" for none
   const char* m_sStatus;       // the status line after the transform
+  uint16_t m_nCommandBefore = 0;  // a command given first, 0 for none
 };
 
 const TTransformCase TRANSFORMS[] = {
@@ -108,6 +109,10 @@ const TTransformCase TRANSFORMS[] = {
     {"SwapColours", Cmd::SwapColours, "", "", "", "", "",
      "Dropped as no longer fitting the position: answer Bd1-b3, Bd1-h5; variant \"Main variant\"; variant "
      "\"Side\"; Black's defences after Bd1-h5; sort indications Bh5, 2.Qd7-e7"},
+    // The problem's own position copied and pasted as mirror: a transform too.
+    {"PasteAsMirror", Cmd::PasteMirror, "\tAnswer:  Be1-g3,  Be1-a5\n", "//!{Main variant} Be1-g3 Kc6-d5\n",
+     "//!{Side} Be1-a5 Kc6-d5\n", "LookForBestDefencesAfter(Be1-a5; c6-d5)", "//@SortIndications: Ba5; 2.Qe7-d7\n",
+     "6+1", Cmd::CopyFullFen},
 };
 
 class StartTransformTest : public StartEditTest, public testing::WithParamInterface<TTransformCase> {};
@@ -115,6 +120,7 @@ class StartTransformTest : public StartEditTest, public testing::WithParamInterf
 TEST_P(StartTransformTest, MovesTheStoredMovesWithTheFiguresAndUndoGivesThemBack) {
   const TTransformCase& c = GetParam();
   const std::string original = SavedFirst();
+  if (c.m_nCommandBefore) m_pWindow->OnCommand(c.m_nCommandBefore);
   SetStatusText("Bd1-b3 #2, Bd1-h5 #2");  // the result of the position before
   m_pWindow->OnCommand(c.m_nCommand);
   EXPECT_EQ(GetStatusText(), c.m_sStatus);
