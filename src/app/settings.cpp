@@ -635,3 +635,35 @@ bool ReadUseSystemCrashHandler() { return ReadOptionBeforeLoad(OptionOf("UseSyst
 // first shown, a file of 256 MB, compressed.
 std::atomic<uint32_t> g_nTmpRegSaveSizeMB{256};
 std::atomic<uint8_t> g_bTmpRegSaveCompress{1};
+
+namespace {
+
+// The text keys and where each is kept, in the order LoadOptions reads them.
+template <class TVisit>
+void ForEachTextSetting(TVisit visit) {
+  visit("PrecalcPath", g_wsPrecalcPath);
+  visit("ServerUrl", g_sServerUrl);
+  for (TDatabaseHost& host : g_aDatabaseHosts) visit(std::string("ProblemDatabaseHost") + host.m_cMarker, host.m_sHost);
+  std::lock_guard lock(g_TablebaseUrlMutex);
+  visit("TablebaseUrl", g_sTablebaseUrl);
+}
+
+}  // namespace
+
+TSettingsRecord TakeSettingsRecord() {
+  TSettingsRecord record;
+  for (const TOption& option : OPTIONS) record.m_vNumbers.push_back({option.m_Key, Load(option.m_pGlobal)});
+  ForEachTextSetting([&record](std::string key, const std::string& value) {
+    record.m_vTexts.push_back({std::move(key), value});
+  });
+  return record;
+}
+
+void RestoreSettingsRecord(const TSettingsRecord& record) {
+  size_t index = 0;
+  for (const TOption& option : OPTIONS) Store(option.m_pGlobal, record.m_vNumbers.at(index++).m_nValue);
+  index = 0;
+  ForEachTextSetting([&record, &index](const std::string&, std::string& value) {
+    value = record.m_vTexts.at(index++).m_sValue;
+  });
+}

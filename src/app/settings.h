@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 extern std::atomic<int32_t> g_nLanguageId;  // 0 Polish, 1 English, 2 Ukrainian; other values show English
 extern std::atomic<uint8_t> g_bQuickMode;   // 0 is safe mode
@@ -219,3 +221,24 @@ extern std::atomic<uint8_t> g_bTmpRegSaveCompress;
 
 // Set at start-up when another instance of the program was already running.
 extern std::atomic<bool> g_bSecondInstance;
+
+// The value in force of every key that LoadOptions reads, by key: a test
+// takes the settings it found and gives them back, and its harness tells a
+// test that left one changed.
+struct TSettingsRecord {
+  struct TNumber {
+    std::string_view m_Key;
+    int32_t m_nValue;  // as the global holds it
+    bool operator==(const TNumber&) const = default;
+  };
+  struct TText {
+    std::string m_Key;
+    std::string m_sValue;
+    bool operator==(const TText&) const = default;
+  };
+  std::vector<TNumber> m_vNumbers;
+  std::vector<TText> m_vTexts;
+  bool operator==(const TSettingsRecord&) const = default;
+};
+TSettingsRecord TakeSettingsRecord();
+void RestoreSettingsRecord(const TSettingsRecord& record);

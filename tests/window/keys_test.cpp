@@ -14,12 +14,14 @@
 #include <fstream>
 #include <functional>
 
+#include "app/settings.h"
 #include "board/chessboard.h"
 #include "engine/run_state.h"
 #include "engine/status_texts.h"
 #include "engine/threads/engine_control.h"
 #include "problems/problem.h"
 #include "problems/undo_snapshots.h"
+#include "support/scoped_setting.h"
 #include "view/command_table.h"
 #include "view/shown_state.h"
 #include "view/view_state.h"
@@ -238,23 +240,44 @@ TEST_F(KeysTest, AFigureDroppedOffTheBoardGoesWhereverItLands) {
   EXPECT_EQ(Board().IsProgressPanelEnlarged(), bEnlarged);
 }
 
+// The threads of the window's solve: its own choice, which for a problem
+// this short is every core on one level whatever the start-up's rule set,
+// or the user's.
+struct TThreadChoice {
+  const char* m_szName;
+  bool m_bOfUser;
+  uint64_t m_nThreads;
+  uint8_t m_nLevels;
+};
+
+class EngineKeyTest : public KeysTest, public testing::WithParamInterface<TThreadChoice> {
+ protected:
+  TScopedSetting<bool, bool> m_OfUser{g_bEngineThreadsOfUser, GetParam().m_bOfUser};
+  TScopedSetting<uint64_t, uint64_t> m_Threads{g_nEngineThreads, GetParam().m_nThreads};
+  TScopedSetting<uint8_t, uint8_t> m_Levels{g_nMultithreadingLevels, GetParam().m_nLevels};
+};
+
 // The key the engine played is a move of the line like any other: Move back
 // and the take-back button take back White's mate, Black's defence and the
 // key, and a problem left and shown again goes on from where it was left.
-TEST_F(KeysTest, TheKeyTheEnginePlayedIsTakenBackAndRedoneLikeAnyMove) {
+// The line is the same whatever the threads; a run on other threads than
+// the shown start was made for puts a start made for them in its place.
+TEST_P(EngineKeyTest, TheKeyTheEnginePlayedIsTakenBackAndRedoneLikeAnyMove) {
   // A #2 whose defence Black's search has to find (no single reply).
   Open(Problem(1, "#2", "5r2/2P1p3/1K1k2N1/1bN1p1p1/2P1P1pB/6PB/5P2/5r1R") +
        Problem(2, "#1", "k7/8/1K6/8/8/8/8/7R"));
   m_pWindow->OnCommand(Cmd::ToggleSettingMode);
-  TChessboard* start = &Shown();
-  for (int ply = 0; ply < 3; ++ply) {  // the key, Black's defence, White's mate
+  const char* const line[] = {"f2-f4", "Rf1:f4", "Rh1-d1"};  // the key, Black's defence, White's mate
+  for (const char* move : line) {
     QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
     ASSERT_TRUE(WaitFor([this] {
       m_Clock.AdvanceMs(100);
       return Idle() && !EngineThreadProc_AuxMate_pending && !AnimateSolutionMove_pending;
     }));
+    EXPECT_NE(GetStatusText().find(move), std::string::npos) << GetStatusText();
   }
   ASSERT_EQ(Shown().m_nMoves, 0);
+  TChessboard* start = CurrentProblem()->GetStartChessboard();
   const TChessboard* afterKey = Shown().m_pParent->m_pParent;
   ASSERT_EQ(afterKey->m_pParent, start);
   const TMove key = afterKey->m_LastMove;
@@ -281,5 +304,10 @@ TEST_F(KeysTest, TheKeyTheEnginePlayedIsTakenBackAndRedoneLikeAnyMove) {
   EXPECT_EQ(Shown().m_nMoves, 0);
   EXPECT_TRUE(Shown().m_LastMove.IsSameMove(mate));
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, EngineKeyTest,
+                         testing::Values(TThreadChoice{"WindowsOwn", false, 4, 2},
+                                         TThreadChoice{"UsersFourOnOneLevel", true, 4, 1}),
+                         [](const testing::TestParamInfo<TThreadChoice>& info) { return info.param.m_szName; });
 
 }  // namespace

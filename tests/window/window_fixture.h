@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "support/scoped_setting.h"
 #include "window/commands/exchange_commands.h"
 #include "window/dialogs/file_dialogs.h"
 #include "window/dialogs/prompts.h"
@@ -102,7 +103,8 @@ class TFakeFileChooser final : public TFileChooser {
 
 // Makes a fresh folder the current one and the start directory; the
 // settings are read from it with the online queries off. The previous
-// current folder comes back at the end, and the fresh one is removed.
+// current folder and every setting as found come back at the end, and the
+// fresh one is removed.
 class TWindowTestFolder {
  public:
   explicit TWindowTestFolder(const std::string& name);
@@ -110,6 +112,7 @@ class TWindowTestFolder {
   const std::filesystem::path& Path() const { return m_Path; }
 
  private:
+  TScopedSettings m_Settings;
   std::filesystem::path m_Path;
   std::filesystem::path m_Previous;
 };

@@ -54,7 +54,6 @@ TEST(OptionsDialog, ARefusedFieldKeepsTheDialogAndOkPutsTheValuesInForce) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(g_nMaxMemRatioForTempReg.load(), 30);
   EXPECT_EQ(ReadKey("MaxMemRatioForTempReg"), "");  // OK saves nothing
-  g_nMaxMemRatioForTempReg = 20;
 }
 
 TEST(OptionsDialog, SaveSettingsTellsOfTheThreadsAndSavesTheRest) {
@@ -71,8 +70,6 @@ TEST(OptionsDialog, SaveSettingsTellsOfTheThreadsAndSavesTheRest) {
   EXPECT_EQ(prompts.m_vShown[0].m_sText, "Note that thread settings will not be saved");
   EXPECT_EQ(ReadKey("AutoSaveMinutes"), "90");
   EXPECT_EQ(g_nEngineThreads.load(), 6u);
-  g_nEngineThreads = 4;
-  g_nAutoSaveMinutes = 240;
 }
 
 TEST(OptionsDialog, TheMemoryLabelFollowsTheRatio) {
