@@ -19,12 +19,13 @@ constexpr uint64_t GIB = uint64_t(1) << 30;
 constexpr uint64_t TOTAL = 16 * GIB;
 
 // The settings in force before each test, and a dialog filled with valid
-// values; every test changes only what it is about.
+// values; every test changes only what it is about, and the settings found
+// come back.
 class OptionsApply : public ::testing::Test {
  protected:
   void SetUp() override {
     m_Fields = TFakeFields();
-    PutBackSettings();
+    SetTheTestsSettings();
     g_bLogMoves = 0;
     g_bSchedulerThreadPool = 1;
     m_Fields.m_mapTexts = {{C::Threads, "4"},        {C::Levels, "1"},           {C::TempRegRatio, "20"},
@@ -32,8 +33,7 @@ class OptionsApply : public ::testing::Test {
                            {C::AutoSaveMinutes, "240"}, {C::AutoSaveMB, "256"}};
     m_Fields.m_setChecked = {C::QuickMode, C::SchedulerThreadPool, C::GlobalRulesYes, C::TrayWithCtrl};
   }
-  void TearDown() override { PutBackSettings(); }
-  static void PutBackSettings() {
+  static void SetTheTestsSettings() {
     g_nEngineThreads = 4;
     g_nMultithreadingLevels = 1;
     g_nMaxMemRatioForPrecalculatedData = 20;
@@ -50,6 +50,7 @@ class OptionsApply : public ::testing::Test {
     return texts;
   }
 
+  TScopedSettings m_Settings;
   TFakeFields m_Fields;
 };
 
@@ -204,6 +205,7 @@ TEST_F(OptionsApply, ChoicesAndNotices) {
 }
 
 TEST(OptionsMemoryText, RatiosOfThePhysicalMemory) {
+  const TScopedSettings settings;
   EXPECT_EQ(FormatTempRegMemoryText(50, 16 * GIB), "8.0 GB");
   EXPECT_EQ(FormatPrecalcMemoryText(10, 4 * GIB), "409 MB");
   EXPECT_EQ(FormatTempRegMemoryText(100, 1000ull << 20), "1.0 GB");  // 1000 MB is shown in GB
@@ -211,7 +213,6 @@ TEST(OptionsMemoryText, RatiosOfThePhysicalMemory) {
   EXPECT_EQ(FormatPrecalcMemoryText(150, 4 * GIB), "6.0 GB");  // no range check
   g_nTempRegMemoryBudgetMB = 2048;
   EXPECT_EQ(FormatTempRegMemoryText(-1, 0), "2.0 GB");
-  UpdateMemoryBudgets(TOTAL);
 }
 
 TEST(OptionsIniPath, StaysInTheStartDirectory) {
@@ -226,7 +227,7 @@ TEST(OptionsIniPath, StaysInTheStartDirectory) {
 // The open file's built problems take a changed budget at once; a problem
 // at rest takes it when it is built.
 TEST(TempRegMemoryBudget, ReachesTheBuiltProblemsOfTheOpenFile) {
-  const uint8_t ratio = g_nMaxMemRatioForTempReg;
+  const TScopedSettings settings;
   g_nMaxMemRatioForTempReg = 25;
   UpdateTempRegMemoryBudget(4 * GIB);
   TProblem& built = *g_ProblemFile.m_mapProblems.insert_or_assign(7, std::make_unique<TProblem>()).first->second;
@@ -238,8 +239,6 @@ TEST(TempRegMemoryBudget, ReachesTheBuiltProblemsOfTheOpenFile) {
   EXPECT_EQ(built.m_tempRegister.m_nMemoryQuota, 2 * GIB);
 
   g_ProblemFile.Close();
-  g_nMaxMemRatioForTempReg = ratio;
-  UpdateMemoryBudgets(TOTAL);
 }
 
 // The fields hold the user's setting; until it is the user's own, a solve

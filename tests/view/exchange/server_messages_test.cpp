@@ -11,23 +11,20 @@
 #include "app/settings.h"
 #include "online/canned_http_server_support.h"
 #include "online/http_connection.h"
+#include "support/scoped_setting.h"
 #include "support/test_folder.h"
 
 namespace {
 
-// A settings file of the test's own with LastProcessedMsgId 5.
+// A settings file of the test's own with LastProcessedMsgId 5; the
+// settings and the folder found come back.
 class ServerMessagesTest : public testing::Test {
  protected:
   void SetUp() override {
-    m_Previous = std::filesystem::current_path();
     std::filesystem::current_path(MakeTestFolder("server_messages"));
     g_wszStartDirectory = std::filesystem::current_path();
     std::ofstream("options.ini") << "[chess]\nLastProcessedMsgId=5\n";
     LoadOptions();
-  }
-  void TearDown() override {
-    g_sServerUrl.clear();
-    std::filesystem::current_path(m_Previous);
   }
   TShowAnnouncement Recorder() {
     return [this](const std::string& caption, const std::string& text) { m_vShown.push_back(caption + "|" + text); };
@@ -44,8 +41,8 @@ class ServerMessagesTest : public testing::Test {
     if (page.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
       ProcessServerMessages(page.get(), server, Recorder());
   }
+  TScopedSettings m_Settings;
   std::vector<std::string> m_vShown;
-  std::filesystem::path m_Previous;
 };
 
 }  // namespace
