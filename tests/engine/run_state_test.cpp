@@ -12,6 +12,7 @@
 #include "problems/problem.h"
 #include "search/threads/pass_problem_support.h"
 #include "support/legal_moves.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -49,9 +50,12 @@ class EngineControl : public testing::Test {
     g_pCurrentProblem = nullptr;
     g_pCurrentChessboard = nullptr;
     g_pSolvingProblem = nullptr;
+    SetStatusText("");  // the status line the runs wrote
     SetCurrentHost(m_pPreviousHost);
   }
 
+  // A start sets the run's brute force for every later run that reads it.
+  TScopedSetting<uint8_t, uint8_t> m_BruteForce{g_bBruteForce, BRUTE_FORCE_OFF};
   TProblem m_Problem;
   TControlHost m_Host;
   TEngineHost* m_pPreviousHost = nullptr;
@@ -218,6 +222,8 @@ int8_t RedirectThenSearch(TChessboard& afterMove) {
 }
 
 TEST_F(EngineControl, AWholeStipulationRedirectGivesUpTheFirstMoveUnderSearch) {
+  g_nRedirectingSearches = 0;
+  g_nRedirectedAnswer = RESULT_MATE;
   TPassProblem solving("3k1K2/8/8/1B6/8/2Q5/8/8 w - - 0 1", 3, 1);  // mate in 2, key f8g7
   g_pCurrentProblem = &solving.Problem();
   SetCurrentProblemRunning(true);

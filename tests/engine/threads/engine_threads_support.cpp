@@ -35,6 +35,7 @@ int TWindowHost::StartRequests() {
 }
 
 void EngineThreadTest::SetUp() {
+  SetStatusText("");  // what an earlier run left there is no text of this test's
   m_pPreviousHost = SetCurrentHost(&m_Host);
   SetEngineThreadClock(&m_Clock);
   m_nLichessLevels = g_shLichessLevels.exchange(-1);
