@@ -39,10 +39,14 @@ class EngineRunTest : public StartedWindowTest {
     });
     g_nEngineThreads = m_nSavedThreads;
   }
+  // The keys an earlier test's run found for a problem of the same number
+  // would read as this run's until it starts: they are forgotten.
   void Open(const std::string& problems) {
     std::ofstream(m_Folder.Path() / "problems.cp") << "UTF-8\n" << problems;
     StartedWindowTest::Open("problems.cp");
+    ForgetFoundKeys();
   }
+  static void ForgetFoundKeys() { GetFoundSoFarText(TMove{}, std::string(), g_pCurrentProblem.load()->GetId(), nullptr); }
   BoardView& Board() { return m_pWindow->Board(); }
   // Starts the solve with F5 and waits until it shows the peek icon and has
   // found a key: its own start, which follows every thread, is over, and a
@@ -50,7 +54,7 @@ class EngineRunTest : public StartedWindowTest {
   // first, for they would show before this run's start.
   bool StartPeekableSolve() {
     const int32_t id = g_pCurrentProblem.load()->GetId();
-    GetFoundSoFarText(TMove{}, std::string(), id, nullptr);
+    ForgetFoundKeys();
     QTest::keyClick(m_pWindow.get(), Qt::Key_F5);
     return WaitFor([this, id] {
       Board().repaint();

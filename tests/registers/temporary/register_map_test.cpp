@@ -45,6 +45,13 @@ void Insert(TRegisterCombinedMap& map, const TBoard& board, uint32_t value) {
   lock.Slot().InsertRecord(board.data(), value);
 }
 
+// The sorted buckets taken from here on are new: a pooled one keeps the room
+// of up to 32 records that an earlier test's register gave back, where these
+// tests count the room of the bucket a slot turning sorted takes.
+void EmptySortedBucketPool() {
+  while (g_SortedBucketPool.Size() > 0) DeleteSortedBucket(TakeSortedBucket());
+}
+
 }  // namespace
 
 TEST(RegisterHash, WeighsEverySquareByItsSquaredNumber) {
@@ -65,6 +72,7 @@ TEST(RegisterOrder, SquareSevenOutweighsSquareZero) {
 }
 
 TEST(RegisterSlot, NinthBoardTurnsTheSlotIntoASortedBucketOfSixteen) {
+  EmptySortedBucketPool();
   TRegisterSlot slot;
   std::vector<TBoard> boards = DistinctBoards(9);
   for (size_t i = 0; i < 8; ++i) slot.InsertRecord(boards[i].data(), uint32_t(i));
@@ -319,6 +327,7 @@ TEST(RegisterRemoval, SmallBucketLosesEveryMatchKeepingTheOrder) {
 }
 
 TEST(RegisterRemoval, EmptiedSortedBucketShrinksToSixteenOnlyFromThirtyTwo) {
+  EmptySortedBucketPool();
   for (int count : {64, 16}) {
     TRegisterCombinedMap map;
     map.Resize(1, false);
@@ -345,6 +354,7 @@ TEST(RegisterRemoval, RebuildKeepsTheRemainingRecordsSortedAndFound) {
 }
 
 TEST(RegisterStatistics, CountsEveryRecordOnceInEachMapOfItsTable) {
+  EmptySortedBucketPool();
   TRegisterCombinedMap map;
   map.Resize(1, false);
   std::vector<TBoard> boards = DistinctBoards(10);
