@@ -12,7 +12,8 @@
 // each of two by two on the screen, where the board's fixed layout zooms
 // down to fit as on the real screen. What Qt
 // keeps of its own (the file dialog's last folder and splitter) goes to a
-// folder of the run, not the user's configuration.
+// folder of the run, not the user's configuration. A test that leaves a
+// setting changed fails, as in every test program (support/settings_watch.h).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <vector>
 
+#include "support/settings_watch.h"
 #include "window/board/pictures.h"
 
 namespace {
@@ -71,5 +73,6 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
   LoadBoardBitmaps();
+  WatchTheSettingsOfEveryTest();
   return RUN_ALL_TESTS();
 }
