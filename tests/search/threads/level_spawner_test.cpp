@@ -406,8 +406,10 @@ TEST(LevelSpawner, ACutOffThatIsStoppedFromAboveRelaysInstead) {
   TLevelFixture fixture;
   const int16_t first = fixture.FirstWorkerId();
   std::atomic<bool> bMate{false};
+  std::atomic<bool> bMateReturned{false};
   ScriptWorkers(fixture, {[&](TChessboard&) {
                             while (!bMate) std::this_thread::yield();
+                            bMateReturned = true;
                             return int8_t(1);
                           },
                           fixture.RunsUntilStopped()});
@@ -416,6 +418,9 @@ TEST(LevelSpawner, ACutOffThatIsStoppedFromAboveRelaysInstead) {
   fixture.WaitForSearches(2);
   fixture.SetSolvingState(SOLVING_STOP, 999);  // another group's handover in force
   bMate = true;
+  // On a busy processor the worker may see its mate late: the wait starts
+  // once it has returned it, so the cut-off has only to be taken up.
+  while (!bMateReturned) std::this_thread::yield();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   fixture.SetSolvingState(SOLVING_STOP, 0);  // the level above stops this thread
   EXPECT_EQ(level.get(), 1);
