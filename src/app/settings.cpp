@@ -423,6 +423,9 @@ void WarnAboutRepeatedKeys(const std::filesystem::path& file, const std::vector<
 
 }  // namespace
 
+// Defined in the order of the table: a default is found there by comparing
+// addresses at compile time, and GCC checking undefined behaviour compares only
+// with globals already defined.
 constinit std::atomic<int32_t> g_nLanguageId{DefaultOf(g_nLanguageId)};
 constinit std::atomic<uint8_t> g_bQuickMode{DefaultOf(g_bQuickMode)};
 constinit std::atomic<uint8_t> g_bWarningOnLichessDataRepetition{DefaultOf(g_bWarningOnLichessDataRepetition)};
@@ -455,7 +458,6 @@ constinit std::atomic<uint8_t> g_bScreenEveryExactPassNode{DefaultOf(g_bScreenEv
 constinit std::atomic<uint8_t> g_bEarlyPassesForEveryKey{DefaultOf(g_bEarlyPassesForEveryKey)};
 constinit std::atomic<uint8_t> g_bTempRegisterAboveNinePliesOnly{DefaultOf(g_bTempRegisterAboveNinePliesOnly)};
 constinit std::atomic<uint8_t> g_bStoreInFullRegister{DefaultOf(g_bStoreInFullRegister)};
-constinit std::atomic<uint8_t> g_bTransformsMayMakeIllegalPositions{DefaultOf(g_bTransformsMayMakeIllegalPositions)};
 constinit std::atomic<uint8_t> g_nFirstKeyEarlyPassesFromMoves{DefaultOf(g_nFirstKeyEarlyPassesFromMoves)};
 constinit std::atomic<uint8_t> g_bKnownResultsOnEmptyRegister{DefaultOf(g_bKnownResultsOnEmptyRegister)};
 constinit std::atomic<uint8_t> g_bLastMatingMoveFirst{DefaultOf(g_bLastMatingMoveFirst)};
@@ -505,6 +507,7 @@ constinit std::atomic<uint8_t> g_bAddTestCrashHandlerMenuItem{DefaultOf(g_bAddTe
 constinit std::atomic<uint8_t> g_bUseSystemCrashHandler{DefaultOf(g_bUseSystemCrashHandler)};
 constinit std::atomic<uint8_t> g_nLevelSplitMinPlies{DefaultOf(g_nLevelSplitMinPlies)};
 constinit std::atomic<uint8_t> g_bHelpRunningFirstMoves{DefaultOf(g_bHelpRunningFirstMoves)};
+constinit std::atomic<uint8_t> g_bTransformsMayMakeIllegalPositions{DefaultOf(g_bTransformsMayMakeIllegalPositions)};
 constinit std::atomic<int32_t> g_nSearchStackBytesPerPly{DefaultOf(g_nSearchStackBytesPerPly)};
 
 uint32_t TempRegBudgetMB(uint64_t totalBytes) {
