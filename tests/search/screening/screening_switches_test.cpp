@@ -281,7 +281,10 @@ TReportedScreening ScreenReporting(TSearchProblem& problem, TChessboard& node, i
   CollectReports(problem.Problem(), reports);
   problem.Problem().GetReportedMoves().clear();
   problem.Problem().GetMoveFlagContainer().clear();
-  TMove moves[MAX_SIDE_MOVES];
+  // Both forms start from the same bytes: the generators leave a reply's
+  // priority unwritten, and a reply after which White cannot win goes back
+  // to the caller with it.
+  TMove moves[MAX_SIDE_MOVES]{};
   const int count = LegalMoves(node, false, moves);
   TReportedScreening run{Screen<bLogMoves, 1, 1>(node, moves, count), problem.Problem().GetReportedMoves(),
                          reports.texts, log.Take()};
