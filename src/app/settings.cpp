@@ -427,6 +427,7 @@ void WarnAboutRepeatedKeys(const std::filesystem::path& file, const std::vector<
 // addresses at compile time, and GCC checking undefined behaviour compares only
 // with globals already defined.
 constinit std::atomic<int32_t> g_nLanguageId{DefaultOf(g_nLanguageId)};
+thread_local constinit int32_t t_nTextLanguage = -1;
 constinit std::atomic<uint8_t> g_bQuickMode{DefaultOf(g_bQuickMode)};
 constinit std::atomic<uint8_t> g_bWarningOnLichessDataRepetition{DefaultOf(g_bWarningOnLichessDataRepetition)};
 constinit std::atomic<int16_t> g_nSchedulerLevels{DefaultOf(g_nSchedulerLevels)};

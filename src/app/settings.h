@@ -196,11 +196,21 @@ uint8_t ReadWarnAboutSecondInstanceOfProgram();
 int32_t ReadLanguageId();
 bool ReadUseSystemCrashHandler();
 
+// The language of the texts this thread makes in every language (TUserText,
+// app/user_text.h) while it makes them; -1 at all other times.
+extern thread_local constinit int32_t t_nTextLanguage;
+
+// The language SelectLangText picks on this thread: LanguageId, or the one
+// a text is being made in.
+inline int32_t CurrentTextLanguage() {
+  return t_nTextLanguage >= 0 ? t_nTextLanguage : g_nLanguageId.load(std::memory_order_relaxed);
+}
+
 // One of three user texts by the current language: 0 Polish, 2 Ukrainian,
 // any other value English.
 template <class TText>
 const TText& SelectLangText(const TText& polish, const TText& english, const TText& ukrainian) {
-  switch (g_nLanguageId.load(std::memory_order_relaxed)) {
+  switch (CurrentTextLanguage()) {
     case 0: return polish;
     case 2: return ukrainian;
     default: return english;

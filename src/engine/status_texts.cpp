@@ -14,7 +14,10 @@ std::atomic<uint8_t> g_nHighlightedSquare{NO_HIGHLIGHT};
 
 namespace {
 
-TStatusPanel g_StatusPanel;  // under g_csStatusText
+// Under g_csStatusText: the panel, whose text is kept in every language
+// beside it, and the text.
+TStatusPanel g_StatusPanel;
+TUserText g_StatusText;
 
 // The moves of one text ordered by from square, to square and promotion
 // kind; the order they were found in is the text's.
@@ -24,8 +27,11 @@ struct TMoveOrder {
   }
 };
 
+// The moves are named in the text as they were found; its head is put in
+// the language of the moment whenever the text is read.
 struct TFoundSoFar {
-  std::string m_sText;
+  bool m_bRefutations = false;
+  std::string m_sMoves;                            // the move texts, separated by ", "
   std::map<TMove, size_t, TMoveOrder> m_mapMoves;  // move -> its place in the text
 };
 
@@ -41,12 +47,12 @@ bool IsDefenceRun(int32_t problemId) {
 
 }  // namespace
 
-void SetStatusText(const std::string& text) {
+void SetStatusText(const TUserText& text) {
   {
     std::lock_guard lock(g_csStatusText);
     g_StatusPanel.m_bStatusMode = true;
     g_StatusPanel.m_nHeuristicsHover = -1;
-    g_StatusPanel.m_sText = text;
+    g_StatusText = text;
     g_StatusPanel.m_vItems.clear();
   }
   CurrentHost().Redraw(TRedrawArea::ProgressPanel);
@@ -60,12 +66,14 @@ void LeaveStatusMode() {
 
 TStatusPanel GetStatusPanel() {
   std::lock_guard lock(g_csStatusText);
-  return g_StatusPanel;
+  TStatusPanel panel = g_StatusPanel;
+  panel.m_sText = g_StatusText.Current();
+  return panel;
 }
 
 std::string GetStatusText() {
   std::lock_guard lock(g_csStatusText);
-  return g_StatusPanel.m_sText;
+  return g_StatusText.Current();
 }
 
 void GetFoundSoFarText(const TMove& move, const std::string& moveText, int32_t problemId, const std::string*) {
@@ -77,20 +85,23 @@ void GetFoundSoFarText(const TMove& move, const std::string& moveText, int32_t p
     return;
   }
   if (!found.m_mapMoves.emplace(move, found.m_mapMoves.size()).second) return;
-  if (found.m_sText.empty())
-    found.m_sText = bRefutations ? SelectLangText("Znalezione dotychczas obalenia: ", "Refutations found so far: ",
-                                                  "Наразі знайдено спростування: ")
-                                 : SelectLangText("Znalezione dotychczas rozwiązania: ", "Solutions found so far: ",
-                                                  "Наразі знайдені рішення: ");
+  if (found.m_sMoves.empty())
+    found.m_bRefutations = bRefutations;
   else
-    found.m_sText += ", ";
-  found.m_sText += moveText;
+    found.m_sMoves += ", ";
+  found.m_sMoves += moveText;
 }
 
 std::string GetFoundSoFarTextOf(int32_t problemId) {
   std::lock_guard lock(g_csFoundSoFar);
   const auto it = g_mapFoundSoFar.find(problemId);
-  return it == g_mapFoundSoFar.end() ? std::string() : it->second.m_sText;
+  if (it == g_mapFoundSoFar.end() || it->second.m_sMoves.empty()) return {};
+  const TFoundSoFar& found = it->second;
+  return (found.m_bRefutations ? SelectLangText("Znalezione dotychczas obalenia: ", "Refutations found so far: ",
+                                                "Наразі знайдено спростування: ")
+                               : SelectLangText("Znalezione dotychczas rozwiązania: ", "Solutions found so far: ",
+                                                "Наразі знайдені рішення: ")) +
+         found.m_sMoves;
 }
 
 std::vector<TMove> GetFoundSoFarMoves(int32_t problemId) {

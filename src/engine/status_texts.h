@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/user_text.h"
 #include "board/moves/move.h"
 #include "platform/sync.h"
 
@@ -22,8 +23,9 @@
 // the progress panel's lock.
 extern TRecursiveCriticalSection g_csStatusText;
 
-// The panel below the board in its status mode: the text, the heuristics
-// entry the mouse is over (-1 none) and the list of line items.
+// The panel below the board in its status mode: the text in the language
+// of the moment, the heuristics entry the mouse is over (-1 none) and the
+// list of line items.
 struct TStatusPanel {
   std::string m_sText;
   bool m_bStatusMode = false;
@@ -32,8 +34,9 @@ struct TStatusPanel {
 };
 
 // Puts the panel into status mode with the text (no hover, no items) and
-// redraws the panel. Any thread.
-void SetStatusText(const std::string& text);
+// redraws the panel. The text keeps its three languages: after the user
+// picks another language the panel shows it in that one. Any thread.
+void SetStatusText(const TUserText& text);
 // The panel shows the progress of a search again (an accepted report of
 // the current line); the status text stays for the next status mode.
 void LeaveStatusMode();

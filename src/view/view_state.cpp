@@ -231,7 +231,7 @@ void ShowStatusAfterStartEdit(TChessboard& shown, const TDroppedStoredMoves& dro
   if (dropped.IsEmpty())
     ShowPositionStatusLine(shown);
   else
-    SetStatusText(dropped.Text());
+    SetStatusText(InEveryLanguage([&dropped] { return dropped.Text(); }));
 }
 
 uint8_t PieceToColumn(TFigureCode figure) {

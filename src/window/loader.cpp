@@ -95,7 +95,7 @@ void StartupLoader::FinishOnWindowThread() {
   } catch (const std::string& text) {
     CurrentPrompts().Show(ErrorOccurredCaption(), text, TMessageButtons::Ok, TPromptIcon::Warning);
   }
-  SetStatusText(FileInfoText());
+  SetStatusText(InEveryLanguage(FileInfoText));
   m_LoadingTimer.stop();
   m_Window.SetMainWindowTitle();
   const uint64_t shown = m_Clock.NowMs() - m_nStartMs;

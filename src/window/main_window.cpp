@@ -412,7 +412,7 @@ void MainWindow::PollOpenFileChange() {
 }
 
 void MainWindow::ReloadOpenProblemFile() {
-  SetStatusText(SelectLangText("Otwieranie pliku...", "Opening file...", "Відкриття файлу..."));
+  SetStatusText({"Otwieranie pliku...", "Opening file...", "Відкриття файлу..."});
   const std::string path = g_ProblemFile.m_wsPath;
   TProblemFile previous(std::move(g_ProblemFile));
   g_ProblemFile.m_wsPath.clear();
@@ -425,7 +425,7 @@ void MainWindow::ReloadOpenProblemFile() {
     g_ProblemFile.RestartChangeWatch(path);
     g_mapRedoMoves.clear();
     ShowProblem(g_ProblemFile.m_mapProblems.begin());
-    SetStatusText(FileInfoText());
+    SetStatusText(InEveryLanguage(FileInfoText));
   } catch (const std::string& text) {
     g_ProblemFile.Close();
     TProblemFile::MoveIntoOpenFile(previous);

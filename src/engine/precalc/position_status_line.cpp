@@ -103,8 +103,8 @@ int16_t PositionValue(TChessboard& position, bool& bLooked) {
     position.RecalculateFromSquaresInChain(true);
     if (position.m_BlackKingChecker != CHECKER_NONE) return REGISTER_VALUE_UNKNOWN;
     bLooked = true;
-    SetStatusText(SelectLangText("Odczyt danych prekalkulowanych dla tego typu pozycji...",
-                                 "Reading precalculated data...", "Читання попередньо обчислених даних..."));
+    SetStatusText({"Odczyt danych prekalkulowanych dla tego typu pozycji...", "Reading precalculated data...",
+                   "Читання попередньо обчислених даних..."});
     CurrentHost().RepaintMainWindow();
     return LookUpValue(position);
   } catch (...) {
@@ -114,11 +114,11 @@ int16_t PositionValue(TChessboard& position, bool& bLooked) {
 
 }  // namespace
 
-std::string PositionStatusLineText(TChessboard& position) {
+TUserText PositionStatusLineText(TChessboard& position) {
   bool looked;
   const int16_t value = PositionValue(position, looked);
-  std::string text = MenCount(position);
-  if (value != REGISTER_VALUE_UNKNOWN) text += "  DB: " + ValueText(value);
+  TUserText text = MenCount(position);
+  if (value != REGISTER_VALUE_UNKNOWN) text += InEveryLanguage([value] { return "  DB: " + ValueText(value); });
   if (looked) CurrentHost().Redraw(TRedrawArea::ProgressPanel);
   return text;
 }

@@ -3,12 +3,12 @@
 // ("white+black") and, where the precalculated data apply, the value they
 // store for the position behind "  DB: ".
 
-#include <string>
+#include "app/user_text.h"
 
 class TChessboard;
 
 // The text; the global-register flag of the position follows the lookup.
-std::string PositionStatusLineText(TChessboard& position);
+TUserText PositionStatusLineText(TChessboard& position);
 // Shows the text on the status line ("Reading precalculated data..." while a
 // register may be loading).
 void ShowPositionStatusLine(TChessboard& position);

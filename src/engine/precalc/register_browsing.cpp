@@ -90,15 +90,16 @@ void ShowPositionRegisterInfo(TChessboard& shown) {
   }
   const uint64_t index = reg.get()->GetIndex(shown);
   const int16_t plies = reg.get()->IsMateByIndex(shown);
-  std::string text = plies == 0 ? SelectLangText("Brak mata w tej pozycji", "No checkmate in this position",
-                                                 "Без мата в цій позиції")
-                     : plies == REGISTER_VALUE_UNKNOWN
-                         ? SelectLangText("Brak danych o tej pozycji", "No data on this position",
-                                          "Немає даних про цю позицію")
-                         : "#" + std::to_string(plies / 2 + 1);
-  text += std::string(" (") + SelectLangText("indeks tej pozycji", "index of this position", "індекс цієїпозиції") +
-          ": " + std::to_string(index) + ")";
-  SetStatusText(text);
+  SetStatusText(InEveryLanguage([plies, index] {
+    const std::string value = plies == 0 ? SelectLangText("Brak mata w tej pozycji", "No checkmate in this position",
+                                                          "Без мата в цій позиції")
+                              : plies == REGISTER_VALUE_UNKNOWN
+                                  ? SelectLangText("Brak danych o tej pozycji", "No data on this position",
+                                                   "Немає даних про цю позицію")
+                                  : "#" + std::to_string(plies / 2 + 1);
+    return value + " (" + SelectLangText("indeks tej pozycji", "index of this position", "індекс цієїпозиції") +
+           ": " + std::to_string(index) + ")";
+  }));
   CurrentHost().Redraw(TRedrawArea::StatusLine);
 }
 

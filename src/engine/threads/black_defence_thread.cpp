@@ -433,28 +433,31 @@ void TDefenceAnalysis::Present(TAnswer& answer) {
     moves += (i ? ", " : "") + MoveText(m_B, answer.m_vMoves[i]);
     AddBestDefence(answer.m_vMoves[i]);
   }
-  if (m_bStoppedWithMoves)
-    moves += SelectLangText(" (analiza zatrzymana przez użytkownika)", " (stopped by user)", " (зупинено користувачем)");
-  const std::string fromRegister =
-      m_bFromRegister ? SelectLangText(" (z rejestru)", " (from register)", " (з реєстру)") : "";
-  const bool bMate = IsMate();
-  std::string text = StatusPrefix(bMate) + moves;
-  if (!(m_bOnlyReply && (m_bPreventsShortMate || !m_bRegisterKnowsMate))) text += fromRegister;
-  if (m_bFromRegister) text += UnprovenStoredAnswerText();
-  if (answer.m_vEquivalent.size() > 1) {
-    text += SelectLangText("\nRównorzędne posunięcia: ", "\nEquivalent moves: ", "\nНе менш хороші ходи: ");
-    const bool bDataUndecided = m_nGlobal == REGISTER_LENGTH_UNKNOWN;
-    for (size_t i = 1; i < answer.m_vEquivalent.size(); ++i) {
-      if (i > 1) text += bDataUndecided && answer.m_bSplitMarked && i == answer.m_nSplit ? " | " : ", ";
-      text += answer.m_vEquivalent[i].m_Text;
-      AddBestDefence(answer.m_vEquivalent[i].m_Move);
-    }
+  std::string equivalent;
+  const bool bDataUndecided = m_nGlobal == REGISTER_LENGTH_UNKNOWN;
+  for (size_t i = 1; i < answer.m_vEquivalent.size(); ++i) {
+    if (i > 1) equivalent += bDataUndecided && answer.m_bSplitMarked && i == answer.m_nSplit ? " | " : ", ";
+    equivalent += answer.m_vEquivalent[i].m_Text;
+    AddBestDefence(answer.m_vEquivalent[i].m_Move);
   }
-  SetStatusText(text);
+  const bool bMate = IsMate();
+  SetStatusText(InEveryLanguage([&] {
+    std::string text = StatusPrefix(bMate) + moves;
+    if (m_bStoppedWithMoves)
+      text += SelectLangText(" (analiza zatrzymana przez użytkownika)", " (stopped by user)",
+                             " (зупинено користувачем)");
+    if (m_bFromRegister && !(m_bOnlyReply && (m_bPreventsShortMate || !m_bRegisterKnowsMate)))
+      text += SelectLangText(" (z rejestru)", " (from register)", " (з реєстру)");
+    if (m_bFromRegister) text += UnprovenStoredAnswerText();
+    if (!equivalent.empty())
+      text += SelectLangText("\nRównorzędne posunięcia: ", "\nEquivalent moves: ", "\nНе менш хороші ходи: ") +
+              equivalent;
+    return text;
+  }));
   AnimateSolutionMove(answer.m_vMoves.front(), AnimationPauseMs(), &g_bIsCurrentProblemRunningOrFinalizing);
 
   if (IsRepetition(*g_pCurrentChessboard.load())) {
-    SetStatusText(SelectLangText("Powtórzenie pozycji", "Position repetition", "Повторення позиції"));
+    SetStatusText({"Powtórzenie pozycji", "Position repetition", "Повторення позиції"});
     host.MessageBox(InformationCaption(), RepetitionAfterText(), TMessageButtons::Ok, TMessageAnswer::Ok);
     return;
   }
@@ -508,8 +511,8 @@ void TDefenceAnalysis::Run() {
   if (m_Problem.GetSolvingState().m_nState != SOLVING_RUN) {
     if (GetFoundSoFarMoves(m_Problem.GetId()).empty()) {
       StoreRunState(m_Problem);
-      SetStatusText(SelectLangText("Analiza przerwana przez użytkownika", "Analysis stopped by user",
-                                   "Аналіз зупинений користувачем"));
+      SetStatusText(
+          {"Analiza przerwana przez użytkownika", "Analysis stopped by user", "Аналіз зупинений користувачем"});
       return;
     }
     m_bStoppedWithMoves = true;

@@ -79,11 +79,12 @@ TMoveList ListRegisteredMatingMoves(const TChessboard& position, uint16_t plies)
   return mating;
 }
 
-void AppendRegisteredKeyText(std::string& solution, const std::string& text, uint16_t depth, uint16_t previousDepth) {
-  if (!solution.empty())
-    solution += depth == previousDepth ? std::string(", ")
-                                       : " (#" + std::to_string(previousDepth / 2 + 1) +
-                                             SelectLangText(" lub mniej) ", " or less) ", " або менш) ") + " | ";
+void AppendRegisteredKeyText(TUserText& solution, const TUserText& text, uint16_t depth, uint16_t previousDepth) {
+  if (!solution.IsEmpty())
+    solution += depth == previousDepth ? TUserText(", ") : InEveryLanguage([previousDepth] {
+      return " (#" + std::to_string(previousDepth / 2 + 1) +
+             SelectLangText(" lub mniej) ", " or less) ", " або менш) ") + " | ";
+    });
   solution += text;
 }
 
@@ -171,8 +172,12 @@ class TDisplayedPositionSearch {
   bool MayGoOn();
   void RecordKeys(const TMoveList& found, uint16_t depth);
   void RebuildSolutionText();
+  // The key move with the quality of its mate, as the result names it.
+  TUserText KeyText(const TMove& key) const;
   void PresentResult(uint64_t ms);
-  std::string FoundText() const;
+  TUserText FoundText() const;
+  // Where the answer comes from: the search, after its time, or the data.
+  TUserText SourceText(uint64_t ms) const;
   void FinishInBackground();
   bool IsAllSolutions() const { return m_Problem.m_nRequestedSolveMode == SOLVE_ALL_SOLUTIONS; }
   // The walk was cut short (a stop ends it, between or within its depths)
@@ -192,12 +197,12 @@ class TDisplayedPositionSearch {
   bool m_bFound = false;
   bool m_bFromRegister = false;  // the result shown is the precalculated data's, unproven
   bool m_bLabelsGiven = false;  // the lookup walk named the depths already
-  std::string m_sDataDisagree;  // what the precalculated data claimed where the search found otherwise
+  TUserText m_DataDisagree;  // what the precalculated data claimed where the search found otherwise
   TMoveList m_Keys;
   std::map<TMove, uint16_t, TMoveOrder> m_mapKeyDepths;
-  std::map<uint16_t, std::vector<std::string>> m_mapDepthTexts;
-  std::string m_sSolutionText;
-  std::string m_sBeyondText;
+  std::map<uint16_t, std::vector<TUserText>> m_mapDepthTexts;
+  TUserText m_SolutionText;
+  TUserText m_BeyondText;
 };
 
 void TDisplayedPositionSearch::SetUp() {
@@ -313,9 +318,9 @@ void TDisplayedPositionSearch::BuildPreScreenTexts(const TVerdictGroups& groups)
     const std::vector<TMove> list(moves.begin(), moves.end());
     std::vector<uint8_t> qualities;
     for (const TMove& move : list) qualities.push_back(GetMateQualityAfterMove(m_S, move));
-    if (!m_sSolutionText.empty()) m_sSolutionText += key > m_nPlies ? mateIn : std::string(" | ");
-    m_sSolutionText += GetSolutionsText(list, &qualities, &m_S, false);
-    if (m_Keys.empty()) m_sBeyondText += mateIn + GetSolutionsText(list, nullptr, &m_S, false);
+    if (!m_SolutionText.IsEmpty()) m_SolutionText += key > m_nPlies ? mateIn : std::string(" | ");
+    m_SolutionText += InEveryLanguage([&] { return GetSolutionsText(list, &qualities, &m_S, false); });
+    if (m_Keys.empty()) m_BeyondText += mateIn + GetSolutionsText(list, nullptr, &m_S, false);
   }
 }
 
@@ -332,8 +337,8 @@ void TDisplayedPositionSearch::WeighPreScreen(const TVerdictGroups& groups) {
     m_Keys.clear();
     m_mapKeyDepths.clear();
     m_mapDepthTexts.clear();
-    m_sSolutionText.clear();
-    m_sBeyondText.clear();
+    m_SolutionText = {};
+    m_BeyondText = {};
     BuildPreScreenTexts(groups);
     m_bFromRegister = true;
     return;
@@ -346,12 +351,16 @@ void TDisplayedPositionSearch::WeighPreScreen(const TVerdictGroups& groups) {
                                        : m_Keys.empty() == claimed.empty() &&
                                              std::all_of(m_Keys.begin(), m_Keys.end(), isClaimed);
   if (bAgree) return;
-  m_sDataDisagree = SelectLangText("; dane prekalkulowane się nie zgadzają: podają ",
-                                   "; the precalculated data disagree: they give ",
-                                   "; попередньо розраховані дані не збігаються: вони дають ") +
-                    (claimed.empty() ? std::string(SelectLangText("brak rozwiązania", "no solution", "жодного розв'язку"))
-                                     : GetSolutionsText(std::vector<TMove>(claimed.begin(), claimed.end()), nullptr,
-                                                        &m_S, false));
+  const std::string claims =
+      claimed.empty() ? std::string() : GetSolutionsText(std::vector<TMove>(claimed.begin(), claimed.end()), nullptr,
+                                                         &m_S, false);
+  m_DataDisagree = InEveryLanguage([&claims] {
+    return SelectLangText("; dane prekalkulowane się nie zgadzają: podają ",
+                          "; the precalculated data disagree: they give ",
+                          "; попередньо розраховані дані не збігаються: вони дають ") +
+           (claims.empty() ? std::string(SelectLangText("brak rozwiązania", "no solution", "жодного розв'язку"))
+                           : claims);
+  });
 }
 
 bool TDisplayedPositionSearch::MayGoOn() {
@@ -365,19 +374,19 @@ bool TDisplayedPositionSearch::MayGoOn() {
 }
 
 void TDisplayedPositionSearch::RebuildSolutionText() {
-  m_sSolutionText.clear();
+  m_SolutionText = {};
   uint16_t previous = 0;
   for (const auto& [depth, texts] : m_mapDepthTexts) {
     if (texts.empty()) continue;
-    if (!m_sSolutionText.empty())
-      m_sSolutionText += m_bLabelsGiven ? std::string(" | ") : " (#" + std::to_string(previous / 2 + 1) + ")  | ";
-    for (size_t i = 0; i < texts.size(); ++i) m_sSolutionText += (i ? ", " : "") + texts[i];
+    if (!m_SolutionText.IsEmpty())
+      m_SolutionText += m_bLabelsGiven ? std::string(" | ") : " (#" + std::to_string(previous / 2 + 1) + ")  | ";
+    for (size_t i = 0; i < texts.size(); ++i) m_SolutionText += (i ? ", " : "") + texts[i];
     previous = depth;
   }
   // The last group's length is told too when it is shorter than the plies
   // left: a quicker mate than the stipulation asks for.
   if (!m_bLabelsGiven && previous != 0 && previous < m_nPlies)
-    m_sSolutionText += " (#" + std::to_string(previous / 2 + 1) + ")";
+    m_SolutionText += " (#" + std::to_string(previous / 2 + 1) + ")";
 }
 
 void TDisplayedPositionSearch::RecordKeys(const TMoveList& found, uint16_t depth) {
@@ -385,8 +394,7 @@ void TDisplayedPositionSearch::RecordKeys(const TMoveList& found, uint16_t depth
   for (const TMove& key : found) {
     const auto known = m_mapKeyDepths.find(key);
     if (known != m_mapKeyDepths.end() && known->second <= depth) continue;
-    const std::vector<uint8_t> quality{GetMateQualityAfterMove(m_S, key)};
-    const std::string text = GetSolutionsText({key}, &quality, &m_S, false);
+    const TUserText text = KeyText(key);
     if (known != m_mapKeyDepths.end()) std::erase(m_mapDepthTexts[known->second], text);
     m_Keys.Add(key);
     m_mapKeyDepths[key] = depth;
@@ -411,9 +419,8 @@ void TDisplayedPositionSearch::LookupWalk(const std::set<uint16_t>& depths) {
     if (depth < 2 || !m_S.IsDeterminedBySquares()) continue;
     for (const TMove& key : ListRegisteredKeysAtDepth(m_S, depth, start)) {
       if (m_mapKeyDepths.contains(key)) continue;
-      const std::vector<uint8_t> quality{GetMateQualityAfterMove(m_S, key)};
-      const std::string text = GetSolutionsText({key}, &quality, &m_S, false);
-      AppendRegisteredKeyText(m_sSolutionText, text, depth, previous);
+      const TUserText text = KeyText(key);
+      AppendRegisteredKeyText(m_SolutionText, text, depth, previous);
       m_Keys.Add(key);
       m_mapKeyDepths[key] = depth;
       m_mapDepthTexts[depth].push_back(text);
@@ -474,7 +481,8 @@ void TDisplayedPositionSearch::FinishInBackground() {
     CurrentHost().Inform(SelectLangText<std::string>("Wątek rozwiązujący problem " + id + " został zatrzymany.",
                                                      "Thread solving problem " + id + " has been stopped.",
                                                      "Потік, який вирішує проблему " + id + ", зупинено."),
-                         UnfinishedRunText(TRunEnd::Stopped, m_Problem.m_fProgressPercent.load(), FoundText()) +
+                         UnfinishedRunText(TRunEnd::Stopped, m_Problem.m_fProgressPercent.load(),
+                                           FoundText().Current()) +
                              "\n\n" + id + ". " + m_Problem.m_wsDescription);
     return;
   }
@@ -494,26 +502,35 @@ void TDisplayedPositionSearch::FinishInBackground() {
   ShowCompletionMessage(m_Problem, std::vector<TMove>(m_Keys.begin(), m_Keys.end()), after);
 }
 
+TUserText TDisplayedPositionSearch::KeyText(const TMove& key) const {
+  const std::vector<uint8_t> quality{GetMateQualityAfterMove(m_S, key)};
+  return InEveryLanguage([&] { return GetSolutionsText({key}, &quality, &m_S, false); });
+}
+
 // The moves found so far with their lengths, as the result names them.
-std::string TDisplayedPositionSearch::FoundText() const {
+TUserText TDisplayedPositionSearch::FoundText() const {
   if (m_Keys.empty()) return {};
-  if (!m_sSolutionText.empty()) return m_sSolutionText;
+  if (!m_SolutionText.IsEmpty()) return m_SolutionText;
   std::vector<uint8_t> qualities;
   for (const TMove& key : m_Keys) qualities.push_back(GetMateQualityAfterMove(m_S, key));
-  return GetSolutionsText(std::vector<TMove>(m_Keys.begin(), m_Keys.end()), &qualities, &m_S, false);
+  const std::vector<TMove> keys(m_Keys.begin(), m_Keys.end());
+  return InEveryLanguage([&] { return GetSolutionsText(keys, &qualities, &m_S, false); });
+}
+
+TUserText TDisplayedPositionSearch::SourceText(uint64_t ms) const {
+  if (!m_bFromRegister) return ElapsedTimeText(ms);
+  return {" (z rejestru, niesprawdzone)", " (from register, unproven)", " (з реєстру, неперевірене)"};
 }
 
 // A walk cut short is no answer: the status line says how far it came and
 // what it found, nothing is stored or played and no box claims "No solution".
 void TDisplayedPositionSearch::PresentUnfinishedResult(uint64_t ms) {
   TEngineHost& host = CurrentHost();
-  std::string text = UnfinishedRunText(TRunEnd::Stopped, m_Problem.m_fProgressPercent.load(), FoundText());
-  if (m_Keys.empty() && !m_sBeyondText.empty()) text += " (" + m_sBeyondText + ")";
-  const std::string source =
-      m_bFromRegister
-          ? SelectLangText(" (z rejestru, niesprawdzone)", " (from register, unproven)", " (з реєстру, неперевірене)")
-          : ElapsedTimeText(ms);
-  SetStatusText(text + source);
+  const TUserText found = FoundText();
+  const float percent = m_Problem.m_fProgressPercent.load();
+  TUserText text = InEveryLanguage([&] { return UnfinishedRunText(TRunEnd::Stopped, percent, found.Current()); });
+  if (m_Keys.empty() && !m_BeyondText.IsEmpty()) text += " (" + m_BeyondText + ")";
+  SetStatusText(text + SourceText(ms));
   SetProblemRunning(false, m_Problem.GetId());
   m_Problem.m_nSearchPlies = 0;
   g_bIsCurrentProblemRunningOrFinalizing = 0;
@@ -525,28 +542,14 @@ void TDisplayedPositionSearch::PresentUnfinishedResult(uint64_t ms) {
 void TDisplayedPositionSearch::PresentResult(uint64_t ms) {
   if (IsUnfinished()) return PresentUnfinishedResult(ms);
   TEngineHost& host = CurrentHost();
-  std::string threats;
+  TUserText threats;
   if (!m_Keys.empty() && m_Problem.m_nType == PROBLEM_DIRECTMATE) {
     if (m_S.m_nPass > EXACT_PASS) m_S.m_nPass = EXACT_PASS;
     TChessboard::TThreatMap map;
-    if (m_S.CollectThreatsAfterKeyMove(m_Keys[0], map) > 0) GetThreatText(threats, map, true);
+    if (m_S.CollectThreatsAfterKeyMove(m_Keys[0], map) > 0) threats = ThreatText(map, true);
   }
-  std::string text;
-  if (!m_Keys.empty()) {
-    text = m_sSolutionText;
-    if (text.empty()) {
-      std::vector<uint8_t> qualities;
-      for (const TMove& key : m_Keys) qualities.push_back(GetMateQualityAfterMove(m_S, key));
-      text = GetSolutionsText(std::vector<TMove>(m_Keys.begin(), m_Keys.end()), &qualities, &m_S, false);
-    }
-  } else {
-    text = m_sBeyondText;
-  }
-  const std::string source =
-      m_bFromRegister
-          ? SelectLangText(" (z rejestru, niesprawdzone)", " (from register, unproven)", " (з реєстру, неперевірене)")
-          : ElapsedTimeText(ms);
-  SetStatusText(text + source + threats + m_sDataDisagree);
+  const TUserText text = m_Keys.empty() ? m_BeyondText : FoundText();
+  SetStatusText(text + SourceText(ms) + threats + m_DataDisagree);
   SetProblemRunning(false, m_Problem.GetId());
   if (!m_bFromRegister && m_Problem.GetSolvingState().m_nState != SOLVING_STOP && m_nPlies >= MIN_PLIES_FOR_DATABASE &&
       m_S.IsDeterminedBySquares())
@@ -559,8 +562,9 @@ void TDisplayedPositionSearch::PresentResult(uint64_t ms) {
     return;
   }
   g_bIsCurrentProblemRunningOrFinalizing = 0;
-  std::string beyond = m_sBeyondText + (m_sBeyondText.empty() && !m_sDataDisagree.empty() ? m_sDataDisagree.substr(2)
-                                                                                            : m_sDataDisagree);
+  const std::string disagree = m_DataDisagree.Current();
+  std::string beyond =
+      m_BeyondText.Current() + (m_BeyondText.IsEmpty() && !disagree.empty() ? disagree.substr(2) : disagree);
   if (m_S.m_pSearchData && !m_S.m_pSearchData->m_bRunFinalPass) {
     if (!beyond.empty()) beyond += "; ";
     beyond += SelectLangText(

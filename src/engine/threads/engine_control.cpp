@@ -71,7 +71,7 @@ void StartEngineThread(int32_t problemId, std::function<void()> body, size_t sta
 void EmptyTemporaryRegisterForStart(TProblem& problem) {
   if (!g_bClearRegisterOnStartSolving || g_bUseStoredResults || !problem.m_wsTmpRegFile.empty()) return;
   g_bCleaningTempReg = 1;
-  SetStatusText(RemovingTemporaryDataText());
+  SetStatusText(InEveryLanguage(RemovingTemporaryDataText));
   CurrentHost().Redraw();
   problem.m_tempRegister.Clear(TEMPREG_CLEAR_ALL);
   g_bCleaningTempReg = 0;
@@ -213,7 +213,7 @@ void StopSolving() {
       TWriterLockGuard writer(g_lockRunningProblemsIds);
       setRunningProblemsIds.erase(problem->GetId());
     }
-    if (IsProblemBeingStopped(problem->GetId())) SetStatusText(StopPendingText());
+    if (IsProblemBeingStopped(problem->GetId())) SetStatusText(InEveryLanguage(StopPendingText));
     host.Redraw();
   }
   g_bShowWholeSolution = ANIMATION_NONE;

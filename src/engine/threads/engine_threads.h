@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/user_text.h"
 #include "board/chessboard.h"
 #include "board/moves/move.h"
 
@@ -103,7 +104,7 @@ TMoveList ListRegisteredKeysAtDepth(TChessboard& searched, uint16_t depth, const
 // The lookup walk's solution text grows by the text of a move found at the
 // depth: ", " after a move of the same depth, else " (#k or less)  | ", k the
 // mate length in moves of the depth before.
-void AppendRegisteredKeyText(std::string& solution, const std::string& text, uint16_t depth, uint16_t previousDepth);
+void AppendRegisteredKeyText(TUserText& solution, const TUserText& text, uint16_t depth, uint16_t previousDepth);
 
 // The moves named in the last answer of Black's-defence analysis, equivalent
 // moves included (black_defence_thread.cpp).
@@ -114,6 +115,8 @@ std::vector<TMove> GetBestDefences();
 // Appends "threat: " (after "; " with bSeparator) and the threats by length,
 // each length followed by " (#n)".
 void GetThreatText(std::string& text, const TChessboard::TThreatMap& threats, bool bSeparator);
+// The same text in every language.
+TUserText ThreatText(const TChessboard::TThreatMap& threats, bool bSeparator);
 // " (12.98 sec.)"
 std::string ElapsedTimeText(uint64_t milliseconds);
 // How a run ended: with its whole answer, or short of it by the user's stop,
@@ -132,7 +135,7 @@ int LogModeOf(const TProblem& problem);
 // A result from the solved-problems database: the key moves with the date
 // of the stored record (and its build when not ours) and the extra text, as
 // status text and in the program log.
-void LogEngineResult(const std::vector<TMove>& moves, const TSolvedProblemInfo& info, const std::string& extra,
+void LogEngineResult(const std::vector<TMove>& moves, const TSolvedProblemInfo& info, const TUserText& extra,
                      bool bStopped, const TChessboard& root, int logMode);
 
 // A problem that is no longer shown has finished: its key moves (the

@@ -167,6 +167,14 @@ void GetThreatText(std::string& text, const TChessboard::TThreatMap& threats, bo
   }
 }
 
+TUserText ThreatText(const TChessboard::TThreatMap& threats, bool bSeparator) {
+  return InEveryLanguage([&] {
+    std::string text;
+    GetThreatText(text, threats, bSeparator);
+    return text;
+  });
+}
+
 std::string ElapsedTimeText(uint64_t milliseconds) { return " (" + FormatSolvingTimeText(milliseconds) + ")"; }
 
 std::string UnprovenStoredAnswerText() {
@@ -242,11 +250,14 @@ std::string CompletionMovesText(const TProblem& problem, const std::vector<TMove
 
 }  // namespace
 
-void LogEngineResult(const std::vector<TMove>& moves, const TSolvedProblemInfo& info, const std::string& extra,
+void LogEngineResult(const std::vector<TMove>& moves, const TSolvedProblemInfo& info, const TUserText& extra,
                      bool bStopped, const TChessboard& root, int logMode) {
-  std::string text = GetSolutionsText(moves, nullptr, nullptr, false);
-  if (info.m_nDate) text += StoredRecordDateText(info) + UnprovenStoredAnswerText() + extra;
-  WriteResultToProgramLog(root, text, {.bStopped = bStopped, .bFound = !moves.empty()}, logMode);
+  const TUserText text = InEveryLanguage([&] {
+    std::string text = GetSolutionsText(moves, nullptr, nullptr, false);
+    if (info.m_nDate) text += StoredRecordDateText(info) + UnprovenStoredAnswerText() + extra.Current();
+    return text;
+  });
+  WriteResultToProgramLog(root, text.Current(), {.bStopped = bStopped, .bFound = !moves.empty()}, logMode);
   SetStatusText(text);
 }
 
@@ -407,19 +418,20 @@ std::vector<uint8_t> MateQualities(const TChessboard& root, const std::vector<TM
 }
 
 // The moves of an unfinished run with their marks, as the run found them.
-std::string FoundMovesText(const TChessboard& root, const std::vector<TMove>& keys) {
+TUserText FoundMovesText(const TChessboard& root, const std::vector<TMove>& keys) {
   const std::vector<uint8_t> qualities = MateQualities(root, keys);
-  return GetSolutionsText(keys, &qualities, &root, false);
+  return InEveryLanguage([&] { return GetSolutionsText(keys, &qualities, &root, false); });
 }
 
 // An unfinished run is no answer: the program log has its line when it found
 // moves, as a stopped run has.
-std::string UnfinishedRunResult(TProblem& problem, const std::vector<TMove>& keys, TRunEnd end, uint64_t ms) {
+TUserText UnfinishedRunResult(TProblem& problem, const std::vector<TMove>& keys, TRunEnd end, uint64_t ms) {
   const TChessboard& root = *problem.GetStartChessboard();
-  const std::string moves = FoundMovesText(root, keys);
-  WriteResultToProgramLog(root, moves + ElapsedTimeText(ms), {.bStopped = true, .bFound = !keys.empty()},
+  const TUserText moves = FoundMovesText(root, keys);
+  WriteResultToProgramLog(root, moves.Current() + ElapsedTimeText(ms), {.bStopped = true, .bFound = !keys.empty()},
                           LogModeOf(problem));
-  return UnfinishedRunText(end, problem.m_fProgressPercent.load(), moves) + ElapsedTimeText(ms);
+  const float percent = problem.m_fProgressPercent.load();
+  return InEveryLanguage([&] { return UnfinishedRunText(end, percent, moves.Current()) + ElapsedTimeText(ms); });
 }
 
 // The run's result for a problem that is no longer shown: its key move on its
@@ -433,7 +445,7 @@ void FinishInBackground(TProblem& problem, const std::vector<TMove>& keys, TRunE
         SelectLangText<std::string>("Wątek rozwiązujący problem " + id + " został zatrzymany.",
                                     "Thread solving problem " + id + " has been stopped.",
                                     "Потік, який вирішує проблему " + id + ", зупинено."),
-        UnfinishedRunResult(problem, keys, end, ms) + "\n\n" + id + ". " + problem.m_wsDescription);
+        UnfinishedRunResult(problem, keys, end, ms).Current() + "\n\n" + id + ". " + problem.m_wsDescription);
     return;
   }
   TChessboard* after = nullptr;
@@ -452,33 +464,32 @@ void FinishInBackground(TProblem& problem, const std::vector<TMove>& keys, TRunE
   ShowCompletionMessage(problem, keys, after, lengths);
 }
 
-// The status text of a run's result: the key moves with their mates, the
-// time and the threats after the first key move.
-std::string ResultText(TProblem& problem, const std::vector<TMove>& keys, const TSolvedProblemInfo& info,
-                       uint64_t ms, const std::vector<uint16_t>& lengths) {
+// The status text of a run's result, also written to the program log: the
+// key moves with their mates, the time and the threats after the first key
+// move.
+void ShowResultText(TProblem& problem, const std::vector<TMove>& keys, const TSolvedProblemInfo& info, uint64_t ms,
+                    const std::vector<uint16_t>& lengths) {
   TChessboard& root = *problem.GetStartChessboard();
-  std::string threats;
+  TUserText threats;
   if (!keys.empty() && problem.m_nType == PROBLEM_DIRECTMATE && !g_bRegressionTestsPending) {
     TChessboard::TThreatMap map;
-    if (root.CollectThreatsAfterKeyMove(keys[0], map) > 0) GetThreatText(threats, map, true);
+    if (root.CollectThreatsAfterKeyMove(keys[0], map) > 0) threats = ThreatText(map, true);
   }
   const int logMode = LogModeOf(problem);
-  if (g_bUseStoredResults && info.m_nDate) {
-    LogEngineResult(keys, info, threats, false, root, logMode);
-    return GetStatusText();
-  }
+  if (g_bUseStoredResults && info.m_nDate) return LogEngineResult(keys, info, threats, false, root, logMode);
   const std::vector<uint8_t> qualities = MateQualities(root, keys);
-  const std::string text = GetSolutionsText(keys, &qualities, &root, true, &lengths) + ElapsedTimeText(ms) + threats;
-  WriteResultToProgramLog(root, text, {.bFound = !keys.empty()}, logMode);
+  const TUserText text = InEveryLanguage([&] {
+    return GetSolutionsText(keys, &qualities, &root, true, &lengths) + ElapsedTimeText(ms) + threats.Current();
+  });
+  WriteResultToProgramLog(root, text.Current(), {.bFound = !keys.empty()}, logMode);
   SetStatusText(text);
-  return text;
 }
 
 // A run cut short: said so on the status line (and in a box when the time
 // limit ended it, which the user did not ask for), nothing played.
 void PresentUnfinishedResult(TProblem& problem, const std::vector<TMove>& keys, TRunEnd end, uint64_t ms) {
   TEngineHost& host = CurrentHost();
-  const std::string text = UnfinishedRunResult(problem, keys, end, ms);
+  const TUserText text = UnfinishedRunResult(problem, keys, end, ms);
   SetStatusText(text);
   LeaveRunningSets(problem.GetId());
   g_bIsCurrentProblemRunningOrFinalizing = 0;
@@ -486,7 +497,7 @@ void PresentUnfinishedResult(TProblem& problem, const std::vector<TMove>& keys, 
   host.Redraw();
   host.RefreshCommands();
   if (end == TRunEnd::TimeLimit && !g_bRegressionTestsPending)
-    host.MessageBox(MateSearchResultCaption(), text, TMessageButtons::Ok, TMessageAnswer::Ok);
+    host.MessageBox(MateSearchResultCaption(), text.Current(), TMessageButtons::Ok, TMessageAnswer::Ok);
 }
 
 void PresentResult(TProblem& problem, const std::vector<TMove>& keys, const TSolvedProblemInfo& info, uint64_t ms,
@@ -496,7 +507,7 @@ void PresentResult(TProblem& problem, const std::vector<TMove>& keys, const TSol
     AppendToRegressionTestLog("Solving time limit hit: " + std::to_string(g_nSolvingTimeLimitSeconds.load()) +
                               " seconds\n");
   if (end != TRunEnd::Complete) return PresentUnfinishedResult(problem, keys, end, ms);
-  ResultText(problem, keys, info, ms, lengths);
+  ShowResultText(problem, keys, info, ms, lengths);
   LeaveRunningSets(problem.GetId());
   host.Redraw();
   if (!keys.empty()) {
@@ -557,8 +568,9 @@ void ReportRunError(TProblem& problem, const std::string& text) {
   if (g_bWindowClosing) return EndQuietly(problem);
   if (IsStillCurrent(problem)) {
     const std::vector<TMove> found = GetFoundSoFarMoves(problem.GetId());
-    SetStatusText(UnfinishedRunText(TRunEnd::Error, problem.m_fProgressPercent.load(),
-                                    FoundMovesText(*problem.GetStartChessboard(), found)));
+    const TUserText moves = FoundMovesText(*problem.GetStartChessboard(), found);
+    const float percent = problem.m_fProgressPercent.load();
+    SetStatusText(InEveryLanguage([&] { return UnfinishedRunText(TRunEnd::Error, percent, moves.Current()); }));
     SetCurrentProblemRunning(false);
     g_bIsCurrentProblemRunningOrFinalizing = 0;
     g_bShowWholeSolution = ANIMATION_NONE;
@@ -594,7 +606,7 @@ void EngineThreadProc(TProblem& problem) {
     problem.m_solvedProblemsRegister.SetRootPosition(root, &problem);
     TSolvedProblemInfo info;
 
-    SetStatusText(InitialCheckText());
+    SetStatusText(InEveryLanguage(InitialCheckText));
     host.SetIconAnimation(ICON_ANIMATION_START);
     host.ResetSolvingClock(problem.GetId());
     host.StartSolvingClock(problem.GetId());

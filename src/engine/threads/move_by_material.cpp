@@ -230,7 +230,7 @@ void EngineMoveThreadProc() {
   TProblem& problem = *g_pCurrentProblem.load();
   SetCurrentProblemRunning(true);
   g_bMoveThreadBusy = 1;
-  SetStatusText(SelectLangText("...poczekaj...", "...wait...", "...чекай..."));
+  SetStatusText({"...poczekaj...", "...wait...", "...чекай..."});
   host.Redraw(TRedrawArea::StatusLine);
   const int32_t id = problem.GetId();
   TMoveList moves;

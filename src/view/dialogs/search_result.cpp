@@ -90,7 +90,7 @@ bool ShowSearchResults(TSearchNavigator& navigator, TSearchStep step, bool bQuie
   uint64_t index = 0;
   if (ChooseTarget(result, step, bShown, shown, target, index)) {
     result.m_nIndex = index;
-    navigator.GoToProblem(target, FoundText(result, step));
+    navigator.GoToProblem(target, InEveryLanguage([&] { return FoundText(result, step); }));
     return true;
   }
   std::string text = SelectLangText("Nie znaleziono problemu spełniającego kryteria wyszukiwania",

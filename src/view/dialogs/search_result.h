@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/user_text.h"
+
 struct TSearchResult {
   // How far the user knows that the ids are only similar positions.
   enum class TSimilar : uint8_t { No, Untold, Told };
@@ -31,7 +33,7 @@ class TSearchNavigator {
   // The id of the problem shown; none when no problem is shown.
   virtual bool ShownProblemId(int32_t& id) const = 0;
   // Shows the problem with the status text in the status line.
-  virtual void GoToProblem(int32_t id, const std::string& statusText) = 0;
+  virtual void GoToProblem(int32_t id, const TUserText& statusText) = 0;
   // A message box with caption "Information".
   virtual void Inform(const std::string& text) = 0;
   // Empties the analysis-line display and repaints the window.

@@ -139,10 +139,12 @@ bool CheckStoredVariant(TProblem& problem, const TVariant& variant, const TRepla
   size_t played = 0;
   for (const TVariantMove& move : variant.m_vMoves) {
     if (reached->m_nMoves == 0) {
-      SetStatusText(std::string(SelectLangText("Zapisany wariant jest za długi: ", "The stored variant is too long: ",
-                                               "Збережений варіант задовгий: ")) +
-                    std::to_string((variant.m_vMoves.size() + 1) / 2) +
-                    SelectLangText("-posunięciowy", " moves", " ходів"));
+      const std::string moves = std::to_string((variant.m_vMoves.size() + 1) / 2);
+      SetStatusText(InEveryLanguage([&moves] {
+        return SelectLangText("Zapisany wariant jest za długi: ", "The stored variant is too long: ",
+                              "Збережений варіант задовгий: ") +
+               moves + SelectLangText("-posunięciowy", " moves", " ходів");
+      }));
       break;
     }
     TChessboard* next = reached->m_pSearchData ? &reached->m_pSearchData->m_pPlyStack[reached->m_nMoves] : nullptr;

@@ -105,14 +105,16 @@ void PlayMoveOnBoard(TChessboard& shown, TMove move) {
     try {
       shown.RecalculateFromSquares(false);
     } catch (const ChessException& error) {
-      SetStatusText(std::string(SelectLangText("Nieprawidłowa pozycja: ", "Invalid position: ", "Неправильна позиція: ")) +
-                    error.what());
+      const std::string reason = error.what();
+      SetStatusText(InEveryLanguage([&reason] {
+        return SelectLangText("Nieprawidłowa pozycja: ", "Invalid position: ", "Неправильна позиція: ") + reason;
+      }));
       return;
     }
     if (shown.m_nMoves % 2 == 1 && shown.m_BlackKingChecker != CHECKER_NONE) {
-      SetStatusText(SelectLangText("Nieprawidłowa pozycja: czarny król nie może być szachowany w pozycji wyjściowej.",
-                                   "Invalid position: Black king cannot be checked in starting position.",
-                                   "Неправильна позиція: чорному королю не можна оголошувати шах у початковій позиції."));
+      SetStatusText({"Nieprawidłowa pozycja: czarny król nie może być szachowany w pozycji wyjściowej.",
+                     "Invalid position: Black king cannot be checked in starting position.",
+                     "Неправильна позиція: чорному королю не можна оголошувати шах у початковій позиції."});
       return;
     }
   }
@@ -131,7 +133,7 @@ void PlayMoveOnBoard(TChessboard& shown, TMove move) {
     return;
   }
   next.m_wFlags2 &= uint16_t(~0x0004);
-  const std::string text = bWhite ? WhiteMoveStatusText(*problem, next) : "";
+  const TUserText text = bWhite ? WhiteMoveStatusText(*problem, next) : TUserText();
   CurrentHost().TrimUndoneMoves(problem->GetId(), move);
   SetCurrentChessboard(&next, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/false);
   SetStatusText(text);

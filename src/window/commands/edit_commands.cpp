@@ -230,24 +230,24 @@ void ReturnToStartPosition(bool bClearStatus, bool bNoOnlineQuery) {
     StepBackDisplayedPosition(bClearStatus, bNoOnlineQuery);
 }
 
-std::string WhiteMoveStatusText(TProblem& problem, TChessboard& next) {
-  std::string text;
+TUserText WhiteMoveStatusText(TProblem& problem, TChessboard& next) {
   if (problem.m_nType == PROBLEM_DIRECTMATE) {
-    if (next.IsBlackStalemated()) return SelectLangText("Pat", "Stalemate", "Патова ситуація");
+    if (next.IsBlackStalemated()) return {"Pat", "Stalemate", "Патова ситуація"};
     next.m_SpecialHeuristics = {};
     next.m_HeurParams = next.ComputeHeurParams();
     TChessboard::TThreatMap threats;
     if (next.CollectThreats(7, threats) > 0) {
-      text = SelectLangText("grozi ", "threat: ", "загроза: ");
-      for (const auto& [plies, moves] : threats) {
-        for (size_t i = 0; i < moves.size(); ++i) text += (i ? ", " : "") + moves[i].m_Text;
-        text += " (#" + std::to_string(plies / 2 + 1) + ")";
+      std::string moves;
+      for (const auto& [plies, entries] : threats) {
+        for (size_t i = 0; i < entries.size(); ++i) moves += (i ? ", " : "") + entries[i].m_Text;
+        moves += " (#" + std::to_string(plies / 2 + 1) + ")";
       }
-      return text;
+      return InEveryLanguage([&moves] { return SelectLangText("grozi ", "threat: ", "загроза: ") + moves; });
     }
   }
   const uint8_t mate = next.IsCheckmate(true);
-  return mate ? GetMateQualityText(mate) : next.GetLastMoveNoMateText();
+  if (mate) return InEveryLanguage([mate] { return GetMateQualityText(mate); });
+  return InEveryLanguage([&next] { return next.GetLastMoveNoMateText(); });
 }
 
 void RedoMove(bool bNoOnlineQuery) {
@@ -265,7 +265,7 @@ void RedoMove(bool bNoOnlineQuery) {
     return;
   }
   TChessboard& next = shown->m_pSearchData->m_pPlyStack[shown->m_nMoves];
-  const std::string text = bWhite ? WhiteMoveStatusText(*problem, next) : "";
+  const TUserText text = bWhite ? WhiteMoveStatusText(*problem, next) : TUserText();
   SetCurrentChessboard(&next, /*bClearPreparing=*/false, bNoOnlineQuery);
   undone.pop_back();
   SetStatusText(text);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/user_text.h"
+
 class TChessboard;
 class TProblem;
 
@@ -38,7 +40,7 @@ void ReturnToStartPosition(bool bClearStatus, bool bNoOnlineQuery);
 // The status line after a white move: stalemate or White's threats in a
 // problem of mates, else the quality of a mate; a last move that does not
 // mate says so and names Black's replies to its check.
-std::string WhiteMoveStatusText(TProblem& problem, TChessboard& next);
+TUserText WhiteMoveStatusText(TProblem& problem, TChessboard& next);
 // Replays the last move stepped back over. An illegal one stays in the list
 // and "Illegal move" is shown.
 void RedoMove(bool bNoOnlineQuery);

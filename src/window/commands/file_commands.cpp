@@ -199,7 +199,7 @@ void OpenProblemFile(const std::string& chosen, bool bNewFile) {
   if (path.empty()) return;
   ClearVisitHistory();
   if (bNewFile && !CreateNewProblemFile(path, NEW_FILE_ASK_BEFORE_OVERWRITING)) return;
-  SetStatusText(SelectLangText("Otwieranie pliku...", "Opening file...", "Відкриття файлу..."));
+  SetStatusText({"Otwieranie pliku...", "Opening file...", "Відкриття файлу..."});
   CurrentHost().RepaintMainWindow();
   try {
     TProblemCollection problems;
@@ -213,11 +213,11 @@ void OpenProblemFile(const std::string& chosen, bool bNewFile) {
     g_dqUndoHistory.clear();
     CreateFirstProblemIfFileEmpty();
     ShowFirstProblem();
-    SetStatusText(FileInfoText());
+    SetStatusText(InEveryLanguage(FileInfoText));
   } catch (const std::string& text) {
     // The open file stays as it was: nothing of it is lost.
     ShowWarning(ErrorOccurredCaption(), text);
-    SetStatusText(SelectLangText("Błąd otwierania pliku", "Error opening file", "Помилка відкриття файлу"));
+    SetStatusText({"Błąd otwierania pliku", "Error opening file", "Помилка відкриття файлу"});
   }
   Refresh();
 }

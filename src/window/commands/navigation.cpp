@@ -48,8 +48,8 @@ bool LeaveCurrentProblem() {
     if (!bKeepSearch) StopSolving();
   }
   if (!bKeepSearch) {
-    SetStatusText(SelectLangText("Usuwanie danych tymczasowych z pamięci...", "Removing temporary data from memory...",
-                                 "Видалення тимчасових даних з пам'яті..."));
+    SetStatusText({"Usuwanie danych tymczasowych z pamięci...", "Removing temporary data from memory...",
+                   "Видалення тимчасових даних з пам'яті..."});
     CurrentHost().RepaintMainWindow();
     problem->m_tempRegister.Clear(0);
     if (!IsAnyProblemRunning() && g_pGlobalRegisterContainer) g_pGlobalRegisterContainer->ReleaseRegisters(false);

@@ -121,7 +121,7 @@ void LoadRegisterFromMenu(bool bChooseFile) {
     path = CurrentFileChooser().AskOpenFileNameAt(TMPREG_EXTENSION, path);
     if (path.empty()) return;
   }
-  SetStatusText(SelectLangText("Wczytywanie pliku...", "Loading file...", "Завантаження файлу..."));
+  SetStatusText({"Wczytywanie pliku...", "Loading file...", "Завантаження файлу..."});
   CurrentHost().Redraw();
   CurrentHost().PumpWindowMessages();
   problem->LoadTmpRegFile(path, false);

@@ -56,7 +56,7 @@ class TWindowNavigator final : public TSearchNavigator {
   }
   // A move to a problem found is a visit like any other: the edits of the
   // problem shown are offered for saving first, and the history records it.
-  void GoToProblem(int32_t id, const std::string& statusText) override {
+  void GoToProblem(int32_t id, const TUserText& statusText) override {
     if (!g_ProblemFile.m_mapProblems.contains(id)) return;
     if (!NavigateToProblem(TNavigation::ById, id, true) && (!CurrentProblem() || CurrentProblem()->GetId() != id))
       return;

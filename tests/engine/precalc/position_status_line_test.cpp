@@ -27,7 +27,7 @@ class PositionStatusLine : public ::testing::Test {
   }
   std::string Text(const char* fen) {
     TOwnedChessboard position = TOwnedChessboard::FromFEN(fen, 5);
-    return PositionStatusLineText(*position);
+    return PositionStatusLineText(*position).Current();
   }
   // Stores a value (moves, 255 unknown) for the position of the FEN.
   void Store(const char* fen, uint8_t value) {

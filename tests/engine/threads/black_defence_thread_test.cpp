@@ -9,6 +9,7 @@
 #include "problems/solving/best_defence.h"
 #include "registers/global/global_register.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -92,12 +93,26 @@ TEST_F(BlackDefenceThread, AWrongKeyIsRefuted) {
   EXPECT_EQ(g_pCurrentChessboard.load()->m_nMoves, 1) << "the refutation is on the board";
 }
 
+// The answer stays on the status line in the language the user picks after
+// it: the status line reads it in that one.
 TEST_F(BlackDefenceThread, MateAgainstEveryDefenceShowsTheBestLooking) {
   ShowProblem(DUAL_MATE_IN_2, 2);
   PlayOnBoard({"d1b3"});
   Run();
   EXPECT_EQ(Status().rfind("Not found any defence against mate. The best looks: Kf6-", 0), 0u) << Status();
   EXPECT_FALSE(GetBestDefences().empty());
+  // The English text with its headings in the other language.
+  const auto in = [english = Status()](const std::string& best, const std::string& equivalent) {
+    std::string text = best + english.substr(english.find("Kf6-"));
+    if (const size_t line = text.find("\nEquivalent moves: "); line != std::string::npos)
+      text.replace(line, 19, equivalent);
+    return text;
+  };
+  TScopedSetting language(g_nLanguageId, 0);
+  EXPECT_EQ(Status(),
+            in("Nie znaleziono obrony przed matem. Na najlepszą grę wygląda: ", "\nRównorzędne posunięcia: "));
+  g_nLanguageId = 2;
+  EXPECT_EQ(Status(), in("Не знайшов жодного захисту від мату. Найкращий вигляд: ", "\nНе менш хороші ходи: "));
 }
 
 TEST_F(BlackDefenceThread, NoPliesLeftEndsWithoutText) {

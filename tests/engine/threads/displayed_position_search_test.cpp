@@ -73,12 +73,13 @@ TEST(RegisteredMatingMoves, WhiteMovesWhoseEveryReplyIsARegisteredMate) {
 
 // The lookup walk names each depth by the mate length of the one before.
 TEST(RegisteredMatingMoves, TheLookupTextLabelsEachDepthByTheOneBefore) {
-  std::string text;
+  TUserText text;
   AppendRegisteredKeyText(text, "Ra1-a8", 11, 0);
   AppendRegisteredKeyText(text, "Rb1-b8", 11, 11);
   AppendRegisteredKeyText(text, "Rc1-c8", 13, 11);
   AppendRegisteredKeyText(text, "Rd1-d8", 15, 13);
-  EXPECT_EQ(text, "Ra1-a8, Rb1-b8 (#6 or less)  | Rc1-c8 (#7 or less)  | Rd1-d8");
+  EXPECT_EQ(text.In(1), "Ra1-a8, Rb1-b8 (#6 or less)  | Rc1-c8 (#7 or less)  | Rd1-d8");
+  EXPECT_EQ(text.In(0), "Ra1-a8, Rb1-b8 (#6 lub mniej)  | Rc1-c8 (#7 lub mniej)  | Rd1-d8");
 }
 
 // The register knows the mate only with the black bishop traded for Black's

@@ -13,6 +13,7 @@
 #include "engine/threads/engine_threads.h"
 #include "engine/threads/engine_threads_support.h"
 #include "support/positions.h"
+#include "support/scoped_setting.h"
 
 namespace {
 
@@ -293,6 +294,10 @@ TEST(FoundSoFarText, NamesEachMoveOnceUntilEmptied) {
   GetFoundSoFarText(MakeMove("d1b3"), "Bd1-b3", 77, nullptr);
   EXPECT_EQ(GetFoundSoFarTextOf(77), "Solutions found so far: Bd1-b3, Bd1-h5");
   EXPECT_EQ(GetFoundSoFarMoves(77).size(), 2u);
+  {
+    TScopedSetting language(g_nLanguageId, 0);
+    EXPECT_EQ(GetFoundSoFarTextOf(77), "Znalezione dotychczas rozwiązania: Bd1-b3, Bd1-h5") << "in the language chosen";
+  }
   GetFoundSoFarText(TMove{}, "", 77, nullptr);
   EXPECT_EQ(GetFoundSoFarTextOf(77), "");
   EXPECT_TRUE(GetFoundSoFarMoves(77).empty());

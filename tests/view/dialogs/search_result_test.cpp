@@ -12,10 +12,10 @@ class TFakeNavigator final : public TSearchNavigator {
     id = m_nShown;
     return m_bShown;
   }
-  void GoToProblem(int32_t id, const std::string& statusText) override {
+  void GoToProblem(int32_t id, const TUserText& statusText) override {
     m_nShown = id;
     m_bShown = true;
-    m_sStatus = statusText;
+    m_sStatus = statusText.Current();
   }
   void Inform(const std::string& text) override { m_vBoxes.push_back(text); }
   void ClearLineDisplay() override { ++m_nCleared; }

@@ -136,6 +136,17 @@ TEST_F(CommandTest, TheProblemTypeKeepsWhitesMoves) {
   EXPECT_TRUE(m_pWindow->Action(Cmd::Directmate)->isChecked());
 }
 
+// The status line shown when the user picks another language reads in that
+// one from then on.
+TEST_F(CommandTest, TheStatusLineFollowsTheLanguageChosen) {
+  Open(TWO_PROBLEMS, "LanguageId=1\n");
+  ASSERT_EQ(GetStatusPanel().m_sText, "Number of chess problems in this file: 2");
+  m_pWindow->OnCommand(Cmd::Polish);
+  EXPECT_EQ(GetStatusPanel().m_sText, "Ilość problemów szachowych w pliku: 2");
+  m_pWindow->OnCommand(Cmd::Ukrainian);
+  EXPECT_EQ(GetStatusPanel().m_sText, "Кількість шахових задач у файлі: 2");
+}
+
 TEST_F(CommandTest, UndoAndRedoStepThroughTransforms) {
   Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook"));
   m_pWindow->OnCommand(Cmd::StipulationUp);
