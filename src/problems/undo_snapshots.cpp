@@ -23,6 +23,21 @@ bool SameVariants(const std::map<std::string, TVariant>& a, const std::map<std::
   });
 }
 
+// The same problem but for its description and tags.
+bool SameBesideTexts(const TUndoSnapshot& snapshot, const TProblem& problem) {
+  if (snapshot.m_nPlies / 2 + 1 != (problem.m_nPlies + 1) / 2 || snapshot.m_nType != problem.m_nType) return false;
+  const TFigureCode* squares = problem.m_pStartChessboard->m_Board;
+  if (!std::equal(std::begin(snapshot.m_Board), std::end(snapshot.m_Board), squares)) return false;
+  if (!snapshot.m_KeyMoves.AreThoseOf(problem) ||
+      !snapshot.m_sortIndications.EqualsCurrentSnapshot(problem.m_sortIndications))
+    return false;
+  return SameVariants(snapshot.m_mapVariants, problem.m_mapVariants);
+}
+
+bool SameTexts(const TUndoSnapshot& snapshot, const TProblem& problem) {
+  return snapshot.m_wsDescription == problem.m_wsDescription && snapshot.m_setTags == problem.m_setTags;
+}
+
 bool IsTopTextOnlyChange(const TUndoHistory& history) {
   const TChessboard* shown = g_pCurrentChessboard.load();
   if (history.empty() || !shown || !shown->m_pProblem) return false;
@@ -35,6 +50,7 @@ std::unique_ptr<TUndoSnapshot> TakeUndoSnapshot(const TChessboard& start) {
   const TProblem& problem = *start.m_pProblem;
   auto snapshot = std::make_unique<TUndoSnapshot>();
   snapshot->m_nPlies = static_cast<uint16_t>((problem.m_nPlies + 1) / 2 * 2 - 1);
+  snapshot->m_nType = problem.m_nType;
   std::copy(std::begin(start.m_Board), std::end(start.m_Board), snapshot->m_Board);
   snapshot->m_wsDescription = problem.m_wsDescription;
   snapshot->m_mapVariants = problem.m_mapVariants;
@@ -57,13 +73,11 @@ void PushUndoSnapshotWithVariants(const TChessboard& start, const std::map<std::
 }
 
 bool IsTextOnlyChange(const TUndoSnapshot& snapshot, const TProblem& problem) {
-  if (snapshot.m_nPlies / 2 + 1 != (problem.m_nPlies + 1) / 2) return false;
-  const TFigureCode* squares = problem.m_pStartChessboard->m_Board;
-  if (!std::equal(std::begin(snapshot.m_Board), std::end(snapshot.m_Board), squares)) return false;
-  if (snapshot.m_wsDescription == problem.m_wsDescription && snapshot.m_setTags == problem.m_setTags) return false;
-  if (!snapshot.m_KeyMoves.AreThoseOf(problem) || !snapshot.m_sortIndications.EqualsCurrentSnapshot(problem.m_sortIndications))
-    return false;
-  return SameVariants(snapshot.m_mapVariants, problem.m_mapVariants);
+  return !SameTexts(snapshot, problem) && SameBesideTexts(snapshot, problem);
+}
+
+bool IsSnapshotOf(const TUndoSnapshot& snapshot, const TProblem& problem) {
+  return SameTexts(snapshot, problem) && SameBesideTexts(snapshot, problem);
 }
 
 bool IsUndoTopTextOnlyChange() { return IsTopTextOnlyChange(g_dqUndoHistory); }

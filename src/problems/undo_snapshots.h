@@ -1,7 +1,7 @@
 #pragma once
-// Undo and redo of the edits of the current problem: its start position and
-// stipulation, description, tags, saved variants, and the key moves, the
-// Black's-defence line and the sort indications an edit of the position
+// Undo and redo of the edits of the current problem: its start position,
+// stipulation and type, description, tags, saved variants, sort indications,
+// and the key moves and the Black's-defence line an edit of the position
 // moved or dropped. Each edit first records
 // the state before it at the back of the undo history; undo moves the back
 // snapshot's state into the problem and the present state into the redo
@@ -24,6 +24,7 @@ class TProblem;
 
 struct TUndoSnapshot {
   uint16_t m_nPlies;  // the stipulation made odd: a selfmate's 2n becomes 2n-1, 255 stays
+  uint8_t m_nType;    // PROBLEM_DIRECTMATE, PROBLEM_SELFMATE or PROBLEM_MOVES_ONLY
   TFigureCode m_Board[64];
   std::string m_wsDescription;
   std::map<std::string, TVariant> m_mapVariants;
@@ -46,11 +47,14 @@ void PushUndoSnapshotWithText(const TChessboard& start, const std::string& descr
 void PushUndoSnapshotWithVariants(const TChessboard& start, const std::map<std::string, TVariant>& variants);
 
 // Whether the snapshot differs from the problem in its description or tags
-// only: the same number of moves, the same squares, the same variants, key
-// moves, Black's-defence line and sort indications, and a different
-// description or tag set. While the engine solves a problem only
-// such steps may be undone or redone.
+// only: the same number of moves, type, squares, variants, key moves,
+// Black's-defence line and sort indications, and a different description or
+// tag set. While the engine solves a problem only such steps may be undone
+// or redone.
 bool IsTextOnlyChange(const TUndoSnapshot& snapshot, const TProblem& problem);
+// Whether the problem is as the snapshot recorded it: an edit that left it
+// so changed nothing to undo.
+bool IsSnapshotOf(const TUndoSnapshot& snapshot, const TProblem& problem);
 
 // IsTextOnlyChange for the back of a history and the problem shown in the
 // window; false when the history is empty or no problem is shown.

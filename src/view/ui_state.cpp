@@ -71,7 +71,7 @@ TUiState ComputeUiState(const TUiStateInput& in) {
       free);
   // The edits of the start position follow the same rule as the setting mode.
   set({Cmd::Paste, Cmd::PasteMirror, Cmd::Rotate90, Cmd::SwapColours, Cmd::ShiftLeft, Cmd::ShiftRight,
-       Cmd::ShiftUp, Cmd::ShiftDown, Cmd::Directmate},
+       Cmd::ShiftUp, Cmd::ShiftDown, Cmd::Directmate, Cmd::Selfmate},
       free);
   set({Cmd::CopyMovesFull, Cmd::CopyMovesShort, Cmd::MoveBack}, free && moved);
   set({Cmd::RedoMove}, free && redoable);

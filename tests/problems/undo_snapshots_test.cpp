@@ -56,6 +56,14 @@ TEST_F(UndoSnapshots, OnlyDescriptionOrTagChangesAreTextOnly) {
   moved->m_wsDescription = "Before";
   moved->m_Board[4] = EMPTY;
   EXPECT_FALSE(IsTextOnlyChange(*moved, problem));
+
+  // The problem type is no text: a change of it is undone only at rest.
+  std::unique_ptr<TUndoSnapshot> retyped = TakeUndoSnapshot(*problem.m_pStartChessboard);
+  EXPECT_TRUE(IsSnapshotOf(*retyped, problem));
+  retyped->m_nType = PROBLEM_SELFMATE;
+  EXPECT_FALSE(IsSnapshotOf(*retyped, problem));
+  retyped->m_wsDescription = "Before";
+  EXPECT_FALSE(IsTextOnlyChange(*retyped, problem));
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(UiStateTest, ItemsFollowTheStateOfTheEngineAndTheProblem) {
       {"solving",
        Solving(),
        {Solve, SolveKey, SolveAllKey, SolveAll, BlackDefence, ShowWholeSolution, AddComment, HybridBruteForce, ToggleSettingMode,
-        StipulationUp, StipulationDown, ShiftLeft, Rotate90, SwapColours, Paste, Undo, Redo},
+        StipulationUp, StipulationDown, ShiftLeft, Rotate90, SwapColours, Paste, Directmate, Selfmate, Undo, Redo},
        {Stop, PauseAll, SkipRootMove, SolveModes}},
       {"paused", Paused(), {PauseAll, PauseOneThread}, {Resume, SaveRegister, SaveRegisterAs, SaveAndPinRegister}},
       {"paused with a pinned register", PausedAndPinned(), {SaveAndPinRegister}, {UnpinRegister}},

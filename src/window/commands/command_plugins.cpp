@@ -15,6 +15,7 @@
 #include "view/variants/variant_animation.h"
 #include "view/variants/variant_commands.h"
 #include "view/view_state.h"
+#include "window/commands/edit_commands.h"
 #include "window/commands/exchange_commands.h"
 #include "window/commands/info_commands.h"
 #include "window/commands/navigation.h"
@@ -130,7 +131,7 @@ void AddPlugInCommands(MainWindow& window) {
   window.SetCommandHandler(Cmd::Options, [&window](uint16_t) { ShowOptionsDialog(&window); });
   window.SetCommandHandler(Cmd::SortIndications, [&window](uint16_t) {
     if (TProblem* problem = CurrentProblem(); problem && problem->m_pCurrentChessboard)
-      ShowSortIndicationsDialog(*problem->m_pCurrentChessboard, &window);
+      EditUndoably(*problem, [&] { ShowSortIndicationsDialog(*problem->m_pCurrentChessboard, &window); });
   });
   window.SetCommandHandler(Cmd::About, [&window](uint16_t) { ShowAboutWindow(&window); });
   window.SetCommandHandler(Cmd::SolveModes, [](uint16_t) { GetSolveModesText(); });

@@ -33,13 +33,21 @@ bool SameVariants(const std::map<std::string, TVariant>& a, const std::map<std::
          });
 }
 
-// Takes the problem to the snapshot: the start position and the stipulation
-// only while nothing runs, the texts always.
+// The registers' verdicts belong to the stipulation of the type before.
+void ForgetVerdictsOfType(TProblem& problem) {
+  problem.m_tempRegister.Clear(0);
+  if (g_pGlobalRegisterContainer) g_pGlobalRegisterContainer->ReleaseRegisters(false);
+}
+
+// Takes the problem to the snapshot: the start position, the stipulation
+// and the type only while nothing runs, the texts always.
 void Restore(TProblem& problem, const TUndoSnapshot& snapshot, bool bRunning) {
   TChessboard& start = *problem.GetStartChessboard();
   if (!bRunning) {
     ReturnToStartPosition(/*bClearStatus=*/false, /*bNoOnlineQuery=*/true);
     g_mapRedoMoves[problem.GetId()].clear();
+    if (snapshot.m_nType != problem.m_nType) ForgetVerdictsOfType(problem);
+    problem.m_nType = snapshot.m_nType;
     start.SetSquares(snapshot.m_Board);
     problem.m_nPlies = problem.m_nPliesAsRead = uint16_t(snapshot.m_nPlies | 1);
     start.m_nRootMoves = start.m_nMoves = problem.m_nPlies;
@@ -138,6 +146,17 @@ void PushUndoSnapshot(const TChessboard& start, bool bClearRedo) {
   CurrentHost().RefreshCommands();
 }
 
+void EditUndoably(TProblem& problem, const std::function<void()>& edit) {
+  const TChessboard* start = problem.GetStartChessboard();
+  if (!start) return edit();
+  std::unique_ptr<TUndoSnapshot> before = TakeUndoSnapshot(*start);
+  edit();
+  if (IsSnapshotOf(*before, problem)) return;
+  g_dqRedoHistory.clear();
+  g_dqUndoHistory.push_back(std::move(before));
+  CurrentHost().RefreshCommands();
+}
+
 bool ChangeStipulation(int8_t nMoves) {
   TProblem* problem = CurrentProblem();
   TChessboard* start = problem ? problem->GetStartChessboard() : nullptr;
@@ -202,19 +221,17 @@ void SetProblemType(uint8_t type) {
   TProblem* problem = CurrentProblem();
   if (!problem || !problem->GetStartChessboard() || (type != PROBLEM_DIRECTMATE && type != PROBLEM_SELFMATE)) return;
   ReturnToStartPosition(/*bClearStatus=*/false, /*bNoOnlineQuery=*/true);
-  int plies = problem->m_nPlies;
-  if (type == PROBLEM_DIRECTMATE && problem->m_nType == PROBLEM_SELFMATE) plies = (plies >> 1) * 2 - 1;
-  if (type == PROBLEM_SELFMATE && problem->m_nType == PROBLEM_DIRECTMATE) plies = ((plies + 1) >> 1) * 2 + 1;
-  if (type != problem->m_nType) {
-    // The registers' verdicts belong to the other stipulation.
-    problem->m_tempRegister.Clear(0);
-    if (g_pGlobalRegisterContainer) g_pGlobalRegisterContainer->ReleaseRegisters(false);
-  }
-  problem->m_nType = type;
-  plies = std::clamp(plies, 1, int(MAX_STIPULATION_PLIES));
-  problem->m_nPlies = problem->m_nPliesAsRead = uint16_t(plies);
-  TChessboard& start = *problem->GetStartChessboard();
-  start.m_nRootMoves = start.m_nMoves = uint16_t(plies | 1);
+  EditUndoably(*problem, [problem, type] {
+    int plies = problem->m_nPlies;
+    if (type == PROBLEM_DIRECTMATE && problem->m_nType == PROBLEM_SELFMATE) plies = (plies >> 1) * 2 - 1;
+    if (type == PROBLEM_SELFMATE && problem->m_nType == PROBLEM_DIRECTMATE) plies = ((plies + 1) >> 1) * 2 + 1;
+    if (type != problem->m_nType) ForgetVerdictsOfType(*problem);
+    problem->m_nType = type;
+    plies = std::clamp(plies, 1, int(MAX_STIPULATION_PLIES));
+    problem->m_nPlies = problem->m_nPliesAsRead = uint16_t(plies);
+    TChessboard& start = *problem->GetStartChessboard();
+    start.m_nRootMoves = start.m_nMoves = uint16_t(plies | 1);
+  });
   Refresh();
 }
 

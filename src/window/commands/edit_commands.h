@@ -5,6 +5,7 @@
 // the undo history and empties the redo history.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/user_text.h"
@@ -15,6 +16,10 @@ class TProblem;
 // Records the start position's problem in the undo history, the redo
 // history emptied first when asked, and refreshes the commands.
 void PushUndoSnapshot(const TChessboard& start, bool bClearRedo);
+// Runs an edit of the problem that may leave it as it was (a dialog
+// cancelled, a choice made again) and, when it changed the problem, records
+// the state before it as PushUndoSnapshot does with the redo history emptied.
+void EditUndoably(TProblem& problem, const std::function<void()>& edit);
 
 // Adds moves (negative: takes them) to the stipulation, 1 to 599 plies, in
 // the position-setting mode while nothing runs; otherwise says why not.
@@ -26,7 +31,8 @@ enum class TStartTransform : uint8_t { ShiftLeft, ShiftRight, ShiftUp, ShiftDown
 // refused while the problem is solved or shown. True when done.
 bool TransformStartPosition(TStartTransform transform);
 
-// Directmate or selfmate: the stipulation keeps its moves for White.
+// Directmate or selfmate: the stipulation keeps its moves for White. Undo
+// takes a change back.
 void SetProblemType(uint8_t type);
 
 // One step back or forward through the edits; while the problem is solved

@@ -136,6 +136,50 @@ TEST_F(CommandTest, TheProblemTypeKeepsWhitesMoves) {
   EXPECT_TRUE(m_pWindow->Action(Cmd::Directmate)->isChecked());
 }
 
+// The problem's type and its sort indications are edits as the others are:
+// Undo takes one back and Redo makes it again; a choice that changes nothing
+// (the type the problem has, the dialog cancelled) leaves nothing to undo.
+TEST_F(CommandTest, TheProblemTypeAndTheSortIndicationsAreUndoneAndRedone) {
+  Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook"));
+  const auto state = [this] { return Current().GetStipulationText() + " " + Current().m_sortIndications.ToText(); };
+  // The sort-indications dialog answered with the text, or cancelled.
+  const auto answerDialog = [](const char* text) {
+    QTimer::singleShot(0, [text] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      if (text) dialog->findChild<QLineEdit*>("1007")->setText(text);
+      dialog->findChild<QPushButton*>(text ? "1" : "2")->click();
+    });
+  };
+  const struct {
+    const char* m_szName;
+    uint16_t m_nCommand;
+    const char* m_szDialogText;  // null: the dialog is cancelled
+    bool m_bChanges;
+  } cases[] = {{"selfmate", Cmd::Selfmate, nullptr, true},
+               {"the type the problem has", Cmd::Directmate, nullptr, false},
+               {"sort indications", Cmd::SortIndications, "Ra1-a7", true},
+               {"the dialog cancelled", Cmd::SortIndications, nullptr, false}};
+  const std::string before = state();
+  for (const auto& edit : cases) {
+    SCOPED_TRACE(edit.m_szName);
+    if (edit.m_nCommand == Cmd::SortIndications) answerDialog(edit.m_szDialogText);
+    m_pWindow->OnCommand(edit.m_nCommand);
+    const std::string after = state();
+    EXPECT_EQ(after != before, edit.m_bChanges) << after;
+    EXPECT_EQ(m_pWindow->Action(Cmd::Undo)->isEnabled(), edit.m_bChanges);
+    if (!edit.m_bChanges) continue;
+    m_pWindow->OnCommand(Cmd::Undo);
+    EXPECT_EQ(state(), before);
+    m_pWindow->OnCommand(Cmd::Redo);
+    EXPECT_EQ(state(), after);
+    m_pWindow->OnCommand(Cmd::Undo);
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(m_pWindow->Action(Cmd::Undo)->isEnabled());
+  }
+  EXPECT_TRUE(m_Prompts.m_vShown.empty());
+}
+
 // The status line shown when the user picks another language reads in that
 // one from then on.
 TEST_F(CommandTest, TheStatusLineFollowsTheLanguageChosen) {
