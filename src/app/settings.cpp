@@ -95,6 +95,7 @@ constexpr TOption OPTIONS[] = {
     {"AllCoresBelowMateInEight", TForm::Flag, 1, &g_bAllCoresBelowMateInEight, FLAG},
     {"CommentCompatibilityMode", TForm::Flag, 0, &g_bCommentCompatibilityMode, FLAG},
     {"ShowMainVariant", TForm::Flag, 1, &g_bShowMainVariant, FLAG},
+    {"PasteLeavesSettingMode", TForm::Flag, 0, &g_bPasteLeavesSettingMode, FLAG},
     {"UseMainVariantAsSortIndications", TForm::WrittenUpTo2, 0, &g_nUseMainVariantAsSortIndications, THREE_CHOICES},
     {"LogMoves", TForm::Flag, 0, &g_bLogMoves, FLAG},
     {"RegisterInfoLog", TForm::Flag, 0, &g_bRegisterInfoLog, FLAG},
@@ -447,6 +448,7 @@ constinit std::atomic<uint8_t> g_bLongestFirstMovesFirst{DefaultOf(g_bLongestFir
 constinit std::atomic<uint8_t> g_bAllCoresBelowMateInEight{DefaultOf(g_bAllCoresBelowMateInEight)};
 constinit std::atomic<uint8_t> g_bCommentCompatibilityMode{DefaultOf(g_bCommentCompatibilityMode)};
 constinit std::atomic<uint8_t> g_bShowMainVariant{DefaultOf(g_bShowMainVariant)};
+constinit std::atomic<uint8_t> g_bPasteLeavesSettingMode{DefaultOf(g_bPasteLeavesSettingMode)};
 constinit std::atomic<uint8_t> g_nUseMainVariantAsSortIndications{DefaultOf(g_nUseMainVariantAsSortIndications)};
 constinit std::atomic<uint8_t> g_bLogMoves{DefaultOf(g_bLogMoves)};
 constinit std::atomic<uint8_t> g_bRegisterInfoLog{DefaultOf(g_bRegisterInfoLog)};

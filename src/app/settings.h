@@ -53,6 +53,10 @@ extern std::atomic<uint8_t> g_bAllCoresBelowMateInEight;
 // in full under the name with an "x" appended, which is the one read.
 extern std::atomic<uint8_t> g_bCommentCompatibilityMode;
 extern std::atomic<uint8_t> g_bShowMainVariant;
+// A paste in the position-setting mode leaves the mode first, whatever the
+// text holds; 0: a position pasted there stays in the mode to be set up
+// further, and only moves, played on a legal position, leave it.
+extern std::atomic<uint8_t> g_bPasteLeavesSettingMode;
 extern std::atomic<uint8_t> g_nUseMainVariantAsSortIndications;  // VARIANT_INDICATIONS_*
 // The variants whose moves are added to a problem's own sort indications
 // (the setting above and TProblem::m_nUseMainVariantAsSortIndications).

@@ -52,6 +52,12 @@ TProblem* CurrentProblem() {
   return g_itCurrentProblem->second.BuiltProblem();
 }
 
+bool IsPositionSettingMode() {
+  const TProblem* problem = CurrentProblem();
+  return !g_bPlayMode && problem && problem->GetStartChessboard() &&
+         g_pCurrentChessboard.load() == problem->GetStartChessboard();
+}
+
 void SetCurrentChessboard(TChessboard* board, bool bClearPreparing, bool bNoOnlineQuery) {
   TProblem* problem;
   {

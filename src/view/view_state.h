@@ -55,6 +55,9 @@ extern TProblemSnapshot g_CurrentProblemSnapshot;
 
 // The current problem, null when the file holds none.
 TProblem* CurrentProblem();
+// The position-setting mode is on: the current problem's start position is
+// shown, to be set up, and no moves are played on it.
+bool IsPositionSettingMode();
 
 // Makes the board the displayed position: the problem's solved-problems
 // data, tablebase cache and pinned register file come with a change of

@@ -113,6 +113,7 @@ const std::vector<TSettingCase>& SettingCases() {
       {"AllCoresBelowMateInEight", Of(g_bAllCoresBelowMateInEight), 1, "0", 0, 0, 1, CHOICE},
       {"CommentCompatibilityMode", Of(g_bCommentCompatibilityMode), 0, "1", 1, 0, 1, CHOICE},
       {"ShowMainVariant", Of(g_bShowMainVariant), 1, "0", 0, 0, 1, CHOICE},
+      {"PasteLeavesSettingMode", Of(g_bPasteLeavesSettingMode), 0, "1", 1, 0, 1, CHOICE},
       {"UseMainVariantAsSortIndications", Of(g_nUseMainVariantAsSortIndications), 0, "2", 2, 0, 2, CHOICE},
       {"UseMainVariantAsSortIndications", Of(g_nUseMainVariantAsSortIndications), 0, "1", 1, 0, 2, CHOICE},
       {"LogMoves", Of(g_bLogMoves), 0, "0", 0, 0, 1, CHOICE},

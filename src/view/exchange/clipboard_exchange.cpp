@@ -276,6 +276,26 @@ std::string ExceptionText(std::exception_ptr error) {
   }
 }
 
+// The start position set up in the setting mode is prepared for moves to be
+// played on it, as leaving the mode prepares it, without a word when it
+// cannot be: false then.
+bool PreparesStartForPlay(TProblem& problem) {
+  try {
+    problem.GetStartChessboard()->InitSearchAtStartPosition(uint16_t(problem.m_nPlies | 1), true, nullptr);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// The setting mode on again after a paste that played the main variant or
+// left the start position shown: the mode keeps no moves for replay.
+void StayInSettingMode(TProblem& problem) {
+  g_bPlayMode = false;
+  g_mapRedoMoves.erase(problem.m_nId);
+  SetCurrentChessboard(problem.GetStartChessboard(), /*bClearPreparing=*/false, /*bNoOnlineQuery=*/true);
+}
+
 bool PasteRefused() {
   if (!IsCurrentProblemRunning() && !g_bShowWholeSolution && !g_bVariantAnimationPending) return false;
   Tell(SelectLangText("Trwa analiza - nie można zmienić pozycji", "Analysis pending - position cannot be modified",
@@ -444,7 +464,11 @@ std::string NormaliseFigurines(std::string_view text) {
 TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMirror) {
   TChessboard* start = problem.GetStartChessboard();
   if (!start || PasteRefused()) return TPasteResult::Refused;
-  if (!g_bPlayMode && g_pCurrentChessboard.load() == start) CurrentHost().LeavePositionSettingMode();
+  // A position pasted in the setting mode is set up further there; moves
+  // need the play mode, which only a legal position takes.
+  const bool bSettingMode = IsPositionSettingMode();
+  const bool bStaysInSettingMode = bSettingMode && !g_bPasteLeavesSettingMode;
+  if (bSettingMode && !bStaysInSettingMode) CurrentHost().LeavePositionSettingMode();
   const TProblemBackup backup(problem);
   const TSquares64 before = SquaresOf(*start);
   TUndoHistory redoBefore = std::move(g_dqRedoHistory);
@@ -481,6 +505,7 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
       return fail(failedPrefix + ExceptionText(std::current_exception()));
     }
     SetCurrentChessboard(start, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/false);
+    if (bStaysInSettingMode) StayInSettingMode(problem);
     ShowStatusAfterStartEdit(*start, dropped);
     CurrentHost().RepaintMainWindow();
     return TPasteResult::Picture;
@@ -491,8 +516,9 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
   try {
     TChessboard* shown = problem.GetCurrentBoard() ? problem.GetCurrentBoard() : start;
     const std::string moves = StripMoveTextDecorations(text);
-    if (!TrimBlanks(moves).empty()) {
+    if (!TrimBlanks(moves).empty() && (!bStaysInSettingMode || PreparesStartForPlay(problem))) {
       if (TChessboard* reached = PlayMoveSequenceText(*shown, moves)) {
+        g_bPlayMode = true;
         SetCurrentChessboard(reached, /*bClearPreparing=*/false, /*bNoOnlineQuery=*/false);
         ShowPositionStatusLine(*reached);
         CurrentHost().RefreshCommands();
@@ -524,6 +550,7 @@ TPasteResult PastePosition(TProblem& problem, const TPasteInput& input, bool bMi
       problem.m_wsDescription = std::string(MIRROR_PREFIX) + paste.m_wsDescription;
   }
   SetCurrentChessboard(start, /*bClearPreparing=*/false, g_bVariantAnimationPending != 0);
+  if (bStaysInSettingMode) StayInSettingMode(problem);
   TChessboard* current = g_pCurrentChessboard.load();
   ShowStatusAfterStartEdit(current ? *current : *start, dropped);
   CurrentHost().RepaintMainWindow();

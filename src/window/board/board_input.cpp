@@ -64,11 +64,6 @@ TChessboard* StartBoard() {
   return problem ? problem->GetStartChessboard() : nullptr;
 }
 
-bool IsSettingStartPosition() {
-  TChessboard* start = StartBoard();
-  return !g_bPlayMode && start && g_pCurrentChessboard.load() == start;
-}
-
 void ClearSelection() {
   TShownState& state = ShownState();
   state.m_nSelectedSquare = state.m_nDragFromSquare = state.m_nDragOverSquare = NO_SQUARE_SELECTED;
@@ -268,7 +263,7 @@ void OnLeftButtonDown(int x, int y) {
   if (!shown) return;
   const std::optional<int> square = SquareAtPoint(x, y, state.m_bBoardFlipped);
   const bool bIdle = !IsCurrentProblemRunning();
-  if (IsSettingStartPosition()) {
+  if (IsPositionSettingMode()) {
     if (square && bIdle && shown->m_Board[*square] != EMPTY) Select(*square);
     if (Hits(PALETTE, x, y) && bIdle) {
       const uint8_t column = uint8_t(std::min((x - 430) / 32, 6));
@@ -301,7 +296,7 @@ void OnMouseMove(int x, int y) {
   state.m_nDragOverSquare = uint8_t(*square);
   state.m_bDragTargetIllegal = false;
   TChessboard* shown = g_pCurrentChessboard.load();
-  if (!shown || IsSettingStartPosition() || *square == state.m_nDragFromSquare) return;
+  if (!shown || IsPositionSettingMode() || *square == state.m_nDragFromSquare) return;
   try {
     const TMove move = MoveTo(*shown, state.m_nDragFromSquare, *square, x, y, false);
     // The trial plays into the next ply slot, which the shown position does not use.
@@ -428,7 +423,7 @@ void OnRightButtonDown(MainWindow& window, int x, int y, TMouseKeys keys) {
     return;
   }
   const std::optional<int> square = SquareAtPoint(x, y, ShownState().m_bBoardFlipped);
-  if (square && IsSettingStartPosition() && !IsCurrentProblemRunning()) {
+  if (square && IsPositionSettingMode() && !IsCurrentProblemRunning()) {
     TChessboard* start = StartBoard();
     if (start->m_Board[*square] == EMPTY) return;
     PushUndoSnapshot(*start, true);
@@ -448,7 +443,7 @@ void OnRightButtonDown(MainWindow& window, int x, int y, TMouseKeys keys) {
     return;
   }
   const TRect arrows = window.Board().StipulationArrowsArea();
-  if (Hits(arrows, x, y) && IsSettingStartPosition() && !IsCurrentProblemRunning()) {
+  if (Hits(arrows, x, y) && IsPositionSettingMode() && !IsCurrentProblemRunning()) {
     ChangeStipulation(y > (arrows.bottom - arrows.top) / 2 ? -10 : 10);
     return;
   }
@@ -487,7 +482,7 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
   // A drag that ends off the board is only a drop, whatever it lands on:
   // in the setting mode the figure goes, otherwise the move is not made.
   if (state.m_nSelectedSquare != NO_SQUARE_SELECTED && !bOnBoard) {
-    if (IsSettingStartPosition() && !IsCurrentProblemRunning()) EditStartPosition(x, y);
+    if (IsPositionSettingMode() && !IsCurrentProblemRunning()) EditStartPosition(x, y);
     ClearSelection();
     return;
   }
@@ -550,7 +545,7 @@ void OnBoardClick(MainWindow& window, int x, int y, bool bMiddleButton, TMouseKe
   }
   const TRect arrows = window.Board().StipulationArrowsArea();
   if (Hits(arrows, x, y) && ChangeStipulation(y <= (arrows.bottom - arrows.top) / 2 ? 1 : -1)) return;
-  if (IsSettingStartPosition() && !IsCurrentProblemRunning()) {
+  if (IsPositionSettingMode() && !IsCurrentProblemRunning()) {
     if (square || state.m_nSelectedSquare != NO_SQUARE_SELECTED) EditStartPosition(x, y);
     if (Hits(PALETTE, x, y)) {
       const uint8_t column = uint8_t(std::min((x - 430) / 32, 6));

@@ -325,7 +325,8 @@ void BoardView::PaintTitle(QPainter& painter, TProblem* problem) {
   m_rcProblemNumber = SetRectXYWH(31, 0, w1, 30);
   m_rcStipulationArrows = SetRectXYWH(arrowsLeft, 0, 22, 30);
   painter.drawPixmap(arrowsLeft, 0,
-                     BoardPicture(g_bPlayMode ? Picture::STIPULATION_ARROWS : Picture::STIPULATION_ARROWS_SETTING));
+                     BoardPicture(IsPositionSettingMode() ? Picture::STIPULATION_ARROWS_SETTING
+                                                          : Picture::STIPULATION_ARROWS));
   m_vLinkAreas.clear();
   const std::string& description = problem->m_wsDescription;
   const int bandLeft = std::max((w1 + w2 + 22) / 2, arrowsLeft + 24);
@@ -417,7 +418,7 @@ void BoardView::PaintBoard(QPainter& painter, const TChessboard* shown, const TP
     const bool bMarked = square == state.m_nDragFromSquare || square == state.m_nDragOverSquare ||
                          (g_bHighlightMove && square == g_nHighlightedSquare);
     if (bMarked) {
-      const QColor frameColour = !g_bPlayMode                 ? QColor(0xFF, 0x80, 0x80)
+      const QColor frameColour = IsPositionSettingMode()      ? QColor(0xFF, 0x80, 0x80)
                                  : state.m_bDragTargetIllegal ? QColor(0xE0, 0x20, 0x20)
                                                               : QColor(0x22, 0xCC, 0x22);
       painter.setPen(QPen(frameColour, 1));
@@ -428,7 +429,7 @@ void BoardView::PaintBoard(QPainter& painter, const TChessboard* shown, const TP
   }
   painter.drawPixmap(0, 430, BoardPicture(bFlipped ? Picture::FILES_STRIP_FLIPPED : Picture::FILES_STRIP));
   painter.drawPixmap(400, 30, BoardPicture(bFlipped ? Picture::RANKS_STRIP_FLIPPED : Picture::RANKS_STRIP));
-  if (!g_bPlayMode) {
+  if (IsPositionSettingMode()) {
     painter.setPen(QPen(ToQColor(SETTING_BLUE), 1, Qt::DashLine));
     painter.drawRect(0, 30, 399, 399);
   }
@@ -441,19 +442,20 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
     const bool bPaused = (problem && problem->GetSolvingState().m_nState == SOLVING_PAUSE) ||
                          g_bShowWholeSolution > 1 || g_bVariantAnimationPending >= 2;
     start = bPaused ? PAUSE : STOP;
-  } else if (shown && g_bPlayMode && shown->m_nMoves % 2 == 0 && problem && problem->m_nType != PROBLEM_MOVES_ONLY) {
+  } else if (shown && !IsPositionSettingMode() && shown->m_nMoves % 2 == 0 && problem &&
+             problem->m_nType != PROBLEM_MOVES_ONLY) {
     start = shown->m_nMoves == 0 ? NO_MOVE : DEFENCE_UNKNOWN;
   }
   painter.drawPixmap(0, 463, BoardPicture(start));
   // A running search changes the counters of the position it starts from:
   // the tabs keep what the last look before the run found.
   const TShownDetails& details = ShownState().m_ShownDetails;
-  if (!bRunning) m_bTablebaseTabs = g_bPlayMode && details.IsFor(shown) && details.m_bTablebaseAnswer;
+  if (!bRunning) m_bTablebaseTabs = !IsPositionSettingMode() && details.IsFor(shown) && details.m_bTablebaseAnswer;
   if (m_bTablebaseTabs) {
     PaintTabs(painter);
   } else {
     ShownState().m_nRightPanelMode = 0;
-    painter.drawPixmap(430, 30, BoardPicture(g_bPlayMode ? PALETTE : PALETTE_SETTING));
+    painter.drawPixmap(430, 30, BoardPicture(IsPositionSettingMode() ? PALETTE_SETTING : PALETTE));
   }
   if (bRunning && problem) {
     painter.fillRect(QRect(QPoint(427, 92), QPoint(493, 128)), palette().window());
@@ -491,7 +493,7 @@ void BoardView::PaintTools(QPainter& painter, TProblem* problem, const TChessboa
     painter.drawText(icon, Qt::AlignCenter, QString::number(threads));
   }
   painter.drawPixmap(590, 90, BoardPicture(m_bPaintedChanged ? CHANGED : SAVED));
-  painter.drawPixmap(400, 430, BoardPicture(g_bPlayMode ? HAND_PLAY : HAND_SETTING));
+  painter.drawPixmap(400, 430, BoardPicture(IsPositionSettingMode() ? HAND_SETTING : HAND_PLAY));
   if (bRunning && problem && m_nPaintedThreads > 1) {
     // The thread the progress panel peeks at: "A" for all.
     painter.drawPixmap(610, 480, BoardPicture(THREAD_PEEK));
@@ -530,7 +532,7 @@ void BoardView::PaintTabs(QPainter& painter) {
 void BoardView::PaintMoveList(QPainter& painter, TProblem* problem, TChessboard* shown) {
   using namespace Picture;
   if (!problem) return;
-  if (!g_bPlayMode) {
+  if (IsPositionSettingMode()) {
     painter.fillRect(QRect(QPoint(436, 131), QPoint(609, 446)), QColor(244, 248, 252));
     painter.setPen(ToQColor(SETTING_BLUE));
     painter.setFont(SmallFont());

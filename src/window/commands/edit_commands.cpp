@@ -40,10 +40,13 @@ void ForgetVerdictsOfType(TProblem& problem) {
 }
 
 // Takes the problem to the snapshot: the start position, the stipulation
-// and the type only while nothing runs, the texts always.
+// and the type only while nothing runs, the texts always. The setting mode
+// stays on: the main variant shows its moves for replay only in the play
+// mode, which its replay would turn on.
 void Restore(TProblem& problem, const TUndoSnapshot& snapshot, bool bRunning) {
   TChessboard& start = *problem.GetStartChessboard();
   if (!bRunning) {
+    const bool bSettingMode = IsPositionSettingMode();
     ReturnToStartPosition(/*bClearStatus=*/false, /*bNoOnlineQuery=*/true);
     g_mapRedoMoves[problem.GetId()].clear();
     if (snapshot.m_nType != problem.m_nType) ForgetVerdictsOfType(problem);
@@ -56,7 +59,7 @@ void Restore(TProblem& problem, const TUndoSnapshot& snapshot, bool bRunning) {
     problem.m_sortIndications = snapshot.m_sortIndications;
     const bool bVariantsChanged = !SameVariants(problem.m_mapVariants, snapshot.m_mapVariants);
     problem.m_mapVariants = snapshot.m_mapVariants;
-    if (bVariantsChanged) ShowMainVariantIfWanted(problem, true);
+    if (bVariantsChanged && !bSettingMode) ShowMainVariantIfWanted(problem, true);
   }
   problem.m_wsDescription = snapshot.m_wsDescription;
   problem.m_setTags = snapshot.m_setTags;
@@ -160,7 +163,7 @@ void EditUndoably(TProblem& problem, const std::function<void()>& edit) {
 bool ChangeStipulation(int8_t nMoves) {
   TProblem* problem = CurrentProblem();
   TChessboard* start = problem ? problem->GetStartChessboard() : nullptr;
-  if (!start || IsCurrentProblemRunning() || g_bPlayMode || g_pCurrentChessboard.load() != start) {
+  if (!start || IsCurrentProblemRunning() || !IsPositionSettingMode()) {
     CurrentPrompts().Show(
         InformationCaption(),
         SelectLangText("Narzędzie zmiany warunku (długości analizy) jest teraz niedostępne.\n\nPrzejdź do trybu "

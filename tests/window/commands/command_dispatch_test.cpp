@@ -180,6 +180,69 @@ TEST_F(CommandTest, TheProblemTypeAndTheSortIndicationsAreUndoneAndRedone) {
   EXPECT_TRUE(m_Prompts.m_vShown.empty());
 }
 
+// An edit made in the setting mode is undone there: Undo and Redo keep the
+// mode on, also when they bring back the main variant the edit dropped, and
+// the stipulation arrows then work as the mode they show says.
+TEST_F(CommandTest, UndoAndRedoInTheSettingModeStayInIt) {
+  Open("UTF-8\n1 #5\n//!VARIANTS\n//!{Main variant} Ra1-a2 Ke8-d8 Ra2-a3 Kd8-c8\n//!ENDVARIANTS\n"
+       "{\n    FEN: 4k3/8/8/8/8/8/8/R3K3\n}\n");
+  if (g_bPlayMode) m_pWindow->OnCommand(Cmd::ToggleSettingMode);
+  ASSERT_TRUE(IsPositionSettingMode());
+  Drag(At(MakeSquare(0, 0)), At(MakeSquare(0, 1)));
+  ASSERT_TRUE(Current().m_mapVariants.empty()) << "the variant's first move no longer fits";
+  m_pWindow->OnCommand(Cmd::Undo);
+  EXPECT_TRUE(IsPositionSettingMode());
+  EXPECT_EQ(Current().m_mapVariants.size(), 1u);
+  EXPECT_TRUE(g_mapRedoMoves[1].empty()) << "the setting mode keeps no moves to replay";
+  m_pWindow->OnCommand(Cmd::Redo);
+  EXPECT_TRUE(IsPositionSettingMode());
+  m_pWindow->OnCommand(Cmd::Undo);
+  EXPECT_TRUE(IsPositionSettingMode());
+  Board().grab();
+  Click(Board().StipulationArrowsArea().left + 5, 5);  // the upper half: a move more
+  EXPECT_EQ(Current().m_nPlies, 11);
+  EXPECT_TRUE(m_Prompts.m_vShown.empty());
+}
+
+// A paste in the setting mode: a position pasted stays there to be set up
+// further, also over a position that is not legal yet, and the stipulation
+// arrows work on it; moves are played and leave the mode. With
+// PasteLeavesSettingMode=1 every paste leaves the mode first.
+TEST_F(CommandTest, APastedPositionStaysInTheSettingMode) {
+  const struct {
+    const char* m_szName;
+    bool m_bKingTakenOff;  // the black king dragged off before the paste
+    const char* m_szPasted;
+    uint8_t m_nLeavesSetting;
+    bool m_bStays;
+  } cases[] = {{"a FEN", false, "4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", 0, true},
+               {"a FEN over a position not legal yet", true, "4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", 0, true},
+               {"moves", false, "Ra1-a2", 0, false},
+               {"a FEN, the mode left first", false, "4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", 1, false}};
+  for (const auto& paste : cases) {
+    SCOPED_TRACE(paste.m_szName);
+    TScopedSetting leaves(g_bPasteLeavesSettingMode, paste.m_nLeavesSetting);
+    Open("UTF-8\n" + Problem(1, "#3", "4k3/8/8/8/8/8/8/R3K3", "rook"));
+    ASSERT_TRUE(IsPositionSettingMode());
+    if (paste.m_bKingTakenOff) Drag(At(MakeSquare(4, 7)), QPoint(500, 300));
+    QGuiApplication::clipboard()->setText(paste.m_szPasted);
+    m_pWindow->OnCommand(Cmd::Paste);
+    EXPECT_EQ(IsPositionSettingMode(), paste.m_bStays);
+    EXPECT_TRUE(m_Prompts.m_vShown.empty()) << m_Prompts.m_vShown.front().m_sText;
+    const TFigureCode onA1 = paste.m_szPasted[0] == 'R' ? WHITE_ROOK : WHITE_QUEEN;
+    EXPECT_EQ(Current().GetStartChessboard()->m_Board[MakeSquare(0, 0)], onA1);
+    if (paste.m_bStays) {
+      Board().grab();
+      Click(Board().StipulationArrowsArea().left + 5, 5);
+      EXPECT_EQ(Current().m_nPlies, 7);
+      EXPECT_TRUE(m_Prompts.m_vShown.empty());
+    }
+    m_pWindow.reset();
+    m_pLoader.reset();
+    ResetOpenFile();
+  }
+}
+
 // The status line shown when the user picks another language reads in that
 // one from then on.
 TEST_F(CommandTest, TheStatusLineFollowsTheLanguageChosen) {
