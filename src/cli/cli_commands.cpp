@@ -7,6 +7,7 @@
 #include "app/file_utils.h"
 #include "app/program_log.h"
 #include "app/unwritten_results.h"
+#include "app/user_text.h"
 #include "engine/run_state.h"
 #include "engine/solving/regression.h"
 #include "engine/solving/solve_problem.h"
@@ -149,15 +150,10 @@ int RunRegress(const TCliCommand& command, TCliTally& tally, std::FILE* err, con
     problem.m_pCurrentChessboard = g_pCurrentChessboard.load();
     if (IsInterrupted(pbInterrupt)) g_bRegressionTestsPending = 0;
   };
-  TRegressionTally regression;
   g_bRegressionTestsPending = 1;
-  RunRegressionTests(problems, options, regression, solver);
+  RunRegressionTests(problems, options, tally, solver);
   g_pCurrentProblem = nullptr;
   g_pCurrentChessboard = nullptr;
-  tally.m_nPassed = regression.m_nPassed;
-  tally.m_nFailed = regression.m_nFailed;
-  tally.m_nErrors = regression.m_nErrors;
-  tally.m_nInterrupted = regression.m_nInterrupted;
   return CliExitCode(tally);
 }
 
@@ -184,10 +180,9 @@ int RunCliCommand(const TCliCommand& command, std::FILE* out, std::FILE* err, co
     tally.m_bInterrupted = true;
     std::fputs("Interrupted.\n", err);
   }
-  if (tally.m_nPassed + tally.m_nFailed + tally.m_nErrors + tally.m_nInterrupted > 0) {
-    std::fprintf(out, "%d passed, %d failed", tally.m_nPassed, tally.m_nFailed + tally.m_nErrors);
-    if (tally.m_nInterrupted) std::fprintf(out, ", %d interrupted", tally.m_nInterrupted);
-    std::fputc('\n', out);
+  if (tally.m_nPassed + tally.m_nFailed + tally.m_nErrors + tally.m_nInterrupted + tally.m_nMirrorsSkipped > 0) {
+    const TTextLanguageScope english(1);  // scripts read the line
+    std::fprintf(out, "%s\n", TallyText(tally).c_str());
   }
   // Result lines that never reached their reader are lost results.
   if (std::fflush(out) != 0 || std::ferror(out) || std::ferror(stdout)) {

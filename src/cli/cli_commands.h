@@ -5,7 +5,9 @@
 // regression test over the file, each problem also mirrored. Both end with
 // "N passed, N failed" when any problem was judged, followed by
 // ", N interrupted" when the user stopped runs, which count neither way: the
-// run the stop cut and every problem it left unsolved.
+// run the stop cut and every problem it left unsolved; and regress with
+// ", N mirrored run(s) skipped (castling)" when a start position that may
+// castle had no mirrored run.
 //
 // The caller has read the settings; the command's options take precedence
 // over them and over the problems' own thread counts for this run.
@@ -15,6 +17,7 @@
 #include <string_view>
 
 #include "cli/cli_arguments.h"
+#include "engine/solving/regression.h"
 
 class TChessboard;
 class TProblem;
@@ -25,11 +28,7 @@ constexpr int CLI_EXIT_FAILED = 1;  // a wrong answer, a time limit, a failed ch
 // could not be written.
 constexpr int CLI_EXIT_ERROR = 2;
 
-struct TCliTally {
-  int m_nPassed = 0;
-  int m_nFailed = 0;
-  int m_nErrors = 0;
-  int m_nInterrupted = 0;       // runs the user stopped
+struct TCliTally : TRegressionTally {
   bool m_bInterrupted = false;  // the command was stopped
 };
 

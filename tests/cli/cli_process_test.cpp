@@ -191,6 +191,18 @@ TEST_F(CliProcess, AStoppedRunIsInterruptedNotPassedNorFailed) {
   EXPECT_FALSE(Contains(log, " ok ") || Contains(log, "M1")) << log;
 }
 
+// A mirrored run left out for castling is said among the result lines and
+// counted in the tally, and fails nothing.
+TEST_F(CliProcess, RegressSaysWhichMirroredRunsCastlingLeftOut) {
+  WriteFile("castling.cp", "UTF-8\n1 #1\n{\nFEN: 7k/8/6Q1/8/8/8/8/R3K3\nAnswer: a1-a8\n}\n");
+  const TCliResult regress = Run("regress castling.cp --threads 1");
+  EXPECT_EQ(regress.m_nStatus, 0) << regress.m_sErr;
+  EXPECT_TRUE(Contains(regress.m_sOut, "Test #1 M0 ok (")) << regress.m_sOut;
+  EXPECT_TRUE(regress.m_sOut.ends_with("\nTest #1 M1 skipped (castling possibilities)\n"
+                                       "1 passed, 0 failed, 1 mirrored run(s) skipped (castling)\n"))
+      << regress.m_sOut;
+}
+
 TEST_F(CliProcess, RegressGoesOnAfterPositionsTheEngineRefuses) {
   WriteFile("refused.cp",
             "UTF-8\n"

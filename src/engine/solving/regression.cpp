@@ -18,6 +18,7 @@
 #include "board/moves/move.h"
 #include "engine/run_state.h"
 #include "engine/solving/solve_problem.h"
+#include "engine/status_texts.h"
 #include "engine/threads/engine_control.h"
 #include "engine/threads/engine_threads.h"
 #include "online/lichess_cache.h"
@@ -284,6 +285,25 @@ void CheckWithEngineThreads(TProblem& problem, bool bFirstRun, const TRegression
   SelectProblem(problem, options);
 }
 
+// A mirrored run left out is said in the log (and on the console) as the
+// run's line would be, and counted.
+void ReportSkippedMirror(const TProblem& problem, const TRegressionOptions& options, TRegressionTally& tally) {
+  const std::string line = "Test #" + std::to_string(problem.GetId()) + " M1 skipped (castling possibilities)\n";
+  AppendToRegressionTestLog(line);
+  if (!options.m_bWithWindow) std::fputs(line.c_str(), stdout);
+  ++tally.m_nMirrorsSkipped;
+}
+
+// The window's test ends with its tally, as the console's does.
+void ShowTally(const TRegressionTally& tally) {
+  const TUserText text = InEveryLanguage([&tally] { return TallyText(tally); });
+  AppendToRegressionTestLog(text.In(1) + "\n");
+  SetStatusText(InEveryLanguage([&text] {
+    return SelectLangText("Test regresyjny zakończony: ", "Regression test ended: ", "Регресійний тест завершено: ") +
+           text.Current();
+  }));
+}
+
 void CountVerdict(const TRunReport& report, TRegressionTally& tally) {
   if (report.m_Verdict == TRunVerdict::Ok) ++tally.m_nPassed;
   if (report.m_Verdict == TRunVerdict::Failed) ++tally.m_nFailed;
@@ -305,7 +325,10 @@ bool SolveRun(TProblem& problem, bool bMirrorRun, const TRegressionOptions& opti
   try {
     if (options.m_bWithWindow) SelectProblem(problem, options);
     std::optional<TMirroredProblem> mirrored;
-    if (bMirrorRun && !mirrored.emplace(problem).IsMirrored()) return true;  // castling has no mirror image
+    if (bMirrorRun && !mirrored.emplace(problem).IsMirrored()) {
+      ReportSkippedMirror(problem, options, tally);
+      return true;
+    }
     TScopedValue mirrorRun(problem.m_bMirrorTestRun, uint8_t{bMirrorRun});
     solver(problem, request);
     CheckWithEngineThreads(problem, !bMirrorRun, options, tally);
@@ -397,6 +420,7 @@ void RunRegressionTests(TProblemCollection& problems, const TRegressionOptions& 
       if (options.m_bWithWindow) shownUse = std::move(use);
     }
   } while (options.m_bWithWindow && g_bRunRegressionTestInLoop.load() && IsPending());
+  if (options.m_bWithWindow) ShowTally(tally);
   g_bRegressionTestsPending = 0;
   CurrentHost().RefreshCommands();
   CurrentHost().Redraw();
@@ -421,6 +445,19 @@ void RegressionsTestsProc(uint8_t mirror, uint8_t shortTest) {
   };
   TRegressionTally tally;
   RunRegressionTests(g_ProblemFile.m_mapProblems, options, tally, WindowRegressionSolver());
+}
+
+std::string TallyText(const TRegressionTally& tally) {
+  std::string text = std::to_string(tally.m_nPassed) + SelectLangText(" zaliczone, ", " passed, ", " пройдено, ") +
+                     std::to_string(tally.m_nFailed + tally.m_nErrors) +
+                     SelectLangText(" niezaliczone", " failed", " не пройдено");
+  if (tally.m_nInterrupted)
+    text += ", " + std::to_string(tally.m_nInterrupted) + SelectLangText(" przerwane", " interrupted", " перервано");
+  if (tally.m_nMirrorsSkipped)
+    text += ", " + std::to_string(tally.m_nMirrorsSkipped) +
+            SelectLangText(" pominięte przebiegi lustrzane (roszada)", " mirrored run(s) skipped (castling)",
+                           " пропущено дзеркальних прогонів (рокіровка)");
+  return text;
 }
 
 std::jthread StartRegressionTestThread(bool bMirror, bool bShortTest) {

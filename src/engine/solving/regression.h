@@ -33,7 +33,16 @@ struct TRegressionTally {
   int m_nFailed = 0;       // failed result lines and failed checks
   int m_nErrors = 0;       // runs that ended with an error
   int m_nInterrupted = 0;  // runs the user stopped, and problems the stop left untested
+  // Mirrored runs left out: their start position may castle, and castling
+  // has no mirror image.
+  int m_nMirrorsSkipped = 0;
 };
+
+// The tally as the console ends with it, in the language SelectLangText
+// picks: "63 passed, 0 failed" (errors count as failed), then
+// ", 2 interrupted" when runs were stopped and ", 1 mirrored run(s) skipped
+// (castling)" when mirrored runs were left out.
+std::string TallyText(const TRegressionTally& tally);
 
 // Solves the problem as the request says; the console runs the solving
 // driver on an engine thread. Throws what the driver throws.
@@ -59,7 +68,8 @@ void RunRegressionTests(TProblemCollection& problems, const TRegressionOptions& 
 // threads and levels a solve from the window gives it (TakeHostThreadSetting).
 TRegressionSolver WindowRegressionSolver();
 // The body of the window's regression-test thread: the test over the open
-// file, each run by WindowRegressionSolver.
+// file, each run by WindowRegressionSolver. Its tally ends the log and
+// stays on the status line.
 void RegressionsTestsProc(uint8_t mirror, uint8_t shortTest);
 // Starts that thread (default stack); throws std::system_error when it
 // cannot be created. The thread object joins when it goes, so a program

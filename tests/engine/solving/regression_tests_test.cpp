@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/settings.h"
+#include "app/user_text.h"
 #include "board/types.h"
 #include "engine/run_state.h"
 #include "engine/solving/regression.h"
@@ -118,6 +119,9 @@ TEST_F(RegressionTests, ChoosesThePlainAndMirroredRunsOfEachProblem) {
   EXPECT_EQ(runs, (std::vector<std::pair<int32_t, bool>>{{1, false}, {1, true}, {2, false}, {3, true}, {4, false}}));
   EXPECT_EQ(m_Tally.m_nPassed, 5);
   EXPECT_EQ(g_bRegressionTestsPending, 0) << "the test is over";
+  // The mirrored run castling left out is said and counted.
+  EXPECT_EQ(m_Tally.m_nMirrorsSkipped, 1);
+  EXPECT_NE(ReadLog().find("Test #4 M1 skipped (castling possibilities)\n"), std::string::npos) << ReadLog();
 
   m_vSeen.clear();
   m_Options.m_nMirrorRuns = 0;
@@ -208,6 +212,29 @@ TEST_F(RegressionTests, TheMirroredRunSeesAMirroredProblemThatIsRestoredExactly)
   EXPECT_EQ(problem.FindMainVariant()->m_vMoves[0].m_wsComment, "key");
   EXPECT_FALSE(after.m_bMirrored);
   EXPECT_FALSE(after.m_bMirrorRun);
+}
+
+// The tally of the console and of the window, in each language: what
+// counts neither way is named only when there is some.
+TEST(RegressionTally, NamesTheCountsThereAre) {
+  const struct {
+    TRegressionTally m_Tally;
+    const char* m_szEnglish;
+    const char* m_szPolish;
+    const char* m_szUkrainian;
+  } cases[] = {
+      {{.m_nPassed = 63}, "63 passed, 0 failed", "63 zaliczone, 0 niezaliczone", "63 пройдено, 0 не пройдено"},
+      {{.m_nPassed = 1, .m_nFailed = 1, .m_nErrors = 2, .m_nInterrupted = 3, .m_nMirrorsSkipped = 4},
+       "1 passed, 3 failed, 3 interrupted, 4 mirrored run(s) skipped (castling)",
+       "1 zaliczone, 3 niezaliczone, 3 przerwane, 4 pominięte przebiegi lustrzane (roszada)",
+       "1 пройдено, 3 не пройдено, 3 перервано, 4 пропущено дзеркальних прогонів (рокіровка)"},
+  };
+  for (const auto& test : cases) {
+    const TUserText text = InEveryLanguage([&test] { return TallyText(test.m_Tally); });
+    EXPECT_EQ(text.In(1), test.m_szEnglish);
+    EXPECT_EQ(text.In(0), test.m_szPolish);
+    EXPECT_EQ(text.In(2), test.m_szUkrainian);
+  }
 }
 
 TEST(MirroredVariant, StopsBeforeTheFirstCastling) {

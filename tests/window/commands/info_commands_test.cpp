@@ -12,6 +12,8 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "engine/run_state.h"
+#include "engine/solving/regression.h"
+#include "engine/status_texts.h"
 #include "problems/problem.h"
 #include "view/view_state.h"
 #include "window/commands/navigation.h"
@@ -210,6 +212,29 @@ TEST_F(InfoCommandTest, TheRegressionTestWalksThroughTheWindow) {
   EXPECT_EQ(g_VisitHistory.m_vIds, (std::vector<int32_t>{2}));  // 1 was shown already
   EXPECT_EQ(CurrentProblem()->GetId(), 2);
   EXPECT_EQ(g_pCurrentChessboard.load(), CurrentProblem()->GetStartChessboard());
+}
+
+// The test ends with its tally on the status line and at the end of its
+// log, as the console's ends with it; a mirrored run left out for castling
+// is said in the log and counted there.
+TEST_F(InfoCommandTest, TheRegressionTestEndsWithItsTally) {
+  std::ofstream("tally.cp") << "UTF-8\n"
+                               "1 #1\n{\n    FEN: 7k/8/6K1/8/8/8/8/R7\n    Answer: a1-a8\n}\n"
+                               "2 #1\n{\n    FEN: 7k/8/6Q1/8/8/8/8/R3K3\n    Answer: a1-a8\n}\n";
+  m_pWindow.reset();
+  m_pLoader.reset();
+  ResetOpenFile();
+  Open("tally.cp");
+  m_Prompts.m_Answers = {TMessageAnswer::Yes};  // mirrored positions too
+  m_pWindow->OnCommand(Cmd::QuickRegressionTest);
+  ASSERT_TRUE(WaitFor([] { return !g_bRegressionTestsPending && !g_bRegressionsTestsProcPending; }));
+  const std::string tally = "3 passed, 0 failed, 1 mirrored run(s) skipped (castling)";
+  EXPECT_EQ(GetStatusPanel().m_sText, "Regression test ended: " + tally);
+  std::ifstream file(GetRegressionTestLogFileName());
+  std::stringstream log;
+  log << file.rdbuf();
+  EXPECT_NE(log.str().find("Test #2 M1 skipped (castling possibilities)\n"), std::string::npos) << log.str();
+  EXPECT_TRUE(log.str().ends_with(tally + "\n")) << log.str();
 }
 
 }  // namespace
