@@ -40,6 +40,12 @@ std::atomic<uint8_t> g_bSkipAutoSaveBackupOnce{0};
 std::atomic<uint8_t> g_bAcceptThreadCountOnce{0};
 std::atomic<uint8_t> g_bPromptHeuristicsBeforeStart{0};
 
+bool IsSolvingTimeLimitPassed(uint64_t elapsedMs) {
+  const uint32_t limit = g_nSolvingTimeLimitSeconds.load(std::memory_order_relaxed);
+  return limit != NO_SOLVING_TIME_LIMIT &&
+         elapsedMs > uint64_t{limit} * 1000 + g_nTimeLimitAllowanceMs.load(std::memory_order_relaxed);
+}
+
 std::atomic<int32_t> g_nProgressProblemId{0};
 std::atomic<uint8_t> g_bProgressMirrored{0};
 std::atomic<int32_t> g_nProgressSeconds{0};

@@ -106,6 +106,9 @@ constexpr uint32_t NO_SOLVING_TIME_LIMIT = 0xFFFFFFFF;
 extern std::atomic<uint32_t> g_nSolvingTimeLimitSeconds;
 // Added to the limit: the time the heuristics dialog was open.
 extern std::atomic<uint64_t> g_nTimeLimitAllowanceMs;
+// A run that has taken elapsedMs is past the solving time limit (and its
+// allowance); never while there is no limit.
+bool IsSolvingTimeLimitPassed(uint64_t elapsedMs);
 // Time spent in dialogs during the run, taken off the solving time.
 extern std::atomic<uint64_t> g_nExcludedSolvingTimeMs;
 // Set by a resumed analysis: keep the auto-saved register once, accept one

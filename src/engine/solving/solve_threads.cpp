@@ -98,12 +98,7 @@ void TSolveWatchdog::Stop() {
   if (m_pProgress) g_nConsoleProgressWatchdogs.fetch_sub(1);
 }
 
-bool TSolveWatchdog::IsTimeLimitExceeded() const {
-  const uint32_t limit = g_nSolvingTimeLimitSeconds.load(std::memory_order_relaxed);
-  if (limit == NO_SOLVING_TIME_LIMIT) return false;
-  const uint64_t allowedMs = uint64_t{limit} * 1000 + g_nTimeLimitAllowanceMs.load(std::memory_order_relaxed);
-  return m_Clock.NowMs() - m_nStartMs > allowedMs;
-}
+bool TSolveWatchdog::IsTimeLimitExceeded() const { return IsSolvingTimeLimitPassed(m_Clock.NowMs() - m_nStartMs); }
 
 // The clock stands still for the user: neither while the heuristics dialog
 // is open nor while every thread is paused does the limit stop the run.

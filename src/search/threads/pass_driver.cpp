@@ -370,10 +370,8 @@ class TPassThreads {
   // The time of a pause for all threads still counts, but a paused run is
   // not ended by the limit.
   bool IsTimeLimitExceeded() const {
-    if (!IsTimeLimitOn() || m_Problem.GetSolvingState() == TSolvingState{SOLVING_PAUSE, SOLVING_OWNER_ALL})
-      return false;
-    const uint64_t allowedMs = uint64_t{g_nSolvingTimeLimitSeconds.load()} * 1000 + g_nTimeLimitAllowanceMs.load();
-    return m_Settings.m_pClock->NowMs() - m_Settings.m_nStartMs > allowedMs;
+    if (m_Problem.GetSolvingState() == TSolvingState{SOLVING_PAUSE, SOLVING_OWNER_ALL}) return false;
+    return IsSolvingTimeLimitPassed(m_Settings.m_pClock->NowMs() - m_Settings.m_nStartMs);
   }
 
   static void PrintProgress() {
