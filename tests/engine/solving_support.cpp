@@ -28,3 +28,28 @@ TRunReport SolvePublicProblem(const TPublicProblem& entry, const TPublicRun& run
 void TPublicProblemTest::SetUp() { m_nLichessLevels = g_shLichessLevels.exchange(-1); }
 
 void TPublicProblemTest::TearDown() { g_shLichessLevels = m_nLichessLevels; }
+
+namespace {
+
+std::atomic<TAtTheLengths*> g_pActingAtTheLengths{nullptr};
+
+}  // namespace
+
+TAtTheLengths::TAtTheLengths(TProblem& problem, std::function<void(TProblem&)> act)
+    : m_Problem(problem), m_fnAct(std::move(act)), m_pPrevious(CurrentLineHook.load()) {
+  g_pActingAtTheLengths = this;
+}
+
+TAtTheLengths::~TAtTheLengths() {
+  g_pActingAtTheLengths = nullptr;
+  SetCurrentLineCallback(m_pPrevious);
+}
+
+void TAtTheLengths::Install() { SetCurrentLineCallback(&TAtTheLengths::OnLine); }
+
+void TAtTheLengths::OnLine(TChessboard* position, const char*, const TChessboard*) {
+  TAtTheLengths* acting = g_pActingAtTheLengths.load();
+  if (!acting || !position || position->m_nMoves >= acting->m_Problem.m_nPlies || acting->m_bActed.exchange(true))
+    return;
+  acting->m_fnAct(acting->m_Problem);
+}

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,6 +16,7 @@
 #include "app/host.h"
 #include "engine/solving/solve_problem.h"
 #include "problems/problem.h"
+#include "search/current_line.h"
 #include "support/bench_solve.h"
 #include "support/public_problems.h"
 #include "support/test_folder.h"
@@ -32,6 +35,31 @@ struct TPublicRun {
 // Solves the public problem through the solving driver in console mode, as
 // asked, with its keys as the answer; the run's report.
 TRunReport SolvePublicProblem(const TPublicProblem& entry, const TPublicRun& run = {});
+
+// Acts once while the lengths of a run's keys are searched: at the first line
+// their search shows, whose root is shorter than the run's (the run's own
+// search has proved every key by then). The run sets its own line hook as
+// its search starts: Install, called after that, puts this one in its place.
+// One at a time; the hook before comes back as the object goes. The act runs
+// on a search thread.
+class TAtTheLengths {
+ public:
+  TAtTheLengths(TProblem& problem, std::function<void(TProblem&)> act);
+  ~TAtTheLengths();
+  TAtTheLengths(const TAtTheLengths&) = delete;
+  TAtTheLengths& operator=(const TAtTheLengths&) = delete;
+
+  static void Install();
+  bool HasActed() const { return m_bActed.load(); }
+
+ private:
+  static void OnLine(TChessboard* position, const char* note, const TChessboard* plyStack);
+
+  TProblem& m_Problem;
+  const std::function<void(TProblem&)> m_fnAct;
+  std::atomic<bool> m_bActed{false};
+  const TCurrentLineHook m_pPrevious;
+};
 
 // A public problem solved in a working directory of its own, with the
 // online tablebase turned off for the test.

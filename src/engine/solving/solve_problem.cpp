@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/host.h"
+#include "app/program_log.h"
 #include "app/settings.h"
 #include "board/record/search_data.h"
 #include "engine/run_state.h"
@@ -337,6 +338,7 @@ TSearchEnd SearchWithNegotiation(TSolveRun& run) {
   const uint8_t bPromptHeuristics = g_bPromptHeuristicsBeforeStart.load();
   for (;;) {
     {
+      run.m_nLimitStartMs = run.m_Clock.NowMs();
       TSolveWatchdog watchdog(problem, run.m_bTimeLimitHit, run.m_Clock, ProgressStream(run));
       run.m_nCode = Search(run, bNegotiate);
     }
@@ -452,11 +454,52 @@ void ProveWithoutLoadedRegister(TSolveRun& run) {
   RunAttempts(run);
 }
 
+// The result names the keys where a window shows it, and on a line that
+// only reports them; a line that judges them against an answer names none.
+bool ResultNamesKeys(const TSolveRun& run) {
+  if (run.m_Request.bWithWindow && !run.m_Request.bRegression) return true;
+  const uint32_t judging = ProblemOption::Answer | ProblemOption::ExpectedSortWhiteMovesOnly;
+  return !(run.m_Problem.GetFlags() & judging) && !run.m_bHasMainVariant;
+}
+
+// The keys' lengths are measured for a result that names its keys, once the
+// search has proved them whole: not for an answer of the solved-problems
+// database (shown as stored), nor for the heuristic phase of a hybrid run
+// (the brute-force run replaces its answer), nor for a search in place of the
+// engine's, nor once a stop or the time limit has ended the run.
+bool MeasuresKeyLengths(const TSolveRun& run) {
+  const TProblem& problem = run.m_Problem;
+  if (run.m_Result.empty() || run.m_bFromDatabase || run.m_Request.fnSearch ||
+      problem.m_nHybridBruteForcePhase == HYBRID_HEURISTIC_PHASE)
+    return false;
+  if (problem.m_bStopRequested.load() || run.m_bTimeLimitHit.load() || IsInterrupted(run.m_Request)) return false;
+  return ResultNamesKeys(run);
+}
+
+// The lengths are the run's: its threads search them, its time and its time
+// limit count them, and a stop ends them. A failure to search them (no
+// thread to be had) leaves them open and is logged: the keys stand.
+void MeasureKeyLengths(TSolveRun& run) {
+  TProblem& problem = run.m_Problem;
+  const TKeyLengthsRun lengthsRun{.m_pClock = &run.m_Clock,
+                                  .m_nLimitStartMs = run.m_nLimitStartMs,
+                                  .m_pbTimedOut = &run.m_bTimeLimitHit,
+                                  .m_bProgressEverySecond = ProgressStream(run) != nullptr};
+  try {
+    run.m_KeyLengths = FindShortKeyLengths(*problem.m_pStartChessboard,
+                                           std::vector<TMove>(run.m_Result.begin(), run.m_Result.end()), lengthsRun);
+  } catch (...) {
+    WriteProgramLog("Key lengths not measured: %s", RunErrorText(std::current_exception()));
+    run.m_KeyLengths = {TKeyLengthsState::LeftOpen, {}};
+  }
+}
+
 }  // namespace
 
 void RunSolvingAttempts(TSolveRun& run) {
   RunAttempts(run);
   if (MustProveWithoutLoadedRegister(run)) ProveWithoutLoadedRegister(run);
+  if (MeasuresKeyLengths(run)) MeasureKeyLengths(run);
 }
 
 // The brute-force modes: a run without special heuristics over every first

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "board/moves/move.h"
+#include "engine/solving/key_lengths.h"
 #include "platform/thread.h"
 #include "registers/move_list.h"
 
@@ -63,6 +64,7 @@ struct TSolveRequest {
   // output.
   bool bWithWindow = false;
   uint64_t* pnTimeMs = nullptr;  // out: solving time
+  TKeyLengths* pKeyLengths = nullptr;  // out: the lengths of the keys the result names
   bool bUseStoredResults = false;
   TSolvedProblemInfo* pInfo = nullptr;
   // Time other threads spent in dialogs during the run; taken off the
@@ -110,11 +112,13 @@ struct TSolveRun {
   uint8_t m_nForcedThreads = 0;    // the thread count an accepted request forces
   bool m_bThreadChangeDone = false;  // one accepted or declined change per call
   uint64_t m_nStartMs = 0;
+  uint64_t m_nLimitStartMs = 0;  // where the time limit of the search whose result stands counts from
   uint64_t m_nOnlineWaitMs = 0;
   TMoveList m_Result;
   int8_t m_nCode = 0;
   bool m_bFromDatabase = false;
   uint64_t m_nTimeMs = 0;
+  TKeyLengths m_KeyLengths;
   std::vector<uint64_t> m_vRootQueries;  // the root-query threads, joined as the run ends
 
   uint64_t ExcludedMs() const { return m_Request.pnExcludedMs ? m_Request.pnExcludedMs->load() : 0; }
@@ -125,7 +129,7 @@ struct TSolveRun {
 
 // Steps of the driver.
 // The attempts of a run from the start of the first to the end of the
-// search whose result stands.
+// search whose result stands, and the lengths of the keys that result names.
 void RunSolvingAttempts(TSolveRun& run);
 // The solving time, the solved-problems database and the result
 // line (solve_report.cpp).

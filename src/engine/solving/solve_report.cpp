@@ -13,7 +13,6 @@
 #include "app/settings.h"
 #include "board/chessboard.h"
 #include "engine/run_state.h"
-#include "engine/solving/key_lengths.h"
 #include "engine/solving/regression.h"
 #include "engine/solving/solve_problem.h"
 #include "online/lichess_cache.h"
@@ -66,26 +65,6 @@ void PlayFirstKeyMove(TSolveRun& run, TChessboard& root) {
   run.m_Problem.m_pPositionAfterKeyMove = after.MakeWhiteMove(key) ? &after : nullptr;
 }
 
-std::string FoundMovesText(const TChessboard& root, const TMoveList& moves, const std::vector<uint16_t>& lengths) {
-  std::string text;
-  for (size_t i = 0; i < moves.size(); ++i) {
-    text += (i ? ", " : "") + KeyMoveText(root, moves[i]);
-    if (i < lengths.size() && lengths[i] != 0) text += MateLengthText(lengths[i]);
-  }
-  return text;
-}
-
-// A line that judges the run names no keys: the lengths are measured only
-// for a line that lists them, after a run that came to its end.
-std::vector<uint16_t> KeyLengthsOfLine(const TSolveRun& run, const TChessboard& root, const TRunResultFacts& facts) {
-  const bool bJudged = (facts.nOptions & (ProblemOption::Answer | ProblemOption::ExpectedSortWhiteMovesOnly)) ||
-                       facts.bHasMainVariant;
-  if (bJudged || run.m_Result.empty() || run.m_bFromDatabase || facts.bTimeLimitHit ||
-      run.m_Problem.m_bStopRequested.load() || (run.m_Request.pbInterrupt && run.m_Request.pbInterrupt->load()))
-    return {};
-  return FindShortKeyLengths(root, std::vector<TMove>(run.m_Result.begin(), run.m_Result.end()));
-}
-
 TRunResultLine MakeResultLine(TSolveRun& run, const TChessboard& root) {
   TProblem& problem = run.m_Problem;
   TRunResultFacts facts;
@@ -106,7 +85,7 @@ TRunResultLine MakeResultLine(TSolveRun& run, const TChessboard& root) {
   facts.mainVariantKey = run.m_MainVariantKey;
   facts.found = run.m_Result;
   facts.bFinalPassSkipped = problem.m_bFinalPassSkipped.load() != 0;
-  facts.sFoundText = FoundMovesText(root, run.m_Result, KeyLengthsOfLine(run, root, facts));
+  facts.sFoundText = KeyMovesText(root, run.m_Result, run.m_KeyLengths);
   facts.nRestsOn = g_nRunRestsOn.load();
   return FormatRunResultLine(facts);
 }
@@ -155,6 +134,7 @@ std::vector<TMove> FinishSolvingRun(TSolveRun& run) {
     PlayFirstKeyMove(run, root);
     if (run.m_Request.pnTimeMs) *run.m_Request.pnTimeMs = run.m_nTimeMs;
   }
+  if (run.m_Request.pKeyLengths) *run.m_Request.pKeyLengths = run.m_KeyLengths;
   const bool bHeuristicPhase = problem.m_nHybridBruteForcePhase == HYBRID_HEURISTIC_PHASE;
   if ((run.m_Request.bWithWindow && !run.m_Request.bRegression) || bHeuristicPhase) {
     MoveAutoSaveTmpRegToBackup(true);
@@ -239,6 +219,21 @@ uint8_t GetMateQualityAfterMove(const TChessboard& position, const TMove& move) 
 }
 
 std::string MateLengthText(uint16_t moves) { return " (#" + std::to_string(moves) + ")"; }
+
+std::string KeyMovesText(const TChessboard& position, const std::vector<TMove>& moves, const TKeyLengths& lengths) {
+  std::string text;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    text += (i ? ", " : "") + KeyMoveText(position, moves[i]);
+    if (i < lengths.m_vLengths.size() && lengths.m_vLengths[i] != 0) text += MateLengthText(lengths.m_vLengths[i]);
+  }
+  return text + KeyLengthsMark(lengths, moves.size());
+}
+
+std::string KeyLengthsMark(const TKeyLengths& lengths, size_t keys) {
+  if (lengths.m_State != TKeyLengthsState::LeftOpen || keys == 0) return "";
+  if (keys == 1) return SelectLangText(" (długość nieustalona)", " (length left open)", " (довжину не визначено)");
+  return SelectLangText(" (długości nieustalone)", " (lengths left open)", " (довжини не визначено)");
+}
 
 std::string GetSolutionsText(const std::vector<TMove>& moves, const std::vector<uint8_t>* qualities,
                              const TChessboard* position, bool bAddNoSolution,

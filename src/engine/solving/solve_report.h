@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board/moves/move.h"
+#include "engine/solving/key_lengths.h"
 
 class TChessboard;
 
@@ -32,6 +33,15 @@ std::string GetSolutionsText(const std::vector<TMove>& moves, const std::vector<
                              const std::vector<uint16_t>* lengths = nullptr);
 // " (#2)": a mate's length in moves as the result texts name it.
 std::string MateLengthText(uint16_t moves);
+// The moves joined by ", " as the key lists of the console's result line and
+// of the window's message name them: each in full notation, played in the
+// position, with its length where lengths holds one (not 0), and last the
+// mark of lengths left open.
+std::string KeyMovesText(const TChessboard& position, const std::vector<TMove>& moves, const TKeyLengths& lengths);
+// " (lengths left open)" after the keys whose lengths a stop, the time limit
+// or a run without its final pass left open ("length" for one key); "" for
+// lengths found or not asked.
+std::string KeyLengthsMark(const TKeyLengths& lengths, size_t keys);
 
 // The solving time as the result texts show it: whole seconds and a
 // fraction of 3 digits below 1 s, 2 below 60 s, 1 below 600 s and none from

@@ -15,6 +15,7 @@
 #include "app/user_text.h"
 #include "board/chessboard.h"
 #include "board/moves/move.h"
+#include "engine/solving/key_lengths.h"
 
 class TClock;
 class TMoveList;
@@ -140,9 +141,9 @@ void LogEngineResult(const std::vector<TMove>& moves, const TSolvedProblemInfo& 
 
 // A problem that is no longer shown has finished: its key moves (the
 // figures taken from the position's parent, else the start position), each
-// with its length where lengths holds one (key_lengths.h).
+// with its length where lengths holds one, and the mark of lengths left open.
 void ShowCompletionMessage(const TProblem& problem, const std::vector<TMove>& moves, const TChessboard* position,
-                           const std::vector<uint16_t>& lengths = {});
+                           const TKeyLengths& lengths = {});
 // A problem that is no longer shown ended with the error.
 void ShowThreadError(const TProblem& problem, const std::string& text);
 // "An error occurred" with the text, for the problem shown.

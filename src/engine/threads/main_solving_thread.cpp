@@ -238,14 +238,9 @@ std::string StoredRecordDateText(const TSolvedProblemInfo& info) {
 }
 
 std::string CompletionMovesText(const TProblem& problem, const std::vector<TMove>& moves,
-                                const TChessboard* position, const std::vector<uint16_t>& lengths) {
+                                const TChessboard* position, const TKeyLengths& lengths) {
   const TChessboard* before = position && position->m_pParent ? position->m_pParent : problem.GetStartChessboard();
-  std::string text;
-  for (size_t i = 0; i < moves.size(); ++i) {
-    text += (i ? ", " : "") + KeyMoveText(*before, moves[i]);
-    if (i < lengths.size() && lengths[i] != 0) text += MateLengthText(lengths[i]);
-  }
-  return text;
+  return KeyMovesText(*before, moves, lengths);
 }
 
 }  // namespace
@@ -262,7 +257,7 @@ void LogEngineResult(const std::vector<TMove>& moves, const TSolvedProblemInfo& 
 }
 
 void ShowCompletionMessage(const TProblem& problem, const std::vector<TMove>& moves, const TChessboard* position,
-                           const std::vector<uint16_t>& lengths) {
+                           const TKeyLengths& lengths) {
   const std::string id = std::to_string(problem.GetId());
   const std::string caption = SelectLangText<std::string>("Wątek rozwiązujący problem " + id + " zakończył działanie sukcesem.",
                                                           "Thread solving problem " + id + " has completed successfully.",
@@ -437,7 +432,7 @@ TUserText UnfinishedRunResult(TProblem& problem, const std::vector<TMove>& keys,
 // The run's result for a problem that is no longer shown: its key move on its
 // own board, and a message. An unfinished run plays nothing and says so.
 void FinishInBackground(TProblem& problem, const std::vector<TMove>& keys, TRunEnd end, uint64_t ms,
-                        const std::vector<uint16_t>& lengths) {
+                        const TKeyLengths& lengths) {
   LeaveRunningSets(problem.GetId());
   if (end != TRunEnd::Complete) {
     const std::string id = std::to_string(problem.GetId());
@@ -468,7 +463,7 @@ void FinishInBackground(TProblem& problem, const std::vector<TMove>& keys, TRunE
 // key moves with their mates, the time and the threats after the first key
 // move.
 void ShowResultText(TProblem& problem, const std::vector<TMove>& keys, const TSolvedProblemInfo& info, uint64_t ms,
-                    const std::vector<uint16_t>& lengths) {
+                    const TKeyLengths& lengths) {
   TChessboard& root = *problem.GetStartChessboard();
   TUserText threats;
   if (!keys.empty() && problem.m_nType == PROBLEM_DIRECTMATE && !g_bRegressionTestsPending) {
@@ -479,7 +474,8 @@ void ShowResultText(TProblem& problem, const std::vector<TMove>& keys, const TSo
   if (g_bUseStoredResults && info.m_nDate) return LogEngineResult(keys, info, threats, false, root, logMode);
   const std::vector<uint8_t> qualities = MateQualities(root, keys);
   const TUserText text = InEveryLanguage([&] {
-    return GetSolutionsText(keys, &qualities, &root, true, &lengths) + ElapsedTimeText(ms) + threats.Current();
+    return GetSolutionsText(keys, &qualities, &root, true, &lengths.m_vLengths) +
+           KeyLengthsMark(lengths, keys.size()) + ElapsedTimeText(ms) + threats.Current();
   });
   WriteResultToProgramLog(root, text.Current(), {.bFound = !keys.empty()}, logMode);
   SetStatusText(text);
@@ -501,7 +497,7 @@ void PresentUnfinishedResult(TProblem& problem, const std::vector<TMove>& keys, 
 }
 
 void PresentResult(TProblem& problem, const std::vector<TMove>& keys, const TSolvedProblemInfo& info, uint64_t ms,
-                   uint8_t wholeSolution, TRunEnd end, const std::vector<uint16_t>& lengths) {
+                   uint8_t wholeSolution, TRunEnd end, const TKeyLengths& lengths) {
   TEngineHost& host = CurrentHost();
   if (problem.m_bTimeLimitHit && g_bRegressionTestsPending && g_nSolvingTimeLimitSeconds != NO_SOLVING_TIME_LIMIT)
     AppendToRegressionTestLog("Solving time limit hit: " + std::to_string(g_nSolvingTimeLimitSeconds.load()) +
@@ -521,23 +517,6 @@ void PresentResult(TProblem& problem, const std::vector<TMove>& keys, const TSol
   if (!g_bRegressionTestsPending)
     host.MessageBox(MateSearchResultCaption(), NoSolutionText(problem, *problem.GetStartChessboard()),
                     TMessageButtons::Ok, TMessageAnswer::Ok);
-}
-
-// The lengths the result of a finished run tells: those of its keys that mate
-// sooner than asked, measured while the run still counts as running. None
-// for an answer read from the solved-problems database (shown as stored),
-// none during regression tests (their lines judge the keys alone). A failed
-// measurement leaves the lengths out and is logged: the keys stand.
-std::vector<uint16_t> KeyLengthsToTell(TProblem& problem, const std::vector<TMove>& keys,
-                                       const TSolvedProblemInfo& info) {
-  if (keys.empty() || g_bRegressionTestsPending || (g_bUseStoredResults && info.m_nDate) || g_bWindowClosing)
-    return {};
-  try {
-    return FindShortKeyLengths(*problem.GetStartChessboard(), keys);
-  } catch (...) {
-    WriteProgramLog("Key lengths not measured: %s", RunErrorText(std::current_exception()));
-    return {};
-  }
 }
 
 // The window closes: the run ends without a word.
@@ -614,10 +593,12 @@ void EngineThreadProc(TProblem& problem) {
     problem.m_nHybridBruteForcePhase = HYBRID_OFF;
 
     uint64_t ms = 0;
+    TKeyLengths lengths;
     TSolveRequest request;
     request.bWithWindow = true;
     request.bStopRequestedForThisRun = true;
     request.pnTimeMs = &ms;
+    request.pKeyLengths = &lengths;
     request.bUseStoredResults = g_bUseStoredResults;
     request.pInfo = &info;
     request.pnExcludedMs = &g_nExcludedSolvingTimeMs;
@@ -640,11 +621,7 @@ void EngineThreadProc(TProblem& problem) {
     host.StopSolvingClock(problem.GetId());
     host.SetIconAnimation(ICON_ANIMATION_STOP);
     if (g_bWindowClosing) return EndQuietly(problem);
-    // How the run ended is known before the lengths are measured: a stop
-    // given meanwhile leaves only the lengths out.
     const TRunEnd end = RunEndOf(problem, keys);
-    const std::vector<uint16_t> lengths =
-        end == TRunEnd::Complete ? KeyLengthsToTell(problem, keys, info) : std::vector<uint16_t>{};
     if (!IsStillCurrent(problem)) {
       FinishInBackground(problem, keys, end, ms, lengths);
       return;

@@ -31,6 +31,12 @@ TMultithreadedRootChessboard::TMultithreadedRootChessboard(int threads, int proc
       m_nProcessorCount(static_cast<int16_t>(processorCount)),
       m_nThreads(static_cast<int16_t>(threads)) {}
 
+TMultithreadedRootChessboard::TMultithreadedRootChessboard(const TChessboard& position, int threads,
+                                                           int processorCount)
+    : TChessboard(position),
+      m_nProcessorCount(static_cast<int16_t>(processorCount)),
+      m_nThreads(static_cast<int16_t>(threads)) {}
+
 TMultithreadedRootChessboard::~TMultithreadedRootChessboard() { DeleteSearchData(); }
 
 void TMultithreadedRootChessboard::SetThreadCount(int threads) {

@@ -94,6 +94,9 @@ class TMultithreadedRootChessboard : public TChessboard {
 
   // An empty root position with its own search data.
   TMultithreadedRootChessboard(int threads, int processorCount);
+  // A copy of the position with a clone of its search data: the root of
+  // passes beside those of the position's own run.
+  TMultithreadedRootChessboard(const TChessboard& position, int threads, int processorCount);
   ~TMultithreadedRootChessboard();
   TMultithreadedRootChessboard(const TMultithreadedRootChessboard&) = delete;
   TMultithreadedRootChessboard& operator=(const TMultithreadedRootChessboard&) = delete;

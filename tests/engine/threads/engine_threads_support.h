@@ -32,6 +32,11 @@ class TWindowHost : public TEngineHost {
   void StopSolvingClock(int32_t problemId) override {
     if (m_fnOnClockStop) m_fnOnClockStop(problemId);
   }
+  // The search's root is set up, and the run has set its line hook: a test
+  // sets its own there.
+  void OnRootPositionChanged(TProblem& problem) override {
+    if (m_fnOnRootPositionChanged) m_fnOnRootPositionChanged(problem);
+  }
 
   // Message boxes and informations, "caption: text".
   std::vector<std::string> Messages();
@@ -40,6 +45,7 @@ class TWindowHost : public TEngineHost {
   int m_nPromptAnswer = 1;
   std::function<void(int32_t problemId)> m_fnOnClockStart;
   std::function<void(int32_t problemId)> m_fnOnClockStop;
+  std::function<void(TProblem& problem)> m_fnOnRootPositionChanged;
 
  private:
   std::mutex m_Mutex;

@@ -223,6 +223,53 @@ TEST_F(MainSolvingThread, AShortKeyIsNamedWithItsLength) {
   }
 }
 
+// The lengths are the run's: a stop (or the time limit) while they are
+// searched ends it as it ends any run, and a first solution, whole whatever
+// stopped the run after it, says that its length was left open. Never does
+// the status line read as if the keys needed every move.
+TEST_F(MainSolvingThread, AStopWhileTheLengthsAreSearchedIsTheRunsStop) {
+  struct TCase {
+    const char* m_szName;
+    uint8_t m_nMode;
+    bool m_bTimeLimit;
+    const char* m_szStatus;  // the status line begins so; empty: the first solution
+  } cases[] = {
+      {"stopped", SOLVE_ALL_SOLUTIONS, false, "Stopped at "},
+      {"time limit", SOLVE_ALL_SOLUTIONS, true, "Solving time limit hit: 60 seconds, stopped at "},
+      {"first solution", SOLVE_SINGLE_SOLUTION, false, ""},
+  };
+  const TScopedSetting limit(g_nSolvingTimeLimitSeconds, 60);
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.m_szName);
+    TProblem& problem = ShowProblem(DUAL_MATE_IN_2, 4, test.m_nMode);
+    const TAtTheLengths atTheLengths(problem, [&](TProblem& stopped) {
+      if (test.m_bTimeLimit)
+        m_Clock.AdvanceMs(61000);  // past the limit, which ends the run at the next pass
+      else
+        StopAsTheUserDoes(stopped);
+    });
+    m_Host.m_fnOnRootPositionChanged = [](TProblem&) { TAtTheLengths::Install(); };
+    SetStatusText("");
+    Run();
+    EXPECT_TRUE(atTheLengths.HasActed()) << "the lengths were searched";
+    const std::string status = GetStatusText();
+    const std::string keys = status.substr(0, status.find(" sec.)"));  // the threats name their lengths
+    EXPECT_EQ(keys.find("(#"), std::string::npos) << status;
+    if (*test.m_szStatus) {
+      EXPECT_EQ(status.rfind(test.m_szStatus, 0), 0u) << status;
+      EXPECT_NE(status.find(" %: found so far Bd1-"), std::string::npos) << status;
+      if (test.m_bTimeLimit) {
+        EXPECT_NE(status.find(" (61"), std::string::npos) << "the run's time: " << status;
+      }
+      EXPECT_EQ(g_pCurrentChessboard.load(), problem.GetStartChessboard()) << "nothing played";
+    } else {
+      EXPECT_NE(status.find(" (length left open) ("), std::string::npos) << status;
+      EXPECT_EQ(g_pCurrentChessboard.load()->m_pParent, problem.GetStartChessboard()) << "the key is played";
+    }
+    EXPECT_FALSE(IsProblemRunning(problem.GetId(), false));
+  }
+}
+
 // The user stops the run while it is set up, before its search begins: the
 // stop is kept, and the search never starts.
 TEST_F(MainSolvingThread, AStopBeforeTheSearchBeginsIsKept) {
