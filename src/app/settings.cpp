@@ -130,6 +130,7 @@ constexpr TOption OPTIONS[] = {
     {"UseSystemCrashHandler", TForm::Flag, 0, &g_bUseSystemCrashHandler, FLAG},
     {"LevelSplitMinPlies", TForm::Plain, 9, &g_nLevelSplitMinPlies, BYTE},
     {"HelpRunningFirstMoves", TForm::Flag, 1, &g_bHelpRunningFirstMoves, FLAG},
+    {"CatchUpInFinalPass", TForm::Flag, 0, &g_bCatchUpInFinalPass, FLAG},
     // Below 2 KiB a ply the deepest lines overflowed; 64 KiB a ply gives a
     // #300 thread 38 MiB of address space, eight times the default.
     {"SearchStackBytesPerPly", TForm::Plain, 8192, &g_nSearchStackBytesPerPly, {2048, 65536}},
@@ -181,6 +182,7 @@ constexpr std::string_view SAVED_KEYS[] = {
     "LastMatingCheckFirst",
     "LastRefutationFirst",
     "HelpRunningFirstMoves",
+    "CatchUpInFinalPass",
     "AutoSaveMinutes",
     "AutoSaveMB",
 };
@@ -510,8 +512,9 @@ constinit std::atomic<uint8_t> g_bAddTestCrashHandlerMenuItem{DefaultOf(g_bAddTe
 constinit std::atomic<uint8_t> g_bUseSystemCrashHandler{DefaultOf(g_bUseSystemCrashHandler)};
 constinit std::atomic<uint8_t> g_nLevelSplitMinPlies{DefaultOf(g_nLevelSplitMinPlies)};
 constinit std::atomic<uint8_t> g_bHelpRunningFirstMoves{DefaultOf(g_bHelpRunningFirstMoves)};
-constinit std::atomic<uint8_t> g_bTransformsMayMakeIllegalPositions{DefaultOf(g_bTransformsMayMakeIllegalPositions)};
+constinit std::atomic<uint8_t> g_bCatchUpInFinalPass{DefaultOf(g_bCatchUpInFinalPass)};
 constinit std::atomic<int32_t> g_nSearchStackBytesPerPly{DefaultOf(g_nSearchStackBytesPerPly)};
+constinit std::atomic<uint8_t> g_bTransformsMayMakeIllegalPositions{DefaultOf(g_bTransformsMayMakeIllegalPositions)};
 
 uint32_t TempRegBudgetMB(uint64_t totalBytes) {
   return static_cast<uint32_t>((totalBytes >> 20) * g_nMaxMemRatioForTempReg.load() / 100);

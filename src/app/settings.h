@@ -152,6 +152,10 @@ extern std::atomic<uint8_t> g_nLevelSplitMinPlies;
 // A pass thread with no first move left helps the white nodes of the first
 // moves still searched (search/threads/helping/); 0: it ends.
 extern std::atomic<uint8_t> g_bHelpRunningFirstMoves;
+// 1: a pass thread already in the final pass that takes a move another
+// thread analyses catches up as in the passes under special heuristics
+// before it leaves the move; by default it leaves it at once.
+extern std::atomic<uint8_t> g_bCatchUpInFinalPass;
 // The stack of a search thread for each ply of its search, in bytes
 // (search/threads/worker_ids.h); 2048 gives the smaller stacks of before.
 extern std::atomic<int32_t> g_nSearchStackBytesPerPly;

@@ -147,6 +147,7 @@ const std::vector<TSettingCase>& SettingCases() {
       {"UseSystemCrashHandler", Of(g_bUseSystemCrashHandler), 0, "1", 1, 0, 1, CHOICE},
       {"LevelSplitMinPlies", Of(g_nLevelSplitMinPlies), 9, "13", 13, 0, 255},
       {"HelpRunningFirstMoves", Of(g_bHelpRunningFirstMoves), 1, "0", 0, 0, 1, CHOICE},
+      {"CatchUpInFinalPass", Of(g_bCatchUpInFinalPass), 0, "1", 1, 0, 1, CHOICE},
       {"SearchStackBytesPerPly", Of(g_nSearchStackBytesPerPly), 8192, "2048", 2048, 2048, 65536},
       {"TransformsMayMakeIllegalPositions", Of(g_bTransformsMayMakeIllegalPositions), 0, "1", 1, 0, 1, CHOICE},
       {"ShortRegTestSeconds", [] { return int64_t(ReadShortRegTestSeconds()); }, 64, "10", 10, 1, I32_MAX},
@@ -361,6 +362,7 @@ TEST_F(Settings, SaveWritesTheDialogKeysInTheirOrderAndForm) {
             "LastMatingCheckFirst=1\n"
             "LastRefutationFirst=1\n"
             "HelpRunningFirstMoves=1\n"
+            "CatchUpInFinalPass=0\n"
             "AutoSaveMinutes=240\n"
             "AutoSaveMB=-1\n");
 }

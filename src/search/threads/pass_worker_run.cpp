@@ -178,6 +178,14 @@ class TPassWorkerRun {
   // the final pass on a move another thread analyses leaves the move to it.
   TCatchUp CatchUp(const TTakenRootMove& taken) {
     const TTimelineScope span(m_Worker.m_nIndex, TTimelineSpan::CatchUp, taken.m_nIndex, taken.m_nPasses);
+    // In the final pass nothing is left to relax: the move is left to the
+    // thread that analyses it at once, as the steps would leave it after
+    // their writer's turn at the register (and, in a pawn race, their second
+    // of sleep), which the surplus threads of a pass over few moves took
+    // one after the other. CatchUpInFinalPass takes the steps all the same.
+    if (m_Board.m_nPass == EXACT_PASS && taken.m_nThreads > 1 && m_nPassIndex < taken.m_nPasses &&
+        !g_bCatchUpInFinalPass.load(std::memory_order_relaxed))
+      return TCatchUp::TakeAnother;
     while (m_nPassIndex < taken.m_nPasses) {
       m_Problem.m_tempRegister.RemoveDoubtful(m_Board.m_SpecialHeuristics, m_Board.m_HeurParams);
       ++m_nPassIndex;

@@ -15,6 +15,7 @@
 #include "app/settings.h"
 #include "board/record/search_data.h"
 #include "engine/run_state.h"
+#include "registers/temporary/aggregated_temporary_register.h"
 #include "search/nodes/node_control.h"
 #include "search/threads/pass_problem_support.h"
 #include "support/legal_moves.h"
@@ -133,6 +134,16 @@ int8_t SearchNotingThePass(TChessboard& afterMove) {
         {afterMove.m_pParent->m_nPass, afterMove.m_SpecialHeuristics != 0, MoveText(afterMove.m_LastMove)});
   }
   return afterMove.FindMateBlackNode<NODE_KIND_SOLVING, 0>();
+}
+
+// No mate, once a thread has ended (at most ten seconds): the surplus thread
+// of a pass over fewer moves than threads, which found no move of its own.
+int8_t NoMateOnceAThreadEnded(TChessboard& afterMove) {
+  ++g_nCalls;
+  const TProblem& problem = *afterMove.m_pProblem;
+  for (int i = 0; i < 10000 && problem.m_nFinishedPassWorkers.load() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 0;
 }
 
 // Moves the manual clock of the time-limit test past the limit, then runs
@@ -410,6 +421,32 @@ TEST(PassDriver, AKeyTwoThreadsProveIsRecordedOnce) {
   EXPECT_EQ(reports, (std::map<std::string, int>{{"f8g7", 1}}));
   EXPECT_EQ(problem.Problem().m_vKeyMovesFound.size(), 1u);
   EXPECT_EQ(root.m_vecMoveThreads, std::vector<uint8_t>(root.m_RootMoves.size(), 0));
+}
+
+// Four threads in the final pass over the three moves of a lone king: the
+// fourth takes a move another thread analyses and leaves it at once, not
+// giving up a setting at the register as a catch-up does (which
+// CatchUpInFinalPass brings back: the count of a setting in use goes down).
+TEST(PassDriver, AThreadInTheFinalPassLeavesAMoveAnotherAnalysesAtOnce) {
+  for (const uint8_t catchUp : {0, 1}) {
+    SCOPED_TRACE(catchUp ? "catch-up" : "left at once");
+    ResetScript();
+    TScopedSetting share(g_bLetAnalyzeTheSameMoveInTwoThreads, 1);
+    TScopedSetting noHelping(g_bHelpRunningFirstMoves, 0);
+    TScopedSetting rule(g_bCatchUpInFinalPass, catchUp);
+    TPassProblem problem("k7/8/8/8/8/8/8/7K w - - 0 1", 3, 4);
+    std::map<uint64_t, int32_t>& inUse = problem.Problem().m_tempRegister.m_mapUseCounts;
+    inUse[SubRegisterKey(0, 0)] = 5;
+    TMoveList keys;
+    EXPECT_EQ(problem.Run(keys, {&SystemClock(), &NoMateOnceAThreadEnded}), 0);
+    EXPECT_EQ(g_nCalls.load(), 3) << "each move searched once";
+    // Each thread that joins a move still searched lowers the count once.
+    if (catchUp) {
+      EXPECT_LT(inUse[SubRegisterKey(0, 0)], 5);
+    } else {
+      EXPECT_EQ(inUse[SubRegisterKey(0, 0)], 5);
+    }
+  }
 }
 
 // All solutions: once every move is decided, threads still searching a
