@@ -542,7 +542,10 @@ TRunResultLine FormatRunResultLine(const TRunResultFacts& facts) {
     if (bJudged)
       return {Printf("[%s] Test #%d%s failed: Solving time limit hit: %d seconds\n", tag, id, mirror, seconds),
               TRunVerdict::Failed};
-    return {Printf("[%s] Prob.#%d%s Solving time limit hit: %d seconds\n", tag, id, mirror, seconds),
+    // Keys the run proved whole before the limit are not lost with their lengths.
+    const std::string keys =
+        facts.bKeyLengthsLeftOpen && !facts.found.empty() ? ", keys " + facts.sFoundText : std::string();
+    return {Printf("[%s] Prob.#%d%s Solving time limit hit: %d seconds%s\n", tag, id, mirror, seconds, keys.c_str()),
             TRunVerdict::Failed};
   }
   if ((facts.nOptions & ProblemOption::ExpectedSortWhiteMoves) && !facts.sExpectedSortFailure.empty())

@@ -99,6 +99,8 @@ void AppendToRegressionTestLog(std::string_view text);
 // them. The first rule that applies:
 //   stopped by the user            "[tag] Test #5 M0 interrupted (12 msec)." / "[tag] Prob.#5 M0 interrupted (12 msec)."
 //   time limit hit                 "[tag] Test #5 M0 failed: Solving time limit hit: 60 seconds"
+//     unjudged, hit in the keys' lengths: the keys follow, as in
+//     "[tag] Prob.#5 M0 Solving time limit hit: 60 seconds, keys Qd1-h5 (length left open)"
 //   expected move order failed     "[tag] Test #5 M0 failed: ExpectedSortWhiteMoves failed: move 2"
 //   expected move order only       "[tag] Test #5 M0 ok (12 msec) - ExpectedSortWhiteMovesOnly."
 //   judged ok / failed             "[tag] Test #5 M0 ok (12 msec)." / the found and expected lists
@@ -125,6 +127,9 @@ struct TRunResultFacts {
   TMoveList found;
   std::string sFoundText;  // the found moves as the line names them
   bool bFinalPassSkipped = false;  // first moves left undecided without the final pass
+  // The run searched the lengths of its keys, so had them whole, and the
+  // time limit, a stop or a run without the final pass left them open.
+  bool bKeyLengthsLeftOpen = false;
   // The sources the answer rests on that no search proved (TRestsOn bits).
   uint8_t nRestsOn = 0;
 };

@@ -86,6 +86,7 @@ TRunResultLine MakeResultLine(TSolveRun& run, const TChessboard& root) {
   facts.found = run.m_Result;
   facts.bFinalPassSkipped = problem.m_bFinalPassSkipped.load() != 0;
   facts.sFoundText = KeyMovesText(root, run.m_Result, run.m_KeyLengths);
+  facts.bKeyLengthsLeftOpen = run.m_KeyLengths.m_State == TKeyLengthsState::LeftOpen;
   facts.nRestsOn = g_nRunRestsOn.load();
   return FormatRunResultLine(facts);
 }

@@ -177,7 +177,8 @@ TEST_F(ShortKeyLengths, TheRunsTimeLimitAndStopCoverTheLengths) {
   };
   const TCase cases[] = {
       {"no limit", NO_SOLVING_TIME_LIMIT, false, "B", TRunVerdict::Info, TKeyLengthsState::Found},
-      {"limit", 1, false, "Solving time limit hit: 1 seconds\n", TRunVerdict::Failed, TKeyLengthsState::LeftOpen},
+      {"limit", 1, false, "Solving time limit hit: 1 seconds, keys Bd1-h5, ", TRunVerdict::Failed,
+       TKeyLengthsState::LeftOpen},
       {"stop", NO_SOLVING_TIME_LIMIT, true, "interrupted (", TRunVerdict::Interrupted, TKeyLengthsState::LeftOpen},
   };
   for (const TCase& c : cases) {

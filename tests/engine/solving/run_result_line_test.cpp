@@ -94,6 +94,17 @@ TEST(RunResultLine, WithoutExpectationOnlyReports) {
   line = FormatRunResultLine(facts);
   EXPECT_EQ(line.m_sText, "[AllSolutions,  8^2thrd(s)] Prob.#5 M0 Solving time limit hit: 1 seconds\n");
   EXPECT_EQ(line.m_Verdict, TRunVerdict::Failed);
+  // The keys found so far are no result; keys proved whole before the limit
+  // cut their lengths are.
+  facts.found = Moves({"h5g6"});
+  EXPECT_EQ(FormatRunResultLine(facts).m_sText,
+            "[AllSolutions,  8^2thrd(s)] Prob.#5 M0 Solving time limit hit: 1 seconds\n");
+  facts.bKeyLengthsLeftOpen = true;
+  facts.sFoundText = "h5:g6 (length left open)";
+  line = FormatRunResultLine(facts);
+  EXPECT_EQ(line.m_sText,
+            "[AllSolutions,  8^2thrd(s)] Prob.#5 M0 Solving time limit hit: 1 seconds, keys h5:g6 (length left open)\n");
+  EXPECT_EQ(line.m_Verdict, TRunVerdict::Failed);
   facts.bInterrupted = true;
   EXPECT_EQ(FormatRunResultLine(facts).m_sText, "[AllSolutions,  8^2thrd(s)] Prob.#5 M0 interrupted (12 msec).\n");
 }
