@@ -1,6 +1,5 @@
-// The plain screening, and its logging twin for the searches with the search log.
+// The plain screening.
 
 #include "search/screening/defence_screening.h"
 
 template int TChessboard::ScreenDefences<0, 0, 0>(uint8_t, TMove*, uint8_t*);
-template int TChessboard::ScreenDefences<1, 0, 0>(uint8_t, TMove*, uint8_t*);
