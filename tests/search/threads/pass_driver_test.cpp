@@ -426,10 +426,20 @@ TEST(PassDriver, AKeyTwoThreadsProveIsRecordedOnce) {
 // Four threads in the final pass over the three moves of a lone king: the
 // fourth takes a move another thread analyses and leaves it at once, not
 // giving up a setting at the register as a catch-up does (which
-// CatchUpInFinalPass brings back: the count of a setting in use goes down).
+// CatchUpInFinalPass brings back, and so do threads that outnumber the
+// processors: the count of a setting in use goes down).
 TEST(PassDriver, AThreadInTheFinalPassLeavesAMoveAnotherAnalysesAtOnce) {
-  for (const uint8_t catchUp : {0, 1}) {
-    SCOPED_TRACE(catchUp ? "catch-up" : "left at once");
+  struct TCase {
+    const char* m_szName;
+    uint8_t m_bCatchUp;
+    uint64_t m_nProcessors;
+    bool m_bCaughtUp;
+  };
+  for (const TCase& c : {TCase{"left at once", 0, 8, false}, TCase{"catch-up", 1, 8, true},
+                         TCase{"more threads than processors", 0, 2, true}}) {
+    SCOPED_TRACE(c.m_szName);
+    const TScopedProcessorCounts processors(c.m_nProcessors, c.m_nProcessors);
+    const uint8_t catchUp = c.m_bCatchUp;
     ResetScript();
     TScopedSetting share(g_bLetAnalyzeTheSameMoveInTwoThreads, 1);
     TScopedSetting noHelping(g_bHelpRunningFirstMoves, 0);
@@ -441,7 +451,7 @@ TEST(PassDriver, AThreadInTheFinalPassLeavesAMoveAnotherAnalysesAtOnce) {
     EXPECT_EQ(problem.Run(keys, {&SystemClock(), &NoMateOnceAThreadEnded}), 0);
     EXPECT_EQ(g_nCalls.load(), 3) << "each move searched once";
     // Each thread that joins a move still searched lowers the count once.
-    if (catchUp) {
+    if (c.m_bCaughtUp) {
       EXPECT_LT(inUse[SubRegisterKey(0, 0)], 5);
     } else {
       EXPECT_EQ(inUse[SubRegisterKey(0, 0)], 5);
